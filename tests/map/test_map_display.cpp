@@ -1,0 +1,123 @@
+// The quest map on the real device (SDL's offscreen driver), loaded from the
+// built game folder as start-up loads it; the picture is saved under
+// test-output/ for a person to look at.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <set>
+#include <string>
+
+#include "core/mouse.h"
+#include "core/music.h"
+#include "core/options.h"
+#include "core/sound.h"
+#include "level/sequencer.h"
+#include "map/map_core.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/pixmap.h"
+#include "ui/font.h"
+
+namespace {
+
+class MapDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldDir_ = plat::CurrentDir();
+        ASSERT_TRUE(plat::ChangeDir(QUILL_GAME_DIR)) << "the built game folder";
+        ASSERT_TRUE(plat::Graphics(800, 600)) << "no display: is SDL_VIDEODRIVER=offscreen available?";
+        options = std::make_shared<TOptions>();
+        options->musicVol = 0;
+        mouse = std::make_shared<TMouse>();
+        mouse->loadCursor("gfx/gui/kursor.png", 14, 6);
+        songManager = std::make_shared<TSongManager>();
+        sequencer = std::make_shared<TLevelSequencer>();
+        sequencer->Start(7);
+        fonts[1] = CreateFont(std::string("gfx/fonts/small-letters3.png"), "abcdefghijklmnopqrstuvwxyz0123456789",
+                              32.0f, 3);
+        map = std::make_shared<TMapCore>();
+        map->Load();
+    }
+    void TearDown() override {
+        map.reset();
+        fonts[1].reset();
+        sequencer.reset();
+        songManager.reset();
+        mouse.reset();
+        options.reset();
+        plat::EndGraphics();
+        plat::ChangeDir(oldDir_);
+    }
+
+    static void Save(const plat::PixmapPtr& frame, const std::string& name) {
+        ASSERT_TRUE(frame);
+        const char* outDir = QUILL_TEST_OUTPUT_DIR;
+        mkdir(outDir, 0755);
+        EXPECT_TRUE(plat::SavePixmapPNG(frame, std::string(outDir) + "/" + name));
+    }
+    static double Brightness(const plat::PixmapPtr& f, int x0, int y0, int w, int h) {
+        double sum = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) {
+                const uint32_t p = plat::ReadPixel(f, x, y);
+                sum += ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255);
+            }
+        return sum / (w * h);
+    }
+    static size_t Colours(const plat::PixmapPtr& f, int x0, int y0, int w, int h) {
+        std::set<uint32_t> c;
+        for (int y = y0; y < y0 + h; y += 2)
+            for (int x = x0; x < x0 + w; x += 2) c.insert(plat::ReadPixel(f, x, y) & 0xFFFFFFu);
+        return c.size();
+    }
+
+    std::string oldDir_;
+};
+
+TEST_F(MapDisplay, TheMapAfterTheSeventhLevel) {
+    ASSERT_GT(map->levels->Count(), 8);
+    map->Begin(7);
+    // Waiting for the click, the pointer resting on the map.
+    map->fadeState = 0;
+    map->fadeAlpha = 1;
+    plat::MoveMouse(430, 300);
+    plat::PixmapPtr frame;
+    for (int f = 0; f < 24; ++f) {
+        mouse->fetchState();
+        map->DrawFrame();
+        if (f == 23) frame = plat::GrabPixmap(0, 0, 800, 600);
+        plat::Flip(-1);
+    }
+    Save(frame, "map.png");
+    EXPECT_GT(Colours(frame, 0, 0, 800, 550), 300u) << "the map picture";
+    EXPECT_GT(Colours(frame, 150, 560, 500, 40), 20u) << "the title row and buttons";
+
+    // The stage of level 8 glows: drawn as a stage already passed, it is
+    // darker; drawn as one still to come, darker still.
+    ASSERT_EQ(map->currentLevel, 8);
+    TMapStagePtr lit;
+    for (const TMapStagePtr& s : *map->stages)
+        if (s->number == map->currentStage) lit = s;
+    ASSERT_TRUE(lit && lit->image);
+    const int w = lit->image->width / 2, h = lit->image->height / 2;
+    auto stageBrightness = [&](int currentStage) {
+        map->currentStage = currentStage;
+        map->DrawFrame();
+        const plat::PixmapPtr f = plat::GrabPixmap(0, 0, 800, 600);
+        plat::Flip(-1);
+        return Brightness(f, lit->x + w / 2, lit->y + h / 2, w, h);
+    };
+    const double glowing = stageBrightness(lit->number);
+    const double passed = stageBrightness(lit->number + 1);
+    const double toCome = stageBrightness(lit->number - 1);
+    EXPECT_GT(glowing, passed + 20);
+    EXPECT_NE(toCome, passed);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
