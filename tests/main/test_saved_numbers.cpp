@@ -1,0 +1,325 @@
+// Every number the player's files keep, at its worst: the keys are taken from
+// what the game's own writers put in a profile and in the options file, so a
+// key added later is walked without editing this test. Each key in turn holds
+// a hostile value; the game then loads, resumes the play the key belongs to,
+// plays a few frames and its tally, saves, and must neither trip the
+// sanitizers nor read anything back below the key's range.
+//
+// Index: the written keys · every key has a range · the profile walk ·
+//        the options walk
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/options.h"
+#include "core/saved_numbers.h"
+#include "level/level.h"
+#include "level/points.h"
+#include "level/sequencer.h"
+#include "main/startup.h"
+#include "modes/board_modes.h"
+#include "modes/quest_loop.h"
+#include "modes/scene.h"
+#include "platform/files.h"
+#include "profiles/profile_manager.h"
+#include "profiles/quest_save.h"
+#include "profiles/saved_game.h"
+#include "puzzle/puzzle_manager.h"
+#include "ring/ring_game.h"
+#include "spells/spells.h"
+#include "game_test_util.h"
+
+namespace {
+
+namespace pt = plat::testing;
+
+const char* const kHostile[] = {"2147483648", "-2147483648", "2147483647", "-2147483647", "-1", "1e30", "-1e30",
+                                "nan"};
+
+// ---- the written keys ------------------------------------------------------------------------------
+
+// The keys of group `group` in a written configuration whose value the
+// writer wrote as a number (strings and lists are written quoted).
+std::vector<std::string> NumericKeys(const std::string& text, const std::string& group) {
+    std::vector<std::string> keys;
+    std::istringstream in(text);
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        const size_t start = line.find_first_not_of('\t');
+        if (start == std::string::npos) continue;
+        line = line.substr(start);
+        if (line == group + "{") inside = true;
+        else if (line == "}") inside = false;
+        else if (inside) {
+            const size_t eq = line.find('=');
+            if (eq != std::string::npos && eq + 1 < line.size() && line[eq + 1] != '"') keys.push_back(line.substr(0, eq));
+        }
+    }
+    return keys;
+}
+
+// The play a key's number belongs to, by the key's name.
+enum class Area { Quest, Puzzle, Ring, Endless, TimeAttack };
+Area AreaOf(const std::string& key) {
+    if (key.rfind("puzzles", 0) == 0) return Area::Puzzle;
+    if (key == "seqHits" || key == "rgTime" || key == "recivedSpells" || key.rfind("RMGRecivedSpell", 0) == 0)
+        return Area::Ring;
+    if (key.rfind("endless", 0) == 0) return Area::Endless;
+    if (key.rfind("time", 0) == 0) return Area::TimeAttack;
+    return Area::Quest;
+}
+
+class SavedNumbers : public GameTest {
+protected:
+    void TearDown() override {
+        gameState = quit = menuQuit = readFromProfile = saveToProfile = 0;
+        GameTest::TearDown();
+    }
+
+    // Inside the real game after its start-up, with a new profile.
+    void InGame(const std::function<void()>& body) {
+        const int status = plat::RunGame(0, nullptr, [&] {
+            CreateGlobals();
+            StartUp();
+            if (CreateNewProfile("walk") != 1) {
+                ADD_FAILURE() << "no profile";
+            } else {
+                body();
+            }
+            plat::End();
+        });
+        EXPECT_EQ(status, 0);
+    }
+
+    // Every writer of the profile once, from a game in each mode: the text
+    // they leave is the profile's whole set of keys.
+    static std::string WriteEverything() {
+        SaveQuestGame();
+        ringGame->SaveToProfile();
+        for (auto [mode, file] : {std::pair{TBoardModePlay::kEndless, "endless_01.tsc"},
+                                  std::pair{TBoardModePlay::kTimeAttack, "timed_01.tsc"}}) {
+            TBoardModePlay play(mode);
+            if (play.Start(file) != TBoardModePlay::kGoOn) ADD_FAILURE() << file << " does not start";
+            play.SaveGame();
+            modes::ClearEffectLists();
+        }
+        return profile->current->ClearText();
+    }
+
+    // Clicks now and then (a tally waits for one), and ends a run that
+    // would not stop.
+    static void ClickAlong() {
+        static int frames;
+        frames = 0;
+        pt::OnFlip([](int) {
+            if (++frames % 4 == 0) pt::ClickMouse(plat::MOUSE_LEFT);
+            if (frames == 20000) {
+                ADD_FAILURE() << "the tally did not end";
+                pt::RequestTerminate();
+            }
+        });
+    }
+
+    // The first level of the sequence of that type, set up for play.
+    static bool SetUpLevelOfType(int type) {
+        for (int l = sequencer->firstLevel; l <= sequencer->lastLevel; ++l) {
+            sequencer->currentLevel = l;
+            if (sequencer->Get() == 1 && sequencer->levelType == type) return sequencer->setupLevel() == 1;
+        }
+        return false;
+    }
+
+    // Loads the profile, resumes the play of the area, plays a few frames,
+    // what play would count next, and the tally, then saves.
+    static void ResumeAndPlay(Area area) {
+        LoadProfile();
+        readFromProfile = 1;
+        saveToProfile = 1;
+        pt::SetMouse(400, 300);
+        switch (area) {
+        case Area::Quest: {
+            ASSERT_TRUE(SetUpLevelOfType(1));
+            TQuestPlay play;
+            play.Start(1);
+            for (int i = 0; i < 4 && play.Running() == 1; ++i) play.Frame();
+            level->countMatch(2);
+            level->countBlockUsed();
+            bonusManagerAlt->AddBonus(1);
+            for (const TBonusAPtr& s : bonusManagerAlt->spells)
+                if (s) {
+                    bonusManagerAlt->Clear(s->x, s->y);
+                    break;
+                }
+            points->add(250);
+            ClickAlong();
+            play.Finish();
+            SaveQuestGame();
+            EXPECT_GE(level->matches, 0);
+            EXPECT_GE(level->combos, 0);
+            EXPECT_GE(level->spellsReceived, 0);
+            EXPECT_GE(level->spellsCast, 0);
+            break;
+        }
+        case Area::Puzzle: {
+            ASSERT_TRUE(SetUpLevelOfType(2));
+            TPuzzleManager::Play play;
+            puzzle->StartPlay(play, "");
+            for (int i = 0; i < 8 && play.exitCode == TPuzzleManager::kPlaying; ++i) {
+                pt::SetMouse(TPuzzleManager::kAreaX + 40 + 60 * i, TPuzzleManager::kAreaY + 40);
+                pt::ClickMouse(plat::MOUSE_LEFT);
+                if (!puzzle->introPopups.empty()) puzzle->PopupFrame(play);
+                else puzzle->PlayFrame(play);
+            }
+            SavePuzzles();
+            ClickAlong();
+            puzzle->summary(play.background, play.fontA, play.fontB, 0);
+            EXPECT_GE(puzzle->clicks, 0);
+            break;
+        }
+        case Area::Ring: {
+            ASSERT_TRUE(SetUpLevelOfType(3));
+            ringGame->StartPlay(1);
+            for (int i = 0; i < 8; ++i) {
+                pt::ClickMouse(plat::MOUSE_LEFT);
+                ringGame->PlayFrame();
+            }
+            ringGame->SaveToProfile();
+            ringGame->CopySpells();
+            ClickAlong();
+            ringGame->Summary();
+            EXPECT_GE(ringGame->hits, 0);
+            EXPECT_GE(ringGame->received, 0);
+            break;
+        }
+        case Area::Endless:
+        case Area::TimeAttack: {
+            const bool endless = area == Area::Endless;
+            profile->SetNumber(endless ? "endlessResume" : "timeResume", 1, 0);
+            TBoardModePlay play(endless ? TBoardModePlay::kEndless : TBoardModePlay::kTimeAttack);
+            ASSERT_EQ(play.Start(""), TBoardModePlay::kGoOn);
+            for (int i = 0; i < 4 && play.endReason == 0; ++i) play.Frame();
+            points->add(250);
+            play.SaveGame();
+            play.endReason = 1;
+            ClickAlong();
+            play.Finish();
+            break;
+        }
+        }
+        pt::OnFlip(nullptr);
+        EXPECT_GE(points->pointsTotal, 0);
+        EXPECT_GE(points->pointsActual, 0);
+        modes::ClearEffectLists();
+    }
+};
+
+// ---- every key has a range ------------------------------------------------------------------------
+
+TEST_F(SavedNumbers, EveryNumberTheWritersWriteHasARange) {
+    InGame([] {
+        const std::vector<std::string> keys = NumericKeys(WriteEverything(), TProfile::kGroup);
+        EXPECT_GT(keys.size(), 40u) << "the writers' keys were found";
+        for (const std::string& k : keys) EXPECT_NE(SavedNumberRange(k), nullptr) << "profile key " << k;
+        options->SaveOptionsOnly();
+        std::ifstream in(TOptions::Path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::vector<std::string> optionKeys = NumericKeys(text.str(), "Settings");
+        EXPECT_EQ(optionKeys.size(), 4u);
+        for (const std::string& k : optionKeys) EXPECT_NE(SavedNumberRange(k), nullptr) << "options key " << k;
+    });
+}
+
+// ---- the profile walk -------------------------------------------------------------------------------
+
+TEST_F(SavedNumbers, EveryProfileNumberAtItsWorstResumesPlaysAndSavesBackInRange) {
+    InGame([] {
+        const std::string written = WriteEverything();
+        const std::vector<std::string> keys = NumericKeys(written, TProfile::kGroup);
+        ASSERT_FALSE(keys.empty());
+        for (const std::string& key : keys) {
+            for (const char* value : kHostile) {
+                SCOPED_TRACE(key + "=" + value);
+                // The written profile again, with the one key damaged.
+                TTSCFilePtr config = CreateTSCFile();
+                LoadTSCText(config, written);
+                SetTSCStringKey(config, TProfile::kGroup, key, value, 0);
+                profile->current->config = config;
+                ResumeAndPlay(AreaOf(key));
+                if (::testing::Test::HasFatalFailure()) return;
+                // Saved, and read back as the file now holds it.
+                const std::string saved = profile->current->ClearText();
+                TTSCFilePtr back = CreateTSCFile();
+                LoadTSCText(back, saved);
+                for (const std::string& k : keys) {
+                    if (k == key) continue;  // only the play saves it again, if its play does
+                    const TSavedNumberRange* r = SavedNumberRange(k);
+                    const float v = GetTSCNumberKey(back, TProfile::kGroup, k, 0);
+                    if (r) EXPECT_GE(v, r->lo) << k << " written back";
+                    EXPECT_FALSE(std::isnan(v)) << k;
+                }
+                const int32_t read = profile->GetNumber(key);
+                const TSavedNumberRange* r = SavedNumberRange(key);
+                if (r) {
+                    EXPECT_GE(read, r->lo);
+                    EXPECT_LE(read, r->hi);
+                }
+            }
+        }
+    });
+}
+
+// ---- the options walk -------------------------------------------------------------------------------
+
+TEST_F(SavedNumbers, EveryOptionsNumberAtItsWorstLoadsInRangeAndSavesBackInRange) {
+    InGame([] {
+        options->SaveOptionsOnly();
+        const std::string path = TOptions::Path();
+        auto read = [&] {
+            std::ifstream in(path);
+            std::stringstream text;
+            text << in.rdbuf();
+            return text.str();
+        };
+        const std::string written = read();
+        const std::vector<std::string> keys = NumericKeys(written, "Settings");
+        ASSERT_EQ(keys.size(), 4u);
+        for (const std::string& key : keys) {
+            for (const char* value : kHostile) {
+                SCOPED_TRACE(key + "=" + value);
+                TTSCFilePtr f = CreateTSCFile();
+                LoadTSCText(f, written);
+                SetTSCStringKey(f, "Settings", key, value, 0);
+                {
+                    std::ofstream out(path, std::ios::trunc);
+                    out << f->SaveToString();
+                }
+                options->Load();
+                EXPECT_GE(options->musicVol, 0.0f);
+                EXPECT_LE(options->musicVol, 1.0f);
+                EXPECT_GE(options->soundVol, 0.0f);
+                EXPECT_LE(options->soundVol, 1.0f);
+                EXPECT_GE(options->screenMode, 0);
+                EXPECT_LE(options->screenMode, 2);
+                EXPECT_GE(options->startingLevel, -1);
+                options->SaveOptionsOnly();
+                TTSCFilePtr back = CreateTSCFile();
+                LoadTSCText(back, read());
+                for (const std::string& k : keys) {
+                    const float v = GetTSCNumberKey(back, "Settings", k, 0);
+                    EXPECT_GE(v, SavedNumberRange(k)->lo) << k << " written back";
+                    EXPECT_LE(v, SavedNumberRange(k)->hi) << k << " written back";
+                }
+            }
+        }
+    });
+}
+
+}  // namespace
