@@ -28,6 +28,10 @@ TTextPtr MakeText(const std::string& text, float x, float y, const TFontPtr& fon
 
 int ProfileCount() { return profile->Count(); }
 std::string CurrentName() { return profile->CurrentName(); }
+bool Listed(const std::string& name) {
+    const std::vector<std::string> names = profile->GetProfilesList();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 }  // namespace
 
@@ -80,10 +84,17 @@ int TProfileLoader::Load() {
 
 // ---- the loop ---------------------------------------------------------------------------------------
 
-int TProfileLoader::show(int startState) {
+void TProfileLoader::Open(int startState) {
     UpdateList();
     state = startState;
     if (startState != kFirstNamePage) selectedName = CurrentName();
+    openingName = CurrentName();
+    loadedName = openingName;
+    listChanged = false;
+}
+
+int TProfileLoader::show(int startState) {
+    Open(startState);
     while (Update() == 0) {
         Draw();
         if (plat::AppTerminate()) plat::End();
@@ -170,6 +181,7 @@ int TProfileLoader::ListPage() {
             options->SaveOptionsOnly();
             return 1;
         case kCancelButton:
+            BackToOpeningPlayer();
             return 1;
         case kNewButton:
             if (static_cast<int>(nameRows.size()) >= kMaxProfiles) {
@@ -213,7 +225,24 @@ bool TProfileLoader::CreateAndPlay(const std::string& name, bool select) {
     if (select) profile->SelectProfile(name);
     LoadProfile();
     options->SaveOptionsOnly();
+    loadedName = CurrentName();
+    listChanged = true;
     return true;
+}
+
+// Cancel takes back the choice of player, never what was done to the files:
+// whoever played when the screen opened plays on, under a new name if they
+// were renamed. When they were deleted, the first listed player takes over,
+// as after any delete of the current player. The progress in memory and the
+// options' last player are made to match whoever that is.
+void TProfileLoader::BackToOpeningPlayer() {
+    if (!openingName.empty()) profile->SelectProfile(openingName);
+    else if (ProfileCount() > 0) profile->SelectProfile(profile->GetProfilesList().front());
+    if (CurrentName() != loadedName) {
+        LoadProfile();
+        loadedName = CurrentName();
+    }
+    if (listChanged) options->SaveOptionsOnly();
 }
 
 void TProfileLoader::NewNamePage() {
@@ -239,8 +268,8 @@ void TProfileLoader::RenamePage() {
             // Its own name: nothing to move, nothing to list again.
             state = kListPage;
         } else {
-            const bool wasCurrent = CurrentName() == selectedName;
-            const int renamed = profile->RenameProfile(selectedName, newName);
+            const std::string oldName = selectedName;
+            const int renamed = profile->RenameProfile(oldName, newName);
             if (renamed == -1) {
                 // A file of that name lies in the folder already (a
                 // profile not listed here): it is never replaced.
@@ -249,7 +278,7 @@ void TProfileLoader::RenamePage() {
                 UpdateList();
                 state = kListPage;
                 selectedName = newName;
-                if (wasCurrent) profile->SelectProfile(selectedName);
+                PlayerMoved(oldName, newName);
             }
         }
     } else if (answer == 2) {
@@ -257,13 +286,26 @@ void TProfileLoader::RenamePage() {
     }
 }
 
+// The store keeps the current player current through a rename or a delete
+// of another; the names this screen holds follow the file.
+void TProfileLoader::PlayerMoved(const std::string& from, const std::string& to) {
+    if (Listed(from)) return;  // the file could not be moved or deleted
+    listChanged = true;
+    for (std::string* held : {&openingName, &loadedName})
+        if (*held == from) *held = to;
+}
+
 void TProfileLoader::DeletePage() {
     const int answer = OkCancelAnswer();
     if (answer == 1 && ProfileCount() > 1) {
-        profile->DeleteProfile(selectedName);
+        const std::string gone = selectedName;
+        profile->DeleteProfile(gone);
         UpdateList();
         state = kListPage;
+        // The current player stays current unless it was the one deleted;
+        // then the first listed one is.
         selectedName = CurrentName();
+        PlayerMoved(gone, "");
     } else if (answer == 2) {
         state = kListPage;
     }

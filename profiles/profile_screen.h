@@ -43,6 +43,13 @@ public:
     plat::ImagePtr nameField;    // the field the typed name is written in
     int nameExists = 0;
     int maxNameLength = 10;
+    // The player current when the screen opened, whom Cancel brings back
+    // (under a new name if renamed here; empty once deleted), and the
+    // player whose progress is in memory.
+    std::string openingName;
+    std::string loadedName;
+    // Set once a player was made, renamed or deleted here.
+    bool listChanged = false;
     float fadeAlpha = 0.0f;
 
     virtual ~TProfileLoader() = default;
@@ -53,6 +60,9 @@ public:
     // Everything of the frame before it is shown (the cursor last).
     virtual int DrawPage();
     virtual int UpdateSparks();
+    // What show does before its loop: the rows, the page, the highlight and
+    // the player Cancel returns to.
+    void Open(int startState);
     // Runs the screen until it closes; always 0.
     virtual int show(int startState);
     // One frame of input; 1 when the screen is to close.
@@ -89,6 +99,10 @@ private:
     // page: the name stays for another try, and a taken one shows the
     // warning. True when made.
     bool CreateAndPlay(const std::string& name, bool select);
+    // Cancel on the list: the player of the screen's opening is current again.
+    void BackToOpeningPlayer();
+    // A player renamed (to) or deleted (to empty) on this screen.
+    void PlayerMoved(const std::string& from, const std::string& to);
     void CentreNameText();
     // Reads ok/Return (1) and cancel/Escape (2, winning) for pages 2-4.
     int OkCancelAnswer();

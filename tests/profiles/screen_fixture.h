@@ -68,11 +68,7 @@ public:
         return Frame();
     }
     // Opens the screen as show does, without its loop.
-    static void Open(int startState) {
-        profileLoader->UpdateList();
-        profileLoader->state = startState;
-        if (startState != 5) profileLoader->selectedName = profile->CurrentName();
-    }
+    static void Open(int startState) { profileLoader->Open(startState); }
     // The middle of row i's box on the list page.
     static int RowY(int i) {
         return static_cast<int>(TProfileLoader::kFirstRowY + TProfileLoader::kRowStep * (static_cast<float>(i) + 0.5f));

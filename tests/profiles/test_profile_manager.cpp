@@ -110,17 +110,21 @@ TEST_F(ProfileManager, NoNameWhoseFileExistsIsEverCreatedOrRenamedOnto) {
     EXPECT_EQ(profile->NewProfile("Anna"), 1);
 }
 
-TEST_F(ProfileManager, RenameMovesTheFileAndTheFirstListedBecomesCurrent) {
+TEST_F(ProfileManager, RenameMovesTheFileAndTheCurrentPlayerStaysCurrent) {
     WriteProfile("anna", Text("Velmora"));
     WriteProfile("bob", Text("Velmora"));
+    WriteProfile("cara", Text("Velmora"));
     profile->UpdateList();
     profile->SelectProfile("bob");
     const std::string bytes = Bytes(PathOf("bob"));
     EXPECT_EQ(profile->RenameProfile("bob", "zed"), 1);
     EXPECT_EQ(plat::FileType(PathOf("bob")), 0);
     EXPECT_EQ(Bytes(PathOf("zed")), bytes);
-    EXPECT_EQ(profile->GetProfilesList(), (std::vector<std::string>{"anna", "zed"}));
-    EXPECT_EQ(profile->CurrentName(), "anna");
+    EXPECT_EQ(profile->GetProfilesList(), (std::vector<std::string>{"anna", "cara", "zed"}));
+    EXPECT_EQ(profile->CurrentName(), "zed") << "the one renamed, under the new name";
+    EXPECT_EQ(profile->RenameProfile("cara", "ada"), 1);
+    EXPECT_EQ(profile->GetProfilesList(), (std::vector<std::string>{"ada", "anna", "zed"}));
+    EXPECT_EQ(profile->CurrentName(), "zed") << "another renamed: not the first listed";
     EXPECT_EQ(profile->RenameProfile("nobody", "x"), 0);
 }
 
@@ -142,8 +146,10 @@ TEST_F(ProfileManager, DeleteAndSelect) {
     profile->SelectProfile("cara");
     EXPECT_EQ(profile->DeleteProfile("bob"), 1);
     EXPECT_EQ(plat::FileType(PathOf("bob")), 0);
-    EXPECT_EQ(profile->CurrentName(), "anna");
+    EXPECT_EQ(profile->CurrentName(), "cara") << "another deleted: the current one stays";
     EXPECT_EQ(profile->DeleteProfile("bob"), 0);
+    EXPECT_EQ(profile->DeleteProfile("cara"), 1);
+    EXPECT_EQ(profile->CurrentName(), "anna") << "the current one deleted: the first listed";
 }
 
 TEST_F(ProfileManager, OnlySavedValuesOutliveAListing) {

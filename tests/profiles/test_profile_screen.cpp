@@ -2,6 +2,9 @@
 // keys: the first player, choosing, creating, renaming and deleting.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "screen_fixture.h"
 
 namespace {
@@ -188,7 +191,138 @@ TEST_F(ProfileScreen, RenamingAnotherPlayerMovesTheHighlightWithThem) {
     Click(kPageOkX, kPageY);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"anna", "cara", "zed"}));
     EXPECT_EQ(profileLoader->selectedName, "zed");
-    EXPECT_EQ(profile->CurrentName(), "anna") << "the fresh listing's first";
+    EXPECT_EQ(profile->CurrentName(), "cara") << "still the one playing";
+}
+
+// Ten players, the third of them playing: another one is renamed or deleted,
+// the page's question answered by its Ok or by Return, and the screen left
+// by the list's Cancel or Ok. The one playing never changes behind the
+// player's back; only Ok on a highlighted player changes it.
+TEST_F(ProfileScreen, RenamingOrDeletingAnotherPlayerKeepsTheOneWhoPlays) {
+    const std::vector<std::string> names = {"plb", "plc", "pld", "ple", "plf", "plg", "plh", "pli", "plj", "plk"};
+    struct Case {
+        const char* name;
+        int button;      // the list's rename or delete
+        bool byReturn;   // the question answered by Return, else by its Ok
+        bool leaveByOk;  // the list left by its Ok, else by Cancel
+        const char* playing;
+    };
+    const Case cases[] = {
+        {"rename, Return, Cancel", kRenameX, true, false, "plc"},
+        {"rename, Ok, Cancel", kRenameX, false, false, "plc"},
+        {"rename, Return, Ok on the renamed one still highlighted", kRenameX, true, true, "pljx"},
+        {"delete, Return, Cancel", kDeleteX, true, false, "plc"},
+        {"delete, Ok, Ok", kDeleteX, false, true, "plc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& n : profile->GetProfilesList()) profile->DeleteProfile(n);
+        for (const std::string& n : names) ASSERT_EQ(CreateNewProfile(n), 1) << n;
+        profile->SelectProfile("plc");
+        LoadProfile();
+        Open(1);
+        Click(400, RowY(8));
+        ASSERT_EQ(profileLoader->selectedName, "plj");
+        Click(c.button, kLowY);
+        if (c.button == kRenameX) Type("x");
+        if (c.byReturn) Key(13);
+        else Click(kPageOkX, kPageY);
+        ASSERT_EQ(profileLoader->state, 1);
+        EXPECT_EQ(profile->CurrentName(), "plc") << "on the list again";
+        EXPECT_EQ(plat::FileType(PathOf("plj")), 0);
+        EXPECT_TRUE(Click(c.leaveByOk ? kOkX : kCancelX, kOkY));
+        EXPECT_EQ(profile->CurrentName(), c.playing);
+    }
+}
+
+// The same as the player sees it, through the screen's own loop: select plj,
+// Rename, a letter, Return, Cancel. The title then greets plc.
+TEST_F(ProfileScreen, TheScreensOwnLoopLeavesThePlayerWhoPlays) {
+    for (const char* n : {"plb", "plc", "pld", "ple", "plf", "plg", "plh", "pli", "plj", "plk"})
+        ASSERT_EQ(CreateNewProfile(n), 1) << n;
+    profile->SelectProfile("plc");
+    int frames = 0;
+    plat::testing::OnFlip([&](int) {
+        plat::testing::AdvanceTime(kDeliberateMs);
+        switch (++frames) {
+            case 1:
+                plat::testing::SetMouse(400, RowY(8));
+                plat::testing::ClickMouse(1);
+                break;
+            case 2:
+                plat::testing::SetMouse(kRenameX, kLowY);
+                plat::testing::ClickMouse(1);
+                break;
+            case 3: plat::testing::TypeChar('q'); break;
+            case 4: plat::testing::TapKey(13); break;
+            case 5:
+                plat::testing::SetMouse(kCancelX, kOkY);
+                plat::testing::ClickMouse(1);
+                break;
+            default:
+                if (frames > 50) throw std::runtime_error("the screen did not close");
+        }
+    });
+    profileLoader->show(1);
+    plat::testing::OnFlip(nullptr);
+    EXPECT_EQ(profile->GetProfilesList()[8], "pljq");
+    EXPECT_EQ(profile->CurrentName(), "plc");
+}
+
+// Cancel brings back the player who played when the screen opened, whatever
+// was done on it: renamed, they play on under the new name; made anew, the
+// new player steps back; deleted, the first listed player plays, as after
+// any delete of the one playing. Their progress is loaded and the options
+// name them, so the next start greets them too.
+TEST_F(ProfileScreen, CancelBringsBackThePlayerOfTheOpeningOrTheFirstWhenTheyAreGone) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* playing;
+        const char* highlighted;  // on the list before Cancel
+    };
+    const Case cases[] = {
+        {"the one playing deleted",
+         [] {
+             Click(kDeleteX, kLowY);
+             Key(13);
+         },
+         "anna", "anna"},
+        {"the one playing renamed",
+         [] {
+             Click(kRenameX, kLowY);
+             Type("\b\b\b\bdora");
+             Key(13);
+         },
+         "dora", "dora"},
+        {"a new player made",
+         [] {
+             Click(kNewX, kLowY);
+             Type("eve");
+             Key(13);
+         },
+         "cara", "eve"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& n : profile->GetProfilesList()) profile->DeleteProfile(n);
+        Players({"anna", "bob", "cara"});
+        profile->SelectProfile("anna");
+        profile->SetNumber("gameState", 2, 1);
+        profile->SelectProfile("cara");
+        profile->SetNumber("gameState", 1, 1);
+        LoadProfile();
+        Open(1);
+        c.act();
+        ASSERT_EQ(profileLoader->state, 1);
+        EXPECT_EQ(profileLoader->selectedName, c.highlighted);
+        EXPECT_TRUE(Click(kCancelX, kOkY));
+        EXPECT_EQ(profile->CurrentName(), c.playing);
+        EXPECT_EQ(gameState, std::string(c.playing) == "anna" ? 2 : 1) << "the progress of the one playing";
+        std::string opts;
+        ASSERT_TRUE(plat::LoadText(dir_ + "/data/options.tsc", opts));
+        EXPECT_NE(opts.find("lastProfile=\"" + std::string(c.playing) + "\""), std::string::npos) << opts;
+    }
 }
 
 TEST_F(ProfileScreen, RenamingToItsOwnNameJustGoesBack) {
@@ -219,8 +353,8 @@ TEST_F(ProfileScreen, DeletingAsksFirstAndAReturnFromBeforeDoesNotAnswer) {
     EXPECT_EQ(profileLoader->state, 1);
     EXPECT_EQ(plat::FileType(PathOf("bob")), 0);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"anna", "cara"}));
-    EXPECT_EQ(profileLoader->selectedName, "anna");
-    EXPECT_EQ(profile->CurrentName(), "anna");
+    EXPECT_EQ(profileLoader->selectedName, "cara") << "the highlight goes back to the one playing";
+    EXPECT_EQ(profile->CurrentName(), "cara");
 }
 
 TEST_F(ProfileScreen, TheLastPlayerCannotBeDeletedNorAnEleventhMade) {
