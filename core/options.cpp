@@ -1,5 +1,8 @@
 #include "core/options.h"
 
+#include <string>
+#include <vector>
+
 #include "config/tsc_file.h"
 #include "core/globals.h"
 #include "core/own_file.h"
@@ -46,6 +49,94 @@ bool WriteOptionsFile(const TTSCFilePtr& f, const std::string& path) {
     plat::Print("Options: cannot write " + path + "; it was left unchanged");
     return false;
 }
+
+// The settings, with the words the player reads for them.
+struct Setting {
+    const char* key;
+    const char* words;
+};
+const Setting kSettings[] = {{"screenMode", "display mode"},
+                             {"musicVol", "music volume"},
+                             {"soundVol", "sound volume"},
+                             {"startingLevel", "starting level"}};
+
+// The line a reader's error names ("... at line N, ..."), 0 when none.
+int ErrorLine(const std::string& message) {
+    const std::string mark = " at line ";
+    const size_t at = message.rfind(mark);
+    if (at == std::string::npos) return 0;
+    int line = 0;
+    for (size_t i = at + mark.size(); i < message.size() && message[i] >= '0' && message[i] <= '9'; ++i) {
+        if (line > 100000000) return 0;
+        line = line * 10 + (message[i] - '0');
+    }
+    return line;
+}
+
+// Empties line n (from 1) of text; false when it holds nothing to take out.
+bool BlankLine(std::string& text, int n) {
+    if (n < 1) return false;
+    size_t begin = 0;
+    for (int i = 1; i < n; ++i) {
+        begin = text.find('\n', begin);
+        if (begin == std::string::npos) return false;
+        ++begin;
+    }
+    size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    if (text.find_first_not_of(" \t\r", begin) >= end) return false;
+    text.erase(begin, end - begin);
+    return true;
+}
+
+// What a text that does not read whole still holds of the settings. Each
+// pass takes the keys the reader finished before its error, then the line
+// that error names is taken out and the rest read again: one broken line
+// costs only the settings written on it. A key is taken as written, from
+// the first pass that finished it, and one cut short is not taken at all.
+TTSCFilePtr SettingsStillReadable(std::string text) {
+    TTSCFilePtr out = CreateTSCFile();
+    CreateTSCGroup(out, "", kGroup);
+    std::vector<std::string> keys = {"lastProfile"};
+    for (const Setting& s : kSettings) keys.emplace_back(s.key);
+    // Every pass takes out a line: the bound only keeps a text of many
+    // broken lines from being read as often.
+    constexpr int kMostPasses = 64;
+    for (int pass = 0; pass < kMostPasses; ++pass) {
+        TTSCLexer lexer;
+        TTSCParser parser;
+        lexer.Begin(text.data(), text.size());
+        int errorLine = 0;
+        bool whole = true;
+        try {
+            parser.Parse(lexer);
+        } catch (const TSCError& e) {
+            whole = false;
+            errorLine = ErrorLine(e.Text());
+        }
+        for (const std::string& key : keys) {
+            TTSCKeyView found;
+            if (out->ResolveKey(kGroup, key) || !parser.store->FindKey(kGroup, key, found) || found.Count() < 1)
+                continue;
+            SetTSCStringKey(out, kGroup, key, found.Value(0), 0);
+        }
+        if (whole || !BlankLine(text, errorLine)) break;
+    }
+    return out;
+}
+
+// What the notice of a damaged file says became of the settings: never that
+// one was kept that was not.
+std::string WhatWasKept(const std::vector<std::string>& kept, const std::vector<std::string>& lost) {
+    auto join = [](const std::vector<std::string>& words) {
+        std::string out;
+        for (const std::string& w : words) out += (out.empty() ? "" : ", ") + w;
+        return out;
+    };
+    if (kept.empty()) return "None of its settings could be read: all are back to their defaults.";
+    if (lost.empty()) return "All its settings could still be read and are kept.";
+    return "Kept from it: " + join(kept) + ".\nBack to their defaults: " + join(lost) + ".";
+}
 }  // namespace
 
 int TOptions::Load() {
@@ -71,6 +162,8 @@ int TOptions::Load() {
     // The bytes were read but do not make complete settings: only such a file
     // is rewritten, its old text kept beside it.
     bool damaged = false;
+    // The settings read from it and those it did not give, for that message.
+    std::vector<std::string> kept, lost;
     if (got != OwnFileRead::Ok) {
         // Whatever is there is not ours to replace: it may be the player's
         // good file behind a permission or a mistake.
@@ -85,23 +178,25 @@ int TOptions::Load() {
             } catch (const TSCError& e) {
                 problem = e.what();
                 damaged = true;
+                tscFile = SettingsStillReadable(bytes);
             }
-        }
-        if (got == OwnFileRead::Ok && !damaged) {
             // Each setting stands alone: one the file lacks keeps the value
             // held now, and the others still read, each within its range.
-            auto read = [&](const char* key, auto store) {
+            auto read = [&](const Setting& setting, auto store) {
                 try {
-                    store(static_cast<float>(SaneSavedNumber(key, GetTSCNumberKey(tscFile, kGroup, key, 0))));
+                    store(static_cast<float>(
+                        SaneSavedNumber(setting.key, GetTSCNumberKey(tscFile, kGroup, setting.key, 0))));
+                    kept.emplace_back(setting.words);
                 } catch (const TSCError& e) {
                     if (problem.empty()) problem = e.what();
                     damaged = true;
+                    lost.emplace_back(setting.words);
                 }
             };
-            read("screenMode", [this](float v) { screenMode = plat::TruncToInt(v); });
-            read("musicVol", [this](float v) { musicVol = v; });
-            read("soundVol", [this](float v) { soundVol = v; });
-            read("startingLevel", [this](float v) { startingLevel = plat::TruncToInt(v); });
+            read(kSettings[0], [this](float v) { screenMode = plat::TruncToInt(v); });
+            read(kSettings[1], [this](float v) { musicVol = v; });
+            read(kSettings[2], [this](float v) { soundVol = v; });
+            read(kSettings[3], [this](float v) { startingLevel = plat::TruncToInt(v); });
         }
         if (ProfileCount() > 0) {
             const std::string last = GetTSCStringKey(tscFile, kGroup, "lastProfile", 0);
@@ -134,20 +229,16 @@ int TOptions::Load() {
         // The old text goes beside it first, never over a copy kept
         // earlier; without that copy the file stays.
         std::string why;
-        const std::string kept = KeepOwnFileCopy(path, bytes, &why);
-        if (!kept.empty()) {
-            plat::Notify("The options file could not be read whole:\n" + path + "\n" + problem +
-                             "\nThe settings it lacked are back to their defaults. Its old text is kept as\n" +
-                             kept,
-                         0);
+        const std::string copy = KeepOwnFileCopy(path, bytes, &why);
+        const std::string told = "The options file could not be read whole:\n" + path + "\n" + problem + "\n" +
+                                 WhatWasKept(kept, lost);
+        if (!copy.empty()) {
+            plat::Notify(told + "\nIts old text is kept as\n" + copy, 0);
             // Rewrite it whole now, so the next start reads a complete file.
             SaveOptionsOnly();
         } else {
             fileLeftAlone = true;
-            plat::Notify("The options file could not be read whole:\n" + path + "\n" + problem +
-                             "\nThe settings it lacked are back to their defaults; the file is left as it is, as "
-                             "no copy of it could be kept: " + why + ".",
-                         0);
+            plat::Notify(told + "\nThe file is left as it is, as no copy of it could be kept: " + why + ".", 0);
         }
     }
     loaded = true;

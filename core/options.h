@@ -34,7 +34,8 @@ public:
     virtual int Save();
     // Reads the file (made with its defaults when missing) and selects the
     // profile it names. Never raises. A file whose text does not make complete
-    // settings keeps what did read, says so, is copied aside by
+    // settings keeps what did read (a line that does not read costs only the
+    // settings written on it), says which, is copied aside by
     // KeepOwnFileCopy ("options.tsc.bad", or the next free number) and
     // rewritten whole at once. A file that cannot be read at all (a
     // folder, a FIFO, no permission, over 1 MB) is left alone: one message,

@@ -185,33 +185,89 @@ TEST_F(OptionsTest, AMissingSettingKeepsItsValueAndTheFileIsRewrittenWhole) {
 }
 
 TEST_F(OptionsTest, ADamagedFileNeverEndsTheGame) {
-    const std::string cases[] = {
-        "Settings{ screenMode=1; musicVol=0.2 }",  // ";" is rejected
-        "Settings{ screenMode=1 musicVol=0.2",     // cut short while being written
-        "garbage {{{ \"unterminated",
-        std::string("\x00\xff\x13\x37 binary", 11),
-        "",                                         // an empty file holds no setting
-        "Other{ screenMode=1 musicVol=0.1 soundVol=0.1 startingLevel=1 }",
+    // Construction values: screen mode 2, music 0.5, sound 0.8, level 0.
+    struct Case { std::string text; int screenMode; float music; };
+    const Case cases[] = {
+        {"Settings{ screenMode=1; musicVol=0.2 }", 1, 0.5f},  // ";" is rejected, after screenMode
+        {"Settings{ screenMode=1 musicVol=0.2", 1, 0.5f},     // cut short: the last number may be too
+        {"garbage {{{ \"unterminated", 2, 0.5f},
+        {std::string("\x00\xff\x13\x37 binary", 11), 2, 0.5f},
+        {"", 2, 0.5f},                                        // an empty file holds no setting
+        {"Other{ screenMode=1 musicVol=0.1 soundVol=0.1 startingLevel=1 }", 2, 0.5f},
     };
-    for (const std::string& text : cases) {
+    for (const Case& c : cases) {
+        const std::string& text = c.text;
         options = std::make_shared<TOptions>();
         pt::ClearNotifications();
         ClearKeptCopies();
         WriteOptions(text);
         EXPECT_NO_THROW(options->Load()) << text;
-        ExpectFields(2, 0.5f, 0.8f, 0, text);
+        ExpectFields(c.screenMode, c.music, 0.8f, 0, text);
         EXPECT_EQ(pt::Notifications().size(), 1u) << text;
         // The old bytes are kept beside the rewritten file, byte for byte.
         std::string kept;
         EXPECT_TRUE(plat::LoadText(path_ + ".bad", kept)) << text;
         EXPECT_EQ(kept, text);
         auto f = Reload();
-        EXPECT_FLOAT_EQ(GetTSCNumberKey(f, "Settings", "screenMode", 0), 2.0f) << text;
+        EXPECT_FLOAT_EQ(GetTSCNumberKey(f, "Settings", "screenMode", 0), float(c.screenMode)) << text;
+        EXPECT_FLOAT_EQ(GetTSCNumberKey(f, "Settings", "musicVol", 0), c.music) << text;
         EXPECT_FLOAT_EQ(GetTSCNumberKey(f, "Settings", "soundVol", 0), 0.8f) << text;
         // The next start reads it without a word.
         pt::ClearNotifications();
         options->Load();
         EXPECT_TRUE(pt::Notifications().empty()) << text;
+    }
+}
+
+// A file that does not read whole keeps every setting still readable in it,
+// and the notice says which were kept and which were not; it never claims a
+// setting kept that is back to its default.
+TEST_F(OptionsTest, ADamagedFileKeepsTheSettingsItStillHoldsAndSaysWhich) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int screenMode;
+        float music, sound;
+        int level;
+        const char* told;    // what the notice says became of the settings
+        const char* player;  // current after the load
+    };
+    // Construction values: screen mode 2, music 0.5, sound 0.8, level 0.
+    const Case cases[] = {
+        {"one broken line between two settings",
+         "Settings{\n\tmusicVol=0.25\n\t%% broken ~~\n\tsoundVol=0.5\n}\n", 2, 0.25f, 0.5f, 0,
+         "Kept from it: music volume, sound volume.\nBack to their defaults: display mode, starting level.", "anna"},
+        {"a setting that lost its value",
+         "Settings{\n\tscreenMode=1\n\tmusicVol=0.25\n\tsoundVol=0.5\n\tstartingLevel=\n}\n", 1, 0.25f, 0.5f, 0,
+         "Kept from it: display mode, music volume, sound volume.\nBack to their defaults: starting level.", "anna"},
+        {"every setting there beside a broken line",
+         "Settings{\n\tscreenMode=1\n\tmusicVol=0.25\n\tsoundVol=0.5\n\tstartingLevel=7\n"
+         "\tlastProfile=\"Mira\"\n\tstray words\n}\n",
+         1, 0.25f, 0.5f, 7, "All its settings could still be read and are kept.", "Mira"},
+        {"nothing readable", "\x01\x02 not settings at all {{", 2, 0.5f, 0.8f, 0,
+         "None of its settings could be read: all are back to their defaults.", "anna"},
+    };
+    profiles_ = {"anna", "Mira"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options = std::make_shared<TOptions>();
+        pt::ClearNotifications();
+        ClearKeptCopies();
+        current_ = "anna";
+        WriteOptions(c.text);
+        options->Load();
+        ExpectFields(c.screenMode, c.music, c.sound, c.level, c.name);
+        ASSERT_EQ(pt::Notifications().size(), 1u);
+        const std::string& told = pt::Notifications()[0];
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        EXPECT_EQ(current_, c.player) << "the last player is read beside a broken line too";
+        std::string kept;
+        EXPECT_TRUE(plat::LoadText(Kept(1), kept));
+        EXPECT_EQ(kept, c.text);
+        // Rewritten at once with what is held now.
+        auto f = Reload();
+        EXPECT_FLOAT_EQ(GetTSCNumberKey(f, "Settings", "musicVol", 0), c.music);
+        EXPECT_FLOAT_EQ(GetTSCNumberKey(f, "Settings", "soundVol", 0), c.sound);
     }
 }
 
