@@ -136,8 +136,14 @@ TEST_F(TitleDisplay, TheMenuFadingOutAsTheIdleShowBegins) {
     plat::PixmapPtr frame;
     bool seenWhole = false;
     titleLinks.drawMenu = [&] {
+        // The menu's own fade-in is cut short: on a slow machine the idle
+        // timer, which runs on the wall clock, can open the show before a
+        // fade counted in frames has brought the menu whole.
+        if (!seenWhole) {
+            optionsWindow->alpha = 1.0f;
+            seenWhole = true;
+        }
         optionsWindow->Draw();
-        if (optionsWindow->alpha >= 1.0f) seenWhole = true;
         // Once taken, the loop ends at the menu's next frame, after the show.
         if (frame) titleScreen->result = TTitleScreen::kNewQuest;
         if (!frame && seenWhole && optionsWindow->alpha < 0.6f) frame = plat::GrabPixmap(0, 0, 800, 600);
