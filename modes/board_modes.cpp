@@ -108,8 +108,8 @@ int TBoardModePlay::Start(const std::string& levelFile) {
 void TBoardModePlay::Frame() {
     modes::BeginFrame();
 
-    // One quarter per press, tapped or held.
-    if (mouse->rightHit != 0) blocks->rotateBlock(1);
+    // One quarter per press, tapped or held, however many came in one frame.
+    if (mouse->rightHit != 0) blocks->rotateForPresses(mouse->rightHit);
     if (mouse->leftHit != 0) {
         const bool boardSide = mouse->x > board->originX - board->cellSize;
         if (boardSide && (mode == kTimeAttack || blocks->heldBlock)) {

@@ -90,9 +90,10 @@ int TQuestPlay::Step() {
     modes::BeginFrame();
 
     // One quarter per press, tapped or held: a tap ends before any sample
-    // sees the button down, and a held button must not turn again.
+    // sees the button down, and a held button must not turn again. Presses
+    // that came in one frame each count.
     if (mouse->rightHit != 0) {
-        blocks->rotateBlock(1);
+        blocks->rotateForPresses(mouse->rightHit);
         rotatedThisLevel = 1;
     }
     if (mouse->leftHit != 0) {

@@ -83,13 +83,7 @@ void StopMusicAndEnd() {
     plat::End();
 }
 
-void CompleteTurn() {
-    if (blocks->targetRotation == blocks->curRotation) return;
-    blocks->curRotation = blocks->targetRotation;
-    blocks->turnProgress = 0;
-    blocks->turnAngle = 90 * blocks->targetRotation;
-    blocks->blockChanged = 1;
-}
+void CompleteTurn() { blocks->completeTurns(); }
 
 int SpellsPending() { return bonusManagerAlt->activeSpells.IsEmpty() ? 0 : 1; }
 

@@ -25,8 +25,9 @@ void ClearEffectLists();
 void UpdateLevelMusic();
 // Stops and drops the level's song, then ends the program.
 [[noreturn]] void StopMusicAndEnd();
-// A drop during a turn completes the turn first, whichever way it goes, so
-// the block lands as drawn and the next turn starts from rest.
+// A drop during a turn completes the turn first, whichever way it goes,
+// with the quarters still queued behind it, so the block lands turned as
+// often as the player pressed and the next turn starts from rest.
 void CompleteTurn();
 // 1 while a spell set off by a clear still waits to be cast.
 int SpellsPending();

@@ -30,9 +30,10 @@ void ReportFatal(const char* text) {
     std::fflush(stderr);
 }
 
-// The error path: the text on stderr, the handlers told it was no End().
+// The error path: the text on stderr (unless null: the player has it
+// already), the handlers told it was no End().
 int Fail(const char* text) {
-    ReportFatal(text);
+    if (text) ReportFatal(text);
     detail::RunEndHandlers(false);
     if (!detail::Headless()) ExitProcess(-1);
     return -1;
@@ -121,7 +122,7 @@ int RunGame(int /*argc*/, char** /*argv*/, const std::function<void()>& body) {
     } catch (const EndRequested&) {
         return 0;
     } catch (const RuntimeErrorException& e) {
-        return Fail(e.what());
+        return Fail(e.told ? nullptr : e.what());
     } catch (const StreamReadError& e) {
         return Fail(e.what());
     } catch (const std::exception& e) {

@@ -12,6 +12,9 @@ namespace plat {
 class RuntimeErrorException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // The player was already shown the text (Notify): the end of the run
+    // does not print it a second time.
+    bool told = false;
 };
 
 // Thrown by End() under the headless backend so a test can see the game

@@ -49,7 +49,9 @@ public:
                                  "\", which shows no window. Start the game from a desktop session (on X, with "
                                  "DISPLAY naming a running server).";
         Notify(text, 1);
-        throw RuntimeErrorException(text);
+        RuntimeErrorException refusal(text);
+        refusal.told = true;
+        throw refusal;
     }
 
     // ---- display -----------------------------------------------------------------------

@@ -172,6 +172,7 @@ public:
         blocks->heldBlock = b;
         blocks->curRotation = blocks->targetRotation = 0;
         blocks->turnProgress = 0;
+        blocks->queuedTurns = 0;
         blocks->blockReady = 1;
         blocks->blockChanged = 1;
     }
@@ -221,6 +222,65 @@ public:
             in.release();
             for (int i = 0; i < 40; ++i) loop.Frame();  // the turn ends
             EXPECT_EQ(blocks->curRotation, 1);
+            EXPECT_EQ(blocks->turnProgress, 0);
+            EXPECT_EQ(blocks->heldBlock, dealt) << "nothing was dropped";
+        }
+    }
+    // Quick presses, each made while the turn of the one before still runs
+    // (a quarter takes a quarter of a second): every press turns the block
+    // a quarter, each quarter drawn to its end before the next starts.
+    struct QuickPresses {
+        const char* name;
+        std::function<void()> press;  // one press, given between two frames
+        int gapMs;                    // from one press to the next; 0: all in one frame
+        int presses;
+    };
+    static std::vector<QuickPresses> QuickPressCases() {
+        namespace pt = plat::testing;
+        const auto right = [] { pt::ClickMouse(plat::MOUSE_RIGHT); };
+        return {
+            {"two right taps 100 ms apart", right, 100, 2},
+            {"three right taps 100 ms apart", right, 100, 3},
+            {"five right taps 60 ms apart, past a full turn", right, 60, 5},
+            {"two right taps in one frame", right, 0, 2},
+            {"two Space taps 100 ms apart", [] { pt::TapKey(plat::KEY_SPACE); }, 100, 2},
+            {"two Control taps 100 ms apart",
+             [] {
+                 pt::PressKey(plat::KEY_LCONTROL);
+                 pt::ClickMouse(plat::MOUSE_LEFT);
+             },
+             100, 2},
+        };
+    }
+    template <class Loop>
+    static void ExpectAQuarterForEveryQuickPress(Loop& loop) {
+        for (const QuickPresses& c : QuickPressCases()) {
+            SCOPED_TRACE(c.name);
+            Deal({1, 2, 1});
+            const auto dealt = blocks->heldBlock;
+            plat::testing::SetMouse(board->originX + 2 * board->cellSize + 5, board->originY + 2 * board->cellSize + 5);
+            loop.Frame();
+            int quarters = 0;
+            int last = blocks->curRotation;
+            const auto frame = [&] {
+                loop.Frame();
+                if (blocks->curRotation == last) return;
+                EXPECT_EQ(blocks->curRotation, (last + 1) % 4) << "one quarter at a time";
+                last = blocks->curRotation;
+                ++quarters;
+            };
+            for (int n = 0; n < c.presses; ++n) {
+                c.press();
+                if (c.gapMs == 0 && n + 1 < c.presses) continue;
+                const int64_t pressedAt = plat::MilliSecs64();
+                frame();
+                while (n + 1 < c.presses && plat::MilliSecs64() - pressedAt < c.gapMs) frame();
+            }
+            plat::testing::ReleaseKey(plat::KEY_LCONTROL);
+            for (int i = 0; i < 30 * c.presses; ++i) frame();  // every turn ends
+            EXPECT_EQ(quarters, c.presses);
+            EXPECT_EQ(blocks->curRotation, c.presses % 4);
+            EXPECT_EQ(blocks->targetRotation, blocks->curRotation);
             EXPECT_EQ(blocks->turnProgress, 0);
             EXPECT_EQ(blocks->heldBlock, dealt) << "nothing was dropped";
         }

@@ -39,6 +39,17 @@ TEST_F(BoardModesTest, EveryRightPressTurnsTheBlockOneQuarterTappedOrHeld) {
     }
 }
 
+TEST_F(BoardModesTest, QuickRightPressesTurnTheBlockAQuarterEach) {
+    for (Mode mode : {TBoardModePlay::kEndless, TBoardModePlay::kTimeAttack}) {
+        SCOPED_TRACE(mode);
+        TBoardModePlay play(mode);
+        ASSERT_EQ(play.Start(kOpen), TBoardModePlay::kGoOn);
+        UntilShown(play);
+        ExpectAQuarterForEveryQuickPress(play);
+        EXPECT_EQ(play.endReason, 0);
+    }
+}
+
 TEST_F(BoardModesTest, AMenuTapMadeAsThePointerArrivesPauses) {
     for (Mode mode : {TBoardModePlay::kEndless, TBoardModePlay::kTimeAttack}) {
         SCOPED_TRACE(mode);

@@ -2,7 +2,9 @@
 // update and drawing, the next-block box and the freeze.
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <vector>
 
 #include "board/play_test_util.h"
 #include "core/sound.h"
@@ -271,7 +273,7 @@ TEST_F(BlocksTest, AQuarterTurnTakesSixDegreesPerFrameOfDelta) {
     EXPECT_EQ(blocks->targetRotation, 3);
 }
 
-TEST_F(BlocksTest, RequestsDuringATurnAddNoQuarterAndNoSound) {
+TEST_F(BlocksTest, RequestsDuringATurnQueueAQuarterEachHeardAsItStarts) {
     blocks->rotateSound = std::make_shared<plat::Sound>();
     blocks->rotateSound->samples.assign(44100 * 2, 1000);
     blocks->rotateBlock(1);
@@ -279,14 +281,93 @@ TEST_F(BlocksTest, RequestsDuringATurnAddNoQuarterAndNoSound) {
     ASSERT_NE(first, nullptr);
     blocks->updateBlock(-1, -1);
     blocks->rotateBlock(1);  // curRotation is still 0
-    EXPECT_EQ(blocks->rotateChannel, first);
-    EXPECT_EQ(blocks->targetRotation, 1);
-    for (int n = 0; n < 20; ++n) blocks->updateBlock(-1, -1);
-    EXPECT_EQ(blocks->curRotation, 1);
-    // Idle again: the next request is heard, restarting the sound.
     blocks->rotateBlock(1);
-    EXPECT_NE(blocks->rotateChannel, first);
-    EXPECT_EQ(blocks->targetRotation, 2);
+    EXPECT_EQ(blocks->rotateChannel, first) << "nothing heard until a queued quarter starts";
+    EXPECT_EQ(blocks->targetRotation, 1) << "the running quarter keeps its aim";
+    EXPECT_EQ(blocks->restingRotation(), 3);
+    // Each quarter runs its whole 15 updates, one after the other.
+    std::vector<int> endedAfter;
+    plat::ChannelPtr heard = first;
+    int sounds = 1;
+    for (int n = 2; n <= 60 && endedAfter.size() < 3; ++n) {
+        const int before = blocks->curRotation;
+        blocks->updateBlock(-1, -1);
+        if (blocks->curRotation != before) {
+            EXPECT_EQ(blocks->curRotation, before + 1);
+            EXPECT_EQ(blocks->turnAngle, 90 * blocks->curRotation) << "each quarter ends square";
+            endedAfter.push_back(n);
+        }
+        if (blocks->rotateChannel != heard) {
+            heard = blocks->rotateChannel;
+            ++sounds;
+        }
+    }
+    EXPECT_EQ(endedAfter, (std::vector<int>{15, 30, 45}));
+    EXPECT_EQ(sounds, 3) << "each quarter is heard as it starts";
+    EXPECT_EQ(blocks->curRotation, 3);
+    EXPECT_EQ(blocks->targetRotation, 3);
+    EXPECT_EQ(blocks->queuedTurns, 0);
+    // At rest again: the next request starts at once.
+    blocks->rotateBlock(1);
+    EXPECT_EQ(blocks->targetRotation, 0);
+    EXPECT_NE(blocks->rotateChannel, heard);
+}
+
+TEST_F(BlocksTest, AFlurryOfPressesRestsWhereTheirCountSaysWithinTwoQueuedTurns) {
+    // The press counts a frame may bring, from one to absurd: the block
+    // rests at presses mod 4 quarters, and never more than two full turns
+    // wait behind the running quarter.
+    for (const int presses : {1, 4, 5, 9, 10, 11, 12, 13, 40, 1001, INT32_MAX}) {
+        SCOPED_TRACE(presses);
+        blocks->curRotation = blocks->targetRotation = blocks->turnAngle = blocks->turnProgress = 0;
+        blocks->queuedTurns = 0;
+        blocks->rotateForPresses(presses);
+        EXPECT_EQ(blocks->restingRotation(), presses % 4);
+        EXPECT_LE(blocks->queuedTurns, TBlocksManager::kMaxQueuedTurns);
+        EXPECT_GE(blocks->queuedTurns, 0);
+        if (presses <= TBlocksManager::kMaxQueuedTurns + 1)
+            EXPECT_EQ(blocks->queuedTurns, presses - 1) << "every quarter pressed for is turned";
+        int updates = 0;
+        while (blocks->targetRotation != blocks->curRotation && updates < 1000) {
+            blocks->updateBlock(-1, -1);
+            ++updates;
+        }
+        EXPECT_EQ(blocks->curRotation, presses % 4);
+        EXPECT_LE(updates, 15 * (TBlocksManager::kMaxQueuedTurns + 1));
+    }
+    // Presses during a turn that is already queued full fold a turn away.
+    blocks->curRotation = blocks->targetRotation = 0;
+    blocks->queuedTurns = 0;
+    for (int n = 0; n < 30; ++n) {
+        blocks->rotateBlock(1);
+        EXPECT_EQ(blocks->restingRotation(), (n + 1) % 4);
+        EXPECT_LE(blocks->queuedTurns, TBlocksManager::kMaxQueuedTurns);
+    }
+}
+
+TEST_F(BlocksTest, CompletingTheTurnsRestsTheBlockWhereThePressesAimed) {
+    struct Case {
+        int from, presses, updates, rests;
+    } cases[] = {{0, 1, 5, 1}, {0, 3, 20, 3}, {3, 2, 1, 1}, {1, 4, 40, 1}, {2, 0, 0, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "from " << c.from << ", " << c.presses << " presses");
+        blocks->curRotation = blocks->targetRotation = c.from;
+        blocks->turnAngle = 90 * c.from;
+        blocks->turnProgress = 0;
+        blocks->queuedTurns = 0;
+        blocks->rotateForPresses(c.presses);
+        for (int n = 0; n < c.updates; ++n) blocks->updateBlock(-1, -1);
+        blocks->blockChanged = 0;
+        blocks->completeTurns();
+        EXPECT_EQ(blocks->curRotation, c.rests);
+        EXPECT_EQ(blocks->targetRotation, c.rests);
+        EXPECT_EQ(blocks->queuedTurns, 0);
+        EXPECT_EQ(blocks->turnProgress, 0);
+        EXPECT_EQ(blocks->turnAngle, 90 * c.rests);
+        EXPECT_EQ(blocks->blockChanged, c.presses != 0 ? 1 : 0) << "the board previews the landing";
+        for (int n = 0; n < 20; ++n) blocks->updateBlock(-1, -1);
+        EXPECT_EQ(blocks->curRotation, c.rests) << "nothing turns on afterwards";
+    }
 }
 
 // ---- the held block --------------------------------------------------------------------------------

@@ -323,37 +323,33 @@ TEST_F(MenuTest, APauseMenuLoopGoesToTheOptionsAndBack) {
 
 // ---- volumes and screen mode ---------------------------------------------------------------
 
-TEST_F(MenuTest, VolumeStepsStayBetweenTheFloorAndTheCeilingIn32Bits) {
-    // Ten steps down from 1 reach the floor; up from the floor the values
-    // never land on whole tenths until the ceiling.
+TEST_F(MenuTest, VolumeStepsLandOnWholeTicksBetweenTheFloorAndTheCeiling) {
+    // Ten steps down from 1 reach the floor, never 0; ten up from the floor
+    // reach the ceiling; every stop between is a whole tenth.
     optionsWindow->SetState(1, 1, 229, 200);
     options->musicVol = 1.0f;
-    std::vector<float> down;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 9; i >= 1; --i) {
         Click(40);
-        down.push_back(options->musicVol);
+        EXPECT_FLOAT_EQ(options->musicVol, static_cast<float>(i) / 10.0f);
     }
-    for (int i = 0; i < 9; ++i) EXPECT_NEAR(down[static_cast<size_t>(i)], 0.9f - 0.1f * static_cast<float>(i), 1e-5f);
-    EXPECT_EQ(down[9], 0.001f);
     Click(40);
     EXPECT_EQ(options->musicVol, 0.001f);
-    std::vector<float> up;
-    for (int i = 0; i < 10; ++i) {
+    Click(40);
+    EXPECT_EQ(options->musicVol, 0.001f);
+    for (int i = 1; i <= 10; ++i) {
         Click(41);
-        up.push_back(options->musicVol);
+        EXPECT_FLOAT_EQ(options->musicVol, static_cast<float>(i) / 10.0f);
     }
-    for (int i = 0; i < 9; ++i) EXPECT_NEAR(up[static_cast<size_t>(i)], 0.101f + 0.1f * static_cast<float>(i), 1e-5f);
-    EXPECT_EQ(up[9], 1.0f);
     Click(41);
     EXPECT_EQ(options->musicVol, 1.0f);
 
-    // The sound volume on the in-game page, same arithmetic.
+    // The sound volume on the in-game page, the same steps.
     optionsWindow->SetState(7, 1, 229, 200);
-    options->soundVol = 0.05f;
+    options->soundVol = 0.05f;  // a half tick, shown as one
     Click(42);
     EXPECT_EQ(options->soundVol, 0.001f);
     Click(43);
-    EXPECT_FLOAT_EQ(options->soundVol, 0.101f);
+    EXPECT_FLOAT_EQ(options->soundVol, 0.1f);
     EXPECT_EQ(options->musicVol, 1.0f) << "the sound buttons leave the music alone";
 }
 
@@ -508,10 +504,12 @@ TEST_F(MenuDrawTest, TheGreetingFadesWithTheMenusButtons) {
         }
 }
 
-TEST_F(MenuDrawTest, VolumeBarsShowTruncatedTenthsAtFullStrength) {
+TEST_F(MenuDrawTest, VolumeBarsShowRoundedTenthsAtFullStrength) {
     struct Case { float volume; int ticks; };
-    // 0.7 as a 32-bit float lies just below 0.7: six ticks.
-    for (const Case c : {Case{1.0f, 10}, Case{0.001f, 0}, Case{0.7f, 6}, Case{0.5f, 5}, Case{0.101f, 1}}) {
+    // 0.7 and 0.9 as 32-bit floats lie just below them, 0.101 and 0.75 just
+    // above a tick and on a half tick.
+    for (const Case c : {Case{1.0f, 10}, Case{0.001f, 0}, Case{0.7f, 7}, Case{0.9f, 9}, Case{0.5f, 5},
+                         Case{0.101f, 1}, Case{0.75f, 8}, Case{0.04f, 0}}) {
         options->musicVol = c.volume;
         options->soundVol = 1.0f;
         for (int page : {1, 7}) {
@@ -527,6 +525,50 @@ TEST_F(MenuDrawTest, VolumeBarsShowTruncatedTenthsAtFullStrength) {
             EXPECT_EQ(music, c.ticks) << "volume " << c.volume << " page " << page;
             EXPECT_EQ(static_cast<int>(ticks.size()) - music, 10) << "the sound bar at 1.0";
         }
+    }
+}
+
+// A tap on a volume button, then the bar as the page draws it: one tick
+// more or less, whatever the stored volume, on both bars and both pages.
+TEST_F(MenuDrawTest, EveryVolumeTapMovesItsBarOneTick) {
+    struct Case {
+        float volume;
+        bool up;
+        int before, after;
+    } cases[] = {{1.0f, false, 10, 9}, {1.0f, true, 10, 10}, {0.9f, true, 9, 10},   {0.7f, false, 7, 6},
+                 {0.7f, true, 7, 8},   {0.5f, true, 5, 6},   {0.101f, true, 1, 2}, {0.75f, false, 8, 7},
+                 {0.75f, true, 8, 9},  {0.05f, false, 1, 0}, {0.001f, true, 0, 1}, {0.001f, false, 0, 0}};
+    const auto barTicks = [this](int page, bool music) {
+        mouse->fetchState();  // the next frame's sample: the tap was the last one's
+        const int y = (page == 1 ? 299 : 212) + (music ? 0 : 60);
+        int n = 0;
+        for (const auto& t : Of(Frame(page, 1.0f), optionsWindow->sliderTick)) n += t.y == static_cast<float>(y);
+        return n;
+    };
+    for (int page : {1, 7})
+        for (bool music : {true, false})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(::testing::Message() << "page " << page << (music ? " music " : " sound ") << c.volume
+                                                  << (c.up ? " +" : " -"));
+                options->musicVol = options->soundVol = 0.5f;
+                (music ? options->musicVol : options->soundVol) = c.volume;
+                EXPECT_EQ(barTicks(page, music), c.before);
+                Click(music ? (c.up ? 41 : 40) : (c.up ? 43 : 42));
+                EXPECT_EQ(barTicks(page, music), c.after);
+                EXPECT_EQ(barTicks(page, !music), 5) << "the other bar stays";
+            }
+    // From full, one tap after another down to the floor and back: each
+    // shows one tick fewer, then one more.
+    options->musicVol = 1.0f;
+    for (int want = 9; want >= 0; --want) {
+        Frame(1, 1.0f);
+        Click(40);
+        EXPECT_EQ(barTicks(1, true), want);
+    }
+    for (int want = 1; want <= 10; ++want) {
+        Frame(1, 1.0f);
+        Click(41);
+        EXPECT_EQ(barTicks(1, true), want);
     }
 }
 

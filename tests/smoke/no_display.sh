@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real executable started where no player could see it: no display named,
 # or one that names no server, and no video driver asked for by name. It must
-# end by itself, soon, with a non-zero status and a message saying why, and
-# never run on unseen.
+# end by itself, soon, with a non-zero status and a message saying why, given
+# once, and never run on unseen.
 #   no_display.sh <quillimar>
 set -u
 exe="$1"
@@ -28,8 +28,12 @@ run() {
     echo "no_display: $name: ended with status $rc but without its message:"
     echo "$err"
     status=1
+  elif [ "$(grep -c "No display to show the game on" <<<"$err")" -ne 1 ]; then
+    echo "no_display: $name: the message was given more than once:"
+    echo "$err"
+    status=1
   else
-    echo "no_display: $name: ended with status $rc and its message"
+    echo "no_display: $name: ended with status $rc and its message, once"
   fi
 }
 

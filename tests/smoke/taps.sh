@@ -6,7 +6,8 @@
 #   first start: the name window's Ok; the title menu's Options and the
 #                options page's Main menu; Play quest; the first board's two
 #                hints' OK; on the board a right-button tap (the held block
-#                turns) and a tap on Menu made as the pointer arrives (the
+#                turns), two right-button taps 120 ms apart (it turns a
+#                half) and a tap on Menu made as the pointer arrives (the
 #                pause menu opens).
 #   second start (the profile kept): the title left still until its idle
 #                show may have begun, then Options and Main menu again; a
@@ -79,6 +80,15 @@ held_cells() {
   footprint "$bare" "$cx" "$cy"
 }
 
+# Cell offsets (dx,dy ...) in one order, to compare as sets; and turned a
+# half turn about the pointer's cell.
+sorted() { tr ' ' '\n' <<<"$1" | sort | tr '\n' ' '; }
+mirrored() {
+  local c out=""
+  for c in $1; do out="$out $((0 - ${c%,*})),$((0 - ${c#*,}))"; done
+  sorted "${out# }"
+}
+
 board_taps() {
   local cell before="" n=0
   # A single rune looks the same turned: it is dropped, on cells apart so no
@@ -100,6 +110,26 @@ board_taps() {
   held_cells $cell turned
   [ "$cells" != "$before" ] || fail "the right-button tap did not turn the held block ($before)"
   say "the right-button tap turned the held block: it covers $cells"
+
+  # Two bare right-button taps 120 ms apart, the second while the first
+  # quarter still turns: a half turn, every cell mirrored through the
+  # pointer's cell. Judged on a middle cell, where no cell of the block
+  # falls off the board; the turns may take a while on a slow machine.
+  held_cells 4 4 quarter
+  local quarter="$cells" want got waited=0
+  [ -n "$quarter" ] || fail "no held block on the board's middle"
+  want="$(mirrored "$quarter")"
+  xdotool click --repeat 2 --delay 120 3
+  sleep 3
+  while :; do
+    held_cells 4 4 half
+    got="$(sorted "$cells")"
+    [ "$got" = "$want" ] && break
+    waited=$((waited + 5))
+    [ "$waited" -lt "$WAIT" ] ||
+      fail "two right-button taps 120 ms apart did not turn the held block a half turn ($quarter, then $cells)"
+  done
+  say "two right-button taps 120 ms apart turned the held block a half turn: it covers $cells"
 
   # The pointer comes to the panel's Menu button and presses in one go.
   off_board

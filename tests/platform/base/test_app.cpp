@@ -67,6 +67,15 @@ TEST_F(App, RunGameEndsEveryWay) {
         {"return", [] {}, 0, true, ""},
         {"End", [] { End(); }, 0, true, ""},
         {"RuntimeError", [] { RuntimeError("Level file is damaged"); }, -1, false, "Level file is damaged\n"},
+        // Already shown to the player: given once, not again at the end.
+        {"told",
+         [] {
+             Notify("No window", 1);
+             RuntimeErrorException told("No window");
+             told.told = true;
+             throw told;
+         },
+         -1, false, "Notify: No window\n"},
         {"stream", [] { ReadInt(CreateMemoryStream("ab")); }, -1, false, "Error reading from stream\n"},
         {"std", [] { throw std::out_of_range("index 9"); }, -1, false, "index 9\n"},
         {"other", [] { throw 42; }, -1, false, "Unknown error\n"},
