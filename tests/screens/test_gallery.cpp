@@ -260,7 +260,7 @@ TEST_F(Gallery, TheMenuHoldsFiveButtonsAndHidesTheWallpaperOnThisSystem) {
         // A press on the wallpaper button is reported only while it shows.
         pt::SetMouse(150, 510);
         pt::PressMouse(1);
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
         EXPECT_EQ(gallery->menu->State(), os >= 5 ? 4 : 0);
         pt::ReleaseMouse(1);
     }
