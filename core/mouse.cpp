@@ -78,7 +78,11 @@ int TMouse::Clear() {
 
 bool TMouse::leaving() const { return dropUntilMs != 0 && plat::MilliSecs64() < dropUntilMs; }
 
-void TMouse::leavePage() { dropUntilMs = plat::MilliSecs64() + kPageLeaveMs; }
+void TMouse::leavePageOnPress() {
+    if (leftHit == 0) return;
+    dropUntilMs = plat::MilliSecs64() + kPageLeaveMs;
+    leftHit = 0;
+}
 
 void TMouse::dropPresses() {
     plat::MouseHit(plat::MOUSE_LEFT);

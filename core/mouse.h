@@ -16,39 +16,45 @@ public:
     plat::ImagePtr cursorImage;  // handle at the hot spot
 
     int loadCursor(const std::string& path, int hotX, int hotY);
-    // Space hit, or a left press/hold with left Control, Shift or Option held,
-    // counts as the right button: held while it lasts, and each Space hit or
-    // modified left press is a right press. The left fields are cleared.
-    int fetchState();
-    // The pointer's place and the held buttons only, with no presses in the
-    // sample: for frames that act on no press (fades). The platform keeps
-    // counting them, and the next fetchState hands them to a frame that can.
-    int fetchPointer();
     // Last drawing of a frame; leaves alpha blend, white, no transform, alpha 1.
     int Draw();
     // Forgets position and presses; held states and the cursor stay.
     int Clear();
 
-    // Presses across a page change, for every screen that changes what the
-    // player sees (title pages, profile pages, story pages, popups, map,
-    // puzzle, tutorial): a press acts on the page the player saw when making
-    // it, and only once.
-    //   kShown   the page is there: fetchState.
-    //   kIn      the page is fading in: the pointer alone (fetchPointer); the
-    //            platform keeps the presses for the page's first kShown frame.
-    //   kOut     the page is fading out: the presses are taken and dropped,
-    //            for they were aimed at a page that is leaving.
-    // A press that changes the page calls leavePage(): for kPageLeaveMs after
-    // it every press is dropped, whatever the phase, so the second click of a
-    // double-click never reaches the page drawn next at the same place, even
-    // where the change has no fade out of its own.
+    // The one way a screen samples the mouse, once a frame: the pointer,
+    // the held buttons and the presses since the last sample, as the page
+    // the player sees can take them. A press acts on the page the player saw
+    // when making it, and only once.
+    //   kShown   the page is there: the presses are the sample's. Space hit,
+    //            or a left press/hold with left Control, Shift or Option
+    //            held, counts as the right button: held while it lasts, and
+    //            each Space hit or modified left press is a right press; the
+    //            left fields are cleared.
+    //   kIn      the page is coming in (a fade, a zoom): the pointer and the
+    //            held buttons alone; the platform keeps counting the presses
+    //            for the page's first kShown frame.
+    //   kOut     the page is going (a fade out, the last sample before a
+    //            screen returns): the presses are taken and dropped, for they
+    //            were aimed at a page that is leaving.
+    // For kPageLeaveMs after leavePageOnPress every press is dropped, whatever
+    // the phase.
     enum class Phase { kShown, kIn, kOut };
     int fetchFor(Phase phase);
-    void leavePage();
+    // The page rule's other half, the one call for a screen whose page this
+    // frame's left press just changed (or closed): the press is spent, so
+    // nothing polled later in the frame (the next page's buttons) takes it,
+    // and every press of the next kPageLeaveMs is dropped, so the second
+    // click of a double-click never reaches the page drawn next at the same
+    // place, even where the change has no fade out of its own. Call it before
+    // the next sample. A frame without a left press (a key changed the page)
+    // does nothing: there is no second click to catch.
+    void leavePageOnPress();
     bool leaving() const;
 
 private:
     int64_t dropUntilMs = 0;
+    int fetchState();
+    int fetchPointer();
     // Takes the presses counted so far and forgets them.
     void dropPresses();
 };

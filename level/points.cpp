@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "core/mouse.h"
 #include "core/saved_numbers.h"
 #include "platform/graphics.h"
+#include "ui/button_rect.h"
 #include "ui/container.h"
 
 const std::array<int, 10> cyfry1Width = {12, 12, 12, 12, 12, 12, 12, 12, 12, 12};
@@ -31,8 +31,11 @@ int TPointsManager::add(int n) {
 }
 
 int TPointsManager::OverMenu() const {
-    const int mx = mouse->x, my = mouse->y;
-    return mx >= x + 40 && mx <= x + 102 && my >= y + 193 && my <= y + 213 ? 1 : 0;
+    // The picture at (x + 40, y + 193) and the pixel beyond its right and
+    // lower edges, which the button has always taken.
+    TButtonE menu = HotArea(static_cast<float>(x + 39), static_cast<float>(y + 192), 64, 22);
+    menu.State();
+    return menu.hover;
 }
 
 int TPointsManager::Draw() {

@@ -103,7 +103,7 @@ int TMapCore::Leave(int32_t value) {
     globalSnd->click();
     // The next screen comes up where the map was: a double-click's second
     // press is not for it.
-    mouse->leavePage();
+    mouse->leavePageOnPress();
     result = value;
     fadeState = -1;
     fadeStart = plat::MilliSecs();

@@ -260,11 +260,11 @@ int TBoardModePlay::Finish() {
         modes::AddHiscore(points->pointsActual, typeId, level->fileName);
         modes::StopMusicAndEnd();
     }
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kOut);
     modes::SetProfileNumber(Key("Resume"), 0, 1);
     modes::AddHiscore(points->pointsActual, typeId, level->fileName);
     TSpark::destroyAll();
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kOut);
     return 1;
 }
 

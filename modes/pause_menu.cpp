@@ -19,7 +19,7 @@ void TInGameMenu::Open() {
 }
 
 int TInGameMenu::Draw() {
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kShown);
     // The frame delta is not renewed: effects go on by the last play frame's.
     modes::DrawFrozenScene(1);
     const int action = modeLinks.menuUpdate ? modeLinks.menuUpdate() : 0;
@@ -37,7 +37,7 @@ void TInGameMenu::Frame() {
 }
 
 void TInGameMenu::React(int action) {
-    if (LeavesPage(action)) mouse->leavePage();
+    if (LeavesPage(action)) mouse->leavePageOnPress();
     if (action == kResume) result = 1;
     if (action == kRestart) result = 2;
     if (action == kOptions && modeLinks.menuSetState) modeLinks.menuSetState(kOptionsPage, 0, kX, kY);
@@ -65,7 +65,7 @@ int TInGameMenu::Close() {
     if (modeLinks.menuAttach) modeLinks.menuAttach(nullptr, kPage);
     plat::FlushKeys();
     plat::FlushMouse();
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kOut);
     // However long the menu stayed open, the next play frame is one frame.
     modes::RenewDelta();
     return result == 2 || result == 3 || result == 4 ? result : 0;

@@ -90,7 +90,7 @@ int TPopup::Update(const TButtonPtr& okButton) {
                 globalSnd->play(2);
                 // Whatever comes next shows where this OK was: the second
                 // press of a double-click is not for it.
-                mouse->leavePage();
+                mouse->leavePageOnPress();
             }
             fadingIn = 0;
         }

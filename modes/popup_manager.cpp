@@ -170,11 +170,11 @@ int TPopupManager::GameOverZoomFrame(float z, const plat::ImagePtr& caption) {
 int TPopupManager::GameOverPanelFrame(const plat::ImagePtr& caption) {
     // Either button leaves the panel for a page drawn where it stood.
     if (retryButton && retryButton->State() != 0) {
-        mouse->leavePage();
+        mouse->leavePageOnPress();
         return 1;
     }
     if (menuButton && menuButton->State() != 0) {
-        mouse->leavePage();
+        mouse->leavePageOnPress();
         return 2;
     }
     if (plat::AppTerminate()) return 3;
@@ -191,7 +191,7 @@ int TPopupManager::GameOverPanelFrame(const plat::ImagePtr& caption) {
     mouse->Draw();
     plat::PollSystem();
     plat::Flip(-1);
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kShown);
     modes::UpdateLevelMusic();
     return 0;
 }

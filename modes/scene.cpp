@@ -92,7 +92,7 @@ void BeginFrame() {
     plat::Cls();
     deltaTime->Update();
     delta = deltaTime->CurrDelta();
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kShown);
 }
 
 void BeginTallyFrame() {
@@ -108,7 +108,7 @@ bool EndTallyFrame() {
     plat::Flip(-1);
     const bool closing = plat::AppTerminate();
     UpdateLevelMusic();
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kShown);
     return closing;
 }
 

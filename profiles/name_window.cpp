@@ -77,7 +77,7 @@ std::string GetNameWindow(const std::vector<std::string>& existingNames) {
         plat::Flip(-1);
         plat::PollSystem();
         // The frame's sample, which the buttons take their click from.
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
 
         const int c = plat::GetChar();
         if (c == 27) return "";
@@ -97,7 +97,7 @@ std::string GetNameWindow(const std::vector<std::string>& existingNames) {
         // A press that closes the window acts on nothing behind it.
         const int s = menu.State();
         if ((s == 1 && !taken && !name.empty()) || s == 2) {
-            LeavePageOnPress();
+            mouse->leavePageOnPress();
             return s == 1 ? name : "";
         }
     }

@@ -140,7 +140,7 @@ int TProfileLoader::Update() {
     int shown = state;
     auto left = [&] {
         if (close == 0 && state == shown) return;
-        LeavePageOnPress();
+        mouse->leavePageOnPress();
         shown = state;
     };
     if (state == kListPage) close = ListPage();

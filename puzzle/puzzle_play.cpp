@@ -19,14 +19,15 @@
 #include "profiles/saved_game.h"
 #include "puzzle/puzzle_manager.h"
 #include "screens/options_window.h"
+#include "ui/button_rect.h"
 #include "ui/container.h"
 #include "ui/spark.h"
 
 namespace {
 
-// The hot areas under the board; open intervals.
-bool OverMenu(int x, int y) { return x > 287 && x < 360 && y > 572 && y < 592; }
-bool OverHint(int x, int y) { return x > 417 && x < 530 && y > 572 && y < 592; }
+// The hot areas under the board, over the pictures the frame lights there.
+TButtonE MenuArea() { return HotArea(287, 572, 73, 20); }
+TButtonE HintArea() { return HotArea(417, 572, 113, 20); }
 
 void RenewDelta() {
     deltaTime->Update();
@@ -110,18 +111,18 @@ void TPuzzleManager::PopupFrame(Play& play) {
     // A tap made while the popup fades in waits until it is all there.
     mouse->fetchFor(introPopups.front()->Phase());
     grid->Draw();
-    const TButtonPtr ok = popupManager->okButton;
-    introPopups.front()->Update(ok);
+    const TPopupPtr shown = introPopups.front();
+    shown->Update(popupManager->okButton);
     TSpark::UpdateAll();
     mouse->Draw();
     plat::PollSystem();
     plat::Flip(-1);
-    if (ok->State() != 0) {
+    // Its OK was clicked in its Update, which spent the press and drops a
+    // double-click's second one, so the next popup stays up.
+    if (shown->fadingIn == 0) {
         globalSnd->play(2);
-        // Gone at once: its fade-out is not waited for. The press, and a
-        // double-click's second one, must not close the next popup as well.
+        // Gone at once: its fade-out is not waited for.
         introPopups.pop_front();
-        mouse->leavePage();
         if (!introPopups.empty()) globalSnd->play(3);
     }
 }
@@ -130,7 +131,7 @@ void TPuzzleManager::PlayFrame(Play& play) {
     RenewDelta();
     if (musicStream) musicStream->update();
     plat::DrawImage(play.background, 0, 0, 0);
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kShown);
     if (grid->State() != 0) play.hints.Hide();
     DrawPlay(play);
     plat::Flip(-1);
@@ -140,24 +141,23 @@ void TPuzzleManager::PlayFrame(Play& play) {
     if (plat::KeyHit(plat::KEY_ESCAPE) != 0 || plat::KeyHit(plat::KEY_P) != 0)
         play.exitCode = ShowInGameMenuPuzzle(play.background, play.hints);
     if (plat::KeyHit(plat::KEY_G) != 0 && plat::FileType("cheats.txt") != 0) play.exitCode = kSkipped;
-    const int x = mouse->x;
-    const int y = mouse->y;
-    play.menuOver = OverMenu(x, y) ? 1 : 0;
-    play.hintOver = OverHint(x, y) ? 1 : 0;
-    if (mouse->leftHit != 0) {
-        if (play.hintOver != 0) {
-            if (play.hints.showing == 0) globalSnd->play(0);
-            play.hints.show(*grid, 0, 0, 0);
-            // Counted even while a hint already shows.
-            hintsUsed += 1;
-        }
-        if (play.menuOver != 0) {
-            globalSnd->click();
-            // The pause menu, or the menu screen, comes up under the pointer.
-            mouse->leavePage();
-            if (play.freePlay != 0) play.exitCode = kToMenu;
-            else play.exitCode = ShowInGameMenuPuzzle(play.background, play.hints);
-        }
+    TButtonE menu = MenuArea(), hint = HintArea();
+    const bool hintClicked = hint.State() != 0;
+    const bool menuClicked = menu.State() != 0;
+    play.menuOver = menu.hover;
+    play.hintOver = hint.hover;
+    if (hintClicked) {
+        if (play.hints.showing == 0) globalSnd->play(0);
+        play.hints.show(*grid, 0, 0, 0);
+        // Counted even while a hint already shows.
+        hintsUsed += 1;
+    }
+    if (menuClicked) {
+        globalSnd->click();
+        // The pause menu, or the menu screen, comes up under the pointer.
+        mouse->leavePageOnPress();
+        if (play.freePlay != 0) play.exitCode = kToMenu;
+        else play.exitCode = ShowInGameMenuPuzzle(play.background, play.hints);
     }
     if (play.freePlay == 0 && plat::AppSuspended()) play.exitCode = ShowInGameMenuPuzzle(play.background, play.hints);
 }
@@ -231,7 +231,7 @@ int TPuzzleManager::ShowInGameMenuPuzzle(const plat::ImagePtr& background, THint
         RenewDelta();
         if (musicStream) musicStream->update();
         plat::DrawImage(background, 0, 0, 0);
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
         // Drawn, not updated: flying pieces wait where they are.
         grid->Draw();
         hints.Update();
@@ -249,7 +249,7 @@ int TPuzzleManager::ShowInGameMenuPuzzle(const plat::ImagePtr& background, THint
         if (plat::KeyHit(plat::KEY_ESCAPE) != 0) break;
         // Closing the window ends the game; the end of the program saves it.
         if (plat::AppTerminate()) code = kEndProgram;
-        if (TInGameMenu::LeavesPage(action)) mouse->leavePage();
+        if (TInGameMenu::LeavesPage(action)) mouse->leavePageOnPress();
         if (action == kResume) break;
         if (action == kOptions) optionsWindow->SetState(kOptionsPage, 0, kMenuX, kMenuY);
         if (action == kMainMenu) code = kToMenu;

@@ -51,7 +51,7 @@ int TPuzzleManager::Finish(const plat::ImagePtr& background) {
             if (mouse->leftHit != 0) {
                 start = plat::MilliSecs();
                 stage = 2;
-                mouse->leavePage();
+                mouse->leavePageOnPress();
             }
         }
         if (stage == 2) {

@@ -83,7 +83,7 @@ int TRingGame::PlayFrame() {
 
     if (popups.empty() && menuButton && menuButton->State() != 0) {
         // The pause menu comes up under the pointer.
-        LeavePageOnPress();
+        mouse->leavePageOnPress();
         code = ShowInGameMenuRG();
     }
     if (popups.empty() && (plat::KeyHit(plat::KEY_ESCAPE) != 0 || plat::KeyHit(plat::KEY_P) != 0))
@@ -158,15 +158,16 @@ int TRingGame::MenuFrame(Menu& menu) {
     optionsWindow->Update();
     optionsWindow->Draw();
     const int action = optionsWindow->action;
+    // Before the next sample, while the press that chose is still the frame's.
+    if (TInGameMenu::LeavesPage(action)) mouse->leavePageOnPress();
     mouse->Draw();
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kShown);
     TRingEmiter::UpdateAll();
     TSpark::UpdateAll();
     plat::PollSystem();
     plat::Flip(-1);
     if (plat::KeyHit(plat::KEY_ESCAPE) != 0) return menu.result = kPlaying;
     if (plat::AppTerminate()) menu.result = kQuit;
-    if (TInGameMenu::LeavesPage(action)) mouse->leavePage();
     if (action == kResume) return menu.result;
     if (action == kOptions) optionsWindow->SetState(kOptionsPage, 0, kMenuX, kMenuY);
     if (action == kMainMenu) menu.result = kToMenu;

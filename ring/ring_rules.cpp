@@ -163,7 +163,7 @@ int TRingGame::UpdateInfo() {
     // The press is spent, so the next popup drawn later in this frame at the
     // same place does not take it too; and a double-click's second press
     // reaches neither that popup nor, after the last one, the rune under OK.
-    LeavePageOnPress();
+    mouse->leavePageOnPress();
     if (!popups.empty()) {
         globalSnd->play(3);
     } else {

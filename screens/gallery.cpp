@@ -205,7 +205,9 @@ int TGallery::show() {
     UpdateTitleMusic();
     bool leave = false;
     bool terminate = false;
-    mouse->fetchState();
+    // The screen before is still what the player sees: a press made while
+    // the gallery was built was aimed at it.
+    mouse->fetchFor(TMouse::Phase::kOut);
     while (!leave && !terminate) {
         plat::Cls();
         Update();
@@ -217,7 +219,7 @@ int TGallery::show() {
         // The sample right before the buttons test it: taken before the
         // frame was drawn, its press would be tested where the pointer went
         // during the frame, and a press on one button could click another.
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
         switch (menu ? menu->State() : 0) {
             case kPrevious:
                 Click();
@@ -230,11 +232,15 @@ int TGallery::show() {
             case kWallpaper: SetWallpaper(); break;
             case kPlayPuzzle:
                 Click();
+                // The sizes come up over the pictures: a double-click's
+                // second press is not a size.
+                mouse->leavePageOnPress();
                 playPuzzles();
                 plat::FlushMouse();
                 break;
             case kBack:
                 Click();
+                mouse->leavePageOnPress();
                 leave = true;
                 break;
             default: break;
@@ -261,7 +267,7 @@ int TGallery::playPuzzles() {
     const PuzzleSize* chosen = nullptr;
     bool terminate = false;
     while (!chosen && !terminate) {
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
         plat::Cls();
         // The gallery stays behind the window, still cross-fading; its
         // buttons wait hidden, so the page's own Back is the only one.
@@ -271,9 +277,14 @@ int TGallery::playPuzzles() {
         optionsWindow->Draw();
         mouse->Draw();
         const int action = optionsWindow->action;
-        if (action == kSizeBack) return 0;
+        // Either way the page goes, for the pictures or for the puzzle.
+        if (action == kSizeBack) {
+            mouse->leavePageOnPress();
+            return 0;
+        }
         for (const PuzzleSize& size : kPuzzleSizes)
             if (size.action == action) chosen = &size;
+        if (chosen) mouse->leavePageOnPress();
         plat::PollSystem();
         plat::Flip(-1);
         if (plat::AppTerminate()) terminate = true;

@@ -4,7 +4,7 @@
 //
 // How an owner runs it:
 //   optionsWindow->SetState(page, refade, 229, 200);    // open a page
-//   each frame: mouse->fetchState(); ...own background...;
+//   each frame: mouse->fetchFor(phase); ...own background...;
 //               optionsWindow->Update(); optionsWindow->Draw();
 //               then read optionsWindow->action (0: nothing clicked)
 // The window carries out codes 40 to 46 itself (volumes, window/full screen,

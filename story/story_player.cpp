@@ -13,8 +13,9 @@
 
 namespace {
 
-// The Skip and Next buttons' places and hit areas (edges outside).
+// The Skip and Next buttons' places; their pictures are their hit areas.
 constexpr int kSkipX = 319, kNextX = 413, kButtonY = 572;
+constexpr int kSkipWidth = 64, kNextWidth = 58, kButtonHeight = 20;
 
 void DrawLoadingPicture() {
     if (loading->loadingImage) plat::DrawImage(loading->loadingImage, 400, 300, 0);
@@ -116,7 +117,8 @@ void TStoryPlayer::BeginPages() {
     pageIndex = 1;
     pictureFade = textFade = 0;
     turnRequested = autoTurnStopped = 0;
-    nextHovered = skipHovered = 0;
+    skipButton = HotArea(kSkipX, kButtonY, kSkipWidth, kButtonHeight);
+    nextButton = HotArea(kNextX, kButtonY, kNextWidth, kButtonHeight);
     leaveCode = kGoOn;
     pageStart = plat::MilliSecs();
     deltaTime->Update();
@@ -172,25 +174,22 @@ void TStoryPlayer::Turn() {
 
 void TStoryPlayer::React() {
     if (plat::KeyHit(plat::KEY_ESCAPE) != 0) leaveCode = kDone;
-    const int x = mouse->x, y = mouse->y;
-    skipHovered = x > kSkipX && x < kSkipX + 64 && y > kButtonY && y < kButtonY + 20 ? 1 : 0;
-    nextHovered = x > kNextX && x < kNextX + 58 && y > kButtonY && y < kButtonY + 20 ? 1 : 0;
-    if (mouse->leftHit != 0) {
-        if (nextHovered != 0) {
-            globalSnd->click();
-            autoTurnStopped = 1;
-            // Next on the last page is the end: there is nothing to turn to.
-            if (pageIndex >= part.pageCount) leaveCode = kDone;
-            else turnRequested = 1;
-        }
-        if (skipHovered != 0) {
-            leaveCode = kSkipped;
-            globalSnd->click();
-        }
-        // The page changes under the pointer: a double-click's second press
-        // must not turn a page the player has not read.
-        if (nextHovered != 0 || skipHovered != 0) mouse->leavePage();
+    const bool next = nextButton.State() != 0;
+    const bool skip = skipButton.State() != 0;
+    if (next) {
+        globalSnd->click();
+        autoTurnStopped = 1;
+        // Next on the last page is the end: there is nothing to turn to.
+        if (pageIndex >= part.pageCount) leaveCode = kDone;
+        else turnRequested = 1;
     }
+    if (skip) {
+        leaveCode = kSkipped;
+        globalSnd->click();
+    }
+    // The page changes under the pointer: a double-click's second press
+    // must not turn a page the player has not read.
+    if (next || skip) mouse->leavePageOnPress();
     if (voiceStream) {
         // In 64 bits: a huge stop time must not wrap round to "long past".
         if (static_cast<int64_t>(voiceStart) + part.voiceStopAfter < static_cast<int64_t>(plat::MilliSecs())) {
@@ -223,13 +222,13 @@ void TStoryPlayer::PageDraw() {
 
     plat::SetAlpha(1);
     plat::SetColor(255, 255, 255);
-    if (skipHovered == 0) DrawAt(skipImage, kSkipX, kButtonY);
-    if (nextHovered == 0) DrawAt(nextImage, kNextX, kButtonY);
-    if (skipHovered != 0) {
+    if (skipButton.hover == 0) DrawAt(skipImage, kSkipX, kButtonY);
+    if (nextButton.hover == 0) DrawAt(nextImage, kNextX, kButtonY);
+    if (skipButton.hover != 0) {
         plat::SetColor(200, 200, 200);
         DrawAt(skipImage, kSkipX, kButtonY);
     }
-    if (nextHovered != 0) {
+    if (nextButton.hover != 0) {
         plat::SetColor(200, 200, 200);
         DrawAt(nextImage, kNextX, kButtonY);
     }

@@ -14,6 +14,7 @@
 #include "platform/image.h"
 #include "story/story_part.h"
 #include "story/story_text.h"
+#include "ui/button_rect.h"
 
 class TStoryPlayer {
 public:
@@ -38,7 +39,8 @@ public:
     float textFade = 0;
     int turnRequested = 0;
     int autoTurnStopped = 0;
-    int nextHovered = 0, skipHovered = 0;
+    // Over their pictures; BeginPages places them.
+    TButtonE nextButton, skipButton;
     int leaveCode = kGoOn;
     int voiceStart = 0;
     int voiceStopped = 0;  // 1 once the voice's time is over

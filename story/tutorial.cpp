@@ -2,6 +2,7 @@
 
 #include "board/board.h"
 #include "platform/image.h"
+#include "ui/button_rect.h"
 
 TTutorialPtr tutorial;
 
@@ -36,8 +37,10 @@ void TTutorial::free() {
     for (auto& image : hintImages) image.reset();
 }
 
-bool TTutorial::OverClose(int x, int y) {
-    return x >= kCloseLeft && x <= kCloseRight && y > kCloseTop && y < kCloseBottom;
+bool TTutorial::OverClose() {
+    TButtonE close = HotArea(kCloseX, kCloseY, kCloseWidth, kCloseHeight);
+    close.State();
+    return close.hover != 0;
 }
 
 TCellSizeLoan::TCellSizeLoan() : board_(board) {

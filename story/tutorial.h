@@ -18,8 +18,9 @@ class TBoardManager;
 
 class TTutorial {
 public:
-    // The close area, edges included: x 370..433, y 571..593.
-    static constexpr int kCloseLeft = 370, kCloseRight = 433, kCloseTop = 570, kCloseBottom = 594;
+    // The close area by the toolkit's edges, which are outside: it takes
+    // x 370..433, y 571..593.
+    static constexpr int kCloseX = 369, kCloseY = 570, kCloseWidth = 65, kCloseHeight = 24;
     // How long the fades from and to black take (ms).
     static constexpr int kFadeMs = 250;
     static constexpr const char* kSong = "sfx/help2.ogg";
@@ -81,8 +82,8 @@ public:
     int draw2();
     int update2();
 
-    // Whether (x, y) is inside the close area.
-    static bool OverClose(int x, int y);
+    // Whether the pointer is inside the close area now.
+    static bool OverClose();
 };
 using TTutorialPtr = std::shared_ptr<TTutorial>;
 

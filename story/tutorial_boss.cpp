@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/delta_time.h"
-#include "core/mouse.h"
 #include "pieces/rune.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
@@ -42,7 +41,7 @@ int TTutorial::draw2() {
 }
 
 int TTutorial::update2() {
-    overPlay = OverClose(mouse->x, mouse->y) ? 1 : 0;
+    overPlay = OverClose() ? 1 : 0;
 
     // Each cell begins once the one before has a quarter of its way.
     cellFade[0] = static_cast<float>(cellFade[0] + kGrowth * delta);

@@ -71,7 +71,7 @@ int PageLoop(TTutorial& page, const std::function<void(TMouse::Phase)>& pageFram
             if (clickSounds) globalSnd->click();
             // What lies under the page comes back at the pointer: a
             // double-click's second press is not for it.
-            mouse->leavePage();
+            mouse->leavePageOnPress();
         }
         plat::PollSystem();
     }
@@ -141,7 +141,7 @@ int TTutorial::show(int fromMenu) {
     cellSize.Restore();
     // The program is about to end: the caller ends it on this answer.
     if (terminate != 0) return 1;
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kOut);
     TSpark::destroyAll();
     cometList->Clear();
     ringEmiterList->Clear();
@@ -173,7 +173,7 @@ int TTutorial::show2(int fromMenu) {
     cellSize.Restore();
     StopPageMusic(fromMenu, music);
     if (terminate != 0) plat::End();
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kOut);
     TSpark::destroyAll();
     cometList->Clear();
     return 0;

@@ -9,7 +9,6 @@
 #include "level/spheres.h"
 #include "level/timer.h"
 #include "core/delta_time.h"
-#include "core/mouse.h"
 #include "pieces/rune.h"
 #include "platform/angles.h"
 #include "platform/graphics.h"
@@ -239,7 +238,7 @@ void Launch(int x, int y, const Aim& aim, const Tint& tint) {
 }  // namespace
 
 int TTutorial::Update() {
-    overPlay = OverClose(mouse->x, mouse->y) ? 1 : 0;
+    overPlay = OverClose() ? 1 : 0;
 
     // The timer gauge: down one picture every 20 ms, then up one every 500 ms.
     const int period = gaugeRising != 0 ? 500 : 20;

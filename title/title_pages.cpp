@@ -27,8 +27,9 @@
 namespace {
 
 void FetchMouse() { mouse->fetchFor(TMouse::Phase::kShown); }
-void FetchPointer() { mouse->fetchPointer(); }
-void FetchFading() { mouse->fetchFor(TMouse::Phase::kIn); }
+// The pointer alone: the presses wait in the platform for the next full
+// sample.
+void FetchPointer() { mouse->fetchFor(TMouse::Phase::kIn); }
 int PointerX() { return mouse->x; }
 int PointerY() { return mouse->y; }
 // A page frame's mouse sample. A show the idle cycle opened ends at the
@@ -47,7 +48,7 @@ int LeftHit() { return mouse->leftHit; }
 // the menu that fades back under them.
 void LeaveByClick(int& result) {
     result = 1;
-    mouse->leavePage();
+    mouse->leavePageOnPress();
 }
 void UpdateSong() {
     if (titleScreen->musicStream) titleScreen->musicStream->update();
@@ -92,7 +93,7 @@ bool CrossFade(TTitleScreen& title, bool clearFirst, const std::function<void(fl
         const float menuAlpha = menuOut ? 1.0f - kMenuFadeOutRate * (title.fadeAlpha + 0.02f) : 0.0f;
         const bool menuSeen = menuAlpha > 0.0f;
         if (menuSeen) FetchMouse();
-        else FetchFading();
+        else FetchPointer();
         title.fadeAlpha += 0.02f;
         draw(title.fadeAlpha);
         if (menuSeen) {

@@ -139,7 +139,7 @@ void TTitleScreen::_menuFrame() {
     CursorTrailSpark();
     TSpark::UpdateAll();
 
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kShown);
     mouse->Draw();
     plat::Flip(-1);
     plat::PollSystem();
@@ -211,7 +211,7 @@ bool KeepsPage(int code) { return (code >= 40 && code <= 45) || (code >= kCodeNe
 void TTitleScreen::_leaveOnPageTurn(int pageBefore) {
     const int code = MenuCode();
     // The window turns some pages itself (the options page's way back).
-    if (ShownPage() != pageBefore || (code != 0 && !KeepsPage(code))) mouse->leavePage();
+    if (ShownPage() != pageBefore || (code != 0 && !KeepsPage(code))) mouse->leavePageOnPress();
 }
 
 void TTitleScreen::_reactToMenu() {

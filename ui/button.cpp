@@ -38,12 +38,6 @@ int TClickable::Click() {
 
 bool FramePress() { return mouse->leftHit != 0; }
 
-void LeavePageOnPress() {
-    if (!FramePress()) return;
-    mouse->leavePage();
-    mouse->leftHit = 0;
-}
-
 // ---- TButton ------------------------------------------------------------------------
 
 int TButton::Draw() { return 0; }

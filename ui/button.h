@@ -23,7 +23,8 @@
 // takes with mouse->fetchFor(phase) (core/mouse.h): a press made while its
 // page fades out never reaches a button, one made while it fades in waits
 // for the page. Only the screen knows whether a click changed the page (a
-// refused OK does not); where it did, the screen calls LeavePageOnPress.
+// refused OK does not); where it did, the screen calls
+// mouse->leavePageOnPress().
 //
 // The families: strip buttons (ui/button_strip.h) and image buttons
 // (ui/button_image.h) on TButton with a shared TDim; the rectangle family
@@ -88,13 +89,6 @@ using TButtonPtr = std::shared_ptr<TButton>;
 // frame with fetchFor before the widgets are polled). The mouse object is
 // taken for granted: every screen makes it before its first frame.
 bool FramePress();
-
-// The page rule's other half, for a screen whose page this frame's press
-// just changed (or closed): the press is spent, so nothing polled later in
-// the frame (the next page's buttons) takes it, and mouse->leavePage() drops
-// the presses of the next moment (a double-click's second). A frame without
-// a press (a key changed the page) does nothing.
-void LeavePageOnPress();
 
 // The hover looks of every button family.
 enum THoverStyle : int { kHoverGlow = 0, kHoverEnlarge = 1, kHoverDarken = 2 };

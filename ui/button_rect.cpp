@@ -53,6 +53,16 @@ bool TButtonE::Over(float px, float py) {
     return x < px && px < x + width && y < py && py < y + height;
 }
 
+TButtonE HotArea(float x, float y, float width, float height) {
+    TButtonE b;
+    b.x = x;
+    b.y = y;
+    b.width = width;
+    b.height = height;
+    b.id = 1;
+    return b;
+}
+
 // ---- TAnimButtonE -----------------------------------------------------------------
 
 int TAnimButtonE::DrawOnOver() {

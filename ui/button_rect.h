@@ -35,6 +35,12 @@ protected:
 };
 using TButtonEPtr = std::shared_ptr<TButtonE>;
 
+// A hot area over a picture its screen draws itself (story Next and Skip, the
+// board's and the puzzle's Menu, the help pages' Play): the family's edges
+// and click rule, nothing drawn of its own. State gives `id` (1) on a click;
+// `hover` says whether the pointer was over it at that State.
+TButtonE HotArea(float x, float y, float width, float height);
+
 // The caption centred on the button: the text's halves are whole pixels
 // (truncated), the button's exact.
 void DrawCaptionE(const TButtonE& b, const std::string& text, const plat::FontPtr& font, float offsetX,

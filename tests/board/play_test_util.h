@@ -101,7 +101,7 @@ public:
     // The pointer at (x, y), sampled as a frame's mouse state.
     static void PointAt(int x, int y) {
         plat::testing::SetMouse(x, y);
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
     }
 
 protected:

@@ -22,7 +22,7 @@ TEST(RealWindow, OpensAndClosesOnce) {
     TMouse m;
     for (int frame = 0; frame < 3; ++frame) {
         plat::Cls();
-        m.fetchState();
+        m.fetchFor(TMouse::Phase::kShown);
         m.Draw();
         plat::Flip(-1);
     }

@@ -62,7 +62,7 @@ TEST_F(MouseTest, FetchStateFoldsSpaceAndModifiedLeftClicksIntoTheRightButton) {
         int n = 0;
         for (const Step& s : c.steps) {
             s.input();
-            mouse->fetchState();
+            mouse->fetchFor(TMouse::Phase::kShown);
             const Sample got{mouse->leftHit, mouse->rightHit, mouse->leftDown, mouse->rightDown};
             EXPECT_EQ(got.leftHit, s.want.leftHit) << c.name << ", sample " << n;
             EXPECT_EQ(got.rightHit, s.want.rightHit) << c.name << ", sample " << n;
@@ -78,7 +78,7 @@ TEST_F(MouseTest, SamplingTakesThePressesAndClearKeepsTheHeldButtons) {
     pt::PressMouse(1);
     pt::ClickMouse(2);
     pt::TapKey(plat::KEY_SPACE);
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kShown);
     EXPECT_EQ(mouse->x, 123);
     EXPECT_EQ(mouse->y, 456);
     // The frame's readers share the one sample: asking the platform again
@@ -87,7 +87,7 @@ TEST_F(MouseTest, SamplingTakesThePressesAndClearKeepsTheHeldButtons) {
     EXPECT_EQ(plat::MouseHit(2), 0);
     EXPECT_EQ(plat::KeyHit(plat::KEY_SPACE), 0);
 
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kShown);
     EXPECT_EQ(mouse->leftDown, 1);
     mouse->rightDown = 1;
     mouse->leftHit = 3;
@@ -108,7 +108,7 @@ TEST_F(MouseTest, APointerSampleLeavesThePressesForTheNextFullOne) {
     pt::ClickMouse(1);
     pt::PressMouse(2);
     mouse->leftHit = 5;  // an older sample's press is not this frame's
-    mouse->fetchPointer();
+    mouse->fetchFor(TMouse::Phase::kIn);
     EXPECT_EQ(mouse->x, 10);
     EXPECT_EQ(mouse->y, 20);
     EXPECT_EQ(mouse->leftHit, 0);
@@ -116,9 +116,9 @@ TEST_F(MouseTest, APointerSampleLeavesThePressesForTheNextFullOne) {
     EXPECT_EQ(mouse->rightDown, 1);
     pt::ClickMouse(1);
     pt::SetMouse(30, 40);
-    mouse->fetchPointer();
+    mouse->fetchFor(TMouse::Phase::kIn);
     EXPECT_EQ(mouse->x, 30);
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kShown);
     EXPECT_EQ(mouse->leftHit, 2);
     EXPECT_EQ(mouse->rightHit, 1);
 }
@@ -140,7 +140,7 @@ TEST_F(MouseTest, DrawPutsTheCursorHotSpotAtThePointerWithAPlainState) {
     mouse->loadCursor(path, 14, 6);
     ASSERT_TRUE(mouse->cursorImage);
     pt::SetMouse(400, 300);
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kShown);
     plat::SetBlend(plat::LIGHTBLEND);
     plat::SetColor(1, 2, 3);
     plat::SetTransform(45, 2, 2);
@@ -195,7 +195,8 @@ TEST_F(MouseTest, TheSecondClickOfADoubleClickNeverReachesTheNextPage) {
     pt::ClickMouse(1);
     mouse->fetchFor(TMouse::Phase::kShown);
     ASSERT_EQ(mouse->leftHit, 1);
-    mouse->leavePage();  // that press opened the next page, drawn at once
+    mouse->leavePageOnPress();  // that press opened the next page, drawn at once
+    EXPECT_EQ(mouse->leftHit, 0);  // spent: nothing later in the frame takes it
 
     // The second click 120 ms later, on the new page, is dropped, whether the
     // new page is shown or still fading in.
@@ -211,4 +212,112 @@ TEST_F(MouseTest, TheSecondClickOfADoubleClickNeverReachesTheNextPage) {
     pt::ClickMouse(1);
     mouse->fetchFor(TMouse::Phase::kShown);
     EXPECT_EQ(mouse->leftHit, 1);
+}
+
+namespace {
+struct PressInput {
+    const char* name;
+    std::function<void()> make;
+};
+// A tap of each kind a player gives: either button, Space, and a left tap
+// with left Control held, which counts as a right press.
+std::vector<PressInput> EveryPress() {
+    return {{"left tap", [] { pt::ClickMouse(1); }},
+            {"right tap", [] { pt::ClickMouse(2); }},
+            {"Space", [] { pt::TapKey(plat::KEY_SPACE); }},
+            {"left tap with left Control held", [] {
+                 pt::PressKey(plat::KEY_LCONTROL);
+                 pt::ClickMouse(1);
+             }}};
+}
+int Presses() { return mouse->leftHit + mouse->rightHit; }
+}  // namespace
+
+// A page fading out drops a press of any kind: it never reaches the page
+// after it. One fading in keeps it, once, for the page's first shown frame.
+TEST_F(MouseTest, AFadeOutDropsEveryKindOfPressAndAFadeInKeepsIt) {
+    for (TMouse::Phase phase : {TMouse::Phase::kOut, TMouse::Phase::kIn}) {
+        const bool out = phase == TMouse::Phase::kOut;
+        for (const PressInput& in : EveryPress()) {
+            SCOPED_TRACE(std::string(out ? "fading out, " : "fading in, ") + in.name);
+            pt::Reset();
+            mouse = std::make_shared<TMouse>();
+            in.make();
+            mouse->fetchFor(phase);
+            EXPECT_EQ(Presses(), 0) << "a fade acts on no press";
+            mouse->fetchFor(TMouse::Phase::kShown);
+            EXPECT_EQ(Presses(), out ? 0 : 1);
+            if (out) {
+                EXPECT_EQ(mouse->rightDown, 0) << "nothing stands in for the right button";
+            }
+            mouse->fetchFor(TMouse::Phase::kShown);
+            EXPECT_EQ(Presses(), 0) << "taken once";
+        }
+    }
+}
+
+// For a moment after a press changed the page, every press is dropped
+// whatever the phase of the sample, and is not handed to a later one either.
+TEST_F(MouseTest, EveryPressOfTheMomentAfterAPageChangeIsDroppedInEveryPhase) {
+    for (TMouse::Phase phase : {TMouse::Phase::kShown, TMouse::Phase::kIn, TMouse::Phase::kOut}) {
+        for (const PressInput& in : EveryPress()) {
+            SCOPED_TRACE(std::string(in.name) + " in phase " + std::to_string(static_cast<int>(phase)));
+            pt::Reset();
+            mouse = std::make_shared<TMouse>();
+            pt::SetMouse(400, 300);
+            pt::ClickMouse(1);
+            mouse->fetchFor(TMouse::Phase::kShown);
+            mouse->leavePageOnPress();
+            ASSERT_TRUE(mouse->leaving());
+            pt::AdvanceTime(120);
+            in.make();
+            pt::SetMouse(410, 310);
+            mouse->fetchFor(phase);
+            EXPECT_EQ(Presses(), 0);
+            EXPECT_EQ(mouse->rightDown, 0);
+            EXPECT_EQ(mouse->x, 410) << "the pointer is still followed";
+            pt::AdvanceTime(kPageLeaveMs);
+            ASSERT_FALSE(mouse->leaving());
+            mouse->fetchFor(TMouse::Phase::kShown);
+            EXPECT_EQ(Presses(), 0) << "dropped, not kept for later";
+        }
+    }
+}
+
+// Only a left press in the frame's sample leaves the page: a frame whose
+// page a key changed, or whose sample holds no new left press, drops
+// nothing that follows.
+TEST_F(MouseTest, LeavingAPageDropsTheNextMomentsPressesOnlyAfterALeftPress) {
+    const struct {
+        const char* name;
+        std::function<void()> frame;  // the input before the frame's sample
+        bool leaves;
+    } cases[] = {
+        {"a left tap", [] { pt::ClickMouse(1); }, true},
+        {"a left press made in the frame and held", [] { pt::PressMouse(1); }, true},
+        {"no press (a key changed the page)", [] {}, false},
+        {"a right tap", [] { pt::ClickMouse(2); }, false},
+        {"Space", [] { pt::TapKey(plat::KEY_SPACE); }, false},
+        {"a left button held since the frame before",
+         [] {
+             pt::PressMouse(1);
+             mouse->fetchFor(TMouse::Phase::kShown);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pt::Reset();
+        mouse = std::make_shared<TMouse>();
+        c.frame();
+        mouse->fetchFor(TMouse::Phase::kShown);
+        mouse->leavePageOnPress();
+        EXPECT_EQ(mouse->leaving(), c.leaves);
+        EXPECT_EQ(mouse->leftHit, 0) << "a leaving press is spent; without one there is none";
+        pt::ReleaseMouse(1);
+        pt::AdvanceTime(120);
+        pt::ClickMouse(1);
+        mouse->fetchFor(TMouse::Phase::kShown);
+        EXPECT_EQ(mouse->leftHit, c.leaves ? 0 : 1);
+    }
 }

@@ -93,7 +93,7 @@ public:
     // drops are made by hand.
     static void PlayFrame() {
         plat::testing::AdvanceTime(17);
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
         modes::PlayScene();
     }
     // The player's next block: a bar of three runes, or one rune.
@@ -177,7 +177,7 @@ TEST_F(ScenarioTest, ALevelIsWonWithStonesInTheLastRunAndTheTallyBanksTheFreeCel
         level->summaryDisplay();
         TSpark::UpdateAll();
         if (level->summaryStage == 8) plat::testing::ClickMouse(plat::MOUSE_LEFT);
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
         ++frames;
     }
     ASSERT_EQ(level->summaryDone, 1);

@@ -41,7 +41,7 @@ public:
     static void Frame(int ms, bool click = false) {
         plat::testing::AdvanceTime(ms);
         if (click) plat::testing::ClickMouse(plat::MOUSE_LEFT);
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
         level->updateSummary();
     }
     // Frames of 17 ms until the stage is reached (or passed); false after 5000.

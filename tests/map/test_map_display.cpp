@@ -62,7 +62,7 @@ TEST_F(MapDisplay, TheMapAfterTheSeventhLevel) {
     plat::MoveMouse(430, 300);
     plat::PixmapPtr frame;
     for (int f = 0; f < 24; ++f) {
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
         map->DrawFrame();
         if (f == 23) frame = plat::GrabPixmap(0, 0, 800, 600);
         plat::Flip(-1);

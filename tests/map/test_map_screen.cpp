@@ -310,7 +310,7 @@ TEST_F(MapScreenTest, ADoubleClickNeverReachesTheScreenAfterTheMap) {
         if (c.gapMs == 0) {
             ASSERT_LT(pt::Now() - clickedAt, kPageLeaveMs) << "a double-click's pace";
         }
-        mouse->fetchState();  // the next screen's first frame
+        mouse->fetchFor(TMouse::Phase::kShown);  // the next screen's first frame
         EXPECT_EQ(mouse->leftHit, c.hits);
         pt::AdvanceTime(kPageLeaveMs);
     }

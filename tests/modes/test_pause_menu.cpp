@@ -116,6 +116,9 @@ TEST_F(PauseMenuTest, ADoubleClicksSecondPressNeverReachesThePageAButtonOpened) 
         ASSERT_FALSE(mouse->leaving());
         TInGameMenu m;
         m.Open();
+        // The press that clicked the button is the frame's.
+        plat::testing::ClickMouse(plat::MOUSE_LEFT);
+        mouse->fetchFor(TMouse::Phase::kShown);
         m.React(c.action);
         EXPECT_EQ(mouse->leaving(), c.leaves) << "action " << c.action;
     }

@@ -171,7 +171,7 @@ TEST_F(PopupUpdateTest, ThePressThatRaisedThePopupNeverClosesIt) {
     const TPopupPtr p = Make();
     OverButton(p);
     plat::testing::PressMouse(plat::MOUSE_LEFT);
-    mouse->fetchState();  // the play frame took the press that raised the popup
+    mouse->fetchFor(TMouse::Phase::kShown);  // the play frame took the press that raised the popup
     for (int i = 0; i < 30; ++i) EXPECT_EQ(Frame(p), 0);
     EXPECT_EQ(p->fadingIn, 1) << "held on: still the old press";
     plat::testing::ReleaseMouse(plat::MOUSE_LEFT);

@@ -75,7 +75,7 @@ protected:
         puzzle->clicks = 0;
     }
     int Frame() {
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
         return Grid().State();
     }
 };

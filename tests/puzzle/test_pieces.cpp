@@ -102,12 +102,12 @@ TEST_F(PieceTest, AClickTogglesTheSelectionAndALockedPieceIgnoresIt) {
     p.slot = p.targetSlot = 1;
     p.SetPosition();
     ClickPiece(p);
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kShown);
     EXPECT_EQ(p.State(), 0);
     EXPECT_EQ(p.isClicked(), 1) << "the latch tells the click on piece 0";
     EXPECT_EQ(p.selected, 1);
     ClickPiece(p);
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kShown);
     p.State();
     EXPECT_EQ(p.selected, 0) << "a second click clears the mark";
 
@@ -115,11 +115,11 @@ TEST_F(PieceTest, AClickTogglesTheSelectionAndALockedPieceIgnoresIt) {
     // and then ignores clicks.
     TPuzzleButton& home = Piece(7);
     plat::testing::SetMouse(0, 0);
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kShown);
     home.State();
     EXPECT_EQ(home.active, 0);
     ClickPiece(home);
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kShown);
     EXPECT_EQ(home.State(), 0);
     EXPECT_EQ(home.isClicked(), 0);
     EXPECT_EQ(home.selected, 0);
@@ -153,7 +153,7 @@ TEST_F(PieceTest, EveryPressSelectsOnceBeItATapArrivingOrHeld) {
             if (in == kTap) plat::testing::ClickMouse(plat::MOUSE_LEFT);
             if (in == kArriveAndPress || in == kPress) plat::testing::PressMouse(plat::MOUSE_LEFT);
             if (in == kRelease) plat::testing::ReleaseMouse(plat::MOUSE_LEFT);
-            mouse->fetchState();
+            mouse->fetchFor(TMouse::Phase::kShown);
             if (p.State() != 0) ++clicks;
         }
         EXPECT_EQ(clicks, 1);
@@ -171,7 +171,7 @@ TEST_F(PieceTest, APointerOnTheLineBetweenTwoPiecesHitsNeither) {
     b.SetPosition();
     plat::testing::SetMouse(65 + 167, 53 + 123 + 50);  // the edge between slots 4 and 5
     plat::testing::ClickMouse(plat::MOUSE_LEFT);
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kShown);
     a.State();
     b.State();
     EXPECT_EQ(a.selected + b.selected, 0);

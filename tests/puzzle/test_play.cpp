@@ -15,6 +15,7 @@
 #include "profiles/profile_manager.h"
 #include "profiles/saved_game.h"
 #include "puzzle_test_util.h"
+#include "support/edge_taps.h"
 
 namespace {
 
@@ -258,6 +259,8 @@ protected:
                 pt::TapKey(plat::KEY_ESCAPE);
                 escaped = true;
             }
+            // The press on Resume, for the window's update that answers it.
+            if (resumedAt < 0 && menuWindow->updates == 2) pt::ClickMouse(plat::MOUSE_LEFT);
             if (resumedAt < 0 && menuWindow->updates == 3) {  // the flip of the update that resumed
                 resumedAt = frame;
                 clicksAtResume = puzzle->clicks;
@@ -360,6 +363,33 @@ TEST_F(PlayPuzzle, TheHintAreaCountsEveryClickButKeepsTheHintShown) {
 
 // The short fade from black acts on no press, but loses none: a tap or a
 // press held from the fade is taken once, by the first play frame.
+// The menu area lies over x 288..359 and the hint area over 418..529, both
+// over y 573..591: a tap on their edge pixels acts, one just beyond them
+// does nothing.
+TEST_F(PlayPuzzle, TheAreasUnderTheBoardTakeATapOnTheirEdgePixelsAndNotBeyond) {
+    TPuzzleManager::Play play;
+    play.freePlay = 1;  // the menu area leaves at once, with no pause menu
+    puzzle->StartPlay(play, "");
+    const struct {
+        const char* name;
+        int firstX, lastX;
+        bool menu;
+    } areas[] = {{"menu", 288, 359, true}, {"hint", 418, 529, false}};
+    for (const auto& a : areas) {
+        for (const EdgeTap& t : EdgeTaps(a.firstX, a.lastX, 573, 591)) {
+            SCOPED_TRACE(std::string(a.name) + " " + t.where);
+            pt::AdvanceTime(kPageLeaveMs);
+            play.exitCode = TPuzzleManager::kPlaying;
+            const int hintsBefore = puzzle->hintsUsed;
+            pt::SetMouse(t.x, t.y);
+            pt::ClickMouse(plat::MOUSE_LEFT);
+            puzzle->PlayFrame(play);
+            EXPECT_EQ(play.exitCode == TPuzzleManager::kToMenu, a.menu && t.inside);
+            EXPECT_EQ(puzzle->hintsUsed != hintsBefore, !a.menu && t.inside);
+        }
+    }
+}
+
 TEST_F(PlayPuzzle, APressMadeDuringTheFadeInIsTakenOnceByTheFirstPlayFrame) {
     for (const bool held : {false, true}) {
         SCOPED_TRACE(held ? "a held press" : "a tap");
@@ -518,11 +548,11 @@ TEST_F(PressesAcrossThePages, ADoubleClickOnTheCompletionPictureNeverReachesTheN
     ASSERT_GT(clickAt, 0);
     ASSERT_LT(pt::Now() - clickAt, kPageLeaveMs) << "the picture went within a double-click's gap";
     pt::ClickMouse(plat::MOUSE_LEFT);  // the second press, as the picture has gone
-    mouse->fetchState();               // the next screen's first frame
+    mouse->fetchFor(TMouse::Phase::kShown);               // the next screen's first frame
     EXPECT_EQ(mouse->leftHit, 0) << "the second press never reaches the next screen";
     pt::AdvanceTime(kPageLeaveMs);
     pt::ClickMouse(plat::MOUSE_LEFT);
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kShown);
     EXPECT_EQ(mouse->leftHit, 1) << "a later press does";
 }
 

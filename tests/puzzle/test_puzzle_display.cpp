@@ -103,7 +103,7 @@ TEST_F(PuzzleDisplay, APuzzleMidPlayAndItsTally) {
     play.hints.show(*puzzle->grid, 0, 0, 0);
     play.hintOver = 1;
     plat::MoveMouse(470, 582);
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kShown);
 
     plat::PixmapPtr playFrame;
     for (int f = 0; f < 30; ++f) {

@@ -136,7 +136,7 @@ public:
         if (r < 0) plat::testing::SetMouse(400, 140);
         else plat::testing::SetMouse(RuneCentre(r).first, RuneCentre(r).second);
         if (click) plat::testing::ClickMouse(plat::MOUSE_LEFT);
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
     }
 
     std::shared_ptr<ScriptedWindow> window;

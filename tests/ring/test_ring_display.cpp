@@ -110,7 +110,7 @@ TEST_F(RingDisplay, PlayAnIntroPopupAndTheTally) {
     plat::MoveMouse(210, 395);
     plat::PixmapPtr playFrame;
     for (int f = 0; f < 60; ++f) {
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
         ringGame->Update();
         ringGame->Draw(0);
         if (f == 59) playFrame = plat::GrabPixmap(0, 0, 800, 600);

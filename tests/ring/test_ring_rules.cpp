@@ -195,7 +195,7 @@ TEST_F(RingRules, OnePressOfOkClosesOnePopupAndTheLastRestartsTheClock) {
     ok->y = 300;
     // A frame as the game runs it: the frame's mouse sample, then the popups.
     auto frame = [] {
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
         ringGame->UpdateInfo();
     };
     pt::SetMouse(310, 310);
@@ -227,20 +227,20 @@ TEST_F(RingRules, ATapMadeAsAPopupClosesIsDroppedAndALaterOneReadsTheNext) {
     ok->y = 300;
     pt::SetMouse(310, 310);
     pt::ClickMouse(plat::MOUSE_LEFT);
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kShown);
     pt::ClickMouse(plat::MOUSE_LEFT);  // after the sample, before the popup reacts
     ringGame->UpdateInfo();
     ASSERT_EQ(ringGame->popups.size(), 1u);
     EXPECT_EQ(mouse->leftHit, 0) << "the press was spent on the popup it closed";
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kShown);
     ringGame->UpdateInfo();
     EXPECT_EQ(ringGame->popups.size(), 1u) << "the second tap was dropped";
     pt::AdvanceTime(kPageLeaveMs);
     pt::ClickMouse(plat::MOUSE_LEFT);
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kShown);
     ringGame->UpdateInfo();
     EXPECT_TRUE(ringGame->popups.empty()) << "a later tap reads the next popup";
-    mouse->fetchState();
+    mouse->fetchFor(TMouse::Phase::kShown);
     EXPECT_EQ(mouse->leftHit, 0) << "and each tap was taken once";
 }
 

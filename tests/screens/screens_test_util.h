@@ -105,7 +105,7 @@ public:
     static int ClickAt(int x, int y) {
         pt::SetMouse(x, y);
         pt::ClickMouse(1);
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
         optionsWindow->Update();
         return optionsWindow->action;
     }

@@ -260,7 +260,7 @@ TEST_F(Gallery, TheMenuHoldsFiveButtonsAndHidesTheWallpaperOnThisSystem) {
         // A press on the wallpaper button is reported only while it shows.
         pt::SetMouse(150, 510);
         pt::PressMouse(1);
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
         EXPECT_EQ(gallery->menu->State(), os >= 5 ? 4 : 0);
         pt::ReleaseMouse(1);
     }
@@ -390,6 +390,85 @@ TEST_P(GalleryPress, AsThePointerArrivesActsOnce) {
 
 INSTANTIATE_TEST_SUITE_P(TappedOrHeld, GalleryPress, ::testing::Values(0, 25));
 
+// Back leaves for the menu, and the puzzle button, a size and the size
+// page's Back each bring up another page where the press was: the press is
+// spent, and a double-click's second press, 120 ms on, is dropped. An arrow
+// steps the picture on the same page, where a quick second step is the
+// cross-fade's to drop.
+TEST_F(GalleryLoop, APressThatTurnsThePageIsSpentAndTheSecondOfADoubleClickDropped) {
+    Player({"gfx/s1.png", "gfx/s2.png"});
+    const struct {
+        const char* name;
+        int sizeCode;  // 0: the gallery's own button at (x, y)
+        int x, y;
+        bool turns;
+    } cases[] = {
+        {"Back", 0, kBackX, kBackY, true},
+        {"the puzzle button", 0, kPuzzleX, kPuzzleY, true},
+        {"a size", 51, 0, 0, true},
+        {"the size page's Back", 54, 0, 0, true},
+        {"the next arrow", 0, kNextX, kNextY, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pt::AdvanceTime(kPageLeaveMs);
+        int flips = 0, pressAt = -1;
+        bool spent = false, dropping = false, sizePage = false;
+        pt::OnFlip([&](int) {
+            ++flips;
+            if (flips > 2000) pt::RequestTerminate();  // a lost tap fails, not hangs
+            if (pressAt < 0 && flips == 60 && c.sizeCode == 0) {
+                pt::SetMouse(c.x, c.y);
+                pt::ClickMouse(1);
+                pressAt = flips;
+            } else if (flips == 60) {
+                pt::SetMouse(kPuzzleX, kPuzzleY);
+                pt::ClickMouse(1);
+            } else if (pressAt < 0 && c.sizeCode != 0 && optionsWindow->state == kMenuDifficulty &&
+                       optionsWindow->alpha >= 1.0f) {
+                sizePage = true;
+                int x = 0, y = 0;
+                Centre(c.sizeCode, x, y);
+                pt::SetMouse(x, y);
+                pt::ClickMouse(1);
+                pressAt = flips;
+            } else if (pressAt > 0 && flips == pressAt + 1) {
+                spent = mouse->leftHit == 0;
+                dropping = mouse->leaving();
+            } else if (pressAt > 0 && flips == pressAt + 40) {
+                pt::SetMouse(kBackX, kBackY);
+                pt::ClickMouse(1);
+            } else if (pressAt > 0 && flips == pressAt + 60) {
+                // The size page, if it is still up: its own Back.
+                if (optionsWindow->state == kMenuDifficulty) {
+                    int x = 0, y = 0;
+                    Centre(54, x, y);
+                    pt::SetMouse(x, y);
+                    pt::ClickMouse(1);
+                }
+            } else if (pressAt > 0 && flips == pressAt + 100) {
+                pt::SetMouse(kBackX, kBackY);
+                pt::ClickMouse(1);
+            }
+        });
+        EXPECT_EQ(gallery->show(), 0);
+        pt::OnFlip(nullptr);
+        ASSERT_GT(pressAt, 0);
+        if (c.sizeCode != 0) {
+            EXPECT_TRUE(sizePage);
+        }
+        if (std::string(c.name) == "Back") {
+            // The loop is over: what the menu's first frame finds.
+            spent = mouse->leftHit == 0;
+            dropping = mouse->leaving();
+        }
+        EXPECT_EQ(dropping, c.turns);
+        if (c.turns) {
+            EXPECT_TRUE(spent);
+        }
+    }
+}
+
 TEST_F(GalleryLoop, ACloseRequestEndsTheProgram) {
     Player({"gfx/s1.png"});
     Script({{5, 0, 0, Act::Terminate}});
@@ -448,6 +527,8 @@ TEST_F(GalleryLoop, TheSizePageChoosesThePuzzleOfThePictureShown) {
     Player({"gfx/s1.png", "gfx/s2.png", "gfx/s3.png"});
     for (const SizeCase& c : kSizes) {
         SCOPED_TRACE(c.code);
+        // Each case is a visit of its own, not a double-click on the last.
+        pt::AdvanceTime(kPageLeaveMs);
         calls.clear();
         TSpark::destroyAll();
         StartSettled();

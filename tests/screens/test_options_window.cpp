@@ -226,7 +226,7 @@ TEST_F(MenuTest, EveryButtonReportsItsCodeAndOnlyTheBackButtonsChangeThePage) {
         EXPECT_EQ(Click(c.code), c.action) << "page " << c.page << " code " << c.code;
         EXPECT_EQ(optionsWindow->state, c.pageAfter) << "page " << c.page << " code " << c.code;
         // The next frame without a click reports nothing.
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
         optionsWindow->Update();
         EXPECT_EQ(optionsWindow->action, 0) << "page " << c.page << " code " << c.code;
     }
@@ -303,7 +303,7 @@ TEST_F(MenuTest, APauseMenuLoopGoesToTheOptionsAndBack) {
     std::vector<std::pair<int, int>> seen;  // (page, code) of each click
     int resumedAt = -1;
     for (int frame = 0; frame < 60 && resumedAt < 0; ++frame) {
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
         const int page = optionsWindow->state;
         optionsWindow->Update();
         optionsWindow->Draw();

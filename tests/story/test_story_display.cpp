@@ -125,7 +125,7 @@ TEST_F(StoryDisplay, TheMainHelpPage) {
     // spheres nearly full; the mouse over the close button.
     for (int f = 1; f <= 196; ++f) {
         plat::MoveMouse(400, 580);
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
         delta = 1.0;
         tutorial->Update();
         tutorial->Draw();
@@ -164,7 +164,7 @@ TEST_F(StoryDisplay, TheBossHelpPage) {
     // Frame 330: every rune in place and sparkling.
     for (int f = 1; f <= 330; ++f) {
         plat::MoveMouse(600, 500);
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
         delta = 1.0;
         tutorial->update2();
         tutorial->draw2();

@@ -16,6 +16,7 @@
 #include "platform/testing.h"
 #include "story/story_player.h"
 #include "story_test_util.h"
+#include "support/edge_taps.h"
 #include "support/ogg_encode.h"
 
 namespace {
@@ -251,6 +252,34 @@ TEST_F(StoryPlayer, AButtonLooksHoveredFromTheFrameAfterTheMouseCame) {
     plat::testing::ClearDrawCalls();
     player.PageFrame();
     EXPECT_EQ(nextTint(), 255);
+}
+
+// Skip's picture stands at (319, 572) and Next's at (413, 572), 64 and 58 by
+// 20: a tap on their pictures' inner pixels acts, one on the frame round
+// them does nothing.
+TEST_F(StoryPlayer, NextAndSkipTakeATapOnTheirEdgePixelsAndNotBeyond) {
+    const struct {
+        const char* name;
+        int firstX, lastX;
+        int leaveCode;  // after a tap inside
+        int page;
+    } buttons[] = {{"Skip", 320, 382, TStoryPlayer::kSkipped, 1}, {"Next", 414, 470, TStoryPlayer::kGoOn, 2}};
+    WritePart(5, {-1, -1});
+    for (const auto& b : buttons) {
+        for (const EdgeTap& t : EdgeTaps(b.firstX, b.lastX, 573, 591)) {
+            SCOPED_TRACE(std::string(b.name) + " " + t.where);
+            TStoryPlayer player;
+            player.Load(5);
+            player.BeginPages();
+            plat::testing::SetMouse(t.x, t.y);
+            plat::testing::ClickMouse(plat::MOUSE_LEFT);
+            player.PageFrame();
+            player.PageFrame();  // a Next turns here
+            EXPECT_EQ(player.leaveCode, t.inside ? b.leaveCode : TStoryPlayer::kGoOn);
+            EXPECT_EQ(player.pageIndex, t.inside ? b.page : 1);
+            plat::testing::AdvanceTime(kPageLeaveMs);
+        }
+    }
 }
 
 // A whole part: fade-in, loading, opening cross-fade, three pages (the

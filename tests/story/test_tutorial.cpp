@@ -22,6 +22,7 @@
 #include "story/story_hookup.h"
 #include "story/tutorial.h"
 #include "story_test_util.h"
+#include "support/edge_taps.h"
 
 namespace {
 
@@ -53,6 +54,31 @@ TEST_F(Tutorial, TheCloseAreaHoldsItsXEdgesAndNotItsYEdges) {
         tutorial->ResetBoss();
         tutorial->update2();
         EXPECT_EQ(tutorial->overPlay, c.over) << "boss page at " << c.x << ", " << c.y;
+    }
+}
+
+// A tap closes either page on the close area's edge pixels and not beyond.
+TEST_F(Tutorial, ATapOnTheCloseAreasEdgePixelsClosesThePageAndOneBeyondDoesNot) {
+    for (bool boss : {false, true}) {
+        for (const EdgeTap& t : EdgeTaps(370, 433, 571, 593)) {
+            SCOPED_TRACE(std::string(boss ? "boss page " : "main page ") + t.where);
+            board->cellSize = 32;
+            int flips = 0;
+            plat::testing::OnFlip([&](int) {
+                ++flips;
+                if (flips == 5) {
+                    plat::testing::SetMouse(t.x, t.y);
+                    plat::testing::ClickMouse(plat::MOUSE_LEFT);
+                }
+                if (flips == 30) plat::testing::TapKey(plat::KEY_ESCAPE);  // a tap that missed
+            });
+            EXPECT_EQ(boss ? tutorial->show2(1) : tutorial->show(1), 0);
+            plat::testing::OnFlip(nullptr);
+            EXPECT_EQ(flips < 30, t.inside) << "closed after " << flips << " frames";
+            plat::testing::AdvanceTime(kPageLeaveMs);
+            plat::testing::SetMouse(0, 0);
+            ClearLists();
+        }
     }
 }
 
@@ -374,7 +400,7 @@ TEST_F(Tutorial, ADoubleClickOnTheCloseAreaNeverReachesTheScreenUnder) {
         if (plat::testing::Now() < clickedAt + c.gapMs)
             plat::testing::AdvanceTime(clickedAt + c.gapMs - plat::testing::Now());
         plat::testing::ClickMouse(plat::MOUSE_LEFT);
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
         EXPECT_EQ(mouse->leftHit, c.hits);
         plat::testing::AdvanceTime(kPageLeaveMs);
         plat::testing::SetMouse(0, 0);

@@ -40,7 +40,7 @@ protected:
         if (!p.held && held_) plat::testing::ReleaseMouse(plat::MOUSE_LEFT);
         held_ = p.held;
         if (p.tap) plat::testing::ClickMouse(plat::MOUSE_LEFT);
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
     }
 
     // A two-cell strip image, as a strip button holds it.
