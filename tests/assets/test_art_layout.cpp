@@ -195,6 +195,14 @@ TEST_F(ArtLayout, MapTitleRowClearsTheMapButtonsForEveryLevel) {
                             << menuButton->area->Right() << ")";
     EXPECT_EQ(intoPlay, "") << "levels whose row runs into the play button (left edge " << playButton->area->Left()
                             << ")";
+    // Once the quest is complete its words stand in the row's place.
+    ASSERT_TRUE(map->completeImage);
+    const plat::PixmapPtr complete = Pixels(TMapCore::kCompleteFile);
+    ASSERT_TRUE(complete);
+    const Box completeInk = InkBox(complete, 32);
+    const float completeLeft = 392.0f - static_cast<float>(complete->width / 2);
+    EXPECT_GT(completeLeft + static_cast<float>(completeInk.x0), menuButton->area->Right() + 1);
+    EXPECT_LT(completeLeft + static_cast<float>(completeInk.x1), playButton->area->Left() - 1);
 }
 
 // The ring game shows the map's menu button too, centred over its progress
@@ -825,7 +833,7 @@ TEST_F(ArtLayout, MapFooterWordsStandOnTheNumbersBaseline) {
     const plat::PixmapPtr sheet = Pixels("gfx/fonts/small-letters3.png");
     ASSERT_TRUE(sheet);
     const int numbersRow = 564 + StandingRow(sheet, 0, 0, sheet->width, sheet->height);
-    for (const char* file : {"gfx/mapa/level.png", "gfx/mapa/of.png"}) {
+    for (const char* file : {"gfx/mapa/level.png", "gfx/mapa/of.png", "gfx/mapa/complete.png"}) {
         const plat::PixmapPtr word = Pixels(file);
         ASSERT_TRUE(word);
         const int wordRow = 572 + StandingRow(word, 0, 0, word->width, word->height);

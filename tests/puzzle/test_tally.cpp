@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "puzzle_test_util.h"
+#include "platform/font.h"
+#include "support/scroll_text.h"
 
 namespace {
 
 namespace pt = plat::testing;
+
+const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 struct TallyCase {
     int pieces;       // columns x 1
@@ -67,29 +73,39 @@ INSTANTIATE_TEST_SUITE_P(
         TallyCase{6, 1, 1, 0, 250, 1000, false},
         TallyCase{2, 5, 1, 3, -150, 1000, false}));
 
-TEST_F(PuzzleTest, TheRowsAppearAsTheScrollOpens) {
+// Words are written on the open scroll only: none on the bare picture while
+// the scroll is shut and its rollers fade in (the "Hints:" row, nearest the
+// middle, was the first to stray), none across its edges as it opens and
+// rolls up again, with fonts of real heights.
+TEST_F(PuzzleTest, NoWordIsWrittenOffTheOpenScroll) {
     puzzle->Create("", 3, 1);
-    data->Add(plat::LoadImage("gfx/slides/small.jpg", -1), 2002);
+    puzzle->hintsUsed = 1;
+    WritePicture("gfx/gui/sheet.png", 340, 330);
+    data->Add(plat::LoadImage("gfx/gui/sheet.png", -1), 2002);
     plat::MidHandleImage(data->GetImage(2002));
-    int flips = 0;
-    bool hintsRowBeforeOpening = false, puzzlesRowBeforeOpening = false;
+    const plat::FontPtr fontA = plat::LoadImageFont(kDejaVu, 24);
+    const plat::FontPtr fontB = plat::LoadImageFont(kDejaVu, 40);
+    data->Add(plat::LoadImageFont(kDejaVu, 16), 4005);
+    ASSERT_TRUE(fontA && fontB && data->GetTTFont(4005));
+    int flips = 0, lines = 0;
+    std::vector<std::string> stray;
+    std::set<std::string> words;
     pt::OnFlip([&](int) {
-        const auto& t = puzzle->tally;
-        if (t.opening == 0 && t.phase == 0) {
-            for (const auto& call : pt::DrawCalls()) {
-                if (call.kind != pt::DrawCall::TEXT) continue;
-                hintsRowBeforeOpening |= call.text == "Hints:";
-                puzzlesRowBeforeOpening |= call.text == "Puzzles:";
-            }
-        }
+        const auto check = quill_test::scroll::LinesOnTheSheet(pt::DrawCalls(), data->GetImage(2002).get());
+        lines += check.lines;
+        stray.insert(stray.end(), check.stray.begin(), check.stray.end());
+        for (const auto& call : pt::DrawCalls())
+            if (call.kind == pt::DrawCall::TEXT) words.insert(call.text);
         pt::ClearDrawCalls();
-        if (t.phase == 6) pt::ClickMouse(plat::MOUSE_LEFT);
+        if (puzzle->tally.phase == 6) pt::ClickMouse(plat::MOUSE_LEFT);
         if (++flips > 5000) pt::RequestTerminate();
     });
     pt::ClearDrawCalls();
-    ASSERT_EQ(puzzle->summary(nullptr, nullptr, nullptr, 1), 0);
-    EXPECT_TRUE(hintsRowBeforeOpening) << "y 275 lies inside the closed band's margin";
-    EXPECT_FALSE(puzzlesRowBeforeOpening);
+    ASSERT_EQ(puzzle->summary(nullptr, fontA, fontB, 1), 0);
+    for (const char* w : {"Well done!", "Puzzles:", "Hints:", "Clicks:", "Time:", "Points:", "Click to continue"})
+        EXPECT_TRUE(words.count(w)) << "never written: " << w;
+    EXPECT_GT(lines, 0);
+    EXPECT_TRUE(stray.empty()) << stray.size() << " stray lines, the first " << stray.front();
 }
 
 TEST_F(PuzzleTest, ACloseRequestStopsTheTallyWithThePointsBankedOnce) {

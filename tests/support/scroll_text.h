@@ -1,0 +1,52 @@
+// A tally's words against its scroll, read back from the headless draw
+// recorder: every line of text a frame draws must lie wholly on the band of
+// the scroll sheet that the same frame drew before it. A frame that draws
+// words but no sheet (the scroll still shut), or words above, below or
+// across the band's edges, is a stray line.
+#pragma once
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+#include "platform/testing.h"
+
+namespace quill_test::scroll {
+
+struct Check {
+    int lines = 0;                    // lines of text seen
+    std::vector<std::string> stray;   // those off the open sheet, described
+};
+
+inline Check LinesOnTheSheet(const std::vector<plat::testing::DrawCall>& calls, const plat::Image* sheet) {
+    Check out;
+    int flip = -1;
+    bool open = false;
+    float top = 0, bottom = 0;
+    for (const plat::testing::DrawCall& c : calls) {
+        if (c.flip != flip) {
+            flip = c.flip;
+            open = false;
+        }
+        if (c.kind == plat::testing::DrawCall::POLY && c.image == sheet && c.xy.size() >= 2) {
+            top = bottom = c.xy[1];
+            for (size_t i = 1; i < c.xy.size(); i += 2) {
+                top = std::min(top, c.xy[i]);
+                bottom = std::max(bottom, c.xy[i]);
+            }
+            open = bottom > top;
+        }
+        if (c.kind != plat::testing::DrawCall::TEXT) continue;
+        ++out.lines;
+        if (open && c.y >= top && c.y + c.h <= bottom) continue;
+        std::ostringstream s;
+        s << "frame " << c.flip << ": \"" << c.text << "\" at y " << c.y << ", " << c.h << " tall, ";
+        if (open) s << "sheet open from y " << top << " to " << bottom;
+        else s << "no open sheet";
+        out.stray.push_back(s.str());
+    }
+    return out;
+}
+
+}  // namespace quill_test::scroll
