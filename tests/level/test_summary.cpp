@@ -13,9 +13,7 @@
 #include "core/mouse.h"
 #include "level/points.h"
 #include "level/timer.h"
-#include "platform/font.h"
 #include "platform/graphics.h"
-#include "platform/image.h"
 #include "platform/input.h"
 #include "platform/rng.h"
 #include "platform/time.h"
@@ -375,12 +373,7 @@ TEST_F(TallyTest, TheScrollShowsItsTextsAsItOpens) {
 // stray), none across its edges as it opens and rolls up, with fonts of
 // real heights.
 TEST_F(TallyTest, NoWordIsWrittenOffTheOpenScroll) {
-    const char* const dejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    WritePicture("gfx/gui/sheet.png", 340, 330);
-    data->Add(plat::LoadImage("gfx/gui/sheet.png", -1), 2002);
-    plat::MidHandleImage(data->GetImage(2002));
-    const std::pair<int, int> fonts[] = {{4001, 40}, {4002, 24}, {4005, 16}};
-    for (const auto& [id, size] : fonts) data->Add(plat::LoadImageFont(dejaVu, size), id);
+    const plat::Image* sheet = quill_test::scroll::GiveSheetAndFonts({{4001, 40}, {4002, 24}, {4005, 16}});
     Outline(4, 3);
     for (const bool quest : {true, false}) {
         SCOPED_TRACE(quest ? "quest" : "endless and time attack");
@@ -394,8 +387,7 @@ TEST_F(TallyTest, NoWordIsWrittenOffTheOpenScroll) {
             plat::testing::ClearDrawCalls();
             if (quest) level->summaryDisplay();
             else level->summaryDisplayET(65, 12, 100);
-            const auto check =
-                quill_test::scroll::LinesOnTheSheet(plat::testing::DrawCalls(), data->GetImage(2002).get());
+            const auto check = quill_test::scroll::LinesOnTheSheet(plat::testing::DrawCalls(), sheet);
             lines += check.lines;
             stray.insert(stray.end(), check.stray.begin(), check.stray.end());
             for (const auto& d : Calls(plat::testing::DrawCall::TEXT)) words.insert(d.text);

@@ -7,14 +7,11 @@
 #include <vector>
 
 #include "puzzle_test_util.h"
-#include "platform/font.h"
 #include "support/scroll_text.h"
 
 namespace {
 
 namespace pt = plat::testing;
-
-const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 struct TallyCase {
     int pieces;       // columns x 1
@@ -80,18 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PuzzleTest, NoWordIsWrittenOffTheOpenScroll) {
     puzzle->Create("", 3, 1);
     puzzle->hintsUsed = 1;
-    WritePicture("gfx/gui/sheet.png", 340, 330);
-    data->Add(plat::LoadImage("gfx/gui/sheet.png", -1), 2002);
-    plat::MidHandleImage(data->GetImage(2002));
-    const plat::FontPtr fontA = plat::LoadImageFont(kDejaVu, 24);
-    const plat::FontPtr fontB = plat::LoadImageFont(kDejaVu, 40);
-    data->Add(plat::LoadImageFont(kDejaVu, 16), 4005);
+    const plat::Image* sheet = quill_test::scroll::GiveSheetAndFonts({{4000, 24}, {4001, 40}, {4005, 16}});
+    const plat::FontPtr fontA = data->GetTTFont(4000), fontB = data->GetTTFont(4001);
     ASSERT_TRUE(fontA && fontB && data->GetTTFont(4005));
     int flips = 0, lines = 0;
     std::vector<std::string> stray;
     std::set<std::string> words;
     pt::OnFlip([&](int) {
-        const auto check = quill_test::scroll::LinesOnTheSheet(pt::DrawCalls(), data->GetImage(2002).get());
+        const auto check = quill_test::scroll::LinesOnTheSheet(pt::DrawCalls(), sheet);
         lines += check.lines;
         stray.insert(stray.end(), check.stray.begin(), check.stray.end());
         for (const auto& call : pt::DrawCalls())

@@ -10,8 +10,6 @@
 #include "core/globals.h"
 #include "level/points.h"
 #include "level/sequencer.h"
-#include "platform/font.h"
-#include "platform/image.h"
 #include "ring_test_util.h"
 #include "support/scroll_text.h"
 
@@ -186,12 +184,7 @@ TEST_F(RingScenario, TheTallyCountsTheBonusDownAndAClickCutsItShort) {
 // stray), none across its edges as it opens and rolls up, with fonts of
 // real heights and a spell named under the count.
 TEST_F(RingScenario, NoWordIsWrittenOffTheOpenScroll) {
-    const char* const dejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    WritePicture("gfx/gui/sheet.png", 340, 330);
-    data->Add(plat::LoadImage("gfx/gui/sheet.png", -1), 2002);
-    plat::MidHandleImage(data->GetImage(2002));
-    const std::pair<int, int> fonts[] = {{4001, 40}, {4002, 24}, {4004, 16}, {4005, 16}};
-    for (const auto& [id, size] : fonts) data->Add(plat::LoadImageFont(dejaVu, size), id);
+    const plat::Image* sheet = quill_test::scroll::GiveSheetAndFonts({{4001, 40}, {4002, 24}, {4004, 16}, {4005, 16}});
     ringGame->hits = 3;
     ringGame->received = 1;
     ringGame->spells[2]->count = 1;
@@ -204,7 +197,7 @@ TEST_F(RingScenario, NoWordIsWrittenOffTheOpenScroll) {
         ringGame->SummaryStep(ringGame->tally.tallyState == 4 ? 1 : 0);
         pt::ClearDrawCalls();
         ringGame->DrawSummary();
-        const auto check = quill_test::scroll::LinesOnTheSheet(pt::DrawCalls(), data->GetImage(2002).get());
+        const auto check = quill_test::scroll::LinesOnTheSheet(pt::DrawCalls(), sheet);
         lines += check.lines;
         stray.insert(stray.end(), check.stray.begin(), check.stray.end());
         for (const auto& call : pt::DrawCalls())

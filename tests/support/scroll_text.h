@@ -5,12 +5,16 @@
 // across the band's edges, is a stray line.
 #pragma once
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/font.h"
 #include "platform/image.h"
 #include "platform/testing.h"
+#include "ui/container.h"
 
 namespace quill_test::scroll {
 
@@ -18,6 +22,18 @@ struct Check {
     int lines = 0;                    // lines of text seen
     std::vector<std::string> stray;   // those off the open sheet, described
 };
+
+// Registers a scroll sheet (image 2002, its handle at its centre, tall
+// enough for the open band) and real fonts of the given sizes under the
+// tallies' font numbers, so every line has a true height. Returns the sheet.
+inline const plat::Image* GiveSheetAndFonts(std::initializer_list<std::pair<int, int>> fonts) {
+    const plat::ImagePtr sheet = plat::CreateImage(340, 330);
+    plat::MidHandleImage(sheet);
+    data->Add(sheet, 2002);
+    for (const auto& [id, size] : fonts)
+        data->Add(plat::LoadImageFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", size), id);
+    return sheet.get();
+}
 
 inline Check LinesOnTheSheet(const std::vector<plat::testing::DrawCall>& calls, const plat::Image* sheet) {
     Check out;
