@@ -32,19 +32,20 @@ void TLevelManager::_drawScroll(const std::array<std::string, 6>& captions, cons
     drawInViewPort(Picture(2002), 400, 300, 0, top, 800, height);
     if (summaryStage > 9) plat::SetAlpha(0.0f);
     plat::SetColor(0, 0, 0);
+    auto onScroll = [&](int y) { return isLineOnScroll(y, plat::TextHeight(), top, height) != 0; };
     plat::SetImageFont(Font(4001));
-    if (isTextInViewport(175, top, height) != 0) {
+    if (onScroll(175)) {
         const std::string title = "Well done!";
         plat::DrawText(title, static_cast<float>(400 - plat::TextWidth(title) / 2), 175.0f);
     }
     plat::SetImageFont(Font(4002));
     for (size_t i = 0; i < kRowY.size(); ++i) {
-        if (isTextInViewport(kRowY[i], top, height) == 0) continue;
+        if (!onScroll(kRowY[i])) continue;
         plat::DrawText(captions[i], 290.0f, static_cast<float>(kRowY[i]));
         plat::DrawText(values[i], 445.0f, static_cast<float>(kRowY[i]));
     }
     plat::SetImageFont(Font(4005));
-    if (isTextInViewport(430, top, height) != 0) {
+    if (onScroll(430)) {
         const std::string prompt = "Click to continue";
         plat::DrawText(prompt, static_cast<float>(400 - plat::TextWidth(prompt) / 2), 430.0f);
     }

@@ -29,6 +29,7 @@ int TMapCore::LoadPictures() {
     highlightImages[2] = MapPicture("gfx/mapa/k3c.png");
     titleImages[0] = MapPicture("gfx/mapa/level.png");
     titleImages[1] = MapPicture("gfx/mapa/of.png");
+    completeImage = MapPicture(kCompleteFile);
     markerImages[0] = {MapPicture("gfx/mapa/k1b.png"), MapPicture("gfx/mapa/k1.png")};
     markerImages[1] = markerImages[0];
     markerImages[3] = markerImages[0];

@@ -35,6 +35,9 @@ public:
     plat::ImagePtr background;                  // "gfx/mapa/mapa.jpg" at 0, 0
     std::array<plat::ImagePtr, 2> titleImages;  // the words "level" and "of"
     std::array<int32_t, 2> titlePositions{};    // their x, laid out by Show
+    // "Quest complete", shown on the title row's place instead of the row
+    // once the quest's last level is won: there is no level left to name.
+    plat::ImagePtr completeImage;
     // Row kind - 1; column 0 the normal picture, column 1 the done picture.
     // Kinds 2 and 4 hold kind 1's very pictures.
     std::array<std::array<plat::ImagePtr, 2>, 5> markerImages;
@@ -48,6 +51,7 @@ public:
     std::shared_ptr<plat::TList<TMapLevelPtr>> unknownKinds = plat::CreateList<TMapLevelPtr>();
     int32_t currentLevel = 0;  // the level to be played next
     int32_t currentStage = 0;  // its stage; kept when no marker has that number
+    int32_t questComplete = 0;  // set by Show when the level just won was the quest's last
     TAudioStreamPtr musicStream;
     std::array<TTextPtr, 2> labels;  // the next level's number, the quest's last level number
     TMenuPtr menu = std::make_shared<TMenu>();  // id 1 main menu, id 2 play on
@@ -65,6 +69,7 @@ public:
     // Where the layout editor writes; the game never reads this file.
     static constexpr const char* kEditorFile = "data/map.tsc";
     static constexpr const char* kSong = "sfx/velmora-map.ogg";
+    static constexpr const char* kCompleteFile = "gfx/mapa/complete.png";
     static constexpr int kMenuButton = 1;
     static constexpr int kPlayButton = 2;
     static constexpr float kRowCentre = 392.0f;

@@ -73,9 +73,11 @@ int TMapCore::Begin(int32_t levelIndex) {
     musicStream->update();
     // The player counts the quest's levels from 1: the sequence's levels 0
     // to lastLevel are levels 1 to lastLevel + 1, and the row names the one
-    // about to be played. After the last level there is none, and the row
-    // stays on the last rather than count past the end.
+    // about to be played. After the last level there is none: the footer
+    // says the quest is complete instead, and the row, should anything draw
+    // it, stays on the last rather than count past the end.
     const int32_t count = std::max(sequencer->lastLevel + 1, 1);
+    questComplete = currentLevel + 1 > count ? 1 : 0;
     const int32_t shown = std::clamp(currentLevel + 1, 1, count);
     if (labels[1]) labels[1]->text = std::to_string(count);
     if (labels[0]) labels[0]->text = std::to_string(shown);
@@ -152,11 +154,16 @@ int TMapCore::DrawFrame() {
     plat::Cls();
     plat::SetAlpha(fadeAlpha);
     plat::DrawImage(background, 0, 0, 0);
-    for (const TTextPtr& label : labels)
-        if (label) label->Draw();
-    plat::SetAlpha(fadeAlpha);
-    plat::DrawImage(titleImages[1], static_cast<float>(titlePositions[1]), kTitleY, 0);
-    plat::DrawImage(titleImages[0], static_cast<float>(titlePositions[0]), kTitleY, 0);
+    if (questComplete != 0) {
+        const float left = kRowCentre - static_cast<float>(plat::ImageWidth(completeImage) / 2);
+        plat::DrawImage(completeImage, static_cast<float>(plat::TruncToInt(left)), kTitleY, 0);
+    } else {
+        for (const TTextPtr& label : labels)
+            if (label) label->Draw();
+        plat::SetAlpha(fadeAlpha);
+        plat::DrawImage(titleImages[1], static_cast<float>(titlePositions[1]), kTitleY, 0);
+        plat::DrawImage(titleImages[0], static_cast<float>(titlePositions[0]), kTitleY, 0);
+    }
     menu->Draw(fadeAlpha);
     for (const TMapLevelPtr& m : *levels) m->Draw(currentLevel, fadeAlpha);
     // Stage pictures lie over the markers.

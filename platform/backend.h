@@ -26,7 +26,7 @@ void ResetAudioState();
 
 // ---- gfx area: text ---------------------------------------------------------
 // Records a TEXT call (headless); called once at the start of every DrawText.
-void RecordText(const std::string& text, float x, float y);
+void RecordText(const std::string& text, float x, float y, float w, float h);
 // The current image font back to the default one (plat::testing::Reset).
 void ResetFontState();
 

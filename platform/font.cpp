@@ -237,8 +237,8 @@ void SetImageFont(const FontPtr& font) { State().current = font; }
 FontPtr GetImageFont() { return State().current; }
 
 void DrawText(const std::string& text, float x, float y) {
-    detail::RecordText(text, x, y);
     const ImageFont* font = CurrentFont();
+    detail::RecordText(text, x, y, static_cast<float>(TextWidth(text)), static_cast<float>(TextHeight(text)));
     if (!font) return;
 
     float sx = 1, sy = 1, hx = 0, hy = 0;

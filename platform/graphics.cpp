@@ -165,11 +165,13 @@ testing::DrawCall MakeCall(testing::DrawCall::Kind kind, float x, float y) {
     return c;
 }
 
-void RecordText(const std::string& text, float x, float y) {
+void RecordText(const std::string& text, float x, float y, float w, float h) {
     GfxDevice& dev = Gfx();
     if (!dev.Records()) return;
     testing::DrawCall c = MakeCall(testing::DrawCall::TEXT, x, y);
     c.text = text;
+    c.w = w;
+    c.h = h;
     dev.Record(std::move(c));
 }
 

@@ -40,7 +40,7 @@ struct DrawCall {
     enum Kind { IMAGE, RECT, LINE, PIXMAP, TEXT, POLY, CLS } kind = IMAGE;
     const Image* image = nullptr;  // identity only; may be dead later
     int frame = 0;
-    float x = 0, y = 0, w = 0, h = 0;  // position; w/h for rects, sub-rects
+    float x = 0, y = 0, w = 0, h = 0;  // position; w/h for rects, sub-rects and text lines
     int r = 255, g = 255, b = 255;
     float alpha = 1;
     int blend = 1;

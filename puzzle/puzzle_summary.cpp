@@ -152,13 +152,12 @@ void TPuzzleManager::DrawTally(const plat::ImagePtr& background, const plat::Fon
     plat::SetColor(0, 0, 0);
     const int top = 300 - t.opening;
     const int band = 2 * t.opening;
+    auto onScroll = [&](int y) { return isLineOnScroll(y, plat::TextHeight(), top, band) != 0; };
     auto centred = [](const std::string& text, int y) {
         plat::DrawText(text, static_cast<float>(400 - plat::TextWidth(text) / 2), static_cast<float>(y));
     };
-    if (isTextInViewport(180, top, band) == 1) {
-        plat::SetImageFont(fontB);
-        centred("Well done!", 180);
-    }
+    plat::SetImageFont(fontB);
+    if (onScroll(180)) centred("Well done!", 180);
     plat::SetImageFont(fontA);
     const std::string rows[5][2] = {{"Puzzles:", std::to_string(t.piecesLeft)},
                                     {"Hints:", std::to_string(t.hintsLeft)},
@@ -167,14 +166,12 @@ void TPuzzleManager::DrawTally(const plat::ImagePtr& background, const plat::Fon
                                     {"Points:", std::to_string(t.shownPoints)}};
     for (int i = 0; i < 5; ++i) {
         const int y = 240 + 35 * i;
-        if (isTextInViewport(y, top, band) != 1) continue;
+        if (!onScroll(y)) continue;
         plat::DrawText(rows[i][0], 320, static_cast<float>(y));
         plat::DrawText(rows[i][1], 420, static_cast<float>(y));
     }
-    if (isTextInViewport(430, top, band) == 1) {
-        plat::SetImageFont(data->GetTTFont(4005));
-        centred("Click to continue", 430);
-    }
+    plat::SetImageFont(data->GetTTFont(4005));
+    if (onScroll(430)) centred("Click to continue", 430);
     plat::SetColor(255, 255, 255);
     plat::SetAlpha(t.rollerAlpha);
     plat::DrawImage(data->GetImage(2001), 400, static_cast<float>(300 - t.opening), 0);

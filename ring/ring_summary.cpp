@@ -223,7 +223,7 @@ void TRingGame::DrawSummary() {
     drawInViewPort(Picture(2002), 400, 300, 0, top, 800, height);
 
     plat::SetColor(0, 0, 0);
-    auto row = [&](int y) { return isTextInViewport(y, top, height) != 0; };
+    auto row = [&](int y) { return isLineOnScroll(y, plat::TextHeight(), top, height) != 0; };
     plat::SetImageFont(Font(4001));
     if (row(180)) {
         const std::string title = "Well done!";

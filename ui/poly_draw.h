@@ -22,6 +22,11 @@ int drawCroppedImage(const plat::ImagePtr& image, int x, int y, int cropLeft, in
 int drawInViewPort(const plat::ImagePtr& image, int x, int y, int viewX, int viewY, int viewWidth, int viewHeight);
 // Whether a text line whose top is y belongs to a viewport band.
 int isTextInViewport(int y, int top, int height);
+// Whether a text line lineHeight tall, its top at y, lies wholly on the open
+// part of a scroll band. The tallies write only such lines: the margin of
+// the looser rule above puts words on a scroll not yet open, on the bare
+// scene while the rollers are still faint, and over the rollers' edges.
+int isLineOnScroll(int y, int lineHeight, int top, int height);
 // A negative vertex count draws the whole array.
 int DrawTexturedPoly(const plat::ImagePtr& image, const TVertexArray& vertices, int frame, int vertexCount);
 // The polygon under the current rotation and scale; limit counts numbers

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,10 @@
 #include "pieces/rune.h"
 #include "profiles/profile_links.h"
 #include "profiles/profile_screen.h"
+#include "puzzle/puzzle_manager.h"
 #include "ring/ring_game.h"
 #include "screens/gallery.h"
+#include "screens/loading.h"
 #include "screens/options_window.h"
 #include "screens/options_window_pages.h"
 #include "story/tutorial.h"
@@ -46,6 +49,7 @@
 #include "ui/text.h"
 #include "support/layout_check.h"
 #include "support/play_world.h"
+#include "support/scroll_text.h"
 
 namespace pt = plat::testing;
 
@@ -195,6 +199,14 @@ TEST_F(ArtLayout, MapTitleRowClearsTheMapButtonsForEveryLevel) {
                             << menuButton->area->Right() << ")";
     EXPECT_EQ(intoPlay, "") << "levels whose row runs into the play button (left edge " << playButton->area->Left()
                             << ")";
+    // Once the quest is complete its words stand in the row's place.
+    ASSERT_TRUE(map->completeImage);
+    const plat::PixmapPtr complete = Pixels(TMapCore::kCompleteFile);
+    ASSERT_TRUE(complete);
+    const Box completeInk = InkBox(complete, 32);
+    const float completeLeft = 392.0f - static_cast<float>(complete->width / 2);
+    EXPECT_GT(completeLeft + static_cast<float>(completeInk.x0), menuButton->area->Right() + 1);
+    EXPECT_LT(completeLeft + static_cast<float>(completeInk.x1), playButton->area->Left() - 1);
 }
 
 // The ring game shows the map's menu button too, centred over its progress
@@ -517,6 +529,50 @@ TEST_F(ArtLayout, ComboCaptionsHaveACrossedX) {
 // The emblem riding in on the left door rests beside the tally's captions
 // (written from x 290): its ink, shadow included, stops short of them in
 // the quest tally and in the endless and time-attack one.
+// Tallies write a line only where the open scroll holds it whole: with the
+// shipped scroll and fonts, every line of every tally fits the scroll once
+// it stands fully open, so none is left out for good.
+TEST_F(ArtLayout, EveryTallyWritesAllItsLinesOnItsFullyOpenScroll) {
+    LoadSharedScrollsAndFonts();
+    const plat::Image* sheet = data->GetImage(2002).get();
+    ASSERT_TRUE(sheet);
+    struct Tally {
+        const char* name;
+        std::function<void()> draw;
+        size_t lines;
+    };
+    map = std::make_shared<TMapCore>();  // not loaded: the ring's button takes its picture from the file
+    ringGame = std::make_shared<TRingGame>();
+    ringGame->loadGfx();
+    ringGame->received = 2;
+    ringGame->spells[2]->count = 2;
+    ringGame->tally.scrollOpen = 155;
+    ringGame->tally.textAlpha = 1.0f;
+    ringGame->tally.sceneAlpha = 1.0f;
+    puzzle = std::make_shared<TPuzzleManager>();
+    puzzle->Create("", 3, 2);
+    puzzle->tally.opening = 155;
+    level->summaryStage = 7;
+    level->panelSlide = 155.0f;
+    const Tally kTallies[] = {
+        {"quest", [] { level->summaryDisplay(); }, 14},
+        {"endless and time attack", [] { level->summaryDisplayET(100, 20, 5000); }, 14},
+        {"puzzle", [] { puzzle->DrawTally(nullptr, data->GetTTFont(4000), data->GetTTFont(4001)); }, 12},
+        // Title, caption and count, the one spell named, three rows of two, prompt.
+        {"ring", [] { ringGame->DrawSummary(); }, 11},
+    };
+    for (const Tally& t : kTallies) {
+        SCOPED_TRACE(t.name);
+        pt::ClearDrawCalls();
+        t.draw();
+        const auto check = quill_test::scroll::LinesOnTheSheet(pt::DrawCalls(), sheet);
+        EXPECT_EQ(static_cast<size_t>(check.lines), t.lines);
+        EXPECT_TRUE(check.stray.empty()) << check.stray.front();
+    }
+    puzzle.reset();
+    ringGame.reset();
+}
+
 TEST_F(ArtLayout, TallyEmblemLeavesTheCaptionsClear) {
     level = std::make_shared<TLevelManager>();
     level->loadSfx();
@@ -825,7 +881,7 @@ TEST_F(ArtLayout, MapFooterWordsStandOnTheNumbersBaseline) {
     const plat::PixmapPtr sheet = Pixels("gfx/fonts/small-letters3.png");
     ASSERT_TRUE(sheet);
     const int numbersRow = 564 + StandingRow(sheet, 0, 0, sheet->width, sheet->height);
-    for (const char* file : {"gfx/mapa/level.png", "gfx/mapa/of.png"}) {
+    for (const char* file : {"gfx/mapa/level.png", "gfx/mapa/of.png", "gfx/mapa/complete.png"}) {
         const plat::PixmapPtr word = Pixels(file);
         ASSERT_TRUE(word);
         const int wordRow = 572 + StandingRow(word, 0, 0, word->width, word->height);

@@ -161,7 +161,7 @@ std::vector<Pic> Inventory() {
     strip("gfx/fonts/galeria_07.png");
     // Map.
     jpg("gfx/mapa/mapa.jpg", -1, 800, 600);
-    for (const char* p : {"level", "of", "k1b", "k1", "k2b", "k2", "k3b", "k3", "k2c", "k3c", "k1c"})
+    for (const char* p : {"level", "of", "complete", "k1b", "k1", "k2b", "k2", "k3b", "k3", "k2c", "k3c", "k1c"})
         png(std::string("gfx/mapa/") + p + ".png", -1);
     png("gfx/fonts/menu_mapa.png", -1);
     png("gfx/fonts/play_mapa.png", -1);
@@ -185,8 +185,8 @@ std::vector<Pic> Inventory() {
     sheet("gfx/ring-game/runy-papier.png", 32, 64, 20);
     sheet("gfx/ring-game/runy-kula.png", 64, 64, 20);
     png("gfx/ring-game/bar.png", -1);
-    for (const char* spell : {"holyfire", "vanish", "bomb", "drain", "heal", "teleport"})
-        for (int f = 0; f <= 4; ++f) png(std::string("gfx/ring-game/award-") + spell + Num("_%04d.png", f), -1);
+    for (int k = 1; k <= 6; ++k)
+        for (int f = 0; f <= 4; ++f) png(Num("gfx/ring-game/s%d_", k) + Num("%04d.png", f), -1);
     // Story and tutorial.
     png("gfx/story/top.png", 0);
     png("gfx/story/bottom.jp2", 0, 800, 219);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -186,6 +187,67 @@ TEST_F(LevelDisplay, TheTallyScrollOverTheClosedDoors) {
         lightest = std::max(lightest, brightness(x, 205));
     }
     EXPECT_LT(darkest + 150, lightest) << "a row of text on the parchment";
+}
+
+// The spheres panel with its shipped art: a sphere filled long ago, one
+// still filling and three sockets the level does not use, saved as
+// test-output/spheres.png. The full sphere keeps its colour, so it reads as
+// done and never as one of the closed grey lids beside it.
+TEST_F(LevelDisplay, AFullSphereStaysLitBesideTheUnusedSockets) {
+    quill_test::LoadPlayPictures();
+    blocks->loadSfx();
+    board->loadSfx();
+    level->loadSfx();
+    gameState = 1;
+    level->Set("level_03.tsc");
+    ASSERT_EQ(level->TryLoad(0), 1);
+    magicSphere->LoadExt("6 0 3 0 0", "4 0 4 0 0");
+    magicSphere->sphereFill[0] = 4;
+    magicSphere->sphereFill[2] = 2;
+    magicSphere->shownFill[0] = 1.0f;
+    magicSphere->shownFill[2] = 0.5f;
+    magicSphere->fullSince[0] = plat::MilliSecs() - 60000;
+    plat::Cls();
+    magicSphere->Update(0);
+    const plat::PixmapPtr frame = plat::GrabPixmap(0, 0, 200, 200);
+    plat::Flip(-1);
+    ASSERT_TRUE(frame);
+    Save(frame, "spheres.png");
+
+    // The mean colour and its spread (brightest minus darkest channel) over
+    // the middle of a socket.
+    struct Look {
+        double r = 0, g = 0, b = 0, chroma = 0;
+    };
+    auto look = [&](int sphere) {
+        const int cx = magicSphere->panelX + magicSphere->ballPositions[static_cast<size_t>(sphere)][0] + 31;
+        const int cy = magicSphere->panelY + magicSphere->ballPositions[static_cast<size_t>(sphere)][1] + 31;
+        Look l;
+        int n = 0;
+        for (int y = cy - 20; y <= cy + 20; y += 2)
+            for (int x = cx - 20; x <= cx + 20; x += 2) {
+                const uint32_t p = plat::ReadPixel(frame, x, y);
+                const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+                l.r += r;
+                l.g += g;
+                l.b += b;
+                l.chroma += std::max({r, g, b}) - std::min({r, g, b});
+                ++n;
+            }
+        l.r /= n;
+        l.g /= n;
+        l.b /= n;
+        l.chroma /= n;
+        return l;
+    };
+    const Look full = look(0);
+    for (int unused : {1, 3, 4}) {
+        SCOPED_TRACE(unused);
+        const Look lid = look(unused);
+        const double apart = std::abs(full.r - lid.r) + std::abs(full.g - lid.g) + std::abs(full.b - lid.b);
+        EXPECT_GT(apart, 90.0) << "the full sphere's colour against the lid's";
+        EXPECT_GT(full.chroma, lid.chroma + 30.0) << "the full sphere is coloured, the lid grey";
+    }
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_F(SpheresTest, EffectsFlyToTheFirstSphereOfTheirColourOrToThePanelsCentre) 
     }
 }
 
-TEST_F(SpheresTest, ABallRisesIn100FramesThenBurstsAndVanishes) {
+TEST_F(SpheresTest, ABallRisesIn100FramesThenBurstsAndStaysFull) {
     GivePictures();
     magicSphere->fillSound = Noise();
     for (auto& s : magicSphere->cheerSounds) s = Noise();
@@ -151,7 +151,8 @@ TEST_F(SpheresTest, ABallRisesIn100FramesThenBurstsAndVanishes) {
         int at;          // ms since full
         size_t stars;    // star pictures drawn
         float height;    // of the ball left standing, from its top
-    } cases[] = {{0, 8, 62}, {1000, 8, 62}, {1999, 8, 62}, {2000, 0, 62}, {2250, 0, 31}, {2500, 0, 0}, {4000, 0, 0}};
+    } cases[] = {{0, 8, 62}, {1000, 8, 62}, {1999, 8, 62}, {2000, 0, 62}, {2250, 0, 62}, {2500, 0, 62},
+                 {4000, 0, 62}, {600000, 0, 62}};
     int now = 0;
     for (const Case& c : cases) {
         plat::testing::AdvanceTime(c.at - now);
@@ -164,7 +165,7 @@ TEST_F(SpheresTest, ABallRisesIn100FramesThenBurstsAndVanishes) {
             EXPECT_EQ(s.blend, plat::LIGHTBLEND);
             EXPECT_EQ(std::pair(s.x, s.y), std::pair(106.0f, 50.0f));
         }
-        // The ball is a cut polygon; after 2500 ms nothing of it is left.
+        // The whole ball, burst or not, for as long as the level lasts.
         const auto drawn = DrawsOf(ball);
         ASSERT_EQ(drawn.size(), 1u);
         ASSERT_EQ(drawn[0].xy.size(), 8u);
@@ -174,6 +175,44 @@ TEST_F(SpheresTest, ABallRisesIn100FramesThenBurstsAndVanishes) {
         EXPECT_EQ(plat::GetRotation(), 0.0f);
     }
     EXPECT_EQ(plat::testing::PlayingChannels(), channels + 2) << "the burst plays its sounds once";
+}
+
+// Long after its burst a full sphere still shows its whole ball and symbol
+// in its socket, while a socket the level does not use shows only the
+// panel's closed lid: the two never look alike. A sphere that was full when
+// the game was saved comes back the same way.
+TEST_F(SpheresTest, AFullSphereNeverLooksLikeAnUnusedSocket) {
+    GivePictures();
+    magicSphere->LoadExt("1 0 0 0 0", "2 0 0 0 0");
+    magicSphere->Fill(1);
+    magicSphere->Fill(1);
+    for (int i = 0; i < 200 && magicSphere->fullSince[0] < 0; ++i) Frame();
+    ASSERT_GE(magicSphere->fullSince[0], 0);
+    auto socketDraws = [](int sphere) {
+        const int bx = magicSphere->panelX + magicSphere->ballPositions[static_cast<size_t>(sphere)][0];
+        const int by = magicSphere->panelY + magicSphere->ballPositions[static_cast<size_t>(sphere)][1];
+        std::vector<const plat::Image*> inside;
+        for (const auto& d : plat::testing::DrawCalls()) {
+            if (d.xy.size() < 8) continue;
+            const float x0 = std::min({d.xy[0], d.xy[2], d.xy[4], d.xy[6]});
+            const float y0 = std::min({d.xy[1], d.xy[3], d.xy[5], d.xy[7]});
+            const float x1 = std::max({d.xy[0], d.xy[2], d.xy[4], d.xy[6]});
+            const float y1 = std::max({d.xy[1], d.xy[3], d.xy[5], d.xy[7]});
+            if (x0 >= bx && y0 >= by && x1 <= bx + 62 && y1 <= by + 62 && y1 > y0) inside.push_back(d.image);
+        }
+        return inside;
+    };
+    for (const bool resumed : {false, true}) {
+        SCOPED_TRACE(resumed ? "resumed" : "played");
+        if (resumed) magicSphere->fullSince[0] = plat::MilliSecs() - 3000;  // as a resumed game sets it
+        plat::testing::AdvanceTime(60000);
+        plat::testing::ClearDrawCalls();
+        Frame();
+        const auto full = socketDraws(0);
+        EXPECT_TRUE(socketDraws(1).empty()) << "an unused socket shows the panel alone";
+        EXPECT_NE(std::find(full.begin(), full.end(), magicSphere->ballImages[0].get()), full.end());
+        EXPECT_NE(std::find(full.begin(), full.end(), magicSphere->symbolImages[0].get()), full.end());
+    }
 }
 
 TEST_F(SpheresTest, EachFullSphereCheersByTheSpheresStillOpen) {

@@ -1,9 +1,11 @@
 // The end-of-level tally under the fake clock, and its drawing: the doors,
 // the scroll's texts as it opens, the new-best effect.
+#include <algorithm>
 #include <array>
 #include <set>
 
 #include "level/level_test_util.h"
+#include "support/scroll_text.h"
 
 #include "core/music.h"
 #include "support/ogg_encode.h"
@@ -341,21 +343,62 @@ std::vector<plat::testing::DrawCall> Calls(plat::testing::DrawCall::Kind kind) {
     return out;
 }
 
+// Each line shows from the moment the band, 2 x panelSlide tall around y
+// 300, holds it whole, and stays: none shows on the shut scroll. No font of
+// the tally's is loaded here, so every line has the default font's height.
 TEST_F(TallyTest, TheScrollShowsItsTextsAsItOpens) {
     level->summaryStage = 5;
-    // The y of each text and the panelSlide it needs to be exceeded.
-    const std::map<int, int> needs = {{175, 75}, {225, 25}, {258, -1}, {291, -1},
-                                      {324, 14}, {357, 47}, {390, 80}, {430, 120}};
-    for (int slide : {0, 14, 15, 25, 26, 47, 48, 75, 76, 80, 81, 120, 121, 155}) {
+    plat::SetImageFont(nullptr);
+    const int h = plat::TextHeight();
+    ASSERT_GT(h, 0);
+    std::map<int, int> firstShown;
+    for (int slide = 0; slide <= 155; ++slide) {
         SCOPED_TRACE(slide);
         level->panelSlide = static_cast<float>(slide);
         plat::testing::ClearDrawCalls();
         level->summaryDisplay();
-        std::set<int> shown, expected;
+        std::set<int> shown;
         for (const auto& d : Calls(plat::testing::DrawCall::TEXT)) shown.insert(static_cast<int>(d.y));
-        for (const auto& [y, need] : needs)
-            if (slide > need) expected.insert(y);
-        EXPECT_EQ(shown, expected);
+        for (const auto& [y, first] : firstShown) EXPECT_TRUE(shown.count(y)) << "y " << y << " went away";
+        for (int y : shown) firstShown.emplace(y, slide);
+    }
+    std::map<int, int> expected;
+    for (int y : {175, 225, 258, 291, 324, 357, 390, 430}) expected[y] = std::max(300 - y, y + h - 300);
+    EXPECT_EQ(firstShown, expected);
+}
+
+// Words are written on the open scroll only, in the quest's tally and in
+// the one the endless and time-attack modes share: none while the scroll is
+// shut (the rows at y 258 and 291, nearest the middle, were the first to
+// stray), none across its edges as it opens and rolls up, with fonts of
+// real heights.
+TEST_F(TallyTest, NoWordIsWrittenOffTheOpenScroll) {
+    const plat::Image* sheet = quill_test::scroll::GiveSheetAndFonts({{4001, 40}, {4002, 24}, {4005, 16}});
+    Outline(4, 3);
+    for (const bool quest : {true, false}) {
+        SCOPED_TRACE(quest ? "quest" : "endless and time attack");
+        points->pointsActual = 700;
+        level->startSummary();
+        int lines = 0;
+        std::vector<std::string> stray;
+        std::set<std::string> words;
+        for (int frame = 0; frame < 3000 && level->summaryDone == 0; ++frame) {
+            Frame(17, level->summaryStage == 8);
+            plat::testing::ClearDrawCalls();
+            if (quest) level->summaryDisplay();
+            else level->summaryDisplayET(65, 12, 100);
+            const auto check = quill_test::scroll::LinesOnTheSheet(plat::testing::DrawCalls(), sheet);
+            lines += check.lines;
+            stray.insert(stray.end(), check.stray.begin(), check.stray.end());
+            for (const auto& d : Calls(plat::testing::DrawCall::TEXT)) words.insert(d.text);
+        }
+        ASSERT_EQ(level->summaryDone, 1);
+        for (const char* w : {"Well done!", "Time:", "Bonus points:", "Total points:", "Click to continue"})
+            EXPECT_TRUE(words.count(w)) << "never written: " << w;
+        EXPECT_EQ(words.count("Matches:"), quest ? 1u : 0u);
+        EXPECT_EQ(words.count("Best result:"), quest ? 0u : 1u);
+        EXPECT_GT(lines, 0);
+        EXPECT_TRUE(stray.empty()) << stray.size() << " stray lines, the first " << stray.front();
     }
 }
 

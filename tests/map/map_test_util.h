@@ -67,12 +67,13 @@ inline TFontPtr DigitsFont() {
 // The pictures and widgets Load would make, sized apart: kind pictures
 // 20/21 (kind 1), 30/31 (kind 3), 40/41 (kind 5) pixels square.
 struct MapPictures {
-    static constexpr int kLevelWordW = 60, kOfWordW = 30;
+    static constexpr int kLevelWordW = 60, kOfWordW = 30, kCompleteW = 101;
     static constexpr int kMenuW = 120, kPlayW = 80, kButtonH = 30;
 };
 inline void GiveMapPictures(TMapCore& m) {
     m.background = Picture(800, 600);
     m.titleImages = {Picture(MapPictures::kLevelWordW, 24), Picture(MapPictures::kOfWordW, 24)};
+    m.completeImage = Picture(MapPictures::kCompleteW, 24);
     m.markerImages[0] = {Picture(20, 20), Picture(21, 21)};
     m.markerImages[1] = m.markerImages[0];
     m.markerImages[3] = m.markerImages[0];

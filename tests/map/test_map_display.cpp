@@ -93,4 +93,24 @@ TEST_F(MapDisplay, TheMapAfterTheSeventhLevel) {
     EXPECT_NE(toCome, passed);
 }
 
+// After the quest's last level the footer says the quest is complete, in
+// the row's place between the two buttons; saved as map-complete.png.
+TEST_F(MapDisplay, TheMapAfterTheLastLevel) {
+    map->Begin(sequencer->lastLevel);
+    map->fadeState = 0;
+    map->fadeAlpha = 1;
+    plat::MoveMouse(430, 300);
+    plat::PixmapPtr frame;
+    for (int f = 0; f < 4; ++f) {
+        mouse->fetchState();
+        map->DrawFrame();
+        if (f == 3) frame = plat::GrabPixmap(0, 0, 800, 600);
+        plat::Flip(-1);
+    }
+    Save(frame, "map-complete.png");
+    ASSERT_EQ(map->questComplete, 1);
+    // The words stand between the buttons, not over them.
+    EXPECT_GT(Colours(frame, 330, 566, 124, 28, 2).size(), 20u) << "the words in the middle of the footer";
+}
+
 }  // namespace

@@ -94,22 +94,45 @@ TEST_F(MapScreenTest, ALevelBelowZeroReturnsAtOnceAndTouchesNothing) {
 
 // The footer counts as the player does: the quest's levels 0 to lastLevel
 // are "Level 1" to "Level lastLevel + 1", the row names the level about to
-// be played, and after the last level it stays on the last.
-TEST_F(MapScreenTest, TheFooterCountsTheLevelsFromOneAndStopsAtTheLast) {
+// be played, and after the last level, with none left to name, the footer
+// says the quest is complete instead of the row.
+TEST_F(MapScreenTest, TheFooterCountsTheLevelsFromOneAndEndsWithTheQuestComplete) {
     sequencer->lastLevel = 106;  // the shipped quest: 107 levels
     struct Case {
         const char* when;
         int levelIndex;  // the level just played; -1 before any
         const char* next;
+        bool complete;
     };
-    const Case kCases[] = {{"at the start", -1, "1"},
-                           {"after the first level", 0, "2"},
-                           {"after the second level", 1, "3"},
-                           {"after the one before last", 105, "107"},
-                           {"after the last level", 106, "107"}};
+    const Case kCases[] = {{"at the start", -1, "1", false},
+                           {"after the first level", 0, "2", false},
+                           {"after the second level", 1, "3", false},
+                           {"after the one before last", 105, "107", false},
+                           {"after the last level", 106, "107", true},
+                           {"after the first level again, in a new quest", 0, "2", false}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.when);
         map->Begin(c.levelIndex);
+        map->fadeAlpha = 1;
+        pt::ClearDrawCalls();
+        map->DrawFrame();
+        bool completeDrawn = false, rowWordsDrawn = false;
+        for (const auto& d : pt::DrawCalls()) {
+            completeDrawn |= d.image == map->completeImage.get();
+            rowWordsDrawn |= d.image == map->titleImages[0].get() || d.image == map->titleImages[1].get();
+        }
+        EXPECT_EQ(completeDrawn, c.complete);
+        EXPECT_EQ(rowWordsDrawn, !c.complete) << "\"Level\" and \"of\"";
+        EXPECT_EQ(map->questComplete != 0, c.complete);
+        if (c.complete) {
+            // Centred where the row is, on its words' line.
+            for (const auto& d : pt::DrawCalls())
+                if (d.image == map->completeImage.get()) {
+                    EXPECT_FLOAT_EQ(d.x, 392.0f - MapPictures::kCompleteW / 2);
+                    EXPECT_FLOAT_EQ(d.y, 572.0f);
+                }
+            continue;
+        }
         EXPECT_EQ(map->labels[0]->text, c.next);
         EXPECT_EQ(map->labels[1]->text, "107");
     }
@@ -144,6 +167,10 @@ TEST_F(MapScreenTest, TheTitleRowIsCentredForNumbersOfAnyLength) {
         map->fadeAlpha = 1;
         pt::ClearDrawCalls();
         map->DrawFrame();
+        if (c.levelIndex >= c.lastLevel) {
+            EXPECT_TRUE(DrawsOf(map->titleImages[0]).empty()) << "past the last level the quest is complete";
+            continue;
+        }
         ASSERT_EQ(DrawsOf(map->titleImages[0]).size(), 1u);
         EXPECT_EQ(DrawsOf(map->titleImages[0])[0].x, left);
         EXPECT_EQ(DrawsOf(map->titleImages[0])[0].y, 572);

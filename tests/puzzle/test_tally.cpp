@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "puzzle_test_util.h"
+#include "support/scroll_text.h"
 
 namespace {
 
@@ -67,29 +70,35 @@ INSTANTIATE_TEST_SUITE_P(
         TallyCase{6, 1, 1, 0, 250, 1000, false},
         TallyCase{2, 5, 1, 3, -150, 1000, false}));
 
-TEST_F(PuzzleTest, TheRowsAppearAsTheScrollOpens) {
+// Words are written on the open scroll only: none on the bare picture while
+// the scroll is shut and its rollers fade in (the "Hints:" row, nearest the
+// middle, was the first to stray), none across its edges as it opens and
+// rolls up again, with fonts of real heights.
+TEST_F(PuzzleTest, NoWordIsWrittenOffTheOpenScroll) {
     puzzle->Create("", 3, 1);
-    data->Add(plat::LoadImage("gfx/slides/small.jpg", -1), 2002);
-    plat::MidHandleImage(data->GetImage(2002));
-    int flips = 0;
-    bool hintsRowBeforeOpening = false, puzzlesRowBeforeOpening = false;
+    puzzle->hintsUsed = 1;
+    const plat::Image* sheet = quill_test::scroll::GiveSheetAndFonts({{4000, 24}, {4001, 40}, {4005, 16}});
+    const plat::FontPtr fontA = data->GetTTFont(4000), fontB = data->GetTTFont(4001);
+    ASSERT_TRUE(fontA && fontB && data->GetTTFont(4005));
+    int flips = 0, lines = 0;
+    std::vector<std::string> stray;
+    std::set<std::string> words;
     pt::OnFlip([&](int) {
-        const auto& t = puzzle->tally;
-        if (t.opening == 0 && t.phase == 0) {
-            for (const auto& call : pt::DrawCalls()) {
-                if (call.kind != pt::DrawCall::TEXT) continue;
-                hintsRowBeforeOpening |= call.text == "Hints:";
-                puzzlesRowBeforeOpening |= call.text == "Puzzles:";
-            }
-        }
+        const auto check = quill_test::scroll::LinesOnTheSheet(pt::DrawCalls(), sheet);
+        lines += check.lines;
+        stray.insert(stray.end(), check.stray.begin(), check.stray.end());
+        for (const auto& call : pt::DrawCalls())
+            if (call.kind == pt::DrawCall::TEXT) words.insert(call.text);
         pt::ClearDrawCalls();
-        if (t.phase == 6) pt::ClickMouse(plat::MOUSE_LEFT);
+        if (puzzle->tally.phase == 6) pt::ClickMouse(plat::MOUSE_LEFT);
         if (++flips > 5000) pt::RequestTerminate();
     });
     pt::ClearDrawCalls();
-    ASSERT_EQ(puzzle->summary(nullptr, nullptr, nullptr, 1), 0);
-    EXPECT_TRUE(hintsRowBeforeOpening) << "y 275 lies inside the closed band's margin";
-    EXPECT_FALSE(puzzlesRowBeforeOpening);
+    ASSERT_EQ(puzzle->summary(nullptr, fontA, fontB, 1), 0);
+    for (const char* w : {"Well done!", "Puzzles:", "Hints:", "Clicks:", "Time:", "Points:", "Click to continue"})
+        EXPECT_TRUE(words.count(w)) << "never written: " << w;
+    EXPECT_GT(lines, 0);
+    EXPECT_TRUE(stray.empty()) << stray.size() << " stray lines, the first " << stray.front();
 }
 
 TEST_F(PuzzleTest, ACloseRequestStopsTheTallyWithThePointsBankedOnce) {

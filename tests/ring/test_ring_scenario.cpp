@@ -3,10 +3,15 @@
 // tally, and the ways out of it (the menu, a close request in the tally).
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "core/globals.h"
 #include "level/points.h"
 #include "level/sequencer.h"
 #include "ring_test_util.h"
+#include "support/scroll_text.h"
 
 namespace {
 
@@ -172,6 +177,38 @@ TEST_F(RingScenario, TheTallyCountsTheBonusDownAndAClickCutsItShort) {
     ringGame->SummaryStep(1);
     EXPECT_EQ(ringGame->tally.tallyState, 5);
     EXPECT_EQ(HeardSounds(), std::set<int>{TRingGame::kTallyOut});
+}
+
+// Words are written on the open scroll only: none while the scroll is shut
+// and fades in (the "Time:" row, nearest the middle, was the first to
+// stray), none across its edges as it opens and rolls up, with fonts of
+// real heights and a spell named under the count.
+TEST_F(RingScenario, NoWordIsWrittenOffTheOpenScroll) {
+    const plat::Image* sheet = quill_test::scroll::GiveSheetAndFonts({{4001, 40}, {4002, 24}, {4004, 16}, {4005, 16}});
+    ringGame->hits = 3;
+    ringGame->received = 1;
+    ringGame->spells[2]->count = 1;
+    ringGame->StartSummary();
+    int lines = 0;
+    std::vector<std::string> stray;
+    std::set<std::string> words;
+    for (int frame = 0; frame < 2000 && ringGame->tally.tallyState < 9; ++frame) {
+        pt::AdvanceTime(16);
+        ringGame->SummaryStep(ringGame->tally.tallyState == 4 ? 1 : 0);
+        pt::ClearDrawCalls();
+        ringGame->DrawSummary();
+        const auto check = quill_test::scroll::LinesOnTheSheet(pt::DrawCalls(), sheet);
+        lines += check.lines;
+        stray.insert(stray.end(), check.stray.begin(), check.stray.end());
+        for (const auto& call : pt::DrawCalls())
+            if (call.kind == pt::DrawCall::TEXT) words.insert(call.text);
+    }
+    ASSERT_EQ(ringGame->tally.tallyState, 9);
+    for (const char* w : {"Well done!", "Received spells:", "Time:", "Bonus points:", "Total points:",
+                          "Click to continue"})
+        EXPECT_TRUE(words.count(w)) << "never written: " << w;
+    EXPECT_GT(lines, 0);
+    EXPECT_TRUE(stray.empty()) << stray.size() << " stray lines, the first " << stray.front();
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ const char* const kGolden[] = {
     "gfx/title/galeria.png",
     // the quest map: its pictures, buttons and the stage pictures map.tsc names
     "gfx/mapa/mapa.jpg", "gfx/mapa/k1c.png", "gfx/mapa/k2c.png", "gfx/mapa/k3c.png", "gfx/mapa/level.png",
-    "gfx/mapa/of.png", "gfx/mapa/k1b.png", "gfx/mapa/k1.png", "gfx/mapa/k2b.png", "gfx/mapa/k2.png",
+    "gfx/mapa/of.png", "gfx/mapa/complete.png", "gfx/mapa/k1b.png", "gfx/mapa/k1.png", "gfx/mapa/k2b.png", "gfx/mapa/k2.png",
     "gfx/mapa/k3b.png", "gfx/mapa/k3.png", "gfx/fonts/menu_mapa.png", "gfx/fonts/play_mapa.png",
     "gfx/mapa/stage-01.png", "gfx/mapa/stage-02.png", "gfx/mapa/stage-03.png", "gfx/mapa/stage-04.png",
     "gfx/mapa/stage-05.png", "gfx/mapa/stage-06.png", "gfx/mapa/stage-07.png", "gfx/mapa/stage-08.png",
@@ -126,9 +126,9 @@ const char* const kGolden[] = {
     // frame of each stands for them) and its sounds
     "gfx/ring-game/game-ring3.jpg", "gfx/ring-game/ring0000.png", "gfx/ring-game/wahadlo-c.png",
     "gfx/ring-game/papirus1.png", "gfx/ring-game/switelko.png", "gfx/ring-game/runy-papier.png",
-    "gfx/ring-game/runy-kula.png", "gfx/ring-game/bar.png", "gfx/ring-game/award-holyfire_0000.png",
-    "gfx/ring-game/award-vanish_0001.png", "gfx/ring-game/award-bomb_0002.png", "gfx/ring-game/award-drain_0003.png",
-    "gfx/ring-game/award-heal_0004.png", "gfx/ring-game/award-teleport_0000.png", "sfx/fx/playgamering-czarbad.ogg",
+    "gfx/ring-game/runy-kula.png", "gfx/ring-game/bar.png", "gfx/ring-game/s4_0000.png",
+    "gfx/ring-game/s6_0001.png", "gfx/ring-game/s5_0002.png", "gfx/ring-game/s1_0003.png",
+    "gfx/ring-game/s2_0004.png", "gfx/ring-game/s3_0000.png", "sfx/fx/playgamering-czarbad.ogg",
     "sfx/fx/playgamering-czargeted.ogg", "sfx/fx/playgamering-czargood.ogg", "sfx/fx/playgamering-czarwkuli.ogg",
     "sfx/fx/playgamering-mouseover.ogg", "sfx/fx/playgamering-wjazd.ogg", "sfx/fx4/playgame-ring-out.ogg",
     "sfx/fx4/playgame-ring-show.ogg",

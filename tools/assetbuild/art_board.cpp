@@ -1475,12 +1475,15 @@ void PopupIcons(std::vector<Recipe>& out) {
 
 // The ring game's award for each spell kind won: a gold sunburst medal with
 // the spell's own enamel and its pictogram in ivory, big enough to read on
-// the ring, pulsing in five frames ("gfx/ring-game/award-<spell>_000N.png").
+// the ring, pulsing in five frames. The counters' files have fixed names,
+// "gfx/ring-game/s<N>_000<frame>.png", N numbering the ring's places, not
+// the kinds: kind 1 is s4, kind 2 s6, and so on.
 void RingAwards(std::vector<Recipe>& out) {
+    static const int kCounterFile[6] = {4, 6, 5, 1, 2, 3};
     for (int k = 0; k < 6; ++k) {
         for (int f = 0; f < 5; ++f) {
-            const std::string path =
-                std::string("gfx/ring-game/award-") + kSpells[k].name + "_000" + std::to_string(f) + ".png";
+            const std::string path = "gfx/ring-game/s" + std::to_string(kCounterFile[k]) + "_000" +
+                                     std::to_string(f) + ".png";
             out.push_back(Picture(path, [=](Context& ctx) {
                 Canvas c(60, 60);
                 cairo_t* cr = c.cr;

@@ -336,6 +336,8 @@ void Letters(std::vector<Recipe>& out) {
     Cap(out, "gfx/fonts/galeria_11.png", "Gallery", F_BLACKLETTER, 36, CS_GOLD, 56, 150);
     WordOnNumbersRow(out, "gfx/mapa/level.png", "Level");
     WordOnNumbersRow(out, "gfx/mapa/of.png", "of");
+    // In the row's place once the quest's last level is won.
+    WordOnNumbersRow(out, "gfx/mapa/complete.png", "Quest complete");
     // The end-of-game words in a plain serif: the blackletter capital N falls
     // apart into strokes ("llo more moves") and the uncial one reads as a D.
     Cap(out, "gfx/gui/no-more-movies.png", "No more moves", F_SERIF_BOLD, 36, CS_GOLD, 56, 300);

@@ -345,6 +345,12 @@ TEST_F(FontTest, DrawTextRecordsTheTextAndPlacesEachGlyph) {
     EXPECT_EQ(calls[0].text, "A B\n\xe9");
     EXPECT_FLOAT_EQ(calls[0].x, 100);
     EXPECT_FLOAT_EQ(calls[0].y, 50);
+    // The line's extent as the font measures it, so a test can tell where
+    // the words lie.
+    EXPECT_FLOAT_EQ(calls[0].w, static_cast<float>(plat::TextWidth("A B\n\xe9")));
+    EXPECT_FLOAT_EQ(calls[0].h, static_cast<float>(plat::TextHeight()));
+    EXPECT_GT(calls[0].w, 0.0f);
+    EXPECT_GT(calls[0].h, 0.0f);
     EXPECT_EQ(Calls(DrawCall::TEXT).size(), 1u);
     // Glyph picture = pen + (left - 1, ascent - top - 1); the space and the
     // control byte draw nothing, the space still moves the pen.

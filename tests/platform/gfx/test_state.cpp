@@ -198,12 +198,14 @@ TEST_F(State2D, TextIsRecordedWithTheStateItWasDrawnUnder) {
     ASSERT_TRUE(Graphics(800, 600));
     SetColor(1, 2, 3);
     SetScale(2, 2);
-    detail::RecordText("Hello", 12, 34);
+    detail::RecordText("Hello", 12, 34, 40, 18);
     const auto texts = Calls(Call::TEXT);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "Hello");
     EXPECT_EQ(texts[0].x, 12.0f);
     EXPECT_EQ(texts[0].y, 34.0f);
+    EXPECT_EQ(texts[0].w, 40.0f);
+    EXPECT_EQ(texts[0].h, 18.0f);
     EXPECT_EQ(texts[0].b, 3);
     EXPECT_EQ(texts[0].sx, 2.0f);
 }
