@@ -46,6 +46,10 @@ protected:
         titleScreen->loadGfx();
         ASSERT_TRUE(titleScreen->titleImage && titleScreen->hiscoresImage && titleScreen->creditsImage);
         ASSERT_TRUE(titleScreen->selectorFrame && titleScreen->selectorCaption);
+        // The idle cycle runs on the wall clock: on a slow machine it can open
+        // its hiscore show in the middle of a menu test, and that show reads
+        // a table as the game always has one.
+        hiscore = std::make_shared<THiscores>();
         delta = 1.0;
     }
     void TearDown() override {
