@@ -102,7 +102,7 @@ TEST_F(MapDisplay, TheMapAfterTheLastLevel) {
     plat::MoveMouse(430, 300);
     plat::PixmapPtr frame;
     for (int f = 0; f < 4; ++f) {
-        mouse->fetchState();
+        mouse->fetchFor(TMouse::Phase::kShown);
         map->DrawFrame();
         if (f == 3) frame = plat::GrabPixmap(0, 0, 800, 600);
         plat::Flip(-1);

@@ -539,7 +539,7 @@ TEST_F(MenuDrawTest, EveryVolumeTapMovesItsBarOneTick) {
                  {0.7f, true, 7, 8},   {0.5f, true, 5, 6},   {0.101f, true, 1, 2}, {0.75f, false, 8, 7},
                  {0.75f, true, 8, 9},  {0.05f, false, 1, 0}, {0.001f, true, 0, 1}, {0.001f, false, 0, 0}};
     const auto barTicks = [this](int page, bool music) {
-        mouse->fetchState();  // the next frame's sample: the tap was the last one's
+        mouse->fetchFor(TMouse::Phase::kShown);  // the next frame's sample: the tap was the last one's
         const int y = (page == 1 ? 299 : 212) + (music ? 0 : 60);
         int n = 0;
         for (const auto& t : Of(Frame(page, 1.0f), optionsWindow->sliderTick)) n += t.y == static_cast<float>(y);
