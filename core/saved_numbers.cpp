@@ -15,10 +15,12 @@ constexpr double kLevels = 9999.0;       // level numbers, and rune numbers in a
 constexpr TSavedNumberRange Count(const char* key) { return {key, 0, kMaxSavedCount, true, 0}; }
 constexpr TSavedNumberRange Points(const char* key) { return {key, 0, kMaxSavedPoints, true, 0}; }
 constexpr TSavedNumberRange Clock(const char* key, double most) { return {key, 0, most, true, 0}; }
-constexpr TSavedNumberRange Flag(const char* key, double fallback) { return {key, 0, 1, false, fallback}; }
+// A flag is 0 or 1: a fraction between them is neither.
+constexpr bool ZeroOrOne(double v) { return v == 0 || v == 1; }
+constexpr TSavedNumberRange Flag(const char* key, double fallback) { return {key, 0, 1, false, fallback, ZeroOrOne}; }
 // A mode's saved game, flagged: damage keeps it while its level is named.
 constexpr TSavedNumberRange Resume(const char* key, const char* levelKey) {
-    return {key, 0, 1, false, 1, nullptr, levelKey};
+    return {key, 0, 1, false, 1, ZeroOrOne, levelKey};
 }
 
 // No quest, playing a level, at the map after a won one, a new quest not

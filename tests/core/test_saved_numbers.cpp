@@ -77,6 +77,7 @@ TEST(SavedNumbers, DamageToAProgressKeyKeepsTheProgress) {
         {"endlessResume", -1, true, 1},
         {"endlessResume", NAN, true, 1},
         {"endlessResume", 7, false, 0},
+        {"endlessResume", 0.5, true, 1},
         {"timeResume", 2147483648.0, true, 1},
         {"timeResume", NAN, false, 0},
     };

@@ -245,7 +245,9 @@ TEST_P(DamagedQuest, ThePlayerGoesOnFromTheMapOrChoosesWithNothingLostUnasked) {
         }
         EXPECT_EQ(disk.level, kSavedLevel);
         EXPECT_EQ(disk.points, kSavedPoints);
-        EXPECT_EQ(disk.revealed, kRevealed);
+        // The pictures revealed before stay; a level set up again may add its own.
+        ASSERT_GE(disk.revealed.size(), kRevealed.size());
+        EXPECT_EQ(std::vector<std::string>(disk.revealed.begin(), disk.revealed.begin() + kRevealed.size()), kRevealed);
         if (way == Way::Back) continue;  // nothing saved: the damage waits for the next save
         EXPECT_EQ(mapLevel, kSavedLevel + 1) << "the map of the saved level (counted from 1) was on screen";
         EXPECT_EQ(disk.state, 2) << "the save repaired the state";
@@ -254,6 +256,8 @@ TEST_P(DamagedQuest, ThePlayerGoesOnFromTheMapOrChoosesWithNothingLostUnasked) {
             << "written as a number";
     }
 }
+
+void PrintTo(Way w, std::ostream* out) { *out << kWayNames[static_cast<int>(w)]; }
 
 std::string WayName(const ::testing::TestParamInfo<Way>& info) { return kWayNames[static_cast<int>(info.param)]; }
 
