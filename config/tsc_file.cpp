@@ -63,33 +63,61 @@ float NarrowToFloat(double d) {
 
 // ---- numbers as text ------------------------------------------------------------------------
 
-float TSCTextToNumber(const std::string& text) {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p < end && IsSpaceByte(*p)) ++p;
+namespace {
+
+// The decimal number a text opens with, after white space: its sign, where
+// its digits begin and where it ends (mant == numEnd when there is none).
+struct TNumberSpan {
     bool negative = false;
+    const char* mant = nullptr;
+    const char* numEnd = nullptr;
+};
+
+TNumberSpan ScanNumber(const char* p, const char* end) {
+    TNumberSpan span;
+    while (p < end && IsSpaceByte(*p)) ++p;
     if (p < end && (*p == '+' || *p == '-')) {
-        negative = (*p == '-');
+        span.negative = (*p == '-');
         ++p;
     }
-    const char* mant = p;
+    span.mant = span.numEnd = p;
     int intDigits = 0, fracDigits = 0;
     while (p < end && IsDigit(*p)) ++p, ++intDigits;
     if (p < end && *p == '.') {
         ++p;
         while (p < end && IsDigit(*p)) ++p, ++fracDigits;
     }
-    if (intDigits + fracDigits == 0) return 0.0f;
-    const char* numEnd = p;
+    if (intDigits + fracDigits == 0) return span;
+    span.numEnd = p;
     // An exponent counts only when at least one digit follows the letter.
     if (p < end && (*p == 'e' || *p == 'E')) {
         const char* q = p + 1;
         if (q < end && (*q == '+' || *q == '-')) ++q;
         if (q < end && IsDigit(*q)) {
             while (q < end && IsDigit(*q)) ++q;
-            numEnd = q;
+            span.numEnd = q;
         }
     }
+    return span;
+}
+
+}  // namespace
+
+bool TSCTextIsNumber(const std::string& text) {
+    const char* end = text.data() + text.size();
+    const TNumberSpan span = ScanNumber(text.data(), end);
+    if (span.mant == span.numEnd) return false;
+    for (const char* p = span.numEnd; p < end; ++p)
+        if (!IsSpaceByte(*p)) return false;
+    return true;
+}
+
+float TSCTextToNumber(const std::string& text) {
+    const TNumberSpan span = ScanNumber(text.data(), text.data() + text.size());
+    if (span.mant == span.numEnd) return 0.0f;
+    const char* mant = span.mant;
+    const char* numEnd = span.numEnd;
+    const bool negative = span.negative;
     double d = 0.0;
     auto res = std::from_chars(mant, numEnd, d, std::chars_format::general);
     if (res.ec == std::errc::result_out_of_range) {

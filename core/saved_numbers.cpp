@@ -15,13 +15,25 @@ constexpr double kLevels = 9999.0;       // level numbers, and rune numbers in a
 constexpr TSavedNumberRange Count(const char* key) { return {key, 0, kMaxSavedCount, true, 0}; }
 constexpr TSavedNumberRange Points(const char* key) { return {key, 0, kMaxSavedPoints, true, 0}; }
 constexpr TSavedNumberRange Clock(const char* key, double most) { return {key, 0, most, true, 0}; }
-constexpr TSavedNumberRange Flag(const char* key, double fallback) { return {key, 0, 1, false, fallback}; }
+// A flag is 0 or 1: a fraction between them is neither.
+constexpr bool ZeroOrOne(double v) { return v == 0 || v == 1; }
+constexpr TSavedNumberRange Flag(const char* key, double fallback) { return {key, 0, 1, false, fallback, ZeroOrOne}; }
+// A mode's saved game, flagged: damage keeps it while its level is named.
+constexpr TSavedNumberRange Resume(const char* key, const char* levelKey) {
+    return {key, 0, 1, false, 1, ZeroOrOne, levelKey};
+}
+
+// No quest, playing a level, at the map after a won one, a new quest not
+// yet played. The game never writes -1 or -2.
+constexpr bool QuestState(double v) { return v == 0 || v == 1 || v == 2 || v == -3; }
 
 const TSavedNumberRange kRanges[] = {
     // ---- the quest ----
     {"level", -1, kLevels, true, 1},
     {"difficulty", 1, 3, false, 2},
-    {"gameState", -3, 2, false, 0},
+    // Damage reads as the map of the saved level: the level, points and
+    // pictures stay, and the player goes on from there or starts anew.
+    {"gameState", -3, 2, false, 2, QuestState},
     Points("pointsActual"),
     Points("pointsTotal"),
     Flag("showTutorial", 1),
@@ -51,7 +63,7 @@ const TSavedNumberRange kRanges[] = {
     Count("recivedSpells"),
     {"RMGRecivedSpell#", 0, kMaxSavedRingSpells, true, 0},
     // ---- endless ----
-    Flag("endlessResume", 0),
+    Resume("endlessResume", "endlessLevel"),
     Points("endlessPoints"),
     Clock("endlessTime", kClock),
     Count("endlessRecivedSpells"),
@@ -61,7 +73,7 @@ const TSavedNumberRange kRanges[] = {
     Count("endlessMultipler"),
     Clock("endlessMultiplerTime", kClock),
     // ---- time attack ----
-    Flag("timeResume", 0),
+    Resume("timeResume", "timeLevel"),
     Points("timePoints"),
     Clock("timeTime", kTimeAttackMs),
     Count("timeRecivedSpells"),
@@ -89,13 +101,13 @@ const TSavedNumberRange* SavedNumberRange(const std::string& key) {
     return nullptr;
 }
 
-double SaneSavedNumber(const std::string& key, double raw) {
+double SaneSavedNumber(const std::string& key, double raw, const TSavedKeyProbe& fileHolds) {
     const TSavedNumberRange* r = SavedNumberRange(key);
     if (!r) return std::isfinite(raw) ? raw : 0.0;
-    if (std::isnan(raw)) return r->fallback;
-    if (raw >= r->lo && raw <= r->hi) return raw;
-    if (!r->clamped) return r->fallback;
-    return std::clamp(raw, r->lo, r->hi);
+    if (!std::isnan(raw) && raw >= r->lo && raw <= r->hi && (!r->written || r->written(raw))) return raw;
+    if (!std::isnan(raw) && r->clamped) return std::clamp(raw, r->lo, r->hi);
+    if (r->savedWith && fileHolds && !fileHolds(r->savedWith)) return r->lo;
+    return r->fallback;
 }
 
 int32_t SavedInt(const std::string& key, double raw) { return plat::TruncToInt(SaneSavedNumber(key, raw)); }

@@ -6,6 +6,7 @@
 // through here, no caller ever sees one the game could not have written.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The most points a saved score holds: two of them still add up within 32
@@ -30,15 +31,27 @@ struct TSavedNumberRange {
     // Where a value outside lo..hi goes: the nearest end of the range when
     // clamped, else `fallback` (a setting chosen from a few, where the end
     // of the range would be a choice the player never made). NaN always
-    // reads as `fallback`.
+    // reads as `fallback`. A key that says whether progress is saved falls
+    // back to the value that keeps it: damage never reads as "nothing saved".
     bool clamped;
     double fallback;
+    // The values the game writes, where not every one of lo..hi is one of
+    // them (null: all are); any other is damage.
+    bool (*written)(double) = nullptr;
+    // A key whose presence shows the saved game this flag stands for: a
+    // damaged flag reads as `fallback` only while the file holds it, and as
+    // `lo` (nothing saved) when there is nothing to resume.
+    const char* savedWith = nullptr;
 };
 
 // The range of a stored key, or null for a key the table does not know.
 const TSavedNumberRange* SavedNumberRange(const std::string& key);
+// Whether the file the number is read from holds a key (asked of a damaged
+// flag's `savedWith`).
+using TSavedKeyProbe = std::function<bool(const std::string& key)>;
 // raw held to the key's range; a key without one is only kept finite.
-double SaneSavedNumber(const std::string& key, double raw);
+// Without a probe a flag's saved game is taken to be there.
+double SaneSavedNumber(const std::string& key, double raw, const TSavedKeyProbe& fileHolds = nullptr);
 // The same truncated to the int the game keeps it in.
 int32_t SavedInt(const std::string& key, double raw);
 

@@ -336,9 +336,9 @@ void RunQuest() {
 void MainLoopPass() {
     const int result = mainLoopScreens.title();
     if (result == TTitleScreen::kQuit) plat::End();
+    // A stored state the game never writes was read as the map of the saved
+    // level (and the player told): nothing read from a file stops the game.
     ApplyTitleResult(result);
-    // Checked after the choice, so a new quest repairs such a profile.
-    if (gameState == -1 || gameState == -2) plat::RuntimeError("Unknown error!!!!!");
 
     if (sequencer->currentLevel > sequencer->lastLevel) {
         mainLoopScreens.story(16, 0);

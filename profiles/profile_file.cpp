@@ -2,6 +2,8 @@
 //        keys
 #include "profiles/profile_file.h"
 
+#include <cmath>
+
 #include "core/own_file.h"
 #include "core/saved_numbers.h"
 #include "platform/app.h"
@@ -162,15 +164,29 @@ int TProfile::SetNumber(const std::string& key, int32_t value) {
     return 0;
 }
 
-int32_t TProfile::GetNumber(const std::string& key) {
+int32_t TProfile::GetNumber(const std::string& key, bool* damaged) {
     // Every saved number passes here: whatever the file says, the game only
     // ever meets one it could have written itself.
-    const double raw = GetTSCNumberKey(config, kGroup, key, 0);
-    const double sane = SaneSavedNumber(key, raw);
-    if (!(sane == raw))
-        plat::Print("Profile " + name + ": " + key + "=" + TSCNumberToText(static_cast<float>(raw)) +
-                    " is outside what the game writes; " + std::to_string(plat::TruncToInt(sane)) + " is used");
-    return plat::TruncToInt(sane);
+    const float number = GetTSCNumberKey(config, kGroup, key, 0);
+    // A text without digits reads as 0, which may be a real choice ("no
+    // quest saved"): it is damage, and the key's fallback decides.
+    const TTSCKeyPtr k = config->ResolveKey(kGroup, key);
+    const std::string text = k ? k->Value(0) : std::string();
+    const double raw = TSCTextIsNumber(text) ? number : std::nan("");
+    const double sane = SaneSavedNumber(key, raw, [this](const std::string& other) {
+        const TTSCKeyPtr held = config->ResolveKey(kGroup, other);
+        return held && !held->Value(0).empty();
+    });
+    const int32_t value = plat::TruncToInt(sane);
+    const bool wrong = !(sane == raw);
+    if (damaged) *damaged = wrong;
+    if (wrong) {
+        plat::Print("Profile " + name + ": " + key + "=\"" + text + "\" is outside what the game writes; " +
+                    std::to_string(value) + " is used");
+        // Whatever saves this profile next writes what the game used.
+        SetNumber(key, value);
+    }
+    return value;
 }
 
 int TProfile::SetString(const std::string& key, const std::string& value) {

@@ -49,8 +49,11 @@ public:
     static bool CreateNew(const std::string& path, const std::string& portalName);
 
     int SetNumber(const std::string& key, int32_t value);
-    // Value 0 truncated toward zero; a missing key raises TSCError.
-    int32_t GetNumber(const std::string& key);
+    // Value 0 truncated toward zero and held to the key's saved range; a
+    // missing key raises TSCError. A value the game never writes is
+    // replaced in memory by the one used (damaged, when asked, says so), so
+    // the next save repairs the file.
+    int32_t GetNumber(const std::string& key, bool* damaged = nullptr);
     int SetString(const std::string& key, const std::string& value);
     // "" (and a printed line) for a missing key.
     std::string GetString(const std::string& key);

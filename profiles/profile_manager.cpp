@@ -186,7 +186,14 @@ int TProfileManager::SetNumber(const std::string& key, int32_t value, int saveNo
 int32_t TProfileManager::GetNumber(const std::string& key) {
     if (!current) return 0;
     try {
-        return current->GetNumber(key);
+        bool damaged = false;
+        const int32_t value = current->GetNumber(key, &damaged);
+        // The one damage that moves the player somewhere unasked.
+        if (damaged && key == "gameState")
+            Report("The saved quest of " + current->name +
+                   " was damaged. It goes on from the map of its saved level, with its level and points "
+                   "kept; the next save repairs the file.");
+        return value;
     } catch (const TSCError& e) {
         plat::Print(e.Text() + " in profile " + current->name + "; read as 0");
         return 0;

@@ -191,21 +191,31 @@ TEST_F(MainLoop, TitleResultsDecideWhetherTheQuestRuns) {
     }
 }
 
-TEST_F(MainLoop, AnUnknownStoredStateStopsContinueButANewQuestRepairsIt) {
-    for (int bad : {-1, -2}) {
-        Saved(1, bad);
-        calls.log.clear();
-        calls.titleResults = {TTitleScreen::kContinueQuest};
-        pt::Reset();
-        EXPECT_EQ(Run(), -1) << bad;
-        EXPECT_EQ(Log(), "title 1; ");
-        EXPECT_EQ(DiskNumber("gameState"), bad) << "an error end writes no quest";
-
-        calls.log.clear();
-        calls.titleResults = {TTitleScreen::kNewQuest};
-        pt::Reset();
-        EXPECT_EQ(Run(), 0) << bad;
-        EXPECT_EQ(Log(), "title 3; story 1; tutorial; board 0 resume 0; ");
+TEST_F(MainLoop, AStoredStateTheGameNeverWritesGoesOnFromTheSavedLevelsMap) {
+    const int n = LevelOfType(1);
+    // In the range the game keeps but never written, outside it, and no
+    // number at all: each is damage, and damage keeps the quest.
+    for (const char* bad : {"-1", "-2", "0.5", "7", "99", "1e30", "2147483648", "nan", "garbage", ""}) {
+        SCOPED_TRACE(std::string("gameState=\"") + bad + "\"");
+        for (int result : {TTitleScreen::kContinueQuest, TTitleScreen::kNewQuest}) {
+            Saved(n, 1);
+            profile->SetNumber("pointsTotal", 5000, 0);
+            SetTSCStringKey(profile->current->config, TProfile::kGroup, "gameState", bad, 0);
+            profile->SaveProfile();
+            calls.log.clear();
+            calls.titleResults = {result};
+            pt::Reset();
+            EXPECT_EQ(Run(), 0) << "nothing read from the file ends the game";
+            if (result == TTitleScreen::kNewQuest) {
+                EXPECT_EQ(Log(), "title 3; story 1; tutorial; board 0 resume 0; ");
+                continue;
+            }
+            EXPECT_EQ(Log(), "title 1; map " + std::to_string(n) + "; ") << "the map of the saved level";
+            EXPECT_EQ(DiskNumber("level"), n);
+            EXPECT_EQ(DiskNumber("pointsTotal"), 5000);
+            EXPECT_EQ(GetTSCNumberKey(OnDisk()->config, TProfile::kGroup, "gameState", 0), 2.0f)
+                << "the save on leaving the map repaired the file";
+        }
     }
 }
 

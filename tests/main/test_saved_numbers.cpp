@@ -1,7 +1,9 @@
 // Every number the player's files keep, at its worst: the keys are taken from
 // what the game's own writers put in a profile and in the options file, so a
 // key added later is walked without editing this test. Each key in turn holds
-// a hostile value; the game then loads, resumes the play the key belongs to,
+// a hostile value; the player must still find every progress the profile
+// held (the quest with its level and points, each mode's saved game, the
+// opened levels); the game then loads, resumes the play the key belongs to,
 // plays a few frames and its tally, saves, and must neither trip the
 // sanitizers nor read anything back below the key's range. The keys whose
 // numbers feed a quest's game over or a ring game's won spells are also
@@ -43,6 +45,7 @@
 #include "profiles/quest_save.h"
 #include "profiles/saved_game.h"
 #include "puzzle/puzzle_manager.h"
+#include "screens/board_selector.h"
 #include "ring/ring_game.h"
 #include "spells/spells.h"
 #include "title/hiscores.h"
@@ -54,6 +57,17 @@ namespace pt = plat::testing;
 
 const char* const kHostile[] = {"2147483648", "-2147483648", "2147483647", "-2147483647", "-1", "1e30", "-1e30",
                                 "nan"};
+// More damage, met only by the title and the modes' resume: inside a
+// range but never written, just outside a small one, and no number at all.
+const char* const kDamagedOnly[] = {"-2", "0.5", "7", "99", "garbage", ""};
+
+// The progress the walked profile holds: a quest at a level past its first
+// with points, an endless and a time-attack game saved, and quest levels
+// opened in the level selector.
+constexpr int kWalkLevel = 30;
+constexpr int32_t kWalkTotal = 5000;
+constexpr int32_t kWalkActual = 120;
+const std::vector<std::string> kWalkRevealedLevels = {"level_01.tsc", "level_02.tsc", "level_03.tsc"};
 
 // ---- the written keys ------------------------------------------------------------------------------
 
@@ -142,8 +156,13 @@ protected:
     }
 
     // Every writer of the profile once, from a game in each mode: the text
-    // they leave is the profile's whole set of keys.
+    // they leave is the profile's whole set of keys, and the progress above.
     static std::string WriteEverything() {
+        sequencer->currentLevel = kWalkLevel;
+        points->pointsTotal = kWalkTotal;
+        points->pointsActual = kWalkActual;
+        gameState = 1;
+        profile->SetList("revealedLevels", kWalkRevealedLevels, 0);
         SaveQuestGame();
         ringGame->SaveToProfile();
         for (auto [mode, file] : {std::pair{TBoardModePlay::kEndless, "endless_01.tsc"},
@@ -194,6 +213,29 @@ protected:
         ASSERT_FALSE(ringGame->AvailableSpells.empty()) << "the ring level awards spells";
         EXPECT_GE(ringGame->completedAt, 0) << "a sequence was finished";
         EXPECT_GT(ringGame->received, before) << "the finished sequence won a spell";
+    }
+
+    // What a player finds of the walked profile's progress with one key
+    // damaged: Play quest opens the resume page with the saved level and
+    // points, each mode's Play offers its saved game, and the level
+    // selector lists the opened levels. Only the damaged key itself may
+    // read otherwise, held to its range.
+    static void ExpectProgressFound(const std::string& key) {
+        EXPECT_NE(profile->GetNumber("gameState"), 0) << "Play quest finds no saved quest";
+        LoadProfile();
+        if (key != "level") {
+            EXPECT_EQ(sequencer->currentLevel, kWalkLevel);
+        }
+        if (key != "pointsTotal") {
+            EXPECT_EQ(points->pointsTotal, kWalkTotal);
+        }
+        if (key != "pointsActual") {
+            EXPECT_EQ(points->pointsActual, kWalkActual);
+        }
+        EXPECT_EQ(profile->GetNumber("endlessResume"), 1) << "the endless game is no longer offered";
+        EXPECT_EQ(profile->GetNumber("timeResume"), 1) << "the time-attack game is no longer offered";
+        boardSelector->LoadList(0);
+        EXPECT_EQ(boardSelector->levelNames, kWalkRevealedLevels);
     }
 
     // Loads the profile, resumes its quest level, plays a run of points
@@ -304,9 +346,10 @@ protected:
         case Area::Endless:
         case Area::TimeAttack: {
             const bool endless = area == Area::Endless;
-            profile->SetNumber(endless ? "endlessResume" : "timeResume", 1, 0);
+            // Resumed as the title's Resume does: the saved game is found
+            // whatever the damage.
             TBoardModePlay play(endless ? TBoardModePlay::kEndless : TBoardModePlay::kTimeAttack);
-            ASSERT_EQ(play.Start(""), TBoardModePlay::kGoOn);
+            ASSERT_EQ(play.Start(""), TBoardModePlay::kGoOn) << "the saved game does not resume";
             for (int i = 0; i < 4 && play.endReason == 0; ++i) play.Frame();
             points->add(250);
             play.SaveGame();
@@ -354,15 +397,23 @@ TEST_P(SavedNumbersWalk, EveryProfileNumberAtItsWorstResumesPlaysAndSavesBackInR
         for (const std::string& key : keys) {
             if (FamilyOf(key) != family) continue;
             ++walked;
+            // The written profile again, with the one key damaged.
+            auto damageWith = [&](const char* value) {
+                TTSCFilePtr config = CreateTSCFile();
+                LoadTSCText(config, written);
+                SetTSCStringKey(config, TProfile::kGroup, key, value, 0);
+                profile->current->config = config;
+            };
+            for (const char* value : kDamagedOnly) {
+                SCOPED_TRACE(key + "=" + value);
+                damageWith(value);
+                ExpectProgressFound(key);
+            }
             for (const char* value : kHostile) {
                 SCOPED_TRACE(key + "=" + value);
-                // The written profile again, with the one key damaged.
-                auto damage = [&] {
-                    TTSCFilePtr config = CreateTSCFile();
-                    LoadTSCText(config, written);
-                    SetTSCStringKey(config, TProfile::kGroup, key, value, 0);
-                    profile->current->config = config;
-                };
+                auto damage = [&] { damageWith(value); };
+                damage();
+                ExpectProgressFound(key);
                 damage();
                 ResumeAndPlay(key);
                 if (::testing::Test::HasFatalFailure()) return;
@@ -402,6 +453,23 @@ TEST_P(SavedNumbersWalk, EveryProfileNumberAtItsWorstResumesPlaysAndSavesBackInR
             }
         }
         EXPECT_GT(walked, 0) << "the family has keys";
+        if (family == Family::Quest) {
+            // The opened levels are a list of names: a damaged entry is one
+            // name the selector cannot show, never the loss of the others.
+            for (const char* value : kHostile) {
+                SCOPED_TRACE(std::string("revealedLevels entry 2 = ") + value);
+                TTSCFilePtr config = CreateTSCFile();
+                LoadTSCText(config, written);
+                SetTSCStringKey(config, TProfile::kGroup, "revealedLevels", value, 1);
+                profile->current->config = config;
+                boardSelector->LoadList(0);
+                EXPECT_EQ(boardSelector->levelNames,
+                          (std::vector<std::string>{kWalkRevealedLevels[0], value, kWalkRevealedLevels[2]}));
+                boardSelector->LoadMiniBoard();
+                EXPECT_EQ(boardSelector->AddLevel("level_04.tsc"), 1);
+                EXPECT_EQ(profile->GetList("revealedLevels").size(), kWalkRevealedLevels.size() + 1);
+            }
+        }
         if (family == Family::Quest) {
             EXPECT_EQ(gameOvers, 2 * static_cast<int>(std::size(kHostile)));
         }
