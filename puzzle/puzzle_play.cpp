@@ -4,6 +4,7 @@
 //
 // Index: show · set-up · frames · the end · pause menu
 #include "core/delta_time.h"
+#include "core/helpers.h"
 #include "core/globals.h"
 #include "core/mouse.h"
 #include "modes/pause_menu.h"
@@ -116,6 +117,7 @@ void TPuzzleManager::PopupFrame(Play& play) {
     mouse->Draw();
     plat::PollSystem();
     plat::Flip(-1);
+    EndOnCloseRequest();
     if (ok->State() != 0) {
         globalSnd->play(2);
         // Gone at once: its fade-out is not waited for. The press, and a

@@ -50,6 +50,7 @@ void TStoryPlayer::FadeIn() {
         if (i == 20) DrawLoadingPicture();
         plat::Flip(-1);
         plat::PollSystem();
+        EndOnCloseRequest();
     }
 }
 
@@ -61,6 +62,7 @@ void TStoryPlayer::FirstFrame() {
     DrawLoadingPicture();
     plat::Flip(-1);
     plat::PollSystem();
+    EndOnCloseRequest();
 }
 
 void TStoryPlayer::Load(int partNumber) {
@@ -101,6 +103,7 @@ void TStoryPlayer::OpeningFade() {
         DrawCursor();
         plat::Flip(-1);
         plat::PollSystem();
+        EndOnCloseRequest();
         UpdateStream(music);
     }
 }
@@ -207,6 +210,7 @@ void TStoryPlayer::PageFrame() {
     PageDraw();
     plat::Flip(-1);
     plat::PollSystem();
+    EndOnCloseRequest();
     React();
 }
 
@@ -252,6 +256,7 @@ void TStoryPlayer::FadeOut() {
         DrawCursor();
         plat::Flip(-1);
         plat::PollSystem();
+        EndOnCloseRequest();
         UpdateStream(music);
     }
     plat::SetColor(255, 255, 255);

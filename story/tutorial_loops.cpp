@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/delta_time.h"
+#include "core/helpers.h"
 #include "core/mouse.h"
 #include "core/sound.h"
 #include "level/level.h"
@@ -51,6 +52,7 @@ void Fade(const std::function<void(TMouse::Phase)>& pageFrame, const std::functi
         mouse->Draw();
         plat::Flip(-1);
         plat::PollSystem();
+        EndOnCloseRequest();
     }
 }
 
