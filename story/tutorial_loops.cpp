@@ -137,7 +137,8 @@ int TTutorial::show(int fromMenu) {
     };
     if (fromMenu == 0) Fade(frame, Thinning, TMouse::Phase::kIn);
     const int terminate = PageLoop(*this, frame, true);
-    if (fromMenu == 0) Fade(frame, Thickening, TMouse::Phase::kOut);
+    // No fade to black for a close request: the program ends at once.
+    if (fromMenu == 0 && terminate == 0) Fade(frame, Thickening, TMouse::Phase::kOut);
 
     StopPageMusic(fromMenu, music);
     cellSize.Restore();
@@ -170,7 +171,7 @@ int TTutorial::show2(int fromMenu) {
     };
     if (fromMenu == 0) Fade(frame, Thinning, TMouse::Phase::kIn);
     const int terminate = PageLoop(*this, frame, false);
-    if (fromMenu == 0) Fade(frame, Thickening, TMouse::Phase::kOut);
+    if (fromMenu == 0 && terminate == 0) Fade(frame, Thickening, TMouse::Phase::kOut);
 
     cellSize.Restore();
     StopPageMusic(fromMenu, music);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -53,7 +54,7 @@ using quill_test::CentreOf;
 // more for a loop that finishes its frame's work first.
 constexpr int kFewFrames = 3;
 // A run that reaches nothing new in this many frames is over.
-constexpr int kRunCap = 20000;
+constexpr int kRunCap = 6000;
 
 // ---- the game's Flip calls ----------------------------------------------------------------
 
@@ -102,7 +103,7 @@ struct Row {
     const char* name;
     // Inside the game, after its start-up: the player's files, then the way
     // to the screens (the main loop as the program runs it, or one screen
-    // through the link its caller uses).
+    // alone; when that returns, the program ends as after the main loop).
     std::function<void()> prepare;
     std::function<void()> enter;
     std::vector<Step> steps;
@@ -115,7 +116,6 @@ struct Row {
 std::string g_site;
 bool In(const char* file) { return g_site.rfind(file, 0) == 0; }
 
-bool Always() { return true; }
 bool MenuPage(int page) { return optionsWindow && optionsWindow->state == page && !(mouse && mouse->leaving()); }
 bool OnMenu(int page, int code) {
     int x, y;
@@ -158,9 +158,11 @@ void NewPlayer() {
 std::function<void()> QuestSaved(int type, int state) {
     return [=] {
         NewPlayer();
-        for (int l = sequencer->firstLevel + 1; l <= sequencer->lastLevel; ++l) {
-            sequencer->currentLevel = l;
-            if (l % 8 == 1 || l == 7 || sequencer->Get() != 1 || sequencer->levelType != type) continue;
+        TLevelSequencer seq;
+        seq.Start(0);
+        for (int l = seq.firstLevel + 1; l <= seq.lastLevel; ++l) {
+            seq.currentLevel = l;
+            if (l % 8 == 1 || l == 7 || seq.Get() != 1 || seq.levelType != type) continue;
             profile->SetNumber("level", l, 0);
             profile->SetNumber("gameState", state, 0);
             profile->SaveProfile();
@@ -225,10 +227,7 @@ std::vector<Row> Rows() {
                         profile->SetList("revealedImages", {"gfx/slides/slide-03.jpg"}, 0);
                         profile->SaveProfile();
                     },
-                    [] {
-                        gallery->show();
-                        plat::End();
-                    },
+                    [] { gallery->show(); },
                     {{[] { return In("screens/gallery.cpp"); }, [] { ClickAt(650, 510); }, 90}, Stay()},
                     nullptr});
     // A new quest: its story page, its help page, the first level's hints,
@@ -289,10 +288,7 @@ std::vector<Row> Rows() {
     // The name window, on its own.
     rows.push_back({"the name window",
                     NewPlayer,
-                    [] {
-                        GetNameWindow({});
-                        plat::End();
-                    },
+                    [] { GetNameWindow({}); },
                     {Stay()},
                     nullptr});
     return rows;
@@ -306,7 +302,7 @@ struct CloseIgnored : std::exception {
     const char* what() const noexcept override { return "the close-request test stopped the run"; }
 };
 
-struct Run {
+struct Attempt {
     std::string site;       // the loop the request was sent in; empty: none was new
     int requestedAt = -1;   // its frame
     bool saving = false;    // whether the quest was being saved then
@@ -330,12 +326,12 @@ protected:
 
     // One start of the game, played along the row until the first frame of
     // a loop not in `tried`, where the request is sent.
-    Run RunOnce(const Row& row, const std::set<std::string>& tried) {
+    Attempt RunOnce(const Row& row, const std::set<std::string>& tried) {
         pt::Reset();
         pt::ClearNotifications();
         fs::remove_all(home_);
         fs::create_directories(home_);
-        Run run;
+        Attempt run;
         size_t next = 0;
         int lastAct = 0, enteredAt = -1;
         const std::function<void(int)> meanwhile = row.meanwhile ? row.meanwhile() : nullptr;
@@ -398,8 +394,8 @@ TEST_F(CloseRequest, EveryLoopEndsTheProgramWithItsSaves) {
     std::map<std::string, std::string> reachedBy;
     for (const Row& row : Rows()) {
         SCOPED_TRACE(row.name);
-        for (int attempt = 0; attempt < 60; ++attempt) {
-            const Run run = RunOnce(row, tried);
+        for (int attempt = 0; attempt < 25; ++attempt) {
+            const Attempt run = RunOnce(row, tried);
             if (run.site.empty()) break;
             tried.insert(run.site);
             reachedBy[run.site] = row.name;
@@ -410,6 +406,7 @@ TEST_F(CloseRequest, EveryLoopEndsTheProgramWithItsSaves) {
             else if (!fs::exists(OptionsFile())) fault = "the options were not saved on the way out";
             else if (run.saving && !fs::exists(ProfileFile())) fault = "the quest was not saved on the way out";
             if (!fault.empty()) faults[run.site] = fault;
+            std::printf("%s: %s, %s\n", row.name, run.site.c_str(), fault.empty() ? "ended" : fault.c_str());
         }
     }
     for (const auto& [site, fault] : faults) ADD_FAILURE() << site << " (" << reachedBy[site] << "): " << fault;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/delta_time.h"
+#include "platform/app.h"
 #include "platform/graphics.h"
 #include "platform/testing.h"
 #include "platform/time.h"
