@@ -36,6 +36,7 @@
 #include "profiles/profile_screen.h"
 #include "profiles/quest_save.h"
 #include "screens/gallery.h"
+#include "screens/loading.h"
 #include "screens/options_window.h"
 #include "title/title_screen.h"
 #include "bot_puzzle.h"
@@ -54,7 +55,7 @@ using quill_test::CentreOf;
 // more for a loop that finishes its frame's work first.
 constexpr int kFewFrames = 3;
 // A run that reaches nothing new in this many frames is over.
-constexpr int kRunCap = 6000;
+constexpr int kRunCap = 12000;
 
 // ---- the game's Flip calls ----------------------------------------------------------------
 
@@ -110,6 +111,8 @@ struct Row {
     // Makes, for each run, what the player does every frame meanwhile (a
     // solver at a puzzle).
     std::function<std::function<void(int flip)>()> meanwhile;
+    // Frames the runs wait on the last screen for anything new.
+    int idle = 600;
 };
 
 // The loop of the frame under way, relative to the source tree.
@@ -136,13 +139,15 @@ Step Click(int page, int code, int after = 30) {
             after};
 }
 Step Key(int key, int after, std::function<bool()> ready) { return {std::move(ready), [key] { pt::TapKey(key); }, after}; }
+// A hint shown, over a board or a puzzle, with its OK button.
 bool PopupUp() {
     int x, y;
-    return popupManager && popupManager->popups && !popupManager->popups->IsEmpty() &&
-           CentreOf(popupManager->okButton.get(), x, y);
+    const bool shown = In("modes/popup_manager.cpp") ||
+                       (In("puzzle/puzzle_play.cpp") && puzzle && !puzzle->introPopups.empty());
+    return shown && popupManager && CentreOf(popupManager->okButton.get(), x, y);
 }
 bool BoardInPlay() {
-    return In("modes/quest_loop.cpp") && gameState == 1 && !PopupUp() && blocks && blocks->heldBlock &&
+    return In("modes/quest_loop.cpp") && QuestPlayStateLive() && !PopupUp() && blocks && blocks->heldBlock &&
            board->alpha == 1.0f;
 }
 bool InStory() { return In("story/story_player.cpp"); }
@@ -218,8 +223,13 @@ std::vector<Row> Rows() {
                     MainLoop,
                     {Click(kMenuMain, 10), Click(kMenuModes, 63), Click(kMenuSelector, 71),
                      Key(plat::KEY_ESCAPE, 90, [] { return In("modes/board_modes.cpp") && !PopupUp(); }),
-                     Key(plat::KEY_ESCAPE, 60, [] { return In("modes/pause_menu.cpp"); }), Stay()},
-                    nullptr});
+                     Key(plat::KEY_ESCAPE, 60, [] { return In("modes/pause_menu.cpp"); }),
+                     {[] { return In("modes/board_modes.cpp"); }, [] { board->gameOverFlag = 1; }}, Stay()},
+                    [] {
+                        return [](int flip) {
+                            if (flip % 25 == 0 && In("modes/scene.cpp")) ClickAt(790, 590);
+                        };
+                    }});
     // The gallery and its free puzzle's size page.
     rows.push_back({"the gallery",
                     [] {
@@ -255,7 +265,17 @@ std::vector<Row> Rows() {
     rows.push_back({"a game over",
                     NewPlayer,
                     TitleAnswers(TTitleScreen::kNewQuest),
-                    ToFirstBoard({{BoardInPlay, [] { board->gameOverFlag = 1; }}, Stay()}),
+                    // The board filled where it was empty and the block in
+                    // hand dropped: the next block fits nowhere.
+                    ToFirstBoard({{BoardInPlay,
+                                   [] {
+                                       for (int x = 0; x < kBoardCells; ++x)
+                                           for (int y = 0; y < kBoardCells; ++y)
+                                               if (board->shapeLayer[x][y] != 0 && board->runeLayer[x][y] <= 0)
+                                                   board->runeLayer[x][y] = board->colorLayer[x][y] = 1 + (x + 2 * y) % 3;
+                                       blocks->heldBlock = nullptr;
+                                   }},
+                                  Stay()}),
                     nullptr});
     // A saved quest that waits on the map.
     rows.push_back({"the map", QuestSaved(1, 2), TitleAnswers(TTitleScreen::kContinueQuest), {Stay()}, nullptr});
@@ -284,7 +304,29 @@ std::vector<Row> Rows() {
                         return [solver](int flip) {
                             if (In("ring/")) solver->OnFlip(flip);
                         };
-                    }});
+                    },
+                    8000});
+    // A puzzle level begun afresh, with its hints.
+    rows.push_back({"a puzzle level afresh",
+                    NewPlayer,
+                    [] {
+                        TLevelSequencer seq;
+                        seq.Start(0);
+                        for (int l = seq.firstLevel + 1; l <= seq.lastLevel; ++l) {
+                            seq.currentLevel = l;
+                            if (seq.Get() == 1 && seq.levelType == 2) {
+                                sequencer->Start(l);
+                                break;
+                            }
+                        }
+                        if (sequencer->setupLevel() != 1) ADD_FAILURE() << "no puzzle level";
+                        mainLoopScreens.puzzleLevel(0);
+                    },
+                    {Stay()},
+                    nullptr});
+    // The loading screen's logo, which the shipped start-up pictures skip
+    // (they open on a full-screen picture).
+    rows.push_back({"the loading screen's logo", nullptr, [] { loading->doMagic(2000); }, {Stay()}, nullptr});
     // The name window, on its own.
     rows.push_back({"the name window",
                     NewPlayer,
@@ -371,7 +413,7 @@ protected:
             int x = 0, y = 0;
             if (n % 20 == 0 && PopupUp() && CentreOf(popupManager->okButton.get(), x, y)) ClickAt(x, y);
             // Waiting on the last screen and nothing new: the row is done.
-            if (enteredAt >= 0 && next + 1 >= row.steps.size() && n - std::max(lastAct, enteredAt) > 600)
+            if (enteredAt >= 0 && next + 1 >= row.steps.size() && n - std::max(lastAct, enteredAt) > row.idle)
                 throw CloseIgnored{};
         });
         run.status = plat::RunGame(0, nullptr, [&] {
