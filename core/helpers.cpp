@@ -1,5 +1,6 @@
 #include "core/helpers.h"
 
+#include "platform/app.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 
@@ -58,4 +59,8 @@ int DrawShadowedText(const std::string& text, int x, int y, const plat::FontPtr&
 
 plat::PixmapPtr LoadJPEG2000(const std::string& path) {
     return plat::LoadPixmap(plat::StripExt(path) + ".png");
+}
+
+void EndOnCloseRequest() {
+    if (plat::AppTerminate()) plat::End();
 }

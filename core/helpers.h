@@ -46,3 +46,12 @@ int DrawImageText(const std::string& text, const LabelPtr& label, const Font& fo
 // The game names a few pictures "*.jp2"; they are shipped as PNG files of the
 // same name. Null when the PNG cannot be read.
 plat::PixmapPtr LoadJPEG2000(const std::string& path);
+
+// A modal loop's answer to a close request (the window's close button,
+// SIGTERM): the program ends here, through plat::End, whose exit handler
+// writes the options and, while the quest is being saved, the quest, as
+// every other way out of the program does. Every loop calls it once a
+// frame after its Flip, unless it has a screen of its own to finish first
+// (the quest banks a won level): such a loop reads plat::AppTerminate
+// itself and hands the end to its caller.
+void EndOnCloseRequest();

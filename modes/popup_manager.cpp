@@ -3,6 +3,7 @@
 #include "board/board.h"
 #include "config/bca.h"
 #include "core/delta_time.h"
+#include "core/helpers.h"
 #include "core/mouse.h"
 #include "core/sound.h"
 #include "level/level_links.h"
@@ -160,6 +161,7 @@ int TPopupManager::GameOverZoomFrame(float z, const plat::ImagePtr& caption) {
     mouse->Draw();
     plat::PollSystem();
     plat::Flip(-1);
+    EndOnCloseRequest();
     // Taken for the next frame: a tap made while the panel zooms waits for
     // the first frame that shows it whole.
     mouse->fetchFor(z < 1.0f ? TMouse::Phase::kIn : TMouse::Phase::kShown);

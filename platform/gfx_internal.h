@@ -93,6 +93,7 @@ void TransformPoints(const float* in, float* out, int n, float x, float y);
 // A draw call description carrying the current state (for the recorder).
 testing::DrawCall MakeCall(testing::DrawCall::Kind kind, float x, float y);
 int CurrentFlipCount();
+std::source_location CurrentFlipSite();
 // The headless per-frame hook (testing::OnFlip).
 void SetOnFlipHook(std::function<void(int)> hook);
 void SetFlipTimesSink(std::vector<testing::FlipTime>* into);

@@ -54,6 +54,7 @@ struct Display {
     int width = 0, height = 0, depth = 0, hertz = 60;
     unsigned generation = 0;
     int flips = 0;
+    std::source_location site;  // where the Flip under way, or the last one, was called
     // Flip(-1) schedule.
     bool scheduled = false;
     int64_t tick = 0;
@@ -93,6 +94,7 @@ void ReleaseTexture(unsigned texture, unsigned generation) {
 }
 
 int CurrentFlipCount() { return g_display.flips; }
+std::source_location CurrentFlipSite() { return g_display.site; }
 
 void SetOnFlipHook(std::function<void(int)> hook) { g_onFlip = std::move(hook); }
 void SetFlipTimesSink(std::vector<testing::FlipTime>* into) { g_flipTimes = into; }
@@ -340,8 +342,9 @@ void WatchVsyncHolds(int hertz) {
 }
 }  // namespace
 
-void Flip(int sync) {
+void Flip(int sync, std::source_location site) {
     auto& d = g_display;
+    d.site = site;
     const int hertz = d.hertz > 0 ? d.hertz : 60;
     if (sync < 0 && !d.vsync && !d.probing) PaceFrame(hertz);
     if (d.open) Gfx().Present();

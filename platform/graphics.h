@@ -1,5 +1,6 @@
 // The display, the frame pump and the global 2D drawing state.
 #pragma once
+#include <source_location>
 #include <stdexcept>
 #include <string>
 #include "platform/pixmap.h"
@@ -42,7 +43,9 @@ int GraphicsHeight();
 // Presents the back buffer. sync -1 paces to the hertz given to Graphics:
 // period 1000/hertz ms, the remainder accumulated so that 60 Hz averages
 // 16.67 ms, a late frame resets the schedule. Then polls the system.
-void Flip(int sync = -1);
+// `site` is the caller's place in the source: the loop that drew the frame,
+// which tests read to know every loop a close request must reach.
+void Flip(int sync = -1, std::source_location site = std::source_location::current());
 void Cls();
 void PollSystem();
 bool AppSuspended();

@@ -59,6 +59,10 @@ void ClearDrawCalls();
 // game keeps none (the memory benchmark's headless run); Reset turns it on.
 void RecordDraws(bool on);
 int FlipCount();
+// Where the Flip under way (inside an OnFlip hook) or the last one was
+// called, as "path:line" with the path the compiler was given: the modal
+// loop that drew the frame.
+std::string FlipSite();
 
 // ---- input --------------------------------------------------------------------
 // Backspace, Tab, Return and Escape pressed or tapped also queue their

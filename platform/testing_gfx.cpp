@@ -24,6 +24,10 @@ void RecordDraws(bool on) {
     if (!on) Headless2D().calls.clear();
 }
 int FlipCount() { return detail::CurrentFlipCount(); }
+std::string FlipSite() {
+    const std::source_location site = detail::CurrentFlipSite();
+    return std::string(site.file_name()) + ":" + std::to_string(site.line());
+}
 
 void PressKey(int key) { detail::InputKey(key, true, false); }
 void ReleaseKey(int key) { detail::InputKey(key, false, false); }

@@ -76,6 +76,7 @@ std::string GetNameWindow(const std::vector<std::string>& existingNames) {
         DrawNameWindow(name, taken, font, menu, pictures);
         plat::Flip(-1);
         plat::PollSystem();
+        EndOnCloseRequest();
         // The frame's sample, which the buttons take their click from.
         mouse->fetchFor(TMouse::Phase::kShown);
 

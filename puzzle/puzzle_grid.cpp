@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/helpers.h"
 #include "core/music.h"
 #include "core/saved_numbers.h"
 #include "core/sound.h"
@@ -95,6 +96,7 @@ int TPuzzleGrid::Scramble(const plat::ImagePtr& background) {
         if (background) plat::DrawImage(background, 0, 0, 0);
         Draw();
         plat::Flip(-1);
+        EndOnCloseRequest();
         // The picture shows whole for a moment before it falls apart.
         if (plat::MilliSecs() - start < 50) continue;
         const int i = plat::Rand(0, n - 1);

@@ -4,6 +4,7 @@
 //
 // Index: show · set-up · frames · the end · pause menu
 #include "core/delta_time.h"
+#include "core/helpers.h"
 #include "core/globals.h"
 #include "core/mouse.h"
 #include "modes/pause_menu.h"
@@ -117,6 +118,7 @@ void TPuzzleManager::PopupFrame(Play& play) {
     mouse->Draw();
     plat::PollSystem();
     plat::Flip(-1);
+    EndOnCloseRequest();
     // Its OK was clicked in its Update, which spent the press and drops a
     // double-click's second one, so the next popup stays up.
     if (shown->fadingIn == 0) {

@@ -1,5 +1,6 @@
 // A quest puzzle opens with a short fade from black and closes with the
 // completion picture zooming in, then a fade to black on a click.
+#include "core/helpers.h"
 #include "core/mouse.h"
 #include "platform/graphics.h"
 #include "platform/time.h"
@@ -32,6 +33,7 @@ int TPuzzleManager::Begin(const plat::ImagePtr& background, int resume) {
         mouse->Draw();
         plat::PollSystem();
         plat::Flip(-1);
+        EndOnCloseRequest();
     }
 }
 

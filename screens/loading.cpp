@@ -4,6 +4,7 @@
 
 #include "board/board.h"
 #include "core/delta_time.h"
+#include "core/helpers.h"
 #include "core/music.h"
 #include "core/sound.h"
 #include "level/bosses.h"
@@ -186,6 +187,7 @@ int TLoading::fadeInBg() {
         Draw();
         plat::Flip(-1);
         plat::PollSystem();
+        EndOnCloseRequest();
     }
     return 0;
 }
@@ -200,6 +202,7 @@ int TLoading::fadeInBall(int ball) {
         Draw();
         plat::Flip(-1);
         plat::PollSystem();
+        EndOnCloseRequest();
     }
     return 0;
 }
@@ -224,6 +227,7 @@ int TLoading::doMagic(int duration) {
         if (plat::MilliSecs() - start > duration) phase = 3;
         plat::Flip(-1);
         plat::PollSystem();
+        EndOnCloseRequest();
         TitleMusicFrame();
     }
     plat::SetImageHandle(sparkImages[0], 0, 0);

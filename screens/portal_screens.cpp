@@ -4,6 +4,7 @@
 #include "config/bca.h"
 #include "config/tsc_file.h"
 #include "core/delta_time.h"
+#include "core/helpers.h"
 #include "core/music.h"
 #include "platform/app.h"
 #include "platform/audio.h"
@@ -31,6 +32,7 @@ void TitleMusicFrame() {
 void Present() {
     plat::PollSystem();
     plat::Flip(-1);
+    EndOnCloseRequest();
     TitleMusicFrame();
 }
 

@@ -51,6 +51,7 @@ void TStoryPlayer::FadeIn() {
         if (i == 20) DrawLoadingPicture();
         plat::Flip(-1);
         plat::PollSystem();
+        EndOnCloseRequest();
     }
 }
 
@@ -62,6 +63,7 @@ void TStoryPlayer::FirstFrame() {
     DrawLoadingPicture();
     plat::Flip(-1);
     plat::PollSystem();
+    EndOnCloseRequest();
 }
 
 void TStoryPlayer::Load(int partNumber) {
@@ -102,6 +104,7 @@ void TStoryPlayer::OpeningFade() {
         DrawCursor();
         plat::Flip(-1);
         plat::PollSystem();
+        EndOnCloseRequest();
         UpdateStream(music);
     }
 }
@@ -206,6 +209,7 @@ void TStoryPlayer::PageFrame() {
     PageDraw();
     plat::Flip(-1);
     plat::PollSystem();
+    EndOnCloseRequest();
     React();
 }
 
@@ -251,6 +255,7 @@ void TStoryPlayer::FadeOut() {
         DrawCursor();
         plat::Flip(-1);
         plat::PollSystem();
+        EndOnCloseRequest();
         UpdateStream(music);
     }
     plat::SetColor(255, 255, 255);

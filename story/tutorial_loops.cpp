@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/delta_time.h"
+#include "core/helpers.h"
 #include "core/mouse.h"
 #include "core/sound.h"
 #include "level/level.h"
@@ -51,6 +52,7 @@ void Fade(const std::function<void(TMouse::Phase)>& pageFrame, const std::functi
         mouse->Draw();
         plat::Flip(-1);
         plat::PollSystem();
+        EndOnCloseRequest();
     }
 }
 
@@ -135,7 +137,8 @@ int TTutorial::show(int fromMenu) {
     };
     if (fromMenu == 0) Fade(frame, Thinning, TMouse::Phase::kIn);
     const int terminate = PageLoop(*this, frame, true);
-    if (fromMenu == 0) Fade(frame, Thickening, TMouse::Phase::kOut);
+    // No fade to black for a close request: the program ends at once.
+    if (fromMenu == 0 && terminate == 0) Fade(frame, Thickening, TMouse::Phase::kOut);
 
     StopPageMusic(fromMenu, music);
     cellSize.Restore();
@@ -168,7 +171,7 @@ int TTutorial::show2(int fromMenu) {
     };
     if (fromMenu == 0) Fade(frame, Thinning, TMouse::Phase::kIn);
     const int terminate = PageLoop(*this, frame, false);
-    if (fromMenu == 0) Fade(frame, Thickening, TMouse::Phase::kOut);
+    if (fromMenu == 0 && terminate == 0) Fade(frame, Thickening, TMouse::Phase::kOut);
 
     cellSize.Restore();
     StopPageMusic(fromMenu, music);

@@ -2,8 +2,8 @@
 // credits. Each fades in from the title picture, runs until it is done or
 // left with a click, Return or Space (a show the idle cycle opened also with
 // a move of the pointer), and fades back to the title while the menu window
-// fades in. A close request during a fade is remembered for the title loop;
-// one while the page runs ends the program.
+// fades in. A close request ends the program in the frame it comes, in a
+// fade as on the page.
 // The fades are a page coming in, so they keep a press for the page: one in
 // the fade in leaves the page at its first frame, one in the fade back
 // reaches the menu's first frame. A click that leaves a page turns it: the
@@ -13,6 +13,7 @@
 // acts on the menu and, as a move does, calls the show off unseen.
 #include <functional>
 
+#include "core/helpers.h"
 #include "core/mouse.h"
 #include "platform/app.h"
 #include "platform/graphics.h"
@@ -105,7 +106,7 @@ bool CrossFade(TTitleScreen& title, bool clearFirst, const std::function<void(fl
         DrawCursor();
         plat::Flip(-1);
         plat::PollSystem();
-        if (plat::AppTerminate()) title.terminateRequested = 1;
+        EndOnCloseRequest();
         UpdateSong();
         if (menuSeen) {
             const bool pressed = LeftHit() != 0 || mouse->rightHit != 0 ||

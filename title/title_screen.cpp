@@ -88,7 +88,8 @@ int TTitleScreen::show() {
 
     // The picture is laid over whatever the back buffer holds. A tap made in
     // the fade waits for the menu's first frame, as in every other fade in.
-    while (fadeAlpha < 1.0f) {
+    // A close request cuts the fade short: _leave ends the program.
+    while (fadeAlpha < 1.0f && terminateRequested == 0) {
         mouse->fetchFor(TMouse::Phase::kIn);
         fadeAlpha += 0.02f;
         plat::SetAlpha(fadeAlpha);

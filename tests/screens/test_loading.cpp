@@ -1,9 +1,12 @@
 // The loading screen's fades, its drawing and the start-up animation.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <vector>
 
 #include "core/delta_time.h"
+#include "platform/app.h"
 #include "platform/graphics.h"
 #include "platform/testing.h"
 #include "platform/time.h"
@@ -163,16 +166,22 @@ TEST_F(LoadingTest, TheSparksRiseFromTheRowOfBalls) {
     EXPECT_GE(straightUp, SparkList->Count() / 2) << "every second spark rises at exactly 2";
 }
 
-TEST_F(LoadingTest, ACloseRequestDuringTheLoadingScreensIsKeptForTheTitle) {
-    pt::OnFlip([](int n) {
-        if (n == 3) pt::RequestTerminate();
-    });
-    loading->fadeInBg();
-    loading->fadeInBall(0);
-    loading->doMagic(200);
-    pt::OnFlip(nullptr);
-    EXPECT_TRUE(plat::AppTerminate());
-    EXPECT_FALSE(plat::AppTerminate());
+TEST_F(LoadingTest, ACloseRequestDuringTheLoadingScreensEndsTheProgramInItsFrame) {
+    // Each of the three loops, the request made in its third frame: the
+    // program ends there, not seconds later at the title.
+    const std::function<void()> loops[] = {[] { loading->fadeInBg(); }, [] { loading->fadeInBall(0); },
+                                           [] { loading->doMagic(2000); }};
+    for (const auto& loop : loops) {
+        loading->bgAlpha = 0;
+        loading->phase = 0;
+        const int start = pt::FlipCount();
+        pt::OnFlip([start](int n) {
+            if (n == start + 3) pt::RequestTerminate();
+        });
+        EXPECT_THROW(loop(), plat::EndRequested);
+        EXPECT_EQ(pt::FlipCount(), start + 3);
+        pt::OnFlip(nullptr);
+    }
 }
 
 }  // namespace

@@ -9,26 +9,11 @@
 # Run under xvfb-run:  smoke.sh <quillimar> <xwin> <assets folder> <picture folder>
 . "$(dirname "$0")/xsession.sh"
 
-title="gfx/title/velmora-title.jpg"
 start_game
 hand_on 400 250
 
-# ---- the title, asking for a name ----------------------------------------------------
-# After the opening pictures the title fades in, and the name window lies over
-# its middle (the full picture alone would be 1.0).
-wait_for title-name "no title with the name window" \
-  eval 'l="$(like "$title")"; above "$l" 0.5 && ! above "$l" 0.95'
-say "the title, asking for a name ($l of its picture)"
-# The name window fades in; typed letters wait until it stands.
-sleep 2
-xdotool type --delay 150 smoke
-sleep 1
-xdotool key Return
-wait_for name-taken "the new profile was not saved" eval '[ -s "$prefs/profiles/smoke.dat" ]'
-
-# ---- the title's menu: play the quest, to the first board -------------------------------
-wait_for title-menu "the title's menu did not come back" eval 'l="$(like "$title")"; above "$l" 0.5'
-say "the title's menu ($l of its picture)"
+# ---- the title, asking for a name; its menu; play the quest, to the first board ------------
+first_name smoke
 quest_to_board
 
 # ---- the close button --------------------------------------------------------------------------

@@ -89,6 +89,25 @@ wait_for() {
   done
 }
 
+# A first start, from the opening pictures to the title's menu: the name
+# window over the title, the name typed and taken.
+first_name() {
+  local title="gfx/title/velmora-title.jpg" player="$1"
+  # After the opening pictures the title fades in, and the name window lies
+  # over its middle (the full picture alone would be 1.0).
+  wait_for title-name "no title with the name window" \
+    eval 'l="$(like "$title")"; above "$l" 0.5 && ! above "$l" 0.95'
+  say "the title, asking for a name ($l of its picture)"
+  # The name window fades in; typed letters wait until it stands.
+  sleep 2
+  xdotool type --delay 150 "$player"
+  sleep 1
+  xdotool key Return
+  wait_for name-taken "the new profile was not saved" eval '[ -s "$prefs/profiles/$player.dat" ]'
+  wait_for title-menu "the title's menu did not come back" eval 'l="$(like "$title")"; above "$l" 0.5'
+  say "the title's menu ($l of its picture)"
+}
+
 # From the title's menu to the first level's board, as a first-time player:
 # a tap on Play quest; the story page and the help page passed with Escape;
 # the board's two hints each read and closed with a tap on its OK. Needs

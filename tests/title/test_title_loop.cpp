@@ -158,8 +158,9 @@ TEST_F(TitleLoop, ACloseRequestEndsTheProgramAlsoDuringTheFadeIn) {
     EXPECT_TRUE(Run({}));
     EXPECT_EQ(titleScreen->musicOn, 0);
 
-    // During the fade-in: the fade runs its 51 frames, no menu frame follows,
-    // and the program ends rather than returning with nothing chosen.
+    // During the fade-in: the fade stops in the request's frame, no menu
+    // frame follows, and the program ends rather than returning with nothing
+    // chosen.
     plat::testing::Reset();
     ASSERT_TRUE(plat::Graphics(800, 600));
     menu.updates = 0;
@@ -167,7 +168,7 @@ TEST_F(TitleLoop, ACloseRequestEndsTheProgramAlsoDuringTheFadeIn) {
         if (n == 10) plat::testing::RequestTerminate();
     });
     EXPECT_TRUE(Run({61}));
-    EXPECT_EQ(plat::testing::FlipCount(), 51);
+    EXPECT_EQ(plat::testing::FlipCount(), 10);
     EXPECT_EQ(menu.updates, 0);
     EXPECT_EQ(titleScreen->result, 0);
     EXPECT_EQ(titleScreen->musicOn, 0);

@@ -157,13 +157,12 @@ TEST_F(TitlePages, APageThePlayerOpenedStaysWhenThePointerMoves) {
     }
 }
 
-TEST_F(TitlePages, ACloseRequestInAFadeIsHandedBackAndInAPageEndsTheProgram) {
+TEST_F(TitlePages, ACloseRequestInAFadeOrInAPageEndsTheProgramInItsFrame) {
     hook = [](int n) {
         if (n == 5) plat::testing::RequestTerminate();
     };
-    EXPECT_FALSE(Ends([&] { titleScreen->showCredits(); }));
-    EXPECT_EQ(frames.size(), 102u) << "no page; the fade back at once";
-    EXPECT_EQ(titleScreen->terminateRequested, 1);
+    EXPECT_TRUE(Ends([&] { titleScreen->showCredits(); }));
+    EXPECT_EQ(frames.size(), 5u) << "in the fade in, at the end of that very frame";
 
     frames.clear();
     titleScreen->Prepare();
@@ -184,8 +183,8 @@ TEST_F(TitlePages, ACloseRequestInAFadeIsHandedBackAndInAPageEndsTheProgram) {
         if (n == 80) plat::testing::RequestTerminate();  // in the fade back after a Return
         if (n == 60) plat::testing::TapKey(plat::KEY_RETURN);
     };
-    EXPECT_FALSE(Ends([&] { titleScreen->showHiscores(1); }));
-    EXPECT_EQ(titleScreen->terminateRequested, 1);
+    EXPECT_TRUE(Ends([&] { titleScreen->showHiscores(1); }));
+    EXPECT_EQ(frames.size(), 80u);
 }
 
 TEST_F(TitlePages, HiscoresRunTheirThreeTablesBetweenCrossFades) {

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# SIGTERM on the first story page ends the real game at once, as the window's
+# close button would: status 0, the options and the new profile written. The
+# game must be gone within 3 s of the signal; the way to the page has the
+# session's generous waits, since a busy machine is slow to get there.
+# Run under xvfb-run:  close_story.sh <quillimar> <xwin> <assets folder> <picture folder>
+. "$(dirname "$0")/xsession.sh"
+
+start_game
+hand_on 400 250
+first_name story
+hand_off
+
+# ---- Play quest, to the first story page ---------------------------------------------------
+title="gfx/title/velmora-title.jpg"
+tap 401 289
+wait_for story "the Play quest tap did nothing" eval '! above "$(like "$title")" 0.3'
+# The page itself, past its fade in: the picture under its text (some of it
+# covered by the text and the buttons).
+wait_for story-page "no story page" eval 'above "$(like gfx/story/bottom.png 0 381)" 0.5'
+say "the first story page"
+
+# ---- the signal ---------------------------------------------------------------------------------
+rm -f "$prefs/data/options.tsc"
+kill -TERM "$pid"
+sent=$(date +%s%N)
+while kill -0 "$pid" 2>/dev/null; do
+  [ $(( ($(date +%s%N) - sent) / 1000000 )) -lt 3000 ] || fail "the game still ran 3 s after SIGTERM on the story page"
+  sleep 0.05
+done
+ms=$(( ($(date +%s%N) - sent) / 1000000 ))
+wait "$pid"
+rc=$?
+pid=""
+say "the game ended $ms ms after SIGTERM, with status $rc"
+[ "$rc" -eq 0 ] || fail "status $rc after SIGTERM"
+[ -s "$prefs/data/options.tsc" ] || fail "the options were not written on the way out"
+grep -q 'story' "$prefs/data/options.tsc" || fail "the options do not name the new profile"
+[ -s "$prefs/profiles/story.dat" ] || fail "the profile file is missing"
+exit 0
