@@ -1,14 +1,21 @@
 // The stage pictures as the game uses them: every puzzle tile cut from its
-// picture must carry something to recognise, and no two full-screen scenes
-// may be near-copies of each other.
+// picture must carry something to recognise, no two full-screen scenes may
+// be near-copies of each other, and no figure of a scene stands cut by a
+// board's frame or behind a panel of the play screen.
 //
-// Index: measuring · detail in every puzzle tile · distinct scenes
+// Index: measuring · detail in every puzzle tile · distinct scenes ·
+//        figures clear of the boards and panels
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +24,8 @@
 #include "platform/testing.h"
 #include "puzzle/puzzle_grid.h"
 #include "puzzle/puzzle_manager.h"
+#include "tests/support/layout_check.h"
+#include "tests/support/play_world.h"
 
 namespace fs = std::filesystem;
 
@@ -189,6 +198,234 @@ TEST_F(StagePictures, DefaultPuzzlePictureIsTheFirstStageScene) {
     EXPECT_EQ(plat::PixmapWidth(fallback), TPuzzleManager::kAreaWidth);
     EXPECT_EQ(plat::PixmapHeight(fallback), TPuzzleManager::kAreaHeight);
     EXPECT_LT(MeanAbsDiff(Thumb(ToGrey(first), 40, 30), Thumb(ToGrey(fallback), 40, 30)), 6.0);
+}
+
+// ---- figures clear of the boards and panels ------------------------------------------------
+// How far a figure that shows keeps off a board's frame.
+constexpr int kFrameClearance = 16;
+// The story's figures: people, creatures, the Wardens and the rune stones.
+// Trees, rocks, buildings and reeds are the land itself and may run behind
+// a board.
+const std::vector<std::string> kFigureKinds = {"Apprentice", "Keeper", "Villager", "Fox",
+                                               "Deer",       "Golem",  "Sheep",    "RuneStone"};
+// Over the free modes' pictures, which stand behind eight boards each, every
+// placed thing is held to the same rule: birds, bushes and flowers too, the
+// lanterns and rune gems, and the hourglass tower.
+const std::vector<std::string> kFreeModeKinds = {"Bird",    "Bush",    "Flowers",   "Lantern", "RuneGem",
+                                                 "Hourglass", "HourglassTower", "Banner", "Book"};
+
+// A screen-sized field of yes and no.
+struct Mask {
+    static constexpr int W = 800, H = 600;
+    std::vector<uint8_t> on = std::vector<uint8_t>(static_cast<size_t>(W * H), 0);
+    bool At(int x, int y) const { return on[static_cast<size_t>(y * W + x)] != 0; }
+    void Set(int x, int y) {
+        if (x >= 0 && y >= 0 && x < W && y < H) on[static_cast<size_t>(y * W + x)] = 1;
+    }
+    int Count() const { return static_cast<int>(std::count(on.begin(), on.end(), 1)); }
+    // Every pixel within r of a set one (a square's reach, a little more
+    // along the diagonals than a circle's).
+    Mask Grown(int r) const {
+        Mask across, out;
+        for (int y = 0; y < H; ++y) {
+            int last = -1000000;
+            for (int x = 0; x < W + r; ++x) {
+                if (x < W && At(x, y)) last = x;
+                if (x - last <= 2 * r && x - r >= 0 && x - r < W) across.Set(x - r, y);
+            }
+        }
+        for (int x = 0; x < W; ++x) {
+            int last = -1000000;
+            for (int y = 0; y < H + r; ++y) {
+                if (y < H && across.At(x, y)) last = y;
+                if (y - last <= 2 * r && y - r >= 0 && y - r < H) out.Set(x, y - r);
+            }
+        }
+        return out;
+    }
+};
+
+// A thing of a scene and the screen pixels it covers (as y * 800 + x).
+struct Figure {
+    int index = 0;
+    std::string kind;
+    std::vector<int> pixels;
+};
+
+// The builder paints each thing of each stage picture alone and lists the
+// pixels it covers; by picture path.
+std::map<std::string, std::vector<Figure>> StageFigures() {
+    const fs::path list = fs::path(QUILL_BUILD_DIR) / "stage-figures.txt";
+    const std::string cmd = std::string("\"") + QUILL_ASSETBUILD + "\" --figures \"" + list.string() + "\"";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::map<std::string, std::vector<Figure>> out;
+    std::ifstream in(list);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string picture, spans;
+        Figure f;
+        words >> picture >> f.index >> f.kind >> spans;
+        std::istringstream rows(spans);
+        std::string row;
+        while (std::getline(rows, row, ';')) {
+            std::vector<int> v;
+            std::istringstream numbers(row);
+            std::string n;
+            while (std::getline(numbers, n, ',')) v.push_back(std::atoi(n.c_str()));
+            for (size_t i = 1; i + 1 < v.size(); i += 2)
+                for (int x = v[i]; x < v[i + 1]; ++x)
+                    if (v[0] >= 0 && v[0] < Mask::H && x >= 0 && x < Mask::W) f.pixels.push_back(v[0] * Mask::W + x);
+        }
+        out[picture].push_back(std::move(f));
+    }
+    return out;
+}
+
+// The ink (alpha at least half) of every picture the record holds, where
+// each draw put it.
+void MarkInk(Mask& m, const std::vector<plat::testing::DrawCall>& calls,
+             const std::function<bool(const plat::testing::DrawCall&)>& take) {
+    for (const auto& c : calls) {
+        if (c.kind != plat::testing::DrawCall::IMAGE || !c.image || !take(c)) continue;
+        if (c.frame < 0 || static_cast<size_t>(c.frame) >= c.image->frames.size()) continue;
+        const plat::PixmapPtr& p = c.image->frames[static_cast<size_t>(c.frame)];
+        const quill_test::layout::Rect on = quill_test::layout::Covered(c);
+        if (!p || on.Empty()) continue;
+        const float kx = static_cast<float>(p->width) / (on.x1 - on.x0);
+        const float ky = static_cast<float>(p->height) / (on.y1 - on.y0);
+        for (int y = std::max(0, static_cast<int>(on.y0)); y < std::min(Mask::H, static_cast<int>(std::ceil(on.y1))); ++y)
+            for (int x = std::max(0, static_cast<int>(on.x0)); x < std::min(Mask::W, static_cast<int>(std::ceil(on.x1)));
+                 ++x) {
+                const int px = static_cast<int>((x + 0.5f - on.x0) * kx), py = static_cast<int>((y + 0.5f - on.y0) * ky);
+                if (px < 0 || py < 0 || px >= p->width || py >= p->height) continue;
+                if ((plat::ReadPixel(p, px, py) >> 24) >= 128) m.Set(x, y);
+            }
+    }
+}
+
+// What the play screen puts over a level's picture, drawn headless as the
+// quest and the free modes draw it: the board's cells, its frame, and the
+// panels down the left (spheres, clock and score plank with their ropes).
+struct PlayCover {
+    std::string picture;
+    Mask cells, frame, panels;
+};
+
+PlayCover CoverOf(const std::string& file) {
+    namespace pt = plat::testing;
+    PlayCover cover;
+    const bool free = file.rfind("level_", 0) != 0;
+    level->Set(file);
+    EXPECT_EQ(level->TryLoad(free ? 1 : 0), 1) << file;
+    cover.picture = level->backgroundName;
+    board->createBoardImage(1);
+    board->alpha = 1.0f;
+    board->scale = 1.0f;
+    timeManager->Set(file.rfind("timed_", 0) == 0 ? 60000 : 0);
+    timeManager->Reset(0);
+    pt::ClearDrawCalls();
+    magicSphere->Update(1);
+    timeManager->Draw(1);
+    points->Draw();
+    MarkInk(cover.panels, pt::DrawCalls(), [](const pt::DrawCall&) { return true; });
+    pt::ClearDrawCalls();
+    board->Draw(0);
+    const plat::Image* cells = board->boardImage.get();
+    MarkInk(cover.cells, pt::DrawCalls(), [&](const pt::DrawCall& c) { return c.image == cells; });
+    MarkInk(cover.frame, pt::DrawCalls(), [&](const pt::DrawCall& c) { return c.image != cells; });
+    return cover;
+}
+
+int Overlap(const Figure& f, const Mask& m) {
+    int n = 0;
+    for (int i : f.pixels) n += m.on[static_cast<size_t>(i)];
+    return n;
+}
+
+// The faults of one figure over one play screen, empty when it stands clear
+// or wholly hidden.
+std::string FigureFaults(const Figure& f, const PlayCover& cover, const Mask& nearFrame) {
+    int visible = 0, near = 0, under = 0;
+    for (int p : f.pixels) {
+        const size_t i = static_cast<size_t>(p);
+        visible += !cover.cells.on[i] && !cover.frame.on[i] && !cover.panels.on[i];
+        near += nearFrame.on[i];
+        under += cover.panels.on[i];
+    }
+    if (visible == 0) return {};
+    std::ostringstream s;
+    if (near) s << " " << near << " px within " << kFrameClearance << " px of the frame";
+    if (under) s << " " << under << " px under a panel";
+    return s.str();
+}
+
+class FiguresOnThePlayScreen : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        plat::testing::Reset();
+        fs::current_path(QUILL_GAME_DIR);
+    }
+    void SetUp() override {
+        quill_test::MakePlayWorld();
+        quill_test::LoadPlayPictures();
+    }
+    void TearDown() override { quill_test::DropPlayWorld(); }
+};
+
+TEST(MaskGrowth, ReachesExactlyTheDistance) {
+    Mask m;
+    m.Set(100, 100);
+    const Mask g = m.Grown(16);
+    EXPECT_TRUE(g.At(116, 100) && g.At(84, 100) && g.At(100, 116) && g.At(100, 84) && g.At(116, 116));
+    EXPECT_FALSE(g.At(117, 100) || g.At(83, 100) || g.At(100, 117) || g.At(100, 83));
+    EXPECT_EQ(g.Count(), 33 * 33);
+}
+
+TEST_F(FiguresOnThePlayScreen, NoFigureStandsCutByABoardOrBehindAPanel) {
+    // Every board of the quest and the free modes over its own picture. A
+    // figure the board hides whole is fine; one that shows must keep
+    // kFrameClearance px off the frame and stay out from under the panels,
+    // so nobody stands half behind the score plank or shows only its legs
+    // under a frame's corner.
+    const std::set<std::string> figures = {kFigureKinds.begin(), kFigureKinds.end()};
+    const std::set<std::string> freeModeThings = {kFreeModeKinds.begin(), kFreeModeKinds.end()};
+    const auto stage = StageFigures();
+    ASSERT_FALSE(stage.empty());
+    const fs::path dir = fs::path(QUILL_TEST_DATA_DIR) / ".." / "assets" / "data" / "razod_levels";
+    int boards = 0;
+    // The thing a free mode's picture is about shows whole over every one
+    // of its boards: the time attack's hourglass tower.
+    const std::map<std::string, std::string> theme = {{"gfx/slides/slide-16.jpg", "HourglassTower"}};
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".tsc") continue;
+        const std::string file = entry.path().filename().string();
+        SCOPED_TRACE(file);
+        const PlayCover cover = CoverOf(file);
+        ASSERT_TRUE(cover.cells.Count() > 0 && cover.frame.Count() > 0 && cover.panels.Count() > 0);
+        const auto it = stage.find(cover.picture);
+        ASSERT_NE(it, stage.end()) << cover.picture;
+        ++boards;
+        Mask board = cover.frame;
+        for (size_t i = 0; i < board.on.size(); ++i) board.on[i] |= cover.cells.on[i];
+        // A hole of one cell in a board has no frame round it: what shows
+        // through it is the picture, not a figure cut by a frame.
+        const Mask nearFrame = cover.frame.Grown(kFrameClearance);
+        const bool freeMode = file.rfind("level_", 0) != 0;
+        for (const Figure& f : it->second) {
+            if (!figures.count(f.kind) && !(freeMode && freeModeThings.count(f.kind))) continue;
+            const std::string faults = FigureFaults(f, cover, nearFrame);
+            EXPECT_EQ(faults, "") << file << " over " << cover.picture << ": thing " << f.index << " (" << f.kind << ")";
+            const auto about = theme.find(cover.picture);
+            if (about != theme.end() && about->second == f.kind) {
+                const int covered = Overlap(f, board) + Overlap(f, cover.panels);
+                EXPECT_TRUE(!f.pixels.empty() && covered == 0)
+                    << cover.picture << ": the " << f.kind << " the picture is about is " << covered << " of "
+                    << f.pixels.size() << " px covered";
+            }
+        }
+    }
+    EXPECT_GE(boards, 90);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // repainted frame or a longer line is measured, not assumed.
 //
 // The pictures tell the same weather as the words: a page that speaks of
-// cold shows a cold picture, one of fire or autumn a warm one.
+// cold shows a cold picture, one of fire or autumn a warm one; a rune the
+// words place in the middle glows there, not off to one side.
 //
 // Index: parchment · fixture · lines on the parchment · pictures and words
 #include <gtest/gtest.h>
@@ -227,6 +228,42 @@ TEST_F(StoryArt, PicturesShowTheColdOrWarmthTheirPagesSpeakOf) {
             EXPECT_GT(blue, red + kMargin) << path << " looks warm: red " << red << ", blue " << blue;
         else
             EXPECT_GT(red, blue + kMargin) << path << " looks cold: red " << red << ", blue " << blue;
+    }
+}
+
+TEST_F(StoryArt, ARuneTheWordsPutInTheMiddleGlowsThere) {
+    // The rune's own colour, bright and saturated, counted over the
+    // picture: most of it stands in the middle fifth, and there is enough
+    // of it to be seen rather than hidden behind a figure. A gem of 72 px
+    // with its glow makes several hundred such pixels; a small stone of the
+    // rune's colour, dulled and half hidden at the side, none.
+    struct Case {
+        const char* phrase;
+        uint32_t hue;  // the rune's colour in the game's palette
+    };
+    const Case cases[] = {
+        {"guard round the Rose rune in the middle", 0xf060b0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phrase);
+        const std::string path = PictureOfPageSaying(c.phrase);
+        ASSERT_FALSE(path.empty()) << "no page says it";
+        const plat::PixmapPtr pic = Pixels(path);
+        ASSERT_TRUE(pic);
+        const int hr = (c.hue >> 16) & 0xFF, hg = (c.hue >> 8) & 0xFF, hb = c.hue & 0xFF;
+        int all = 0, middle = 0;
+        for (int y = 0; y < pic->height; ++y)
+            for (int x = 0; x < pic->width; ++x) {
+                const uint32_t px = plat::ReadPixel(pic, x, y);
+                const int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+                const int off = std::abs(r - hr) + std::abs(g - hg) + std::abs(b - hb);
+                if (off > 90 || std::max({r, g, b}) - std::min({r, g, b}) < 80) continue;
+                ++all;
+                middle += x >= pic->width * 2 / 5 && x < pic->width * 3 / 5;
+            }
+        std::printf("%s: %d pixels of the rune's colour, %d of them in the middle\n", path.c_str(), all, middle);
+        EXPECT_GE(all, 300) << path << ": the rune hardly shows";
+        EXPECT_GE(middle, all * 4 / 5) << path << ": " << middle << " of " << all << " pixels of the rune's colour in the middle";
     }
 }
 

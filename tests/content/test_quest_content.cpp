@@ -5,6 +5,7 @@
 // asking the code that wrote or reads the files.
 #include "level/level_test_util.h"
 
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -253,6 +254,33 @@ TEST_F(QuestContent, EveryBoardLoadsAndKeepsTheBoardRules) {
                 EXPECT_GE(plain, 18) << "too few plain runes for the ring's spells";
             }
             EXPECT_EQ(level->levelNumber, b.number);
+        }
+
+        // A hole inside a free mode's board is framed as a window, sides and
+        // corners, or not at all (one cell): never closed by corner caps
+        // alone, which reads as four stray studs in the middle of play.
+        if (b.number < 0) {
+            std::array<std::array<int, kBoardCells + 2>, kBoardCells + 2> outside{};
+            std::vector<std::pair<int, int>> todo = {{0, 0}};
+            auto open = [&](int gx, int gy) {
+                if (gx < 0 || gy < 0 || gx > kBoardCells + 1 || gy > kBoardCells + 1 || outside[gx][gy]) return false;
+                const bool edge = gx == 0 || gy == 0 || gx == kBoardCells + 1 || gy == kBoardCells + 1;
+                return edge || board->shapeLayer[gx - 1][gy - 1] == 0;
+            };
+            while (!todo.empty()) {
+                const auto [gx, gy] = todo.back();
+                todo.pop_back();
+                if (!open(gx, gy)) continue;
+                outside[gx][gy] = 1;
+                for (const auto& d : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+                    todo.push_back({gx + d.first, gy + d.second});
+            }
+            int corners = 0, sides = 0;
+            for (const TFrameElement& e : board->frameElements) {
+                if (e.x < 0 || e.y < 0 || e.x >= kBoardCells || e.y >= kBoardCells || outside[e.x + 1][e.y + 1]) continue;
+                (e.kind >= TFrameElement::LeftUpperCorner ? corners : sides)++;
+            }
+            EXPECT_FALSE(corners > 0 && sides == 0) << "a hole framed by " << corners << " corner caps and no sides";
         }
     }
 }

@@ -342,6 +342,8 @@ TEST_F(SpellsDisplay, TheFreeModeBoardsOverTheirScenery) {
         const std::string name = file;
         if (name == "timed_06.tsc" || name == "endless_08.tsc")
             Save(frames[1], std::string("free-mode-") + (endless ? "endless" : "timed") + ".png");
+        if (name == "timed_01.tsc" || name == "endless_02.tsc")
+            Save(frames[1], "free-mode-" + name.substr(0, name.size() - 4) + ".png");
         // Each rope's lower end rests on a panel: the pixel just under it is
         // the same with and without the scenery, not sky or grass.
         const int ropeW = plat::ImageWidth(rope), ropeH = plat::ImageHeight(rope);
@@ -375,6 +377,40 @@ TEST_F(SpellsDisplay, TheFreeModeBoardsOverTheirScenery) {
             }
         EXPECT_LT(against, 20) << "gold, sand or glow of the scenery within " << ring << " px of the frame "
                                << left << "," << top << " - " << right << "," << bottom;
+    }
+}
+
+// Quest boards over their stage pictures, with the side panel as the quest
+// draws it, saved as test-output/quest-board-NN.png for a person to look at:
+// the first stage's smallest board and its boss level, and the boards of
+// later stages whose figures stand nearest the frames and panels.
+TEST_F(SpellsDisplay, QuestBoardsOverTheirStagePictures) {
+    LoadPlayPictures();
+    for (const char* file : {"level_00.tsc", "level_07.tsc", "level_24.tsc", "level_51.tsc", "level_105.tsc"}) {
+        SCOPED_TRACE(file);
+        bonusManagerAlt->spells.Clear();
+        level->Set(file);
+        ASSERT_EQ(level->TryLoad(0), 1);
+        level->loadGfx();
+        ASSERT_NE(level->backgroundImage, nullptr);
+        board->createBoardImage(1);
+        board->alpha = 1.0f;
+        board->scale = 1.0f;
+        timeManager->Reset(0);
+        plat::PixmapPtr frame;
+        for (int f = 0; f < 3; ++f) {
+            plat::Cls();
+            level->Draw();
+            magicSphere->Update(1);
+            timeManager->Draw(1);
+            points->Draw();
+            board->Draw(0);
+            if (f == 2) frame = plat::GrabPixmap(0, 0, 800, 600);
+            plat::Flip(-1);
+        }
+        ASSERT_TRUE(frame);
+        const std::string name = file;
+        Save(frame, "quest-board-" + name.substr(6, name.size() - 10) + ".png");
     }
 }
 

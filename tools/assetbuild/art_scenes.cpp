@@ -822,15 +822,18 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Mill, 0.72, 0.18, 1.1);
             Put(s, Kind::TreeRound, 0.62, 0.22, 1.0, 11);
             Put(s, Kind::Well, 0.42, 0.3, 1.0);
-            Put(s, Kind::Villager, 0.46, 0.33, 1.0, 1);
-            Put(s, Kind::Villager, 0.3, 0.36, 1.0, 2, true);
+            Put(s, Kind::Villager, 0.45, 0.3, 1.0, 1);
+            Put(s, Kind::Villager, 0.28, 0.3, 1.0, 2, true);
             Put(s, Kind::Fence, 0.6, 0.45, 1.0, 2);
             Put(s, Kind::Cottage, 0.9, 0.4, 1.1, 1, true);
             Put(s, Kind::TreeRound, 0.04, 0.55, 1.2, 12);
             Put(s, Kind::Bush, 0.7, 0.62, 1.0, 10);
             Put(s, Kind::Flowers, 0.3, 0.75, 1.0, 1);
-            Put(s, Kind::Apprentice, 0.16, 0.8, 1.1, 1);
-            Put(s, Kind::Fox, 0.82, 0.85, 0.9, 0, true);
+            // The apprentice stands right of the score plank, clear of every
+            // board of the stage; the fox keeps to the middle, which the
+            // boards hide whole.
+            Put(s, Kind::Apprentice, 0.225, 0.94, 0.97, 1);
+            Put(s, Kind::Fox, 0.68, 0.41, 0.9, 0, true);
             Put(s, Kind::TreeRound, 0.97, 0.9, 1.3, 13);
             Put(s, Kind::Flowers, 0.58, 0.92, 1.0, 2);
             Flock(s, 0.55, 0.16, 5, 0.9, 0, 11);
@@ -849,12 +852,12 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Reeds, 0.12, 0.3, 1.2, 1);
             Put(s, Kind::TreeWillow, 0.75, 0.3, 1.0, 4, true);
             Put(s, Kind::Boat, 0.55, 0.42, 1.0, 2);
-            Put(s, Kind::Villager, 0.55, 0.4, 0.9, 4);
+            Put(s, Kind::Villager, 0.54, 0.425, 0.9, 4);
             Put(s, Kind::Boardwalk, 0.75, 0.55, 1.2, 2);
             Put(s, Kind::Lantern, 0.68, 0.55, 1.0);
             Put(s, Kind::Reeds, 0.4, 0.6, 1.3, 2);
             Put(s, Kind::TreeWillow, 0.06, 0.7, 1.2, 7);
-            Put(s, Kind::Keeper, 0.86, 0.55, 0.9, 0, true);
+            Put(s, Kind::Keeper, 0.745, 0.23, 0.9, 0, true);
             Put(s, Kind::Reeds, 0.92, 0.85, 1.4, 3);
             Put(s, Kind::Reeds, 0.26, 0.9, 1.3, 4);
             Put(s, Kind::Flowers, 0.6, 0.92, 0.9, 3);
@@ -876,10 +879,10 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Haystack, 0.8, 0.32, 1.0, 3);
             Put(s, Kind::Fence, 0.5, 0.4, 1.0, 3);
             Put(s, Kind::Wagon, 0.68, 0.5, 1.0, 1, true);
-            Put(s, Kind::Villager, 0.58, 0.52, 1.0, 2);
+            Put(s, Kind::Villager, 0.555, 0.44, 1.0, 2);
             Put(s, Kind::Haystack, 0.06, 0.6, 1.1, 4);
             Put(s, Kind::Flowers, 0.4, 0.7, 1.0, 1);
-            Put(s, Kind::Villager, 0.2, 0.72, 1.0, 3);
+            Put(s, Kind::Villager, 0.225, 0.83, 0.9, 3);
             Put(s, Kind::Haystack, 0.92, 0.8, 1.1, 5);
             Put(s, Kind::Flowers, 0.7, 0.9, 1.0, 0);
             Flock(s, 0.45, 0.22, 6, 0.8, 0, 31);
@@ -896,7 +899,7 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::TreePine, 0.08, 0.05, 0.9);
             Put(s, Kind::Cottage, 0.1, 0.3, 1.0, 1, true);
             Put(s, Kind::Banner, 0.3, 0.3, 1.0, 1);
-            Put(s, Kind::Villager, 0.22, 0.5, 1.0, 0);
+            Put(s, Kind::Villager, 0.22, 0.74, 0.77, 0);
             Put(s, Kind::Rock, 0.34, 0.62, 1.0, 2);
             Put(s, Kind::Flowers, 0.12, 0.85, 1.0, 2);
             Put(s, Kind::Bush, 0.3, 0.88, 1.0, 2);
@@ -921,10 +924,10 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::TreeDead, 0.7, 0.12, 1.2, 1);
             Put(s, Kind::Arch, 0.12, 0.35, 1.0, 1);
             Put(s, Kind::Rock, 0.4, 0.4, 1.0, 3);
-            Put(s, Kind::Keeper, 0.3, 0.45, 1.0, 1);
+            Put(s, Kind::Keeper, 0.185, 0.97, 0.62, 1);
             Put(s, Kind::Lantern, 0.26, 0.46, 1.0);
             Put(s, Kind::Arch, 0.86, 0.5, 1.0, 2);
-            Put(s, Kind::RuneStone, 0.6, 0.6, 1.2, 0);
+            Put(s, Kind::RuneStone, 0.53, 0.38, 1.2, 0);
             Put(s, Kind::TreeDead, 0.04, 0.8, 1.4, 3);
             Put(s, Kind::Ruin, 0.5, 0.85, 0.8, 3);
             Put(s, Kind::Rock, 0.78, 0.9, 1.2, 4);
@@ -938,11 +941,11 @@ SceneDesc SlideScene(int n) {
             s.sunX = 0.3, s.sunY = 0.16;
             s.clouds = 4;
             for (int i = 0; i < 9; ++i) Put(s, Kind::TreeCrystal, 0.05 + i * 0.11, 0.03 + (i % 3) * 0.04, 1.0, i);
-            Put(s, Kind::Deer, 0.5, 0.3, 1.0);
+            Put(s, Kind::Deer, 0.45, 0.12, 1.0);
             for (int i = 0; i < 6; ++i) Put(s, Kind::TreeCrystal, 0.1 + i * 0.16, 0.35 + (i % 2) * 0.12, 1.1, i + 3, i % 2);
             Put(s, Kind::RuneGem, 0.3, 0.55, 1.0, 2);
             Put(s, Kind::RuneGem, 0.72, 0.62, 1.0, 6);
-            Put(s, Kind::Apprentice, 0.42, 0.7, 1.0, 1);
+            Put(s, Kind::Apprentice, 0.52, 0.38, 1.0, 1);
             Put(s, Kind::TreeCrystal, 0.04, 0.9, 1.4, 1);
             Put(s, Kind::TreeCrystal, 0.95, 0.92, 1.4, 2);
             Put(s, Kind::Rock, 0.62, 0.9, 1.0, 5);
@@ -957,12 +960,15 @@ SceneDesc SlideScene(int n) {
             Flock(s, 0.88, 0.33, 4, 0.8, 0, 72);
             Flock(s, 0.94, 0.44, 5, 0.7, 0, 73);
             for (int i = 0; i < 5; ++i) Put(s, Kind::Wagon, 0.1 + i * 0.19, 0.12 + i * 0.03, 1.0, i, true);
-            for (int i = 0; i < 5; ++i) Put(s, Kind::Villager, 0.18 + i * 0.19, 0.14 + i * 0.03, 1.0, i);
+            // Each walker beside its wagon, where every board of the stage
+            // either hides it whole or leaves it clear.
+            const double walkers[5][2] = {{0.22, 0.01}, {0.37, 0.17}, {0.54, 0.13}, {0.75, 0.23}, {0.855, 0.0}};
+            for (int i = 0; i < 5; ++i) Put(s, Kind::Villager, walkers[i][0], walkers[i][1], 1.0, i);
             for (int i = 0; i < 6; ++i) Put(s, Kind::Lantern, 0.05 + i * 0.18, 0.45, 1.0);
             Put(s, Kind::Rock, 0.3, 0.7, 1.0, 6);
             Put(s, Kind::Bush, 0.7, 0.75, 1.0, 1);
-            Put(s, Kind::Deer, 0.86, 0.6, 0.9, 0, true);
-            Put(s, Kind::Keeper, 0.12, 0.8, 1.0, 0);
+            Put(s, Kind::Deer, 0.775, 0.035, 0.9, 0, true);
+            Put(s, Kind::Keeper, 0.49, 0.25, 1.0, 0);
             Put(s, Kind::Flowers, 0.5, 0.9, 1.0, 3);
             Flock(s, 0.4, 0.25, 5, 0.9, 0, 71);
             break;
@@ -980,7 +986,7 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::TreePine, 0.8, 0.4, 1.2, 1);
             Put(s, Kind::Deer, 0.7, 0.45, 1.0);
             Put(s, Kind::TreePine, 0.06, 0.6, 1.3, 1);
-            Put(s, Kind::Fox, 0.25, 0.8, 1.0);
+            Put(s, Kind::Fox, 0.135, 0.36, 1.0);
             Put(s, Kind::TreePine, 0.94, 0.85, 1.4, 1);
             Put(s, Kind::Rock, 0.6, 0.88, 1.0, 7);
             break;
@@ -994,11 +1000,11 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Tower, 0.78, 0.02, 0.9, 1);
             Put(s, Kind::TreeDead, 0.6, 0.12, 1.0, 2);
             Put(s, Kind::Rock, 0.15, 0.3, 1.2, 8);
-            Put(s, Kind::Golem, 0.85, 0.4, 1.0, 4);
+            Put(s, Kind::Golem, 0.505, 0.01, 0.8, 4);
             Put(s, Kind::TreeDead, 0.05, 0.55, 1.4, 3);
             Put(s, Kind::Rock, 0.45, 0.6, 1.3, 9);
-            Put(s, Kind::RuneStone, 0.66, 0.72, 1.1, 12);
-            Put(s, Kind::Keeper, 0.25, 0.82, 1.0, 1);
+            Put(s, Kind::RuneStone, 0.73, 0.435, 1.1, 12);
+            Put(s, Kind::Keeper, 0.48, 0.31, 1.0, 1);
             Put(s, Kind::Rock, 0.9, 0.92, 1.5, 10);
             break;
         }
@@ -1031,11 +1037,11 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::TreePine, 0.5, 0.1, 1.0);
             Put(s, Kind::TreePine, 0.9, 0.15, 1.0);
             Put(s, Kind::Lantern, 0.62, 0.2, 1.0);
-            Put(s, Kind::Keeper, 0.32, 0.45, 1.0, 0);
-            Put(s, Kind::Apprentice, 0.38, 0.47, 1.0, 1, true);
+            Put(s, Kind::Keeper, 0.45, 0.167, 1.0, 0);
+            Put(s, Kind::Apprentice, 0.5, 0.22, 1.0, 1, true);
             Put(s, Kind::Rock, 0.1, 0.5, 1.2, 11);
             Put(s, Kind::TreePine, 0.05, 0.8, 1.4, 0);
-            Put(s, Kind::RuneStone, 0.16, 0.9, 1.0, 7);
+            Put(s, Kind::RuneStone, 0.195, 0.833, 1.0, 7);
             Put(s, Kind::Flowers, 0.28, 0.93, 1.0, 3);
             Put(s, Kind::TreePine, 0.22, 0.3, 1.0, 0);
             Put(s, Kind::Lantern, 0.45, 0.6, 1.0);
@@ -1049,14 +1055,15 @@ SceneDesc SlideScene(int n) {
             s.sunX = 0.5, s.sunY = 0.45;
             s.clouds = 6;
             Put(s, Kind::Gate, 0.5, 0.08, 1.0);
-            for (int i = 0; i < 6; ++i) {
-                double x = i < 3 ? 0.06 + i * 0.1 : 0.74 + (i - 3) * 0.1;
-                Put(s, Kind::RuneStone, x, 0.15 + (i % 3) * 0.12, 1.2, 0);
-            }
+            // Three stones either side of the gate, each where every board
+            // of the stage hides it whole or leaves it clear.
+            const double stones[6][3] = {{0.065, 0.18, 1.2}, {0.16, 0.27, 1.2}, {0.222, 0.55, 0.9},
+                                         {0.74, 0.15, 1.2},  {0.83, 0.24, 1.2}, {0.885, 0.21, 1.2}};
+            for (const auto& st : stones) Put(s, Kind::RuneStone, st[0], st[1], st[2], 0);
             Put(s, Kind::TreeDead, 0.1, 0.5, 1.2, 5);
             Put(s, Kind::Rock, 0.3, 0.7, 1.2, 13);
-            Put(s, Kind::Apprentice, 0.45, 0.75, 1.0, 1);
-            Put(s, Kind::Keeper, 0.55, 0.74, 1.0, 1, true);
+            Put(s, Kind::Apprentice, 0.485, 0.27, 1.0, 1);
+            Put(s, Kind::Keeper, 0.535, 0.36, 1.0, 1, true);
             Put(s, Kind::Rock, 0.85, 0.85, 1.3, 14);
             Flock(s, 0.2, 0.2, 4, 0.8, 0, 121);
             break;
@@ -1074,12 +1081,15 @@ SceneDesc SlideScene(int n) {
             Flock(s, 0.85, 0.35, 4, 0.8, 0, 132);
             Put(s, Kind::TreeDead, 0.15, 0.1, 1.0, 6);
             Put(s, Kind::TreeDead, 0.85, 0.12, 1.0, 7);
+            // The ring of stones and its two Wardens stand within the
+            // ground every board of the stage covers, so no board shows
+            // them cut at a corner.
             for (int i = 0; i < 12; ++i) {
                 double a = i * 2 * M_PI / 12;
-                Put(s, Kind::RuneStone, 0.5 + std::cos(a) * 0.42, 0.45 + std::sin(a) * 0.3, 1.0, i + 1);
+                Put(s, Kind::RuneStone, 0.56 + std::cos(a) * 0.15, 0.28 + std::sin(a) * 0.1, 0.8, i + 1);
             }
-            Put(s, Kind::Golem, 0.12, 0.6, 1.0, 2);
-            Put(s, Kind::Golem, 0.88, 0.62, 1.0, 3, true);
+            Put(s, Kind::Golem, 0.46, 0.28, 0.7, 2);
+            Put(s, Kind::Golem, 0.78, 0.12, 0.7, 3, true);
             Put(s, Kind::Rock, 0.5, 0.9, 1.2, 15);
             break;
         }
@@ -1094,7 +1104,11 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Cottage, 0.22, 0.22, 1.0, 0);
             Put(s, Kind::Cottage, 0.78, 0.24, 1.0, 1, true);
             for (int i = 0; i < 6; ++i) Put(s, Kind::Banner, 0.08 + i * 0.17, 0.35 + (i % 2) * 0.1, 1.0, i, i > 2);
-            for (int i = 0; i < 8; ++i) Put(s, Kind::Villager, 0.06 + i * 0.12, 0.6 + (i % 3) * 0.1, 1.0, 5 + i % 5, i % 2);
+            // The crowd in front of the board, and the rest of it in the
+            // open to the left, none half behind a frame or the score plank.
+            const double crowd[8][3] = {{0.04, 1.0, 0.68}, {0.245, 0.99, 0.78}, {0.385, 0.5, 1.0}, {0.42, 0.6, 1.0},
+                                        {0.54, 0.7, 1.0}, {0.645, 0.75, 1.0}, {0.78, 0.6, 1.0}, {0.8, 0.4, 1.0}};
+            for (int i = 0; i < 8; ++i) Put(s, Kind::Villager, crowd[i][0], crowd[i][1], crowd[i][2], 5 + i % 5, i % 2);
             Fly(s, Kind::Bunting, 0.25, 0.2, 1.0, 0);
             Fly(s, Kind::Bunting, 0.75, 0.22, 1.0, 2);
             Put(s, Kind::Flowers, 0.2, 0.9, 1.0, 0);
@@ -1112,8 +1126,14 @@ SceneDesc SlideScene(int n) {
             s.sunX = 0.8, s.sunY = 0.18;
             s.clouds = 4;
             s.clouds = 7;
-            for (int i = 0; i < 15; ++i) Put(s, Kind::Bush, 0.0 + i * 0.072, 0.0, 1.4, i);
-            for (int i = 0; i < 7; ++i) Put(s, Kind::Bush, 0.06 + i * 0.15, 0.05, 1.2, i);
+            // A few bushes of the hedge along the back, left of every board
+            // and lifted clear of the frames: the garden's own hedges run
+            // behind the boards, and no bush stands cut in two by a frame.
+            // Between and beside the ropes the clock hangs by.
+            for (double x : {0.0375, 0.121, 0.2}) {
+                Put(s, Kind::Bush, x, 0.0, 1.4, static_cast<int>(x * 40));
+                s.elements.back().y -= 0.03;
+            }
             Put(s, Kind::TreeRound, 0.1, 0.12, 1.0, 3);
             Put(s, Kind::TreeRound, 0.9, 0.12, 1.0, 4);
             // No glowing rune or lantern stands in the lower left, where the
@@ -1122,15 +1142,13 @@ SceneDesc SlideScene(int n) {
             // the widest frame (x 772 on) is too narrow to hold one clear of
             // it, and the front row peeks out under the shortest board. The
             // board hides the rest.
-            for (int i = 0; i < 10; ++i) {
-                double x = 0.06 + (i % 5) * 0.22, d = 0.2 + (i / 5) * 0.28;
-                x += (i / 5 % 2) * 0.1;
-                if (x < 0.3 || x > 0.85) continue;
-                Put(s, Kind::RuneGem, x, d, 1.0, i + 1);
-            }
+            const double gems[5][3] = {{0.5, 0.2, 3}, {0.72, 0.2, 4}, {0.39, 0.36, 7}, {0.555, 0.34, 8}, {0.84, 0.41, 9}};
+            for (const auto& g : gems) Put(s, Kind::RuneGem, g[0], g[1], 1.0, static_cast<int>(g[2]));
             for (int i = 1; i < 3; ++i) Put(s, Kind::Lantern, 0.15 + i * 0.25, 0.4, 1.0);
-            Put(s, Kind::Flowers, 0.3, 0.7, 1.0, 3);
-            Put(s, Kind::Flowers, 0.75, 0.88, 1.0, 2);
+            // One bed of flowers under the score plank, clear of every
+            // board, and one the boards hide whole.
+            Put(s, Kind::Flowers, 0.05, 1.0, 0.5, 3);
+            Put(s, Kind::Flowers, 0.73, 0.3, 1.0, 2);
             break;
         }
         default: {  // Time attack: an hourglass tower at sunrise
@@ -1139,18 +1157,21 @@ SceneDesc SlideScene(int n) {
             s.sunX = 0.3, s.sunY = 0.36;
             s.horizon = 0.6;
             s.clouds = 13;
-            Flock(s, 0.85, 0.12, 5, 0.8, 0, 162);
-            Put(s, Kind::HourglassTower, 0.66, 0.08, 1.0);
+            Flock(s, 0.55, 0.35, 5, 0.8, 0, 162);
+            // The hourglass tower stands far off on the skyline between the
+            // clock and the boards, where every timed board leaves it whole.
+            Put(s, Kind::HourglassTower, 0.2125, 0.0, 0.67);
+            s.elements.back().y = 0.585;
             Put(s, Kind::TreePine, 0.5, 0.1, 1.0);
             Put(s, Kind::TreePine, 0.85, 0.12, 1.0);
             Put(s, Kind::Rock, 0.15, 0.35, 1.2, 16);
             // No standing hourglass in front: the clock's own hourglass hangs
             // over the score plank, and a second one in the grass reads as a
-            // stray. The tower behind the board carries the theme.
-            Put(s, Kind::Apprentice, 0.42, 0.62, 1.0, 0);
-            Put(s, Kind::Bush, 0.8, 0.7, 1.0, 2);
-            Put(s, Kind::Flowers, 0.1, 0.9, 1.0, 1);
-            Flock(s, 0.45, 0.25, 6, 0.9, 0, 161);
+            // stray. The tower on the skyline carries the theme.
+            Put(s, Kind::Apprentice, 0.445, 0.35, 1.0, 0);
+            Put(s, Kind::Bush, 0.725, 0.25, 1.0, 2);
+            Put(s, Kind::Flowers, 0.05, 1.0, 0.5, 1);
+            Flock(s, 0.45, 0.3, 6, 0.9, 0, 161);
             break;
         }
     }
@@ -1290,6 +1311,41 @@ void All(std::vector<Recipe>& out) {
 }
 
 }  // namespace
+
+// Each thing is painted alone on a clear canvas of the picture's size, so
+// its footprint is exactly where the scene paints it; a pixel counts when it
+// is at least half covered, which leaves out soft shadows and glows. Line:
+// picture, index in the scene, kind, then the covered runs of each row as
+// "y,x0,x1[,x0,x1...]" (x1 past the run), rows apart by ';'.
+void ListStageFigures(std::FILE* out) {
+    for (int n = 1; n <= 16; ++n) {
+        const SceneDesc s = SlideScene(n);
+        for (size_t i = 0; i < s.elements.size(); ++i) {
+            Canvas c(800, 600);
+            scene::PaintElement(c, s, s.elements[i]);
+            c.Flush();
+            const uint32_t* px = c.Pixels();
+            std::fprintf(out, "gfx/slides/slide-%s.jpg %zu %s ", Two(n).c_str(), i, scene::KindName(s.elements[i].kind));
+            bool firstRow = true;
+            for (int y = 0; y < c.h; ++y) {
+                bool any = false;
+                for (int x = 0; x < c.w;) {
+                    if ((px[y * c.Stride() + x] >> 24) < 128) {
+                        ++x;
+                        continue;
+                    }
+                    const int x0 = x;
+                    while (x < c.w && (px[y * c.Stride() + x] >> 24) >= 128) ++x;
+                    if (!any) std::fprintf(out, "%s%d", firstRow ? "" : ";", y);
+                    std::fprintf(out, ",%d,%d", x0, x);
+                    any = true;
+                    firstRow = false;
+                }
+            }
+            std::fprintf(out, "\n");
+        }
+    }
+}
 
 QAB_RECIPES(All);
 

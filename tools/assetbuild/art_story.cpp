@@ -193,7 +193,7 @@ void Menhir(cairo_t* cr, double x, double y, double w, double h, RGB tone) {
 // rune gem hovering over it (lit) or a grey cobble at its foot (asleep).
 // Stones are painted back to front so the near ones overlap the far ones.
 void StoneCircle(Canvas& c, double cx, double cy, double rx, double ry, double stoneH, bool lit, uint32_t seed,
-                 int onlyRune = 0) {
+                 int onlyRune = 0, int leaveOut = 0) {
     cairo_t* cr = c.cr;
     // The worn ring of grass inside.
     Ellipse(cr, cx, cy, rx * 1.08, ry * 1.08);
@@ -215,7 +215,7 @@ void StoneCircle(Canvas& c, double cx, double cy, double rx, double ry, double s
         double k = 0.75 + 0.35 * depth;
         Menhir(cr, s.x, s.y, stoneH * 0.42 * k, stoneH * k, lit ? Hex(0x9a9288) : Hex(0x7a7a80));
         const int rune = idx + 1;
-        if (onlyRune && rune != onlyRune) continue;
+        if ((onlyRune && rune != onlyRune) || rune == leaveOut) continue;
         double gs = stoneH * 0.34 * k;
         if (lit) {
             RadialGlow(cr, s.x, s.y - stoneH * k - gs * 0.6, gs * 2.2, RuneOf(rune).hue, 0.55);
@@ -1653,19 +1653,28 @@ Page StoryPicture(int n) {
             }
             pg.chill = 0.3;
             break;
-        // Three Wardens round the Rose rune in the circle.
+        // Three Wardens stand guard round the Rose rune in the middle of the
+        // circle: one behind it, one either side, and the rune raised on its
+        // plinth in front of them all, the brightest thing in the picture.
+        // The sleeping circle's own Rose cobble is left out, so no second
+        // pink rune reads as the one the page means.
         case 44:
             s = Setting(Sky::Night, Terrain::Snow, 144, Weather::None, 0.62);
             s.sunY = -1;
             pg.back = [](Canvas& c) {
                 IceSpires(c, 400, 270, 360, 60, 150, false, 44);
-                StoneCircle(c, 400, 280, 230, 50, 70, false, 44);
-                RadialGlow(c.cr, 400, 230, 80, RuneOf(8).hue, 0.8);
-                DrawGem(c, 380, 210, 40, RuneOf(8), 44);
+                StoneCircle(c, 400, 280, 230, 50, 70, false, 44, 0, 8);
             };
-            add(On(s, Kind::Golem, 0.25, 0.55, 1.3, 0));
-            add(On(s, Kind::Golem, 0.75, 0.55, 1.3, 5, true));
-            add(On(s, Kind::Golem, 0.5, 0.8, 1.5, 7));
+            add(On(s, Kind::Golem, 0.5, 0.1, 1.05, 7));
+            add(On(s, Kind::Golem, 0.22, 0.55, 1.3, 0));
+            add(On(s, Kind::Golem, 0.78, 0.55, 1.3, 5, true));
+            pg.front = [](Canvas& c) {
+                const RuneClass& rose = RuneOf(8);
+                OvalGlow(c.cr, 400, 302, 130, 0.3, rose.hue, 0.4);
+                Menhir(c.cr, 400, 306, 50, 56, Hex(0x8a8a92));
+                RadialGlow(c.cr, 400, 212, 140, rose.hue, 0.9);
+                DrawGem(c, 364, 176, 72, rose, 44);
+            };
             break;
         // Nelt's hand on the apprentice's shoulder.
         case 45:

@@ -7,6 +7,7 @@
 // module and of the shared kit, so an output is remade exactly when what
 // makes it changed.
 #pragma once
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,6 +57,11 @@ void SetAssetsDir(const std::string& dir);
 
 // Convenience for the common case of one picture per recipe.
 Recipe Picture(const std::string& path, std::function<void(Context&)> make, const std::string& params = {});
+
+// Every stage picture's placed things and the pixels each one covers, one
+// line each (--figures): the tests hold them against the boards and panels
+// the play screen puts over the picture.
+void ListStageFigures(std::FILE* out);
 
 }  // namespace qab
 

@@ -4,6 +4,7 @@
 //
 //   quill_assetbuild --out DIR [--contact DIR] [--assets DIR] [--jobs N]
 //                    [--force] [--only TEXT] [--list]
+//   quill_assetbuild --figures OUT.txt   (where each stage picture's things stand)
 //
 // Index: registry · context · manifest · contact sheets · main
 #include <atomic>
@@ -261,6 +262,16 @@ int main(int argc, char** argv) {
         else if (a == "--only") only = next();
         else if (a == "--force") force = true;
         else if (a == "--list") list = true;
+        else if (a == "--figures") {
+            const std::string path = next();
+            std::FILE* f = std::fopen(path.c_str(), "w");
+            if (!f) {
+                std::fprintf(stderr, "assetbuild: cannot write %s\n", path.c_str());
+                return 1;
+            }
+            ListStageFigures(f);
+            return std::fclose(f) == 0 ? 0 : 1;
+        }
         else if (a == "--preview") {
             // Re-encodes any picture as PNG, for looking at JPEGs during art work.
             std::string src = next(), dst = next();
@@ -278,7 +289,7 @@ int main(int argc, char** argv) {
         }
         else {
             std::fprintf(stderr, "usage: %s --out DIR [--contact DIR] [--assets DIR] [--jobs N] [--force] "
-                                 "[--only TEXT] [--list] | --preview PICTURE OUT.png\n", argv[0]);
+                                 "[--only TEXT] [--list] | --preview PICTURE OUT.png | --figures OUT.txt\n", argv[0]);
             return 2;
         }
     }

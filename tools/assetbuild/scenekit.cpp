@@ -2865,6 +2865,55 @@ void PaintElement(Canvas& c, const SceneDesc& s, const Element& e) {
     cairo_restore(cr);
 }
 
+const char* KindName(Kind k) {
+    switch (k) {
+        case Kind::Cottage: return "Cottage";
+        case Kind::Mill: return "Mill";
+        case Kind::Windmill: return "Windmill";
+        case Kind::Tower: return "Tower";
+        case Kind::Castle: return "Castle";
+        case Kind::Bridge: return "Bridge";
+        case Kind::Boat: return "Boat";
+        case Kind::Lighthouse: return "Lighthouse";
+        case Kind::Arch: return "Arch";
+        case Kind::Ruin: return "Ruin";
+        case Kind::Gate: return "Gate";
+        case Kind::Observatory: return "Observatory";
+        case Kind::HourglassTower: return "HourglassTower";
+        case Kind::Boardwalk: return "Boardwalk";
+        case Kind::Haystack: return "Haystack";
+        case Kind::Fence: return "Fence";
+        case Kind::Wagon: return "Wagon";
+        case Kind::Well: return "Well";
+        case Kind::TreeRound: return "TreeRound";
+        case Kind::TreePine: return "TreePine";
+        case Kind::TreeWillow: return "TreeWillow";
+        case Kind::TreeDead: return "TreeDead";
+        case Kind::TreeCrystal: return "TreeCrystal";
+        case Kind::Bush: return "Bush";
+        case Kind::Reeds: return "Reeds";
+        case Kind::Rock: return "Rock";
+        case Kind::Flowers: return "Flowers";
+        case Kind::Apprentice: return "Apprentice";
+        case Kind::Keeper: return "Keeper";
+        case Kind::Villager: return "Villager";
+        case Kind::Bird: return "Bird";
+        case Kind::Fox: return "Fox";
+        case Kind::Deer: return "Deer";
+        case Kind::Golem: return "Golem";
+        case Kind::Sheep: return "Sheep";
+        case Kind::Banner: return "Banner";
+        case Kind::Lantern: return "Lantern";
+        case Kind::Bookshelf: return "Bookshelf";
+        case Kind::Book: return "Book";
+        case Kind::RuneGem: return "RuneGem";
+        case Kind::RuneStone: return "RuneStone";
+        case Kind::Hourglass: return "Hourglass";
+        case Kind::Bunting: return "Bunting";
+    }
+    return "?";
+}
+
 void PaintElements(Canvas& c, const SceneDesc& s) {
     for (const Element& e : s.elements) PaintElement(c, s, e);
 }

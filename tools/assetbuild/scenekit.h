@@ -127,6 +127,9 @@ void PaintWeather(Canvas& c, const SceneDesc& s);
 // One element on its own, lit by the scene's sky (e.g. a figure over a page).
 void PaintElement(Canvas& c, const SceneDesc& s, const Element& e);
 
+// The kind's name as the enum spells it, for listings and messages.
+const char* KindName(Kind k);
+
 // The y (fraction of the height) to give an Element standing at fraction x:
 // depth 0 is on the skyline of the nearest ground, 1 the bottom edge.
 double GroundAt(const SceneDesc& s, double x, double depth = 0);
