@@ -3,7 +3,6 @@
 #include "board/board.h"
 #include "config/bca.h"
 #include "core/delta_time.h"
-#include "core/helpers.h"
 #include "core/mouse.h"
 #include "core/sound.h"
 #include "level/level_links.h"
@@ -161,7 +160,6 @@ int TPopupManager::GameOverZoomFrame(float z, const plat::ImagePtr& caption) {
     mouse->Draw();
     plat::PollSystem();
     plat::Flip(-1);
-    EndOnCloseRequest();
     // Taken for the next frame: a tap made while the panel zooms waits for
     // the first frame that shows it whole.
     mouse->fetchFor(z < 1.0f ? TMouse::Phase::kIn : TMouse::Phase::kShown);
@@ -207,6 +205,8 @@ int TPopupManager::GameOverPopup() {
     while (z < 1.0f) {
         z += 0.025f;
         GameOverZoomFrame(z, caption);
+        // The quest ends the program on this answer, as on the panel's.
+        if (plat::AppTerminate()) return 3;
     }
     for (;;) {
         const int answer = GameOverPanelFrame(caption);

@@ -35,8 +35,8 @@ void BeginFrame(const TAudioStreamPtr& music, TMouse::Phase phase) {
 // The page frames of one fade: the page runs on under a black cover whose
 // alpha cover(e) follows the ms e since the fade began. A tap in the fade
 // from black waits for the page loop's first frame; one in the fade to
-// black is dropped, the page it aimed at is going. Keys and a close request
-// wait for the page loop.
+// black is dropped, the page it aimed at is going. Keys wait for the page
+// loop; a close request ends the program at once.
 void Fade(const std::function<void(TMouse::Phase)>& pageFrame, const std::function<float(int)>& cover,
           TMouse::Phase phase) {
     const int start = plat::MilliSecs();
