@@ -1654,7 +1654,8 @@ Page StoryPicture(int n) {
             pg.chill = 0.3;
             break;
         // Three Wardens stand guard round the Rose rune in the middle of the
-        // circle: one behind it, one either side, and the rune raised on its
+        // circle: one either side and one further back, off to the left so
+        // the rune never sits on his chest, and the rune raised on its
         // plinth in front of them all, the brightest thing in the picture.
         // The sleeping circle's own Rose cobble is left out, so no second
         // pink rune reads as the one the page means.
@@ -1665,7 +1666,7 @@ Page StoryPicture(int n) {
                 IceSpires(c, 400, 270, 360, 60, 150, false, 44);
                 StoneCircle(c, 400, 280, 230, 50, 70, false, 44, 0, 8);
             };
-            add(On(s, Kind::Golem, 0.5, 0.1, 1.05, 7));
+            add(On(s, Kind::Golem, 0.36, 0.1, 1.0, 7));
             add(On(s, Kind::Golem, 0.22, 0.55, 1.3, 0));
             add(On(s, Kind::Golem, 0.78, 0.55, 1.3, 5, true));
             pg.front = [](Canvas& c) {
