@@ -61,10 +61,19 @@ constexpr int kRunCap = 12000;
 
 std::string SourceRoot() { return fs::weakly_canonical(fs::path(QUILL_TEST_DATA_DIR) / "..").string(); }
 
-// A call site as the platform gives it, made relative to the source tree.
+// A call site as the platform gives it, made relative to the source tree. A
+// compiler cache may hand the compiler its sources by paths relative to the
+// build folder, and then that is what the call site names.
 std::string Relative(const std::string& site) {
     const std::string root = SourceRoot() + "/";
-    return site.rfind(root, 0) == 0 ? site.substr(root.size()) : site;
+    std::string where = site;
+    if (!where.empty() && where.front() != '/') {
+        const std::size_t colon = where.rfind(':');
+        const std::string file = where.substr(0, colon);
+        const std::string line = colon == std::string::npos ? "" : where.substr(colon);
+        where = fs::weakly_canonical(fs::path(QUILL_BUILD_DIR) / file).string() + line;
+    }
+    return where.rfind(root, 0) == 0 ? where.substr(root.size()) : where;
 }
 
 // "folder/file.cpp:line" of every plat::Flip call in the game's own folders
