@@ -187,6 +187,19 @@ TEST_F(LevelDisplay, TheTallyScrollOverTheClosedDoors) {
         lightest = std::max(lightest, brightness(x, 205));
     }
     EXPECT_LT(darkest + 150, lightest) << "a row of text on the parchment";
+
+    // The scroll still shut, its rollers just in: the rows at 258 and 291
+    // are written already and lie under the rollers, saved as
+    // test-output/level-tally-shut.png.
+    level->summaryStage = 5;
+    level->panelSlide = 0;
+    plat::Cls();
+    level->Draw();
+    level->summaryDisplay();
+    const plat::PixmapPtr shut = plat::GrabPixmap(0, 0, 800, 600);
+    plat::Flip(-1);
+    ASSERT_TRUE(shut);
+    Save(shut, "level-tally-shut.png");
 }
 
 // The spheres panel with its shipped art: a sphere filled long ago, one

@@ -488,14 +488,15 @@ void Tally(std::vector<Recipe>& out) {
         };
         out.push_back(std::move(r));
     }
-    // The emblem that rides in on the left door, resting at (0,138). The
+    // The emblem that rides in on the left door, resting at (40,138). The
     // tally's scroll starts at screen x 238 and its captions at 290: the
-    // emblem, spikes and shadow, stays left of x 224 (the rollers reach
-    // 225), beside the scroll rather than over its edge.
+    // emblem, spikes and shadow, stays between the picture's left edge and
+    // screen x 224 (the rollers reach 225), beside the scroll rather than
+    // over its edge, and whole, never cut off at the picture's side.
     out.push_back(Picture("gfx/gui/Dorsime01.png", [](Context& ctx) {
         Canvas c(300, 300);
         cairo_t* cr = c.cr;
-        const double cx = 108, cy = 150, k = 0.70;
+        const double cx = 86, cy = 150, k = 0.56;
         for (int i = 0; i < 16; ++i) {
             double a = i * M_PI / 8;
             cairo_move_to(cr, cx + std::cos(a - 0.08) * 100 * k, cy + std::sin(a - 0.08) * 100 * k);
