@@ -528,7 +528,8 @@ TEST_F(ArtLayout, ComboCaptionsHaveACrossedX) {
 // ---- tally -----------------------------------------------------------------------------------------
 // The emblem riding in on the left door rests at x 40, beside the tally's
 // captions (written from x 290): its ink, shadow included, stops short of
-// them in the quest tally and in the endless and time-attack one.
+// them in the quest tally and in the endless and time-attack one, and the
+// glow pulsing on that door falls on it.
 // With the shipped scroll and fonts, every line of every tally lies whole
 // on the scroll once it stands fully open: the sheet is tall enough for
 // the rows at their fixed places.
@@ -627,6 +628,14 @@ TEST_F(ArtLayout, TallyEmblemLeavesTheCaptionsClear) {
         ASSERT_TRUE(DrawnRect(level->glowImages[0], drawn)) << "the emblem was drawn";
         EXPECT_EQ(drawn.x0, 40.0f) << "resting where the left door brings it";
         EXPECT_GT(ink.x0, 0) << "the emblem whole, not cut off at the picture's left side";
+        // The pulsing glow riding on the same door lights the emblem's
+        // jewelled boss, not bare wood: the picture is solid at its centre.
+        Rect glow{};
+        ASSERT_TRUE(DrawnRect(level->glowImages[1], glow));
+        const int gx = static_cast<int>((glow.x0 + glow.x1) / 2 - drawn.x0);
+        const int gy = static_cast<int>((glow.y0 + glow.y1) / 2 - drawn.y0);
+        ASSERT_TRUE(gx >= 0 && gy >= 0 && gx < emblem->width && gy < emblem->height) << gx << ", " << gy;
+        EXPECT_GE(Alpha(emblem, gx, gy), 230) << "under the glow's centre";
         float captionsLeft = 800;
         int captions = 0;
         for (const pt::DrawCall& c : pt::DrawCalls())

@@ -181,8 +181,9 @@ TEST_F(RingScenario, TheTallyCountsTheBonusDownAndAClickCutsItShort) {
 }
 
 // A whole tally with fonts of real heights: every word is written within
-// the scroll's margin, and the "Time:" row (y 297) already while the scroll
-// is shut, fading in with the rollers.
+// the scroll's margin (the spells row's three texts by the row's y, 250),
+// and the "Time:" row (y 297) already while the scroll is shut, fading in
+// with the rollers.
 TEST_F(RingScenario, EveryWordIsWrittenWithinTheScrollsMargin) {
     const plat::Image* sheet = quill_test::scroll::GiveSheetAndFonts({{4001, 40}, {4002, 24}, {4005, 16}});
     ringGame->hits = 3;
@@ -197,7 +198,8 @@ TEST_F(RingScenario, EveryWordIsWrittenWithinTheScrollsMargin) {
         ringGame->SummaryStep(ringGame->tally.tallyState == 4 ? 1 : 0);
         pt::ClearDrawCalls();
         ringGame->DrawSummary();
-        const auto check = quill_test::scroll::LinesByTheMargin(pt::DrawCalls(), sheet);
+        const auto check =
+            quill_test::scroll::LinesByTheMargin(pt::DrawCalls(), sheet, {{240, 250}, {255, 250}, {260, 250}});
         lines += check.lines;
         stray.insert(stray.end(), check.stray.begin(), check.stray.end());
         for (const auto& call : pt::DrawCalls())

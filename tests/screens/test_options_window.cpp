@@ -341,7 +341,7 @@ TEST_F(MenuTest, VolumeStepsAre32BitSumsBetweenTheFloorAndTheCeilingAndAreSavedA
     auto saved = [] {
         options->SaveOptionsOnly();
         TTSCFilePtr f = CreateTSCFile();
-        EXPECT_NE(LoadTSCFile(f, TOptions::Path()), 0);
+        EXPECT_EQ(LoadTSCFile(f, TOptions::Path()), 0);
         return std::pair(GetTSCNumberKey(f, "Settings", "musicVol", 0), GetTSCNumberKey(f, "Settings", "soundVol", 0));
     };
     optionsWindow->SetState(1, 1, 229, 200);

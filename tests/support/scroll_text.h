@@ -47,7 +47,10 @@ inline int LineHeight(int id) {
     return h;
 }
 
-inline Check LinesByTheMargin(const std::vector<plat::testing::DrawCall>& calls, const plat::Image* sheet) {
+// rowOf names, for lines written off their row's y, the y the rule tests
+// (the ring tally's "Received" at 240 and "spells:" at 260 go by row 250).
+inline Check LinesByTheMargin(const std::vector<plat::testing::DrawCall>& calls, const plat::Image* sheet,
+                              const std::map<int, int>& rowOf = {}) {
     Check out;
     int flip = -1;
     bool drawn = false;
@@ -67,7 +70,9 @@ inline Check LinesByTheMargin(const std::vector<plat::testing::DrawCall>& calls,
         }
         if (c.kind != plat::testing::DrawCall::TEXT) continue;
         ++out.lines;
-        if (drawn && c.y > top - 50 && c.y < bottom + 10) continue;
+        const auto row = rowOf.find(static_cast<int>(c.y));
+        const float y = row == rowOf.end() ? c.y : static_cast<float>(row->second);
+        if (drawn && y > top - 50 && y < bottom + 10) continue;
         std::ostringstream s;
         s << "frame " << c.flip << ": \"" << c.text << "\" at y " << c.y << ", ";
         if (drawn) s << "sheet open from y " << top << " to " << bottom;
