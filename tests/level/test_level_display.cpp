@@ -166,13 +166,17 @@ TEST_F(LevelDisplay, TheTallyScrollOverTheClosedDoors) {
     level->totalShown = 13250;
     timeManager->elapsed = 184000;
     level->sparkFrame = 1;  // no drifting spark in the picture
-    plat::Cls();
-    level->Draw();
-    level->summaryDisplay();
-    const plat::PixmapPtr frame = plat::GrabPixmap(0, 0, 800, 600);
-    plat::Flip(-1);
+    auto picture = [&](const char* name) {
+        plat::Cls();
+        level->Draw();
+        level->summaryDisplay();
+        const plat::PixmapPtr frame = plat::GrabPixmap(0, 0, 800, 600);
+        plat::Flip(-1);
+        if (frame) Save(frame, name);
+        return frame;
+    };
+    const plat::PixmapPtr frame = picture("level-tally.png");
     ASSERT_TRUE(frame);
-    Save(frame, "level-tally.png");
 
     // The doors cover the screen's edges, the scroll its middle; the text
     // rows are darker than the parchment around them.
@@ -193,13 +197,7 @@ TEST_F(LevelDisplay, TheTallyScrollOverTheClosedDoors) {
     // test-output/level-tally-shut.png.
     level->summaryStage = 5;
     level->panelSlide = 0;
-    plat::Cls();
-    level->Draw();
-    level->summaryDisplay();
-    const plat::PixmapPtr shut = plat::GrabPixmap(0, 0, 800, 600);
-    plat::Flip(-1);
-    ASSERT_TRUE(shut);
-    Save(shut, "level-tally-shut.png");
+    ASSERT_TRUE(picture("level-tally-shut.png"));
 }
 
 // The spheres panel with its shipped art: a sphere filled long ago, one

@@ -47,11 +47,11 @@ inline int LineHeight(int id) {
     return h;
 }
 
-// rowOf names, for lines written off their row's y, the y the rule tests
-// (the ring tally's "Received" at 240 and "spells:" at 260 go by row 250).
-inline Check LinesByTheMargin(const std::vector<plat::testing::DrawCall>& calls, const plat::Image* sheet,
-                              const std::map<int, int>& rowOf = {}) {
-    Check out;
+// Calls line(text call, sheet drawn, top, bottom) for each line of text,
+// with the band of the sheet drawn before it in its frame (of no height
+// while the scroll is shut).
+template <class Line>
+void EachLineOverTheSheet(const std::vector<plat::testing::DrawCall>& calls, const plat::Image* sheet, Line line) {
     int flip = -1;
     bool drawn = false;
     float top = 0, bottom = 0;
@@ -68,17 +68,26 @@ inline Check LinesByTheMargin(const std::vector<plat::testing::DrawCall>& calls,
             }
             drawn = true;
         }
-        if (c.kind != plat::testing::DrawCall::TEXT) continue;
+        if (c.kind == plat::testing::DrawCall::TEXT) line(c, drawn, top, bottom);
+    }
+}
+
+// rowOf names, for lines written off their row's y, the y the rule tests
+// (the ring tally's "Received" at 240 and "spells:" at 260 go by row 250).
+inline Check LinesByTheMargin(const std::vector<plat::testing::DrawCall>& calls, const plat::Image* sheet,
+                              const std::map<int, int>& rowOf = {}) {
+    Check out;
+    EachLineOverTheSheet(calls, sheet, [&](const plat::testing::DrawCall& c, bool drawn, float top, float bottom) {
         ++out.lines;
         const auto row = rowOf.find(static_cast<int>(c.y));
         const float y = row == rowOf.end() ? c.y : static_cast<float>(row->second);
-        if (drawn && y > top - 50 && y < bottom + 10) continue;
+        if (drawn && y > top - 50 && y < bottom + 10) return;
         std::ostringstream s;
         s << "frame " << c.flip << ": \"" << c.text << "\" at y " << c.y << ", ";
         if (drawn) s << "sheet open from y " << top << " to " << bottom;
         else s << "no sheet drawn";
         out.stray.push_back(s.str());
-    }
+    });
     return out;
 }
 
@@ -86,31 +95,16 @@ inline Check LinesByTheMargin(const std::vector<plat::testing::DrawCall>& calls,
 // frame: what a fully open scroll must hold, so the art fits the lines.
 inline Check LinesOnTheSheet(const std::vector<plat::testing::DrawCall>& calls, const plat::Image* sheet) {
     Check out;
-    int flip = -1;
-    bool open = false;
-    float top = 0, bottom = 0;
-    for (const plat::testing::DrawCall& c : calls) {
-        if (c.flip != flip) {
-            flip = c.flip;
-            open = false;
-        }
-        if (c.kind == plat::testing::DrawCall::POLY && c.image == sheet && c.xy.size() >= 2) {
-            top = bottom = c.xy[1];
-            for (size_t i = 1; i < c.xy.size(); i += 2) {
-                top = std::min(top, c.xy[i]);
-                bottom = std::max(bottom, c.xy[i]);
-            }
-            open = bottom > top;
-        }
-        if (c.kind != plat::testing::DrawCall::TEXT) continue;
+    EachLineOverTheSheet(calls, sheet, [&](const plat::testing::DrawCall& c, bool drawn, float top, float bottom) {
         ++out.lines;
-        if (open && c.y >= top && c.y + c.h <= bottom) continue;
+        const bool open = drawn && bottom > top;
+        if (open && c.y >= top && c.y + c.h <= bottom) return;
         std::ostringstream s;
         s << "frame " << c.flip << ": \"" << c.text << "\" at y " << c.y << ", " << c.h << " tall, ";
         if (open) s << "sheet open from y " << top << " to " << bottom;
         else s << "no open sheet";
         out.stray.push_back(s.str());
-    }
+    });
     return out;
 }
 
