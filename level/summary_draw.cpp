@@ -32,7 +32,7 @@ void TLevelManager::_drawScroll(const std::array<std::string, 6>& captions, cons
     drawInViewPort(Picture(2002), 400, 300, 0, top, 800, height);
     if (summaryStage > 9) plat::SetAlpha(0.0f);
     plat::SetColor(0, 0, 0);
-    auto onScroll = [&](int y) { return isLineOnScroll(y, plat::TextHeight(), top, height) != 0; };
+    auto onScroll = [&](int y) { return isTextInViewport(y, top, height) != 0; };
     plat::SetImageFont(Font(4001));
     if (onScroll(175)) {
         const std::string title = "Well done!";
@@ -71,7 +71,7 @@ void TLevelManager::drawSummaryBack() {
 void TLevelManager::drawSummaryGlows() {
     if (summaryStage <= 1) return;
     plat::SetAlpha(1.0f);
-    plat::DrawImage(glowImages[0], doorsOffset - 400.0f, 138.0f, 0);
+    plat::DrawImage(glowImages[0], doorsOffset - 360.0f, 138.0f, 0);
     plat::SetAlpha(pulse);
     plat::DrawImage(glowImages[1], doorsOffset - 243.0f, 383.0f, 0);
 }

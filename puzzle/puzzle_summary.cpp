@@ -152,7 +152,7 @@ void TPuzzleManager::DrawTally(const plat::ImagePtr& background, const plat::Fon
     plat::SetColor(0, 0, 0);
     const int top = 300 - t.opening;
     const int band = 2 * t.opening;
-    auto onScroll = [&](int y) { return isLineOnScroll(y, plat::TextHeight(), top, band) != 0; };
+    auto onScroll = [&](int y) { return isTextInViewport(y, top, band) != 0; };
     auto centred = [](const std::string& text, int y) {
         plat::DrawText(text, static_cast<float>(400 - plat::TextWidth(text) / 2), static_cast<float>(y));
     };

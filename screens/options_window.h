@@ -40,11 +40,6 @@ using MenuAction = int;
 constexpr int kMenuWindowX = 229;
 constexpr int kMenuWindowY = 200;
 
-// The ticks a volume bar shows, 0 to 10: the volume in tenths, rounded, so a
-// stored 0.7 (a hair below it in 32 bits) shows 7. A volume step moves the
-// volume to the next tick either way.
-int VolumeTicks(float volume);
-
 // ---- the window -------------------------------------------------------------------------
 class TOptionsWindow {
 public:

@@ -3,8 +3,6 @@
 // window / full screen, the way back).
 #include "screens/options_window.h"
 
-#include <cmath>
-
 #include "core/display.h"
 #include "core/music.h"
 #include "core/options.h"
@@ -16,30 +14,24 @@
 
 namespace {
 
+// 32-bit steps of a tenth: from the floor the steps never land on whole
+// tenths again until the ceiling (0.101, 0.201 ... 0.901, then 1), and the
+// options file keeps those values as they are.
 constexpr float kFadeStep = 0.02f;
-constexpr int kVolumeTicks = 10;
+constexpr float kVolumeStep = 0.1f;
 constexpr float kVolumeFloor = 0.001f;  // never 0: a muted channel would be dropped
 constexpr float kVolumeCeiling = 1.0f;
 
-// A step lands on a whole tick, one away from the one the bar shows: adding
-// 0.1 in 32 bits instead drifts, and from a stored value near a half tick
-// (0.75 shows 8; 0.75 - 0.1 shows 6) one tap would move the bar two ticks.
-float VolumeAtTick(int ticks) {
-    if (ticks <= 0) return kVolumeFloor;
-    if (ticks >= kVolumeTicks) return kVolumeCeiling;
-    return static_cast<float>(ticks) / static_cast<float>(kVolumeTicks);
+float VolumeDown(float v) {
+    const float lowered = v - kVolumeStep;
+    return lowered >= kVolumeFloor ? lowered : kVolumeFloor;
 }
-float VolumeDown(float v) { return VolumeAtTick(VolumeTicks(v) - 1); }
-float VolumeUp(float v) { return VolumeAtTick(VolumeTicks(v) + 1); }
+float VolumeUp(float v) {
+    const float raised = v + kVolumeStep;
+    return raised > kVolumeCeiling ? kVolumeCeiling : raised;
+}
 
 }  // namespace
-
-int VolumeTicks(float volume) {
-    // In double, so the rounding sees the stored float as it is.
-    const double tenths = std::round(static_cast<double>(volume) * kVolumeTicks);
-    if (!(tenths > 0.0)) return 0;
-    return tenths < kVolumeTicks ? static_cast<int>(tenths) : kVolumeTicks;
-}
 
 int TOptionsWindow::Update() {
     action = 0;

@@ -21,8 +21,11 @@ constexpr float kBlotScaleY = 1.078125f;
 // In-game pages hang the window lower on the screen.
 constexpr int kInGameTop = 108;
 
+// A bar of int(volume x 10) ticks, counted in double: a stored 0.7 (just
+// below it in single precision) shows 6 ticks, where the product in single
+// precision would round up to exactly 7.
 void DrawVolumeBar(const plat::ImagePtr& tick, int windowX, float volume, int barY) {
-    const int count = VolumeTicks(volume);
+    const int count = static_cast<int>(static_cast<double>(volume) * 10.0);
     for (int i = 1; i <= count; ++i)
         plat::DrawImage(tick, static_cast<float>(windowX + 100 + 13 * i), static_cast<float>(barY), 0);
 }

@@ -69,10 +69,6 @@ int drawInViewPort(const plat::ImagePtr& image, int x, int y, int viewX, int vie
 
 int isTextInViewport(int y, int top, int height) { return (y > top - 50 && y < top + height + 10) ? 1 : 0; }
 
-int isLineOnScroll(int y, int lineHeight, int top, int height) {
-    return (height > 0 && y >= top && y + lineHeight <= top + height) ? 1 : 0;
-}
-
 int DrawTexturedPoly(const plat::ImagePtr& image, const TVertexArray& vertices, int frame, int vertexCount) {
     float hx = 0, hy = 0, ox = 0, oy = 0;
     plat::GetHandle(hx, hy);

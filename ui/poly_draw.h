@@ -20,13 +20,10 @@ int drawCroppedImage(const plat::ImagePtr& image, int x, int y, int cropLeft, in
                      int cropBottom);
 // The image placed as DrawImage would (handle at x, y), cut to the viewport.
 int drawInViewPort(const plat::ImagePtr& image, int x, int y, int viewX, int viewY, int viewWidth, int viewHeight);
-// Whether a text line whose top is y belongs to a viewport band.
+// Whether a text line whose top is y belongs to a viewport band: from 50
+// above its top to 10 below its bottom, so the tallies' rows near the middle
+// are written before the scroll opens and hidden under its rollers.
 int isTextInViewport(int y, int top, int height);
-// Whether a text line lineHeight tall, its top at y, lies wholly on the open
-// part of a scroll band. The tallies write only such lines: the margin of
-// the looser rule above puts words on a scroll not yet open, on the bare
-// scene while the rollers are still faint, and over the rollers' edges.
-int isLineOnScroll(int y, int lineHeight, int top, int height);
 // A negative vertex count draws the whole array.
 int DrawTexturedPoly(const plat::ImagePtr& image, const TVertexArray& vertices, int frame, int vertexCount);
 // The polygon under the current rotation and scale; limit counts numbers

@@ -115,9 +115,20 @@ TEST_F(BoardArt, BossKindsDifferUnderRedGreenColourBlindness) {
 
 // The hint popup shows the bosses the player will meet on the board: each
 // boss in its icon (named by the kinds it shows, in order) is the small
-// board's boss of that kind, pixel for pixel (a few levels of rounding
-// apart), not a picture of its own that can drift from it.
+// board's boss of that kind, the picture the boss list names for it, pixel
+// for pixel (a few levels of rounding apart), not a picture of its own that
+// can drift from it. The icons are painted by kind, so this also holds each
+// kind to its own Warden where the list's picture numbers are not the kinds'.
 TEST_F(BoardArt, BossPopupIconsAreTheBoardsBosses) {
+    TTSCFilePtr catalogue = CreateTSCFile();
+    ASSERT_NE(LoadTSCFileBB(catalogue, "data/settings.bca", "bossRazod.tsc"), 0);
+    std::map<int, std::string> smallPicture;
+    for (const TTSCGroupPtr& g : GetTSCGroupList(catalogue, "List")->ToArray())
+        smallPicture[std::stoi(GetTSCStringKey(catalogue, "List::" + g->name, "color", 0))] =
+            GetTSCStringKey(catalogue, "List::" + g->name, "fileNameBoss", 0);
+    ASSERT_EQ(smallPicture.size(), 6u);
+    EXPECT_EQ(smallPicture[4], "gfx/boss/bm-05.png") << "the Sun Warden";
+    EXPECT_EQ(smallPicture[5], "gfx/boss/bm-04.png") << "the Dusk Warden";
     const std::vector<std::vector<int>> icons = {{1}, {2}, {3}, {4}, {5}, {6}, {1, 2}, {5, 6, 3}};
     for (const std::vector<int>& kinds : icons) {
         std::string name = "gfx/info/icon-boss";
@@ -128,7 +139,7 @@ TEST_F(BoardArt, BossPopupIconsAreTheBoardsBosses) {
         ASSERT_EQ(icon->height, 64);
         ASSERT_EQ(icon->width, 64 * static_cast<int>(kinds.size()));
         for (size_t i = 0; i < kinds.size(); ++i) {
-            const plat::PixmapPtr boss = Pixels("gfx/boss/bm-0" + std::to_string(kinds[i]) + ".png");
+            const plat::PixmapPtr boss = Pixels(smallPicture[kinds[i]]);
             ASSERT_TRUE(boss);
             ASSERT_EQ(boss->width, 64);
             int off = 0, shown = 0;
@@ -144,6 +155,48 @@ TEST_F(BoardArt, BossPopupIconsAreTheBoardsBosses) {
             EXPECT_EQ(off, 0) << "pixels where boss " << i << " differs from the board's boss of its kind";
         }
     }
+}
+
+// Each boss of the list wears one Warden at both sizes: the board's small
+// picture and the big one (the boss help page's) are closer in colour to
+// each other than the big one is to any other kind's small picture.
+TEST_F(BoardArt, EachBossWearsOneWardenAtBothSizes) {
+    TTSCFilePtr catalogue = CreateTSCFile();
+    ASSERT_NE(LoadTSCFileBB(catalogue, "data/settings.bca", "bossRazod.tsc"), 0);
+    auto mean = [](const plat::PixmapPtr& p) {
+        Rgba m;
+        double n = 0;
+        for (int y = 0; y < p->height; ++y)
+            for (int x = 0; x < p->width; ++x) {
+                const Rgba c = At(p, x, y);
+                m.r += c.r * c.a;
+                m.g += c.g * c.a;
+                m.b += c.b * c.a;
+                n += c.a;
+            }
+        m.r /= n;
+        m.g /= n;
+        m.b /= n;
+        return m;
+    };
+    std::vector<std::string> names;
+    std::vector<Rgba> small, big;
+    for (const TTSCGroupPtr& g : GetTSCGroupList(catalogue, "List")->ToArray()) {
+        const std::string path = "List::" + g->name;
+        names.push_back(GetTSCStringKey(catalogue, path, "title", 0));
+        const plat::PixmapPtr s = Pixels(GetTSCStringKey(catalogue, path, "fileNameBoss", 0));
+        const plat::PixmapPtr b = Pixels(GetTSCStringKey(catalogue, path, "fileNameBossBig", 0));
+        ASSERT_TRUE(s && b) << names.back();
+        small.push_back(mean(s));
+        big.push_back(mean(b));
+    }
+    auto apart = [](const Rgba& a, const Rgba& b) {
+        return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+    };
+    for (size_t i = 0; i < big.size(); ++i)
+        for (size_t j = 0; j < small.size(); ++j)
+            if (j != i)
+                EXPECT_LT(apart(big[i], small[i]), apart(big[i], small[j])) << names[i] << " against " << names[j];
 }
 
 // ---- rune light ---------------------------------------------------------------------------

@@ -526,12 +526,13 @@ TEST_F(ArtLayout, ComboCaptionsHaveACrossedX) {
 }
 
 // ---- tally -----------------------------------------------------------------------------------------
-// The emblem riding in on the left door rests beside the tally's captions
-// (written from x 290): its ink, shadow included, stops short of them in
-// the quest tally and in the endless and time-attack one.
-// Tallies write a line only where the open scroll holds it whole: with the
-// shipped scroll and fonts, every line of every tally fits the scroll once
-// it stands fully open, so none is left out for good.
+// The emblem riding in on the left door rests at x 40, beside the tally's
+// captions (written from x 290): its ink, shadow included, stops short of
+// them in the quest tally and in the endless and time-attack one, and the
+// glow pulsing on that door falls on it.
+// With the shipped scroll and fonts, every line of every tally lies whole
+// on the scroll once it stands fully open: the sheet is tall enough for
+// the rows at their fixed places.
 TEST_F(ArtLayout, EveryTallyWritesAllItsLinesOnItsFullyOpenScroll) {
     LoadSharedScrollsAndFonts();
     const plat::Image* sheet = data->GetImage(2002).get();
@@ -546,6 +547,8 @@ TEST_F(ArtLayout, EveryTallyWritesAllItsLinesOnItsFullyOpenScroll) {
     ringGame->loadGfx();
     ringGame->received = 2;
     ringGame->spells[2]->count = 2;
+    sequencer = std::make_shared<TLevelSequencer>();
+    sequencer->currentLevel = 12;
     ringGame->tally.scrollOpen = 155;
     ringGame->tally.textAlpha = 1.0f;
     ringGame->tally.sceneAlpha = 1.0f;
@@ -558,8 +561,13 @@ TEST_F(ArtLayout, EveryTallyWritesAllItsLinesOnItsFullyOpenScroll) {
         {"quest", [] { level->summaryDisplay(); }, 14},
         {"endless and time attack", [] { level->summaryDisplayET(100, 20, 5000); }, 14},
         {"puzzle", [] { puzzle->DrawTally(nullptr, data->GetTTFont(4000), data->GetTTFont(4001)); }, 12},
-        // Title, caption and count, the one spell named, three rows of two, prompt.
+        // Title, caption in two lines and count, three rows of two, prompt;
+        // on the first ring level "bombs" besides.
         {"ring", [] { ringGame->DrawSummary(); }, 11},
+        {"first ring level", [] {
+             sequencer->currentLevel = 4;
+             ringGame->DrawSummary();
+         }, 12},
     };
     for (const Tally& t : kTallies) {
         SCOPED_TRACE(t.name);
@@ -571,6 +579,32 @@ TEST_F(ArtLayout, EveryTallyWritesAllItsLinesOnItsFullyOpenScroll) {
     }
     puzzle.reset();
     ringGame.reset();
+    sequencer.reset();
+}
+
+// The tallies write a line whose top lies up to 50 pixels above the open
+// band of the scroll or up to 10 below it, and draw the rollers over the
+// lines: the upper roll, wholly above its handle line, and the lower roll,
+// just below its own, cover those margins across the lines' width (screen x
+// 290 to 545), so no word shows off the open sheet, not even with the
+// scroll shut.
+TEST_F(ArtLayout, TallyRollersCoverTheMarginsWhereLinesAreWritten) {
+    const plat::PixmapPtr top = Pixels("gfx/gui/scroll_01.png");
+    const plat::PixmapPtr bottom = Pixels("gfx/gui/scroll_03.png");
+    ASSERT_TRUE(top && bottom);
+    // Handles (175, 55) and (175, 0), drawn centred on x 400.
+    struct Band {
+        const char* name;
+        const plat::PixmapPtr& picture;
+        int y0, y1;  // picture rows that must be covered
+    } bands[] = {{"upper roller", top, 55 - 49, 54}, {"lower roller", bottom, 3, 40}};
+    for (const Band& b : bands) {
+        SCOPED_TRACE(b.name);
+        int open = 0;
+        for (int y = b.y0; y <= b.y1; ++y)
+            for (int x = 290 - 225; x <= 545 - 225; ++x) open += Alpha(b.picture, x, y) < 230 ? 1 : 0;
+        EXPECT_EQ(open, 0) << "pixels the lines would show through";
+    }
 }
 
 TEST_F(ArtLayout, TallyEmblemLeavesTheCaptionsClear) {
@@ -592,6 +626,16 @@ TEST_F(ArtLayout, TallyEmblemLeavesTheCaptionsClear) {
         else level->summaryDisplay();
         Rect drawn{};
         ASSERT_TRUE(DrawnRect(level->glowImages[0], drawn)) << "the emblem was drawn";
+        EXPECT_EQ(drawn.x0, 40.0f) << "resting where the left door brings it";
+        EXPECT_GT(ink.x0, 0) << "the emblem whole, not cut off at the picture's left side";
+        // The pulsing glow riding on the same door lights the emblem's
+        // jewelled boss, not bare wood: the picture is solid at its centre.
+        Rect glow{};
+        ASSERT_TRUE(DrawnRect(level->glowImages[1], glow));
+        const int gx = static_cast<int>((glow.x0 + glow.x1) / 2 - drawn.x0);
+        const int gy = static_cast<int>((glow.y0 + glow.y1) / 2 - drawn.y0);
+        ASSERT_TRUE(gx >= 0 && gy >= 0 && gx < emblem->width && gy < emblem->height) << gx << ", " << gy;
+        EXPECT_GE(Alpha(emblem, gx, gy), 230) << "under the glow's centre";
         float captionsLeft = 800;
         int captions = 0;
         for (const pt::DrawCall& c : pt::DrawCalls())
@@ -830,6 +874,9 @@ TEST_F(ArtLayout, BossHelpPictureIsTheBossItsRunesBeat) {
         if (bossManager->catalogue->GetStringKey(g->KeyPath(), "color", 0) == runeColour)
             bossPicture = bossManager->catalogue->GetStringKey(g->KeyPath(), "fileNameBossBig", 0);
     EXPECT_EQ(tutorial->sampleImage->source, bossPicture) << "the runes are of colour " << runeColour;
+    // The page's fixed picture, and the Warden the list gives it.
+    EXPECT_EQ(runeColour, "5");
+    EXPECT_EQ(tutorial->sampleImage->source, "gfx/boss/b-04.png");
 }
 
 // The combo popup's picture speaks of two colours: its runes come in two

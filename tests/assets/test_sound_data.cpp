@@ -487,7 +487,7 @@ TEST_F(Data, BossKindsNameTheirPictures) {
     ASSERT_TRUE(f);
     auto kinds = GroupPaths(f, "List");
     ASSERT_FALSE(kinds.empty());
-    bool bigFiveUsed = false;
+    bool helpPictureUsed = false;
     std::set<std::string> plainColors, ids;
     for (const auto& [id, r] : Runes())
         if (!r.blocked) plainColors.insert(r.color);
@@ -499,9 +499,9 @@ TEST_F(Data, BossKindsNameTheirPictures) {
         EXPECT_TRUE(plainColors.count(Text(f, g, "color"))) << "no rune can beat a boss of colour " << Text(f, g, "color");
         ExpectPicture(Text(f, g, "fileNameBoss"), 64, 64);
         ExpectPicture(Text(f, g, "fileNameBossBig"), 80, 80);
-        bigFiveUsed |= Text(f, g, "fileNameBossBig") == "gfx/boss/b-05.png";
+        helpPictureUsed |= Text(f, g, "fileNameBossBig") == "gfx/boss/b-04.png";
     }
-    EXPECT_TRUE(bigFiveUsed) << "the boss tutorial's picture should also be a boss";
+    EXPECT_TRUE(helpPictureUsed) << "the boss tutorial's picture should also be a boss";
 }
 
 // ---- board levels ---------------------------------------------------------------------------

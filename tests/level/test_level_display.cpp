@@ -166,13 +166,17 @@ TEST_F(LevelDisplay, TheTallyScrollOverTheClosedDoors) {
     level->totalShown = 13250;
     timeManager->elapsed = 184000;
     level->sparkFrame = 1;  // no drifting spark in the picture
-    plat::Cls();
-    level->Draw();
-    level->summaryDisplay();
-    const plat::PixmapPtr frame = plat::GrabPixmap(0, 0, 800, 600);
-    plat::Flip(-1);
+    auto picture = [&](const char* name) {
+        plat::Cls();
+        level->Draw();
+        level->summaryDisplay();
+        const plat::PixmapPtr frame = plat::GrabPixmap(0, 0, 800, 600);
+        plat::Flip(-1);
+        if (frame) Save(frame, name);
+        return frame;
+    };
+    const plat::PixmapPtr frame = picture("level-tally.png");
     ASSERT_TRUE(frame);
-    Save(frame, "level-tally.png");
 
     // The doors cover the screen's edges, the scroll its middle; the text
     // rows are darker than the parchment around them.
@@ -187,6 +191,13 @@ TEST_F(LevelDisplay, TheTallyScrollOverTheClosedDoors) {
         lightest = std::max(lightest, brightness(x, 205));
     }
     EXPECT_LT(darkest + 150, lightest) << "a row of text on the parchment";
+
+    // The scroll still shut, its rollers just in: the rows at 258 and 291
+    // are written already and lie under the rollers, saved as
+    // test-output/level-tally-shut.png.
+    level->summaryStage = 5;
+    level->panelSlide = 0;
+    ASSERT_TRUE(picture("level-tally-shut.png"));
 }
 
 // The spheres panel with its shipped art: a sphere filled long ago, one

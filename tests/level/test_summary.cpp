@@ -343,36 +343,37 @@ std::vector<plat::testing::DrawCall> Calls(plat::testing::DrawCall::Kind kind) {
     return out;
 }
 
-// Each line shows from the moment the band, 2 x panelSlide tall around y
-// 300, holds it whole, and stays: none shows on the shut scroll. No font of
-// the tally's is loaded here, so every line has the default font's height.
+// Each text shows from the panelSlide the scroll's margin gives it (its y
+// above 250 - panelSlide and below 310 + panelSlide): the rows at 258 and
+// 291 from the shut scroll on, under the rollers, the others as the band
+// nears them, in the quest's tally and in the endless and time-attack one.
 TEST_F(TallyTest, TheScrollShowsItsTextsAsItOpens) {
     level->summaryStage = 5;
-    plat::SetImageFont(nullptr);
-    const int h = plat::TextHeight();
-    ASSERT_GT(h, 0);
-    std::map<int, int> firstShown;
-    for (int slide = 0; slide <= 155; ++slide) {
-        SCOPED_TRACE(slide);
-        level->panelSlide = static_cast<float>(slide);
-        plat::testing::ClearDrawCalls();
-        level->summaryDisplay();
-        std::set<int> shown;
-        for (const auto& d : Calls(plat::testing::DrawCall::TEXT)) shown.insert(static_cast<int>(d.y));
-        for (const auto& [y, first] : firstShown) EXPECT_TRUE(shown.count(y)) << "y " << y << " went away";
-        for (int y : shown) firstShown.emplace(y, slide);
-    }
+    // The y of each text and the panelSlide it needs to be exceeded.
+    const std::map<int, int> needs = {{175, 75}, {225, 25}, {258, -1}, {291, -1},
+                                      {324, 14}, {357, 47}, {390, 80}, {430, 120}};
     std::map<int, int> expected;
-    for (int y : {175, 225, 258, 291, 324, 357, 390, 430}) expected[y] = std::max(300 - y, y + h - 300);
-    EXPECT_EQ(firstShown, expected);
+    for (const auto& [y, need] : needs) expected[y] = need + 1;
+    for (const bool quest : {true, false}) {
+        SCOPED_TRACE(quest ? "quest" : "endless and time attack");
+        std::vector<std::string> gone;
+        const auto first = quill_test::scroll::FirstShown(
+            [quest](int slide) {
+                level->panelSlide = static_cast<float>(slide);
+                if (quest) level->summaryDisplay();
+                else level->summaryDisplayET(65, 12, 100);
+            },
+            &gone);
+        EXPECT_EQ(first, expected);
+        EXPECT_TRUE(gone.empty()) << gone.front();
+    }
 }
 
-// Words are written on the open scroll only, in the quest's tally and in
-// the one the endless and time-attack modes share: none while the scroll is
-// shut (the rows at y 258 and 291, nearest the middle, were the first to
-// stray), none across its edges as it opens and rolls up, with fonts of
-// real heights.
-TEST_F(TallyTest, NoWordIsWrittenOffTheOpenScroll) {
+// A whole tally with fonts of real heights: every word is written within
+// the scroll's margin, in the quest's tally and in the one the endless and
+// time-attack modes share, and the rows at 258 and 291 are written from
+// the first frame of the scroll, while it is still shut.
+TEST_F(TallyTest, EveryWordIsWrittenWithinTheScrollsMargin) {
     const plat::Image* sheet = quill_test::scroll::GiveSheetAndFonts({{4001, 40}, {4002, 24}, {4005, 16}});
     Outline(4, 3);
     for (const bool quest : {true, false}) {
@@ -382,21 +383,26 @@ TEST_F(TallyTest, NoWordIsWrittenOffTheOpenScroll) {
         int lines = 0;
         std::vector<std::string> stray;
         std::set<std::string> words;
+        std::set<int> shutRows;
         for (int frame = 0; frame < 3000 && level->summaryDone == 0; ++frame) {
             Frame(17, level->summaryStage == 8);
             plat::testing::ClearDrawCalls();
             if (quest) level->summaryDisplay();
             else level->summaryDisplayET(65, 12, 100);
-            const auto check = quill_test::scroll::LinesOnTheSheet(plat::testing::DrawCalls(), sheet);
+            const auto check = quill_test::scroll::LinesByTheMargin(plat::testing::DrawCalls(), sheet);
             lines += check.lines;
             stray.insert(stray.end(), check.stray.begin(), check.stray.end());
-            for (const auto& d : Calls(plat::testing::DrawCall::TEXT)) words.insert(d.text);
+            for (const auto& d : Calls(plat::testing::DrawCall::TEXT)) {
+                words.insert(d.text);
+                if (level->summaryStage == 4 && level->panelSlide == 0.0f) shutRows.insert(static_cast<int>(d.y));
+            }
         }
         ASSERT_EQ(level->summaryDone, 1);
         for (const char* w : {"Well done!", "Time:", "Bonus points:", "Total points:", "Click to continue"})
             EXPECT_TRUE(words.count(w)) << "never written: " << w;
         EXPECT_EQ(words.count("Matches:"), quest ? 1u : 0u);
         EXPECT_EQ(words.count("Best result:"), quest ? 0u : 1u);
+        EXPECT_EQ(shutRows, (std::set<int>{258, 291})) << "the rows written on the shut scroll";
         EXPECT_GT(lines, 0);
         EXPECT_TRUE(stray.empty()) << stray.size() << " stray lines, the first " << stray.front();
     }
@@ -484,6 +490,41 @@ TEST_F(TallyTest, TheDoorsMeetInTheMiddleWhenClosed) {
     level->summaryDisplay();
     for (const auto& d : Calls(plat::testing::DrawCall::IMAGE))
         EXPECT_NE(d.image, level->doorImages[0][0].get());
+}
+
+// The emblem and the pulsing glow ride in with the left door: at x 40 and
+// 157 once the doors are closed, 400 pixels further left while they are
+// open, in both tallies.
+TEST_F(TallyTest, TheGlowsRideInWithTheLeftDoor) {
+    level->glowImages[0] = plat::CreateImage(8, 8);
+    level->glowImages[1] = plat::CreateImage(8, 8);
+    level->summaryStage = 7;
+    level->pulse = 0.5f;
+    struct Case {
+        float offset;
+        std::pair<float, float> emblem, glow;
+    } cases[] = {{400, {40, 138}, {157, 383}}, {0, {-360, 138}, {-243, 383}}, {200, {-160, 138}, {-43, 383}}};
+    for (const bool quest : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << (quest ? "quest " : "endless ") << c.offset);
+            level->doorsOffset = c.offset;
+            plat::testing::ClearDrawCalls();
+            if (quest) level->summaryDisplay();
+            else level->summaryDisplayET(0, 0, 0);
+            std::vector<std::pair<float, float>> emblem, glow;
+            for (const auto& d : Calls(plat::testing::DrawCall::IMAGE)) {
+                if (d.image == level->glowImages[0].get()) {
+                    emblem.push_back({d.x, d.y});
+                    EXPECT_FLOAT_EQ(d.alpha, 1.0f);
+                }
+                if (d.image == level->glowImages[1].get()) {
+                    glow.push_back({d.x, d.y});
+                    EXPECT_FLOAT_EQ(d.alpha, 0.5f);
+                }
+            }
+            EXPECT_EQ(emblem, std::vector{c.emblem});
+            EXPECT_EQ(glow, std::vector{c.glow});
+        }
 }
 
 TEST_F(TallyTest, ANewBestNeedsAStrictlyGreaterScoreAndShowsFromTheTwentySecondCall) {

@@ -2,6 +2,7 @@
 // pieces or the hints, quest or free play), its phases, and a close request.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,11 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         TallyCase{6, 1, 1, 0, 250, 1000, false},
         TallyCase{2, 5, 1, 3, -150, 1000, false}));
 
-// Words are written on the open scroll only: none on the bare picture while
-// the scroll is shut and its rollers fade in (the "Hints:" row, nearest the
-// middle, was the first to stray), none across its edges as it opens and
-// rolls up again, with fonts of real heights.
-TEST_F(PuzzleTest, NoWordIsWrittenOffTheOpenScroll) {
+// A whole tally with fonts of real heights: every word is written within
+// the scroll's margin, and the "Hints:" row (y 275) from the first frame,
+// with the band still closed and the rollers fading in over it.
+TEST_F(PuzzleTest, EveryWordIsWrittenWithinTheScrollsMargin) {
     puzzle->Create("", 3, 1);
     puzzle->hintsUsed = 1;
     const plat::Image* sheet = quill_test::scroll::GiveSheetAndFonts({{4000, 24}, {4001, 40}, {4005, 16}});
@@ -82,13 +82,16 @@ TEST_F(PuzzleTest, NoWordIsWrittenOffTheOpenScroll) {
     ASSERT_TRUE(fontA && fontB && data->GetTTFont(4005));
     int flips = 0, lines = 0;
     std::vector<std::string> stray;
-    std::set<std::string> words;
+    std::set<std::string> words, closed;
     pt::OnFlip([&](int) {
-        const auto check = quill_test::scroll::LinesOnTheSheet(pt::DrawCalls(), sheet);
+        const auto check = quill_test::scroll::LinesByTheMargin(pt::DrawCalls(), sheet);
         lines += check.lines;
         stray.insert(stray.end(), check.stray.begin(), check.stray.end());
         for (const auto& call : pt::DrawCalls())
-            if (call.kind == pt::DrawCall::TEXT) words.insert(call.text);
+            if (call.kind == pt::DrawCall::TEXT) {
+                words.insert(call.text);
+                if (puzzle->tally.phase == 0) closed.insert(call.text);
+            }
         pt::ClearDrawCalls();
         if (puzzle->tally.phase == 6) pt::ClickMouse(plat::MOUSE_LEFT);
         if (++flips > 5000) pt::RequestTerminate();
@@ -97,8 +100,48 @@ TEST_F(PuzzleTest, NoWordIsWrittenOffTheOpenScroll) {
     ASSERT_EQ(puzzle->summary(nullptr, fontA, fontB, 1), 0);
     for (const char* w : {"Well done!", "Puzzles:", "Hints:", "Clicks:", "Time:", "Points:", "Click to continue"})
         EXPECT_TRUE(words.count(w)) << "never written: " << w;
+    EXPECT_EQ(closed, (std::set<std::string>{"Hints:", "1"})) << "written with the band closed";
     EXPECT_GT(lines, 0);
     EXPECT_TRUE(stray.empty()) << stray.size() << " stray lines, the first " << stray.front();
+}
+
+// Each line shows from the opening the scroll's margin gives it, and "Well
+// done!" is measured and written in the title font (fontB), not in the
+// rows' font that is in force around it: a line of the title's height,
+// centred on x 400 by the title font's width.
+TEST_F(PuzzleTest, TheScrollShowsItsLinesAsItOpensWithTheTitleInItsOwnFont) {
+    puzzle->Create("", 3, 1);
+    quill_test::scroll::GiveSheetAndFonts({{4000, 24}, {4001, 40}, {4005, 16}});
+    const plat::FontPtr fontA = data->GetTTFont(4000), fontB = data->GetTTFont(4001);
+    std::vector<std::string> gone;
+    const auto first = quill_test::scroll::FirstShown(
+        [&](int opening) {
+            puzzle->tally.opening = opening;
+            puzzle->DrawTally(nullptr, fontA, fontB);
+        },
+        &gone);
+    const std::map<int, int> expected = {{180, 71}, {240, 11}, {275, 0}, {310, 1},
+                                         {345, 36}, {380, 71}, {430, 121}};
+    EXPECT_EQ(first, expected);
+    EXPECT_TRUE(gone.empty()) << gone.front();
+
+    const int titleHeight = quill_test::scroll::LineHeight(4001);
+    ASSERT_NE(titleHeight, quill_test::scroll::LineHeight(4000));
+    plat::SetImageFont(fontB);
+    const float titleX = static_cast<float>(400 - plat::TextWidth("Well done!") / 2);
+    plat::SetImageFont(fontA);  // the rows' font, in force before the tally draws
+    puzzle->tally.opening = 155;
+    pt::ClearDrawCalls();
+    puzzle->DrawTally(nullptr, fontA, fontB);
+    int titles = 0;
+    for (const auto& call : pt::DrawCalls())
+        if (call.kind == pt::DrawCall::TEXT && call.text == "Well done!") {
+            ++titles;
+            EXPECT_EQ(call.h, static_cast<float>(titleHeight));
+            EXPECT_EQ(call.x, titleX);
+            EXPECT_EQ(call.y, 180.0f);
+        }
+    EXPECT_EQ(titles, 1);
 }
 
 TEST_F(PuzzleTest, ACloseRequestStopsTheTallyWithThePointsBankedOnce) {

@@ -3,6 +3,7 @@
 // tally, and the ways out of it (the menu, a close request in the tally).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -179,36 +180,64 @@ TEST_F(RingScenario, TheTallyCountsTheBonusDownAndAClickCutsItShort) {
     EXPECT_EQ(HeardSounds(), std::set<int>{TRingGame::kTallyOut});
 }
 
-// Words are written on the open scroll only: none while the scroll is shut
-// and fades in (the "Time:" row, nearest the middle, was the first to
-// stray), none across its edges as it opens and rolls up, with fonts of
-// real heights and a spell named under the count.
-TEST_F(RingScenario, NoWordIsWrittenOffTheOpenScroll) {
-    const plat::Image* sheet = quill_test::scroll::GiveSheetAndFonts({{4001, 40}, {4002, 24}, {4004, 16}, {4005, 16}});
+// A whole tally with fonts of real heights: every word is written within
+// the scroll's margin (the spells row's three texts by the row's y, 250),
+// and the "Time:" row (y 297) already while the scroll is shut, fading in
+// with the rollers.
+TEST_F(RingScenario, EveryWordIsWrittenWithinTheScrollsMargin) {
+    const plat::Image* sheet = quill_test::scroll::GiveSheetAndFonts({{4001, 40}, {4002, 24}, {4005, 16}});
     ringGame->hits = 3;
     ringGame->received = 1;
     ringGame->spells[2]->count = 1;
     ringGame->StartSummary();
     int lines = 0;
     std::vector<std::string> stray;
-    std::set<std::string> words;
+    std::set<std::string> words, shut;
     for (int frame = 0; frame < 2000 && ringGame->tally.tallyState < 9; ++frame) {
         pt::AdvanceTime(16);
         ringGame->SummaryStep(ringGame->tally.tallyState == 4 ? 1 : 0);
         pt::ClearDrawCalls();
         ringGame->DrawSummary();
-        const auto check = quill_test::scroll::LinesOnTheSheet(pt::DrawCalls(), sheet);
+        const auto check =
+            quill_test::scroll::LinesByTheMargin(pt::DrawCalls(), sheet, {{240, 250}, {255, 250}, {260, 250}});
         lines += check.lines;
         stray.insert(stray.end(), check.stray.begin(), check.stray.end());
         for (const auto& call : pt::DrawCalls())
-            if (call.kind == pt::DrawCall::TEXT) words.insert(call.text);
+            if (call.kind == pt::DrawCall::TEXT) {
+                words.insert(call.text);
+                if (ringGame->tally.tallyState == 0) {
+                    shut.insert(call.text);
+                    EXPECT_NEAR(call.alpha, ringGame->tally.textAlpha, 0.01f) << "fading in with the rollers";
+                }
+            }
     }
     ASSERT_EQ(ringGame->tally.tallyState, 9);
-    for (const char* w : {"Well done!", "Received spells:", "Time:", "Bonus points:", "Total points:",
+    for (const char* w : {"Well done!", "Received", "spells:", "Time:", "Bonus points:", "Total points:",
                           "Click to continue"})
         EXPECT_TRUE(words.count(w)) << "never written: " << w;
+    EXPECT_EQ(shut, (std::set<std::string>{"Time:", "0:05"})) << "written while the scroll is shut";
     EXPECT_GT(lines, 0);
     EXPECT_TRUE(stray.empty()) << stray.size() << " stray lines, the first " << stray.front();
+}
+
+// Each row shows from the opening the scroll's margin gives it: "Time:"
+// with the scroll shut, the spells row as soon as it opens, "Well done!"
+// past 70 and "Click to continue" past 120.
+TEST_F(RingScenario, TheScrollShowsItsRowsAsItOpens) {
+    quill_test::scroll::GiveSheetAndFonts({{4001, 40}, {4002, 24}, {4005, 16}});
+    ringGame->StartSummary();
+    ringGame->tally.textAlpha = 1.0f;
+    std::vector<std::string> gone;
+    const auto first = quill_test::scroll::FirstShown(
+        [](int opening) {
+            ringGame->tally.scrollOpen = opening;
+            ringGame->DrawSummary();
+        },
+        &gone);
+    const std::map<int, int> expected = {{180, 71}, {240, 1}, {255, 1}, {260, 1},
+                                         {297, 0},  {334, 25}, {371, 62}, {430, 121}};
+    EXPECT_EQ(first, expected);
+    EXPECT_TRUE(gone.empty()) << gone.front();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "modes/quest_loop.h"
 #include "platform/rng.h"
 #include "ring_test_util.h"
+#include "support/scroll_text.h"
 
 namespace {
 
@@ -264,43 +265,62 @@ TEST_F(RingSaved, AClockSavedPastTheGamesLengthResumesAsTheWholeGame) {
     EXPECT_GT(Profile("rgTime"), 60000) << "elapsed time still counts up without wrapping";
 }
 
-// The tally's spells: "Received spells:" on one line with the count beside
-// it, and below it every kind won, named with its count, whichever ring
-// level it is (the first ring level names its bombs, the others too).
-TEST_F(RingSpells, TheTallyNamesTheSpellsWonOnOneLineOnEveryRingLevel) {
+// The tally's rows, where and in which font each is written, read from the
+// drawing calls with fonts of three heights: "Received" over "spells:" with
+// the count between them, and "bomb" or "bombs" after it on the quest's
+// level 4 only, whatever spells were won.
+TEST_F(RingSpells, TheTallyWritesItsRowsInTheirPlacesAndFonts) {
     if (!sequencer) sequencer = std::make_shared<TLevelSequencer>();
-    for (int levelIndex : {4, 12, 99}) {
-        SCOPED_TRACE(levelIndex);
-        sequencer->currentLevel = levelIndex;
+    quill_test::scroll::GiveSheetAndFonts({{4001, 40}, {4002, 24}, {4005, 13}});
+    const int title = quill_test::scroll::LineHeight(4001), rows = quill_test::scroll::LineHeight(4002),
+              prompt = quill_test::scroll::LineHeight(4005);
+    ASSERT_TRUE(title != rows && rows != prompt && title != prompt);
+    plat::SetImageFont(data->GetTTFont(4001));
+    const int titleX = 400 - plat::TextWidth("Well done!") / 2;
+    plat::SetImageFont(data->GetTTFont(4005));
+    const int promptX = 400 - plat::TextWidth("Click to continue") / 2;
+    struct Case {
+        int level, received;
+        const char* bombs;  // after the count, or nothing
+    } cases[] = {{4, 1, "bomb"}, {4, 3, "bombs"}, {4, 0, "bombs"}, {12, 1, nullptr}, {99, 3, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << ", " << c.received << " received");
+        sequencer->currentLevel = c.level;
         for (const TRingSpellPtr& s : ringGame->spells) s->count = 0;
-        ringGame->spells[2]->count = 2;  // kind 3, the bomb
-        ringGame->spells[4]->count = 1;  // kind 5, heal
-        ringGame->received = 3;
+        ringGame->spells[2]->count = c.received;  // kind 3, the bomb
+        ringGame->received = c.received;
+        ringGame->Time = 90000.0f;
+        ringGame->tally.bonusHits = 2;
+        ringGame->tally.shownTotal = 4321;
         ringGame->tally.scrollOpen = 155;
         ringGame->tally.textAlpha = 1.0f;
         ringGame->tally.sceneAlpha = 1.0f;
         pt::ClearDrawCalls();
         ringGame->DrawSummary();
-        std::vector<pt::DrawCall> texts;
-        for (const pt::DrawCall& c : pt::DrawCalls())
-            if (c.kind == pt::DrawCall::TEXT) texts.push_back(c);
-        const auto caption = std::find_if(texts.begin(), texts.end(),
-                                          [](const pt::DrawCall& c) { return c.text == "Received spells:"; });
-        ASSERT_NE(caption, texts.end()) << "the caption on one line";
-        const bool countBeside = std::any_of(texts.begin(), texts.end(), [&](const pt::DrawCall& c) {
-            return c.text == "3" && c.y == caption->y && c.x > caption->x;
-        });
-        EXPECT_TRUE(countBeside) << "the count on the caption's line";
-        for (const pt::DrawCall& c : texts) {
-            EXPECT_NE(c.text, "Received");
-            EXPECT_NE(c.text, "spells:");
+        struct Text {
+            std::string text;
+            float x, y, h;
+        };
+        std::vector<Text> texts;
+        for (const pt::DrawCall& d : pt::DrawCalls())
+            if (d.kind == pt::DrawCall::TEXT) texts.push_back({d.text, d.x, d.y, d.h});
+        const float t = static_cast<float>(title), r = static_cast<float>(rows), p = static_cast<float>(prompt);
+        std::vector<Text> want = {{"Well done!", static_cast<float>(titleX), 180, t},
+                                  {"Received", 300, 240, r},
+                                  {"spells:", 300, 260, r},
+                                  {std::to_string(c.received), 440, 255, r}};
+        if (c.bombs) want.push_back({c.bombs, 462, 255, r});
+        for (const Text& row : std::vector<Text>{{"Time:", 300, 297, r}, {"1:30", 440, 297, r},
+                                                 {"Bonus points:", 300, 334, r}, {"1000", 440, 334, r},
+                                                 {"Total points:", 300, 371, r}, {"4321", 440, 371, r},
+                                                 {"Click to continue", static_cast<float>(promptX), 430, p}})
+            want.push_back(row);
+        ASSERT_EQ(texts.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(texts[i].text, want[i].text) << i;
+            EXPECT_EQ(std::pair(texts[i].x, texts[i].y), std::pair(want[i].x, want[i].y)) << want[i].text;
+            EXPECT_EQ(texts[i].h, want[i].h) << want[i].text << ": its font";
         }
-        std::string named;
-        for (const pt::DrawCall& c : texts)
-            if (c.y > caption->y && c.y < caption->y + 60) named += c.text + " ";
-        EXPECT_NE(named.find("Bomb 2"), std::string::npos) << named;
-        EXPECT_NE(named.find("Heal 1"), std::string::npos) << named;
-        EXPECT_EQ(named.find("Drain"), std::string::npos) << "a kind not won is not named: " << named;
     }
 }
 

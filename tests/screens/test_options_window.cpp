@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 
 #include "core/display.h"
+#include "config/tsc_file.h"
 #include "core/music.h"
+#include "core/prefs.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "screens_test_util.h"
 #include "ui/button_image.h"
@@ -323,34 +328,56 @@ TEST_F(MenuTest, APauseMenuLoopGoesToTheOptionsAndBack) {
 
 // ---- volumes and screen mode ---------------------------------------------------------------
 
-TEST_F(MenuTest, VolumeStepsLandOnWholeTicksBetweenTheFloorAndTheCeiling) {
-    // Ten steps down from 1 reach the floor, never 0; ten up from the floor
-    // reach the ceiling; every stop between is a whole tenth.
+// Steps of 0.1 summed in 32 bits. The values are the single-precision sums
+// written out: from the floor the steps never land on whole tenths again
+// until the ceiling, and from 1 they fall just below each tenth; the options
+// file keeps every one of them as it is.
+TEST_F(MenuTest, VolumeStepsAre32BitSumsBetweenTheFloorAndTheCeilingAndAreSavedAsSuch) {
+    char folder[] = "/tmp/quill_volume_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string keptDocs = myDocsFolder;
+    myDocsFolder = folder;
+    ASSERT_TRUE(plat::CreateDir(myDocsFolder + "/data"));
+    auto saved = [] {
+        options->SaveOptionsOnly();
+        TTSCFilePtr f = CreateTSCFile();
+        EXPECT_EQ(LoadTSCFile(f, TOptions::Path()), 0);
+        return std::pair(GetTSCNumberKey(f, "Settings", "musicVol", 0), GetTSCNumberKey(f, "Settings", "soundVol", 0));
+    };
     optionsWindow->SetState(1, 1, 229, 200);
+    const float down[] = {0.899999976f, 0.799999952f, 0.699999928f, 0.599999905f, 0.499999911f,
+                          0.399999917f, 0.299999923f, 0.199999928f, 0.099999927f, 0.001f};
+    const float up[] = {0.101000004f, 0.201000005f, 0.300999999f, 0.400999993f, 0.500999987f,
+                        0.601000011f, 0.701000035f, 0.801000059f, 0.901000082f, 1.0f};
     options->musicVol = 1.0f;
-    for (int i = 9; i >= 1; --i) {
+    for (const float want : down) {
         Click(40);
-        EXPECT_FLOAT_EQ(options->musicVol, static_cast<float>(i) / 10.0f);
+        EXPECT_EQ(options->musicVol, want);
+        EXPECT_EQ(saved().first, want);
     }
     Click(40);
-    EXPECT_EQ(options->musicVol, 0.001f);
-    Click(40);
-    EXPECT_EQ(options->musicVol, 0.001f);
-    for (int i = 1; i <= 10; ++i) {
+    EXPECT_EQ(options->musicVol, 0.001f) << "the floor holds, never 0";
+    for (const float want : up) {
         Click(41);
-        EXPECT_FLOAT_EQ(options->musicVol, static_cast<float>(i) / 10.0f);
+        EXPECT_EQ(options->musicVol, want);
+        EXPECT_EQ(saved().first, want);
     }
+    for (int tenth = 1; tenth <= 9; ++tenth)
+        EXPECT_NE(up[tenth - 1], static_cast<float>(tenth) / 10.0f) << "no whole tenth from the floor";
     Click(41);
-    EXPECT_EQ(options->musicVol, 1.0f);
+    EXPECT_EQ(options->musicVol, 1.0f) << "the ceiling holds";
 
-    // The sound volume on the in-game page, the same steps.
+    // The sound volume on the in-game page, the same arithmetic.
     optionsWindow->SetState(7, 1, 229, 200);
-    options->soundVol = 0.05f;  // a half tick, shown as one
+    options->soundVol = 0.05f;
     Click(42);
     EXPECT_EQ(options->soundVol, 0.001f);
     Click(43);
-    EXPECT_FLOAT_EQ(options->soundVol, 0.1f);
-    EXPECT_EQ(options->musicVol, 1.0f) << "the sound buttons leave the music alone";
+    EXPECT_EQ(options->soundVol, 0.101000004f);
+    EXPECT_EQ(saved(), std::pair(1.0f, 0.101000004f)) << "the sound buttons leave the music alone";
+
+    std::filesystem::remove_all(folder);
+    myDocsFolder = keptDocs;
 }
 
 TEST_F(MenuTest, TheMusicStepReachesThePlayingSongAndTheSoundStepIsHeard) {
@@ -504,12 +531,13 @@ TEST_F(MenuDrawTest, TheGreetingFadesWithTheMenusButtons) {
         }
 }
 
-TEST_F(MenuDrawTest, VolumeBarsShowRoundedTenthsAtFullStrength) {
+// The tick count is int(volume x 10) with the stored float widened first:
+// 0.7 as read from the options file lies just below it and shows 6, where
+// the product in 32 bits would give exactly 7.
+TEST_F(MenuDrawTest, VolumeBarsShowTruncatedTenthsAtFullStrength) {
     struct Case { float volume; int ticks; };
-    // 0.7 and 0.9 as 32-bit floats lie just below them, 0.101 and 0.75 just
-    // above a tick and on a half tick.
-    for (const Case c : {Case{1.0f, 10}, Case{0.001f, 0}, Case{0.7f, 7}, Case{0.9f, 9}, Case{0.5f, 5},
-                         Case{0.101f, 1}, Case{0.75f, 8}, Case{0.04f, 0}}) {
+    for (const Case c : {Case{1.0f, 10}, Case{0.001f, 0}, Case{0.7f, 6}, Case{0.5f, 5}, Case{0.9f, 8},
+                         Case{0.101f, 1}, Case{0.75f, 7}, Case{0.099999927f, 0}}) {
         options->musicVol = c.volume;
         options->soundVol = 1.0f;
         for (int page : {1, 7}) {
@@ -528,16 +556,17 @@ TEST_F(MenuDrawTest, VolumeBarsShowRoundedTenthsAtFullStrength) {
     }
 }
 
-// A tap on a volume button, then the bar as the page draws it: one tick
-// more or less, whatever the stored volume, on both bars and both pages.
-TEST_F(MenuDrawTest, EveryVolumeTapMovesItsBarOneTick) {
+// A tap on a volume button, then the bar as the page draws it, on both bars
+// and both pages: the 32-bit step and the truncated count together. One tap
+// down from full shows 8 (0.9 lies just below), one up from the floor 1.
+TEST_F(MenuDrawTest, EveryVolumeTapShowsTheBarOfItsStoredSum) {
     struct Case {
         float volume;
         bool up;
         int before, after;
-    } cases[] = {{1.0f, false, 10, 9}, {1.0f, true, 10, 10}, {0.9f, true, 9, 10},   {0.7f, false, 7, 6},
-                 {0.7f, true, 7, 8},   {0.5f, true, 5, 6},   {0.101f, true, 1, 2}, {0.75f, false, 8, 7},
-                 {0.75f, true, 8, 9},  {0.05f, false, 1, 0}, {0.001f, true, 0, 1}, {0.001f, false, 0, 0}};
+    } cases[] = {{1.0f, false, 10, 8}, {1.0f, true, 10, 10}, {0.9f, true, 8, 10},  {0.7f, false, 6, 5},
+                 {0.7f, true, 6, 8},   {0.5f, true, 5, 6},   {0.5f, false, 5, 4},  {0.101f, true, 1, 2},
+                 {0.05f, false, 0, 0}, {0.001f, true, 0, 1}, {0.001f, false, 0, 0}};
     const auto barTicks = [this](int page, bool music) {
         mouse->fetchFor(TMouse::Phase::kShown);  // the next frame's sample: the tap was the last one's
         const int y = (page == 1 ? 299 : 212) + (music ? 0 : 60);
@@ -557,10 +586,11 @@ TEST_F(MenuDrawTest, EveryVolumeTapMovesItsBarOneTick) {
                 EXPECT_EQ(barTicks(page, music), c.after);
                 EXPECT_EQ(barTicks(page, !music), 5) << "the other bar stays";
             }
-    // From full, one tap after another down to the floor and back: each
-    // shows one tick fewer, then one more.
+    // From full, one tap after another down to the floor and back: the bar
+    // runs one tick below each tenth on the way down (none at about 0.1),
+    // and on each tenth on the way up.
     options->musicVol = 1.0f;
-    for (int want = 9; want >= 0; --want) {
+    for (int want : {8, 7, 6, 5, 4, 3, 2, 1, 0, 0}) {
         Frame(1, 1.0f);
         Click(40);
         EXPECT_EQ(barTicks(1, true), want);

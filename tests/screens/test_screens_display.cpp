@@ -167,10 +167,10 @@ TEST_F(ScreensDisplay, TheOptionsPage) {
     const plat::PixmapPtr frame = Page(kMenuOptions, 46);
     Save(frame, "menu-options.png");
     EXPECT_GT(Colours(frame, 229, 200, 342, 330).size(), 60u);
-    // Seven ticks of the music bar (a stored 0.7, a hair below it in 32
-    // bits, shows 7), four of the sound bar.
+    // Six ticks of the music bar (a stored 0.7, a hair below it in 32 bits,
+    // shows 6), four of the sound bar.
     const int x = kMenuWindowX;
-    EXPECT_NE(Brightness(frame, x + 100 + 13 * 7, 299), Brightness(frame, x + 100 + 13 * 9, 299));
+    EXPECT_NE(Brightness(frame, x + 100 + 13 * 6, 299), Brightness(frame, x + 100 + 13 * 7, 299));
 }
 
 TEST_F(ScreensDisplay, TheDifficultyPage) {

@@ -468,8 +468,9 @@ void FrameTiles(std::vector<Recipe>& out) {
 // Boss creatures: a great gem of their colour class, cut like the class's
 // runes, with glowing eyes, the class's rune on a gold medallion and a
 // headdress of its own. gfx/boss/b-NN.png (80 px) and bm-NN.png (64 px),
-// NN = class. Colour alone never tells two wardens apart: the cut, the
-// headdress and the rune do, for players who see the reds and greens alike.
+// NN = class but for classes 4 and 5, which trade numbers (BossFile).
+// Colour alone never tells two wardens apart: the cut, the headdress and
+// the rune do, for players who see the reds and greens alike.
 constexpr int kBosses = 6;
 
 // Fills the current path with a vertical ramp and finishes it as the runes
@@ -798,10 +799,15 @@ void DrawBoss(Canvas& c, double s, int kind, uint32_t seed) {
     c.Shadow(0, 1, 2, {0, 0, 0}, 0.6);
 }
 
+// The picture number of a boss class: the boss help page shows picture 04
+// and demonstrates it with runes of class 5, so the Dusk Warden (class 5)
+// wears 04 and the Sun Warden (class 4) 05, as the boss list names them.
+int BossFile(int kind) { return kind == 4 ? 5 : kind == 5 ? 4 : kind; }
+
 void Bosses(std::vector<Recipe>& out) {
     for (int b = 1; b <= kBosses; ++b) {
         for (int s : {64, 80}) {
-            std::string path = std::string("gfx/boss/") + (s == 80 ? "b-" : "bm-") + Two(b) + ".png";
+            std::string path = std::string("gfx/boss/") + (s == 80 ? "b-" : "bm-") + Two(BossFile(b)) + ".png";
             out.push_back(Picture(path, [=](Context& ctx) {
                 Canvas c(s, s);
                 DrawBoss(c, s, b, ctx.seed);

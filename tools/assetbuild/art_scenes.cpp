@@ -488,14 +488,28 @@ void Tally(std::vector<Recipe>& out) {
         };
         out.push_back(std::move(r));
     }
-    // The emblem that rides in on the left door, resting at (0,138). The
+    // The emblem that rides in on the left door, resting at (40,138). The
     // tally's scroll starts at screen x 238 and its captions at 290: the
-    // emblem, spikes and shadow, stays left of x 224 (the rollers reach
-    // 225), beside the scroll rather than over its edge.
+    // emblem, spikes and shadow, stays between the picture's left edge and
+    // screen x 224 (the rollers reach 225), beside the scroll rather than
+    // over its edge, and whole, never cut off at the picture's side. The
+    // glow that pulses on the same door lands at (167, 295) of the picture:
+    // a jewelled boss on an arm from the emblem stands there, so the glow
+    // lights its stone and never bare wood.
     out.push_back(Picture("gfx/gui/Dorsime01.png", [](Context& ctx) {
-        Canvas c(300, 300);
+        Canvas c(300, 320);
         cairo_t* cr = c.cr;
-        const double cx = 108, cy = 150, k = 0.70;
+        const double cx = 86, cy = 150, k = 0.56;
+        const double bx = 167, by = 295, br = 11;
+        const double arm = std::atan2(by - cy, bx - cx);
+        for (const auto& [width, colour] : {std::pair{6.0, pal::goldDeep}, std::pair{2.5, pal::goldLight}}) {
+            cairo_move_to(cr, cx + std::cos(arm) * 90 * k, cy + std::sin(arm) * 90 * k);
+            cairo_line_to(cr, bx - std::cos(arm) * br, by - std::sin(arm) * br);
+            cairo_set_line_width(cr, width);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            SetColor(cr, colour);
+            cairo_stroke(cr);
+        }
         for (int i = 0; i < 16; ++i) {
             double a = i * M_PI / 8;
             cairo_move_to(cr, cx + std::cos(a - 0.08) * 100 * k, cy + std::sin(a - 0.08) * 100 * k);
@@ -524,6 +538,13 @@ void Tally(std::vector<Recipe>& out) {
         RuneClass rc = RuneOf(15);
         rc.shape = 3;
         DrawGem(c, cx - 50 * k, cy - 50 * k, 100 * k, rc, 2);
+        cairo_new_path(cr);
+        cairo_arc(cr, bx, by, br, 0, 2 * M_PI);
+        GoldGradientFill(cr, 0, by - br, 0, by + br);
+        RuneClass stone = RuneOf(15);
+        stone.shape = 3;
+        stone.glyph = 0;
+        DrawGem(c, bx - br * 0.75, by - br * 0.75, br * 1.5, stone, 2);
         c.Shadow(3, 5, 6, {0, 0, 0}, 0.6);
         ctx.Png(c, "gfx/gui/Dorsime01.png");
     }));

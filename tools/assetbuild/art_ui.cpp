@@ -217,9 +217,13 @@ void Rope(Canvas& c) {
 }
 
 void ScrollsAndPanel(std::vector<Recipe>& out) {
+    // The upper roll lies wholly above its handle line (y 55), where the
+    // sheet comes out from under it: the tallies write a line up to 50
+    // pixels above the open band, and the roll hides it until the band
+    // reaches it, as the lower roll hides the lines just below the band.
     out.push_back(Picture("gfx/gui/scroll_01.png", [](Context& ctx) {
         Canvas c(350, 110);
-        Roller(c, 55, ctx.seed);
+        Roller(c, 29, ctx.seed);
         ctx.Png(c, "gfx/gui/scroll_01.png");
     }));
     out.push_back(Picture("gfx/gui/scroll_03.png", [](Context& ctx) {
