@@ -19,6 +19,14 @@ constexpr int kNoticeX = 100, kNoticeY = 300;
 
 }  // namespace
 
+plat::FontPtr LoadNameWindowFont() { return plat::LoadImageFont("gfx/gui/comic.ttf", 16, 4); }
+
+void AddNameWindowButtons(TMenuE& menu, const plat::FontPtr& font) {
+    menu.AddItem(CreateTextAnimButtonE(std::string("gfx/gui/textButton.png"), 100, 200, 1, "OK", font, 0, 0, 0));
+    TButtonEPtr ok = menu.GetItem(1);
+    menu.AddItem(CreateTextAnimButtonE(ok ? ok->image : plat::ImagePtr(), 250, 200, 2, "Cancel", font, 0, 0, 0));
+}
+
 // The window blanks the screen and draws only its lines and buttons; the
 // blend, scale and rotation stay as the caller left them.
 void DrawNameWindow(const std::string& name, bool taken, const plat::FontPtr& font, TMenuE& menu) {
@@ -35,10 +43,8 @@ std::string GetNameWindow(const std::vector<std::string>& existingNames) {
     TMenuE menu;
     // Each call makes its font and buttons afresh; a picture or font that
     // cannot be read leaves a window that still types and answers keys.
-    const plat::FontPtr font = plat::LoadImageFont("gfx/gui/comic.ttf", 16, 4);
-    menu.AddItem(CreateTextAnimButtonE(std::string("gfx/gui/textButton.png"), 100, 200, 1, "OK", font, 0, 0, 0));
-    TButtonEPtr ok = menu.GetItem(1);
-    menu.AddItem(CreateTextAnimButtonE(ok ? ok->image : plat::ImagePtr(), 250, 200, 2, "Cancel", font, 0, 0, 0));
+    const plat::FontPtr font = LoadNameWindowFont();
+    AddNameWindowButtons(menu, font);
 
     std::string name;
     bool taken = false;

@@ -184,10 +184,10 @@ TEST_F(FixedPlaces, EveryPageStandsOnTheOptionsWindowsPanelAndDrawsNothingElseBe
 // leaves to its caller.
 TEST_F(FixedPlaces, TheNameWindowsLinesAndButtonsStandWhereTheyAreFixed) {
     TMenuE menu;
-    const plat::FontPtr font = plat::LoadImageFont("gfx/gui/comic.ttf", 16, 4);
+    const plat::FontPtr font = LoadNameWindowFont();
     ASSERT_TRUE(font);
-    menu.AddItem(CreateTextAnimButtonE(std::string("gfx/gui/textButton.png"), 100, 200, 1, "OK", font, 0, 0, 0));
-    menu.AddItem(CreateTextAnimButtonE(menu.GetItem(1)->image, 250, 200, 2, "Cancel", font, 0, 0, 0));
+    AddNameWindowButtons(menu, font);
+    ASSERT_TRUE(menu.GetItem(1) && menu.GetItem(2));
     // The caller's drawing state.
     plat::SetBlend(1);
     plat::SetTransform(30, 2, 0.5f);

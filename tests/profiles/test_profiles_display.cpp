@@ -217,10 +217,9 @@ TEST_F(ProfilesDisplay, TheDeleteQuestionAndTheNotices) {
 
 TEST_F(ProfilesDisplay, TheNameWindowWithATakenName) {
     TMenuE menu;
-    const plat::FontPtr font = plat::LoadImageFont("gfx/gui/comic.ttf", 16, 4);
+    const plat::FontPtr font = LoadNameWindowFont();
     ASSERT_TRUE(font);
-    menu.AddItem(CreateTextAnimButtonE(std::string("gfx/gui/textButton.png"), 100, 200, 1, "OK", font, 0, 0, 0));
-    menu.AddItem(CreateTextAnimButtonE(menu.GetItem(1)->image, 250, 200, 2, "Cancel", font, 0, 0, 0));
+    AddNameWindowButtons(menu, font);
     DrawNameWindow("anna", true, font, menu);
     const plat::PixmapPtr shot = plat::GrabPixmap(0, 0, 800, 600);
     plat::Flip(-1);
