@@ -19,6 +19,8 @@ bool ShowMessageBox(const std::string& title, const std::string& text);
 void ResetBaseState();
 // The app.cpp part of it: OnEnd handlers (and their run-once mark), title.
 void ResetAppState();
+// Whether a test has made moving or deleting this file fail (headless only).
+bool FileMoveFails(const std::string& path);
 
 // ---- audio area -----------------------------------------------------------
 // Stops every channel and forgets them (plat::testing::Reset).

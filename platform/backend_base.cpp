@@ -19,6 +19,7 @@ namespace {
 std::atomic<bool> g_headless{false};
 std::atomic<int64_t> g_fakeNow{0};
 std::vector<std::string> g_notifications;
+std::string g_fileMovesFailIn;  // a folder; empty: every move succeeds as the system lets it
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -34,6 +35,9 @@ SteadyClock::time_point StartTime() {
 namespace detail {
 
 bool Headless() { return g_headless.load(std::memory_order_relaxed); }
+bool FileMoveFails(const std::string& path) {
+    return Headless() && !g_fileMovesFailIn.empty() && path.rfind(g_fileMovesFailIn + "/", 0) == 0;
+}
 
 int64_t ClockNowMs() {
     if (Headless()) return g_fakeNow.load();
@@ -68,6 +72,7 @@ bool ShowMessageBox(const std::string& title, const std::string& text) {
 
 void ResetBaseState() {
     g_fakeNow = 0;
+    g_fileMovesFailIn.clear();
     g_notifications.clear();
     SeedRnd(0);  // 0 selects the initial state
     ResetAppState();
@@ -85,6 +90,7 @@ void AdvanceTime(int64_t ms) {
 }
 const std::vector<std::string>& Notifications() { return g_notifications; }
 void ClearNotifications() { g_notifications.clear(); }
+void FailFileMovesIn(const std::string& folder) { g_fileMovesFailIn = folder; }
 
 }  // namespace testing
 }  // namespace plat

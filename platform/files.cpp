@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/stream.h"
 
 namespace plat {
@@ -117,12 +118,14 @@ bool DeleteDir(const std::string& path, bool recurse) {
 }
 
 bool DeleteFile(const std::string& path) {
+    if (detail::FileMoveFails(FixPath(path))) return false;
     const std::string p = Native(path);
     if (FileType(p) != 1) return false;
     return unlink(p.c_str()) == 0;
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
+    if (detail::FileMoveFails(FixPath(from)) || detail::FileMoveFails(FixPath(to))) return false;
     const std::string f = Native(from), t = Native(to);
     return !f.empty() && !t.empty() && std::rename(f.c_str(), t.c_str()) == 0;
 }

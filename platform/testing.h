@@ -115,4 +115,9 @@ int PlayingChannels();
 const std::vector<std::string>& Notifications();
 void ClearNotifications();
 
+// ---- files ----------------------------------------------------------------------
+// DeleteFile and RenameFile of a file in this folder fail, as on a disk that
+// refuses them; the empty folder (and Reset) lets them act again.
+void FailFileMovesIn(const std::string& folder);
+
 }  // namespace plat::testing

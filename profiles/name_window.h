@@ -11,17 +11,10 @@ std::string GetNameWindow(const std::vector<std::string>& existingNames);
 class TMenuE;
 namespace plat {
 class ImageFont;
-class Image;
 }  // namespace plat
 
-// What the window stands on: the best-scores backdrop, its panel and the
-// sunken field the name is typed in. Any of them may be missing; the window
-// then draws without it.
-struct NameWindowPictures {
-    std::shared_ptr<plat::Image> backdrop, panel, field;
-};
-NameWindowPictures LoadNameWindowPictures();
-
+// The window's font, and its OK (id 1) and Cancel (id 2) added to a menu.
+std::shared_ptr<plat::ImageFont> LoadNameWindowFont();
+void AddNameWindowButtons(TMenuE& menu, const std::shared_ptr<plat::ImageFont>& font);
 // One frame of the window's drawing, up to (not including) the Flip.
-void DrawNameWindow(const std::string& name, bool taken, const std::shared_ptr<plat::ImageFont>& font, TMenuE& menu,
-                    const NameWindowPictures& pictures);
+void DrawNameWindow(const std::string& name, bool taken, const std::shared_ptr<plat::ImageFont>& font, TMenuE& menu);

@@ -86,13 +86,10 @@ int TProfileManager::UpdateList() {
         if (portal != portalName) continue;  // another portal's player: left alone
         profiles.push_back(p);
     }
-    // The player who was current stays so whenever they are still listed:
-    // renaming or deleting someone else must not hand the game to whoever
-    // sorts first. Only when they are gone does the first one take over.
-    if (!profiles.empty()) {
-        const TProfilePtr same = current ? Find(current->name) : nullptr;
-        SetCurrent(same ? same : profiles.front());
-    }
+    // Every listing hands the game to the first profile listed; a caller
+    // that wants another one (the player who plays, after a rename or a
+    // delete of someone else) selects it afterwards.
+    if (!profiles.empty()) SetCurrent(profiles.front());
     return 0;
 }
 
@@ -125,12 +122,8 @@ int TProfileManager::RenameProfile(const std::string& oldName, const std::string
     // The rename would replace whatever lies there: a profile of another
     // portal, or one this run could not read.
     if (!UsableName(newName) || plat::FileType(target) != 0) return -1;
-    const bool wasCurrent = current && current->name == oldName;
     if (!plat::RenameFile(p->path, target)) Report("The profile " + p->path + " could not be renamed.");
     UpdateList();
-    // The current player keeps playing under the new name (under the old
-    // one when the file could not be moved).
-    if (wasCurrent) SelectProfile(newName);
     return 1;
 }
 

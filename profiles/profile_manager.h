@@ -31,16 +31,16 @@ public:
     // Lists the folder again: every former profile object (and its unsaved
     // changes) is dropped; regular files of size 0 are deleted; files of the
     // extension are read, and those of another portal name passed over.
-    // Afterwards the profile that was current is current again when it is
-    // still listed, else the first listed one (unchanged when none is
-    // listed). An unreadable folder is a fatal error.
+    // Afterwards the first listed profile is current (unchanged when none
+    // is listed). An unreadable folder is a fatal error.
     int UpdateList();
-    // 1 deleted (and listed again), 0 no listed profile of that name.
+    // 1 deleted (and listed again, the first listed current), 0 no listed
+    // profile of that name.
     int DeleteProfile(const std::string& name);
     // 1 renamed and listed again (or newName equal to oldName: nothing to
     // do), 0 no listed profile called oldName, -1 refused: newName is not a
-    // usable file name or a file of that name exists already. The current
-    // profile, renamed, stays current under its new name.
+    // usable file name or a file of that name exists already. Like every
+    // listing, it leaves the first listed profile current.
     int RenameProfile(const std::string& oldName, const std::string& newName);
     // 1 made current, 0 not listed (current unchanged).
     int SelectProfile(const std::string& name);

@@ -44,14 +44,13 @@ int TProfileLoader::Load() {
         const char* picture;
         float x, y;
     };
-    // Two rows centred on x 400 with a word's gap between buttons, the lower
-    // one ending well above the panel's inner border (near y 533) and the
-    // upper one below the tenth name row.
-    static const Item kList[] = {{1, "gfx/gui/profile-ok.png", 333, 474},
-                                 {2, "gfx/gui/profile-cancel.png", 387, 474},
-                                 {3, "gfx/gui/profile-new.png", 279, 501},
-                                 {4, "gfx/gui/profile-rename.png", 348, 501},
-                                 {5, "gfx/gui/profile-delete.png", 446, 501}};
+    // Where the list's words stand is fixed; their pictures are cut to fit
+    // between these corners.
+    static const Item kList[] = {{1, "gfx/gui/profile-ok.png", 339, 485},
+                                 {2, "gfx/gui/profile-cancel.png", 381, 485},
+                                 {3, "gfx/gui/profile-new.png", 291, 513},
+                                 {4, "gfx/gui/profile-rename.png", 348, 513},
+                                 {5, "gfx/gui/profile-delete.png", 434, 513}};
     auto add = [](const TMenuPtr& menu, const TPictureSource& picture, int id, float x, float y) {
         menu->AddItem(CreateImageButton(picture, CreateDim(x, y, 0, 0, 0, 1, 1, 0), id, 1.0f, kHoverDarken));
     };
@@ -77,8 +76,6 @@ int TProfileLoader::Load() {
     tooManyTexts[0] = MakeText("you can not", 295, 276, font);
     tooManyTexts[1] = MakeText("create more", 294, 299, font);
     tooManyTexts[2] = MakeText("profiles", 333, 322, font);
-    dialogPanel = plat::LoadImage("gfx/gui/name-panel.png", -1);
-    nameField = plat::LoadImage("gfx/gui/name-field.png", -1);
     return 0;
 }
 
@@ -269,6 +266,7 @@ void TProfileLoader::RenamePage() {
             state = kListPage;
         } else {
             const std::string oldName = selectedName;
+            const std::string playing = CurrentName();
             const int renamed = profile->RenameProfile(oldName, newName);
             if (renamed == -1) {
                 // A file of that name lies in the folder already (a
@@ -278,6 +276,8 @@ void TProfileLoader::RenamePage() {
                 UpdateList();
                 state = kListPage;
                 selectedName = newName;
+                const bool moved = !Listed(oldName);
+                KeepPlaying(moved && playing == oldName ? newName : playing);
                 PlayerMoved(oldName, newName);
             }
         }
@@ -286,8 +286,12 @@ void TProfileLoader::RenamePage() {
     }
 }
 
-// The store keeps the current player current through a rename or a delete
-// of another; the names this screen holds follow the file.
+// The store's fresh listing after a rename or a delete makes whoever is
+// listed first current. Left so, the next save of the game would land in
+// another player's profile: the one who plays goes on playing.
+void TProfileLoader::KeepPlaying(const std::string& playing) { profile->SelectProfile(playing); }
+
+// The names this screen holds follow the file.
 void TProfileLoader::PlayerMoved(const std::string& from, const std::string& to) {
     if (Listed(from)) return;  // the file could not be moved or deleted
     listChanged = true;
@@ -299,11 +303,13 @@ void TProfileLoader::DeletePage() {
     const int answer = OkCancelAnswer();
     if (answer == 1 && ProfileCount() > 1) {
         const std::string gone = selectedName;
+        const std::string playing = CurrentName();
         profile->DeleteProfile(gone);
         UpdateList();
         state = kListPage;
-        // The current player stays current unless it was the one deleted;
-        // then the first listed one is.
+        // Whoever played plays on, highlighted; when they were the one
+        // deleted, the first listed one does.
+        KeepPlaying(playing);
         selectedName = CurrentName();
         PlayerMoved(gone, "");
     } else if (answer == 2) {

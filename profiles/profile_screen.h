@@ -39,8 +39,6 @@ public:
     std::array<TTextPtr, 2> deleteQuestionTexts{};
     std::array<TTextPtr, 3> lastProfileTexts{};
     std::array<TTextPtr, 3> tooManyTexts{};
-    plat::ImagePtr dialogPanel;  // the smaller panel of pages 2..7
-    plat::ImagePtr nameField;    // the field the typed name is written in
     int nameExists = 0;
     int maxNameLength = 10;
     // The player current when the screen opened, whom Cancel brings back
@@ -101,6 +99,9 @@ private:
     bool CreateAndPlay(const std::string& name, bool select);
     // Cancel on the list: the player of the screen's opening is current again.
     void BackToOpeningPlayer();
+    // The player who played before a rename or delete is current again
+    // (while still listed).
+    void KeepPlaying(const std::string& playing);
     // A player renamed (to) or deleted (to empty) on this screen.
     void PlayerMoved(const std::string& from, const std::string& to);
     void CentreNameText();

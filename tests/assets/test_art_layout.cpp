@@ -737,45 +737,34 @@ TEST_F(ArtLayout, OptionsRowsClearThePanelBorderAndTheTickBox) {
 }
 
 // ---- name dialog -----------------------------------------------------------------------------------
-// Naming a player: a panel the size of the dialog, a field round the name
-// with the caret after it, and the prompt centred on the name's middle.
-TEST_F(ArtLayout, NameDialogHasAFieldACaretAndAFittedPanel) {
+// Naming a player: the page stands on the options window's panel at the
+// window's place, with no field or caret of its own, and the longest name
+// and every line at their fixed places lie well inside the panel.
+TEST_F(ArtLayout, NameDialogStandsOnTheOptionsWindowsPanel) {
     profileLoader = std::make_shared<TProfileLoader>();
     profileLoader->Load();
-    ASSERT_TRUE(profileLoader->dialogPanel && profileLoader->nameField);
+    const plat::ImagePtr panelImage = plat::LoadImage(std::string("gfx/gui/pod-menu.png"), -1);
+    ASSERT_TRUE(panelImage);
+    profileLinks.panelImage = [panelImage] { return panelImage; };
     profileLoader->state = 2;
     profileLoader->nameText->text = "mmmmmmmmmm";  // the longest name, in the widest letters
     profileLoader->nameExists = 1;
     profileLoader->nameText->dim->x = 400.0f - profileLoader->nameText->Width() / 2.0f;
     pt::ClearDrawCalls();
     profileLoader->DrawPage();
-    Rect panel{}, field{};
-    ASSERT_TRUE(DrawnRect(profileLoader->dialogPanel, panel)) << "the dialog's panel";
-    ASSERT_TRUE(DrawnRect(profileLoader->nameField, field)) << "the name field";
-    const TTextPtr name = profileLoader->nameText;
-    const float nameLeft = name->dim->x, nameRight = nameLeft + name->Width();
-    EXPECT_LT(field.x0 + 4, nameLeft);
-    EXPECT_GT(field.x1 - 10, nameRight) << "room for the caret";
-    EXPECT_LT(field.y0, name->dim->y + 4);
-    EXPECT_GT(field.y1, name->dim->y + 18);
-    // The caret: a thin upright bar just after the name, inside the field.
-    int carets = 0;
-    for (const pt::DrawCall& c : pt::DrawCalls())
-        if (c.kind == pt::DrawCall::RECT && c.w <= 3 && c.h >= 12 && c.x >= nameRight && c.x <= nameRight + 8 &&
-            c.y >= field.y0 && c.y + c.h <= field.y1)
-            ++carets;
-    EXPECT_EQ(carets, 1);
-    // Centred lines, and a panel holding them, Ok and the notice with little to spare.
-    for (const TTextPtr& t : {profileLoader->promptTexts[0], profileLoader->promptTexts[1],
+    profileLinks.panelImage = nullptr;
+    Rect panel{};
+    ASSERT_TRUE(DrawnRect(panelImage, panel)) << "the options window's panel";
+    EXPECT_EQ(panel.x0, 229);
+    EXPECT_EQ(panel.y0, 200);
+    for (const pt::DrawCall& c : pt::DrawCalls()) EXPECT_NE(c.kind, pt::DrawCall::RECT) << "no caret";
+    for (const TTextPtr& t : {profileLoader->nameText, profileLoader->promptTexts[0], profileLoader->promptTexts[1],
                               profileLoader->nameExistsText}) {
-        EXPECT_NEAR(t->dim->x + t->Width() / 2.0f, 400.0f, 1.0f) << t->text;
-        EXPECT_GT(t->dim->y, panel.y0 + 12) << t->text;
-        EXPECT_LT(t->dim->y + 24, panel.y1 - 12) << t->text;
-        EXPECT_GT(t->dim->x, panel.x0 + 16) << t->text;
+        EXPECT_GT(t->dim->y, panel.y0 + 30) << t->text;
+        EXPECT_LT(t->dim->y + 30, panel.y1 - 30) << t->text;
+        EXPECT_GT(t->dim->x, panel.x0 + 30) << t->text;
+        EXPECT_LT(t->dim->x + t->Width(), panel.x1 - 30) << t->text;
     }
-    EXPECT_LT(panel.y1 - panel.y0, 280.0f) << "a panel sized to three lines, the buttons and a notice";
-    EXPECT_LT(panel.x1 - panel.x0, 330.0f);
-    EXPECT_NEAR((panel.x0 + panel.x1) / 2.0f, 400.0f, 2.0f);
 }
 
 // ---- hiscores --------------------------------------------------------------------------------------

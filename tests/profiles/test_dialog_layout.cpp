@@ -1,6 +1,7 @@
-// The profile screen's dialogs as drawn with the built game's panel and
-// font: every line each can show, the "name exist" warning included, stands
-// on the panel's plain velvet, off its frame, rune band and corner studs.
+// The profile screen's dialogs as drawn with the built game's panel (the
+// options window's, at its place) and font: every line each can show at its
+// fixed place, the "name exist" warning included, stands on the panel's
+// plain velvet, off its frame, rune band and corner studs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,9 @@ namespace layout = quill_test::layout;
 class DialogLayout : public ScreenTest {};
 
 TEST_F(DialogLayout, NoLineOfAnyDialogCrossesThePanelBorder) {
-    ASSERT_TRUE(profileLoader->dialogPanel);
+    const plat::ImagePtr panel = plat::LoadImage(std::string("gfx/gui/pod-menu.png"), -1);
+    ASSERT_TRUE(panel);
+    profileLinks.panelImage = [panel] { return panel; };
     struct Case {
         const char* page;
         int state;
@@ -41,7 +44,7 @@ TEST_F(DialogLayout, NoLineOfAnyDialogCrossesThePanelBorder) {
                                             [](const layout::Letter& l) { return l.text == "name exist"; });
             EXPECT_TRUE(warned) << "the warning was drawn";
         }
-        for (const std::string& fault : layout::LettersOnBorder(profileLoader->dialogPanel, letters))
+        for (const std::string& fault : layout::LettersOnBorder(panel, letters))
             ADD_FAILURE() << fault;
     }
 }

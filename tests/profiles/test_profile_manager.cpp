@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "core/own_file.h"
 #include "support/own_file_faults.h"
@@ -110,7 +111,7 @@ TEST_F(ProfileManager, NoNameWhoseFileExistsIsEverCreatedOrRenamedOnto) {
     EXPECT_EQ(profile->NewProfile("Anna"), 1);
 }
 
-TEST_F(ProfileManager, RenameMovesTheFileAndTheCurrentPlayerStaysCurrent) {
+TEST_F(ProfileManager, RenameMovesTheFileAndTheFirstListedBecomesCurrent) {
     WriteProfile("anna", Text("Velmora"));
     WriteProfile("bob", Text("Velmora"));
     WriteProfile("cara", Text("Velmora"));
@@ -121,10 +122,11 @@ TEST_F(ProfileManager, RenameMovesTheFileAndTheCurrentPlayerStaysCurrent) {
     EXPECT_EQ(plat::FileType(PathOf("bob")), 0);
     EXPECT_EQ(Bytes(PathOf("zed")), bytes);
     EXPECT_EQ(profile->GetProfilesList(), (std::vector<std::string>{"anna", "cara", "zed"}));
-    EXPECT_EQ(profile->CurrentName(), "zed") << "the one renamed, under the new name";
+    EXPECT_EQ(profile->CurrentName(), "anna") << "the current one renamed: the first listed";
+    profile->SelectProfile("zed");
     EXPECT_EQ(profile->RenameProfile("cara", "ada"), 1);
     EXPECT_EQ(profile->GetProfilesList(), (std::vector<std::string>{"ada", "anna", "zed"}));
-    EXPECT_EQ(profile->CurrentName(), "zed") << "another renamed: not the first listed";
+    EXPECT_EQ(profile->CurrentName(), "ada") << "another renamed: the first listed, the renamed one here";
     EXPECT_EQ(profile->RenameProfile("nobody", "x"), 0);
 }
 
@@ -146,10 +148,59 @@ TEST_F(ProfileManager, DeleteAndSelect) {
     profile->SelectProfile("cara");
     EXPECT_EQ(profile->DeleteProfile("bob"), 1);
     EXPECT_EQ(plat::FileType(PathOf("bob")), 0);
-    EXPECT_EQ(profile->CurrentName(), "cara") << "another deleted: the current one stays";
+    EXPECT_EQ(profile->CurrentName(), "anna") << "another deleted: still the first listed";
+    profile->SelectProfile("cara");
     EXPECT_EQ(profile->DeleteProfile("bob"), 0);
+    EXPECT_EQ(profile->CurrentName(), "cara") << "nothing deleted, nothing listed";
     EXPECT_EQ(profile->DeleteProfile("cara"), 1);
     EXPECT_EQ(profile->CurrentName(), "anna") << "the current one deleted: the first listed";
+}
+
+// Every listing, and so every list operation that lists the folder again,
+// leaves the first listed profile current; only making a profile selects
+// the one made. Bob plays before each step.
+TEST_F(ProfileManager, EveryListingLeavesTheFirstListedCurrent) {
+    struct Case {
+        const char* step;
+        std::function<int()> act;
+        int result;
+        std::vector<std::string> listed;
+        const char* current;
+    };
+    const Case cases[] = {
+        {"listing", [] { return profile->UpdateList(); }, 0, {"anna", "bob", "cara"}, "anna"},
+        {"renaming another", [] { return profile->RenameProfile("cara", "dan"); }, 1, {"anna", "bob", "dan"}, "anna"},
+        {"renaming the one current", [] { return profile->RenameProfile("bob", "ben"); }, 1, {"anna", "ben", "cara"},
+         "anna"},
+        {"deleting another", [] { return profile->DeleteProfile("cara"); }, 1, {"anna", "bob"}, "anna"},
+        {"making a profile", [] { return profile->NewProfile("cid"); }, 1, {"anna", "bob", "cara", "cid"}, "cid"},
+        {"selecting one not listed", [] { return profile->SelectProfile("zoe"); }, 0, {"anna", "bob", "cara"}, "bob"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        for (const char* n : {"anna", "bob", "cara", "dan", "ben", "cid"}) plat::DeleteFile(PathOf(n));
+        for (const char* n : {"anna", "bob", "cara"}) WriteProfile(n, Text("Velmora"));
+        profile->UpdateList();
+        ASSERT_EQ(profile->SelectProfile("bob"), 1);
+        EXPECT_EQ(c.act(), c.result);
+        EXPECT_EQ(profile->GetProfilesList(), c.listed);
+        EXPECT_EQ(profile->CurrentName(), c.current);
+    }
+}
+
+// A profile of another portal is left on disk, and none of the list
+// operations reaches it by name.
+TEST_F(ProfileManager, AnotherPortalsProfileCanBeNeitherSelectedDeletedNorRenamed) {
+    WriteProfile("anna", Text("Velmora"));
+    WriteProfile("dora", Text("Elsewhere"));
+    profile->UpdateList();
+    const std::string dora = Bytes(PathOf("dora"));
+    EXPECT_EQ(profile->SelectProfile("dora"), 0);
+    EXPECT_EQ(profile->DeleteProfile("dora"), 0);
+    EXPECT_EQ(profile->RenameProfile("dora", "dot"), 0);
+    EXPECT_EQ(Bytes(PathOf("dora")), dora);
+    EXPECT_EQ(plat::FileType(PathOf("dot")), 0);
+    EXPECT_EQ(profile->CurrentName(), "anna");
 }
 
 TEST_F(ProfileManager, OnlySavedValuesOutliveAListing) {

@@ -325,6 +325,46 @@ TEST_F(ProfileScreen, CancelBringsBackThePlayerOfTheOpeningOrTheFirstWhenTheyAre
     }
 }
 
+// A disk that refuses to move or delete a player's file: the player stays
+// listed under the old name, and Cancel still brings back the one who played
+// when the screen opened, under that name, even after another player was
+// made and played in between.
+TEST_F(ProfileScreen, ARenameOrDeleteTheDiskRefusesLeavesTheOneCancelBringsBack) {
+    struct Case {
+        const char* name;
+        int button;
+        const char* typed;  // on the rename page
+    };
+    const Case cases[] = {{"rename of the one playing", kRenameX, "x"}, {"delete of the one playing", kDeleteX, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& n : profile->GetProfilesList()) profile->DeleteProfile(n);
+        Players({"anna", "bob", "cara"});
+        profile->SelectProfile("cara");
+        LoadProfile();
+        Open(1);
+        plat::testing::FailFileMovesIn(folder);
+        plat::testing::ClearNotifications();
+        Click(c.button, kLowY);
+        Type(c.typed);
+        Key(13);
+        plat::testing::FailFileMovesIn("");
+        ASSERT_EQ(profileLoader->state, 1);
+        EXPECT_EQ(Rows(), (std::vector<std::string>{"anna", "bob", "cara"})) << "the file stayed";
+        EXPECT_FALSE(plat::testing::Notifications().empty()) << "the player is told";
+        EXPECT_EQ(profile->CurrentName(), "cara") << "the one playing plays on";
+        Click(kNewX, kLowY);
+        Type("dan");
+        Key(13);
+        ASSERT_EQ(profile->CurrentName(), "dan");
+        EXPECT_TRUE(Click(kCancelX, kOkY));
+        EXPECT_EQ(profile->CurrentName(), "cara");
+        std::string opts;
+        ASSERT_TRUE(plat::LoadText(dir_ + "/data/options.tsc", opts));
+        EXPECT_NE(opts.find("lastProfile=\"cara\""), std::string::npos) << opts;
+    }
+}
+
 TEST_F(ProfileScreen, RenamingToItsOwnNameJustGoesBack) {
     Players({"anna"});
     Open(1);
@@ -431,8 +471,8 @@ TEST_F(ProfileScreen, AClickJustBelowTheLineBetweenTwoRowsSelectsTheLowerRow) {
 }
 
 // Ten players fill the list down to the buttons: no row's box shares a point
-// with a button, so a click in the band where the tenth row's letter box
-// (y 452-482) met Ok and Cancel (from y 474) hits one thing at most.
+// with a button, so a click just under the tenth row, on the top of Ok and
+// Cancel (from y 485), hits one thing at most.
 TEST_F(ProfileScreen, TenPlayersRowsAndButtonsNeverShareAClick) {
     std::vector<std::string> names;
     for (int i = 1; i <= 10; ++i) names.push_back("profile " + std::string(i < 10 ? "0" : "") + std::to_string(i));
@@ -456,9 +496,9 @@ TEST_F(ProfileScreen, TenPlayersRowsAndButtonsNeverShareAClick) {
         int row;  // the row the click selects, -1 none
     };
     const Case cases[] = {
-        {"the top of Ok", kOkX, 476, true, -1},
-        {"between Ok and Cancel", 379, 478, false, -1},
-        {"the top of Cancel", kCancelX, 475, true, -1},
+        {"the top of Ok", kOkX, 487, true, -1},
+        {"between Ok and Cancel", 380, 489, false, -1},
+        {"the top of Cancel", kCancelX, 486, true, -1},
         {"the tenth row itself", 400, RowY(9), false, 9},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 // The profile screen and the name-entry window on the real device (SDL's
 // offscreen driver): the list page with a highlighted player, the first-run
-// page with a typed name, and the name window with its warning, saved under
-// test-output/ for a person to look at.
+// page with a typed name, the dialogs, and the name window with its warning,
+// saved under test-output/ for a person to look at.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -196,15 +196,31 @@ TEST_F(ProfilesDisplay, TheNewPlayerPageWithATakenName) {
     EXPECT_GT(Colours(shot, 330, 445, 140, 26, 2).size(), 10u) << "the warning";
 }
 
+// The question and the two notices, each on the options window's panel.
+TEST_F(ProfilesDisplay, TheDeleteQuestionAndTheNotices) {
+    profileLoader->UpdateList();
+    const struct {
+        int state;
+        const char* file;
+    } kPages[] = {{4, "profiles-delete.png"}, {6, "profiles-last-player.png"}, {7, "profiles-too-many.png"}};
+    for (const auto& page : kPages) {
+        SCOPED_TRACE(page.file);
+        profileLoader->state = page.state;
+        profileLoader->nameText->text = "cara lee";
+        profileLoader->nameText->dim->x = 400 - profileLoader->nameText->Width() / 2;
+        const plat::PixmapPtr shot = Shoot(page.file, 5);
+        ASSERT_TRUE(shot);
+        EXPECT_GT(Colours(shot, 280, 276, 240, 70, 2).size(), 20u) << "the lines";
+        EXPECT_GT(Colours(shot, 339, 380, 80, 26, 2).size(), 10u) << "the buttons";
+    }
+}
+
 TEST_F(ProfilesDisplay, TheNameWindowWithATakenName) {
     TMenuE menu;
-    const plat::FontPtr font = plat::LoadImageFont("gfx/gui/comic.ttf", 16, 4);
+    const plat::FontPtr font = LoadNameWindowFont();
     ASSERT_TRUE(font);
-    menu.AddItem(CreateTextAnimButtonE(std::string("gfx/gui/textButton.png"), 100, 200, 1, "OK", font, 0, 0, 0));
-    menu.AddItem(CreateTextAnimButtonE(menu.GetItem(1)->image, 250, 200, 2, "Cancel", font, 0, 0, 0));
-    const NameWindowPictures pictures = LoadNameWindowPictures();
-    ASSERT_TRUE(pictures.backdrop && pictures.panel && pictures.field);
-    DrawNameWindow("anna", true, font, menu, pictures);
+    AddNameWindowButtons(menu, font);
+    DrawNameWindow("anna", true, font, menu);
     const plat::PixmapPtr shot = plat::GrabPixmap(0, 0, 800, 600);
     plat::Flip(-1);
     ASSERT_TRUE(shot);
@@ -215,25 +231,19 @@ TEST_F(ProfilesDisplay, TheNameWindowWithATakenName) {
             for (int x = x0; x < x0 + w; ++x) n += Brightness(shot, x, y) > 600;
         return n;
     };
-    // White letters on the panel, the prompt and the notice centred over the
-    // two buttons (100..390): as much of their ink left of x 245 as right.
-    auto balanced = [&](int y0, int h) {
-        const int left = light(100, y0, 145, h), right = light(245, y0, 145, h);
-        EXPECT_GT(left + right, 60) << "letters at y " << y0;
-        EXPECT_LT(std::abs(left - right), (left + right) / 3 + 4) << "at y " << y0 << ": " << left << " | " << right;
-    };
-    balanced(100, 20);
-    balanced(300, 20);
+    // White letters on the cleared screen: the prompt from x 150, the
+    // notice from x 100, the name centred on x 150.
+    EXPECT_GT(light(150, 100, 140, 20), 60) << "the prompt";
+    EXPECT_EQ(light(120, 95, 28, 26), 0) << "nothing left of the prompt";
+    EXPECT_GT(light(100, 300, 180, 20), 60) << "the notice";
+    EXPECT_EQ(light(70, 295, 28, 26), 0) << "nothing left of the notice";
+    const int nameLeft = light(110, 150, 40, 22), nameRight = light(150, 150, 40, 22);
+    EXPECT_GT(nameLeft, 8) << "the name";
+    EXPECT_LT(std::abs(nameLeft - nameRight), (nameLeft + nameRight) / 3 + 4) << nameLeft << " | " << nameRight;
     EXPECT_GT(light(150, 208, 40, 16), 8) << "OK caption";
-    EXPECT_EQ(light(195, 210, 30, 12), 0) << "no caption right of OK on the plank";
     EXPECT_GT(Colours(shot, 100, 200, 290, 32, 2).size(), 10u) << "buttons";
-    // The name lies inside its dark field, which stands out from the panel
-    // round it: darker than the panel just above and below the field.
-    EXPECT_GT(light(215, 150, 60, 22), 20) << "the typed name";
-    EXPECT_LT(MeanBrightness(shot, 140, 155, 20, 8), MeanBrightness(shot, 140, 126, 20, 8) - 10)
-        << "the field is sunken into the panel";
-    // Round the panel, the best-scores backdrop, not a blank screen.
-    EXPECT_GT(Colours(shot, 450, 0, 350, 600, 2).size(), 100u) << "the backdrop";
+    // Nothing behind them: the rest of the screen is blank.
+    EXPECT_LT(MeanBrightness(shot, 450, 0, 350, 600), 2.0) << "a cleared screen";
 }
 
 }  // namespace

@@ -378,16 +378,17 @@ void Letters(std::vector<Recipe>& out) {
         {"menu-play-puzzles", "Play puzzles"},
     };
     // The board list's three names share one size, the menu captions' own
-    // unless the longest, "Time attack", would spread its ink past 113 px.
-    const double listPx = std::min(21.0, 21.0 * 113.0 / MeasureText(F_UNCIAL, 21, "Time attack").Width());
+    // unless the longest, "Time attack", would spread its ink past 90 px.
+    const double listPx = std::min(21.0, 21.0 * 90.0 / MeasureText(F_UNCIAL, 21, "Time attack").Width());
     for (const Item& it : kBank) {
         bool big = std::string(it.file) == "menu-options-big" || std::string(it.file).rfind("playQ", 0) == 0;
         const bool list = std::string(it.file).find("-lvl") != std::string::npos;
         // "Full screen" is centred on x 390 with its tick box from x 474: kept
         // to 120 px so a gap shows between them.
-        // The list names are centred on x 280 with the tick from x 352 and
-        // zoom by 1.14 under the pointer: ink at most 113 px, within 6-px margins.
-        const int maxW = std::string(it.file) == "menu-fullscreen" ? 120 : list ? 128 : 300;
+        // The list names are centred on x 280 with the tick's ink from x 340
+        // and zoom by 1.14 under the pointer: ink at most 90 px, within 6-px
+        // margins.
+        const int maxW = std::string(it.file) == "menu-fullscreen" ? 120 : list ? 112 : 300;
         Cap(out, std::string("gfx/fonts/") + it.file + ".png", it.text, F_UNCIAL, big ? 24 : (list ? listPx : 21),
             CS_GOLD, 26, maxW);
     }
@@ -411,12 +412,27 @@ void Buttons(std::vector<Recipe>& out) {
     PlaqueButton(out, "gfx/fonts/menu_mapa.png", 84, 32, "Menu", F_UNCIAL, 20, false);
     PlaqueButton(out, "gfx/fonts/play_mapa.png", 84, 32, "Play", F_UNCIAL, 20, false);
     PlaqueButton(out, "gfx/gui/profile-change.png", 150, 30, "Change profile", F_UNCIAL, 17, false);
-    // Profile screen words, darkened on hover by the game.
-    BoxCaption(out, "gfx/gui/profile-ok.png", 38, 26, "Ok", F_UNCIAL, 20, CS_GOLD, false);
-    BoxCaption(out, "gfx/gui/profile-cancel.png", 80, 26, "Cancel", F_UNCIAL, 20, CS_GOLD, false);
-    BoxCaption(out, "gfx/gui/profile-new.png", 55, 26, "New", F_UNCIAL, 20, CS_GOLD, false);
-    BoxCaption(out, "gfx/gui/profile-rename.png", 84, 26, "Rename", F_UNCIAL, 20, CS_GOLD, false);
-    BoxCaption(out, "gfx/gui/profile-delete.png", 75, 26, "Delete", F_UNCIAL, 20, CS_GOLD, false);
+    // Profile screen words, darkened on hover by the game. The list puts
+    // them in two rows from (339, 485) and (291, 513), the lower one just
+    // above the menu panel's inner rule (y 535): each word's ink keeps to
+    // the top of its box, which reaches below it only to take clicks.
+    struct ProfileWord {
+        const char* path;
+        int w;
+        const char* text;
+    };
+    static const ProfileWord kProfileWords[] = {{"gfx/gui/profile-ok.png", 38, "Ok"},
+                                                {"gfx/gui/profile-cancel.png", 80, "Cancel"},
+                                                {"gfx/gui/profile-new.png", 55, "New"},
+                                                {"gfx/gui/profile-rename.png", 84, "Rename"},
+                                                {"gfx/gui/profile-delete.png", 75, "Delete"}};
+    for (const ProfileWord& word : kProfileWords) {
+        out.push_back(Picture(word.path, [word](Context& ctx) {
+            Canvas c(word.w, 26);
+            FitCaption(c, F_UNCIAL, 19, word.w / 2.0, 7, word.w - 6, word.text, CS_GOLD);
+            ctx.Png(c, word.path);
+        }));
+    }
     // Lit looks of captions painted into full-screen pictures.
     BoxCaption(out, "gfx/puzzle/b-menu.png", 73, 20, "Menu", F_UNCIAL, 18, CS_GOLD_LIT, true);
     BoxCaption(out, "gfx/puzzle/b-hint.png", 113, 20, "Hint", F_UNCIAL, 18, CS_GOLD_LIT, true);
@@ -449,50 +465,6 @@ void Menus(std::vector<Recipe>& out) {
         CornerStuds(c.cr, 20, 322, 24, 342, 5);
         c.Shadow(3, 2, 4, {0, 0, 0}, 0.6);
         ctx.Png(c, "gfx/gui/pod-menu.png");
-    }));
-    // The profile screen's dialogs (a name to type, a question, a notice):
-    // lines at y 276..345, Ok and Cancel at 380..406, the warning under them
-    // at 445, its letters' ink down to about 470. The panel is drawn centred
-    // on x 400 from y 238 and holds just that, not the whole menu window:
-    // its inner rule and rune band run below the warning's last row of ink.
-    out.push_back(Picture("gfx/gui/name-panel.png", [](Context& ctx) {
-        Canvas c(312, 272);
-        NightPanel(c, 4, 4, 300, 260, 16, ctx.seed);
-        CornerStuds(c.cr, 18, 294, 18, 254, 4);
-        c.Shadow(3, 4, 5, {0, 0, 0}, 0.6);
-        ctx.Png(c, "gfx/gui/name-panel.png");
-    }));
-    // The sunken field the typed name is written in, centred on (400, 343).
-    out.push_back(Picture("gfx/gui/name-field.png", [](Context& ctx) {
-        Canvas c(232, 34);
-        cairo_t* cr = c.cr;
-        RoundRect(cr, 2, 2, 228, 30, 7);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 2, 0, 32);
-        AddStop(g, 0, Hex(0x04041a), 0.95);
-        AddStop(g, 1, Hex(0x141446), 0.9);
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
-        // Lit from above: the top inner edge in shadow, the lower rim catching light.
-        cairo_move_to(cr, 9, 4.5);
-        cairo_line_to(cr, 223, 4.5);
-        SetColor(cr, {0, 0, 0}, 0.6);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-        GoldFrame(c, 1, 1, 230, 32, 1.6, 7);
-        ctx.Png(c, "gfx/gui/name-field.png");
-    }));
-    // The free-standing name window: its two planks span x 100..390 at y
-    // 200..232 and its notice stands at y 300, so the panel, drawn from
-    // (56, 58), runs 60..430 x 62..344 with the lines centred on x 245.
-    out.push_back(Picture("gfx/gui/name-window.png", [](Context& ctx) {
-        Canvas c(382, 296);
-        NightPanel(c, 4, 4, 370, 282, 18, ctx.seed);
-        CornerStuds(c.cr, 22, 356, 22, 268, 4);
-        // A faint rule between the buttons and the notice beneath them.
-        GoldRules(c.cr, 84, 294, {208}, 0.3);
-        c.Shadow(3, 4, 6, {0, 0, 0}, 0.65);
-        ctx.Png(c, "gfx/gui/name-window.png");
     }));
     // Board selector panel at (144,200): buttons left of x 280, mini board
     // centred on (490,370) in a sunken well.
