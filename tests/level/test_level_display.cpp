@@ -284,17 +284,7 @@ TEST_F(LevelDisplay, TheSidePanelOnAnUntimedAndATimedQuestBoard) {
         ASSERT_EQ(timeManager->limit > 0, c.timed);
         timeManager->Reset(0);
         board->lastPetrifyTime = plat::MilliSecs();
-        const int now = plat::MilliSecs();
-        const int fx = board->firstUsedColumn, fy = board->firstUsedRow;
-        const int w = board->usedWidth, h = board->usedHeight;
-        for (int y = fy + h - 3; y < fy + h; ++y)
-            for (int x = fx; x < fx + w; ++x) {
-                if (board->shapeLayer[x][y] == 0 || (x + 2 * y) % 5 == 0) continue;
-                const int rune = 1 + (x * 3 + y) % 4;
-                board->runeLayer[x][y] = rune;
-                board->colorLayer[x][y] = razod->getRuneColor(std::to_string(rune));
-                board->placeTimeLayer[x][y] = now;
-            }
+        quill_test::StrewLowerRows(plat::MilliSecs());
         blocks->heldBlock = blocks->_buildNextBlock();
         auto next = std::make_shared<TBlock>();
         for (size_t k = 0; k < c.next.size(); ++k) {
