@@ -1192,8 +1192,8 @@ void Spheres(std::vector<Recipe>& out) {
         // The next-block box, centred where the block is drawn (92, 95),
         // fills the room the sockets leave: a disc less a clearance round
         // every socket, so its sides curve round the rings and its points
-        // reach into the gaps between them. No socket is covered, however
-        // the spheres are drawn over it.
+        // reach into the gaps between them. No socket is covered: a bare one
+        // shows its whole hollow and a sphere sits in a whole ring.
         const double bx = 92, by = 95, reach = 45;
         auto boxShape = [&](double radius, double clearance) {
             cairo_push_group(cr);
