@@ -194,13 +194,16 @@ int TMagicSphere::Update(int withSparks) {
             plat::DrawImage(symbol, static_cast<float>(bx + 15), static_cast<float>(by + 15), 0);
             continue;
         }
-        // A full sphere stays full: after its burst the whole ball and its
-        // symbol remain, so it reads as done. Letting it drain away left only
-        // the closed lid that marks a socket the level does not use, and a
-        // newcomer took that for progress lost.
+        // After its burst a full sphere drains from the bottom up and leaves
+        // its socket bare: the panel's art paints every socket as an emptied
+        // hollow, so a spent sphere reads as used up, not as a lid shut on a
+        // socket the level never used.
         const int t = plat::MilliSecs() - fullSince[i];
-        drawVial(emptyBallImage, bx, by, 0.0f, 1.0f);
-        drawVial(ball, bx, by, 0.0f, 1.0f);
+        float cut = 1.0f;
+        if (t > 2000) cut = std::clamp(1.0f - static_cast<float>(t - 2000) / 500.0f, 0.0f, 1.0f);
+        if (cut <= 0.0f) continue;  // gone: the bare socket alone
+        drawVial(emptyBallImage, bx, by, 0.0f, cut);
+        drawVial(ball, bx, by, 0.0f, cut);
         if (t < 2000) {
             float s = 1.0f;
             if (t < 300)
@@ -222,7 +225,7 @@ int TMagicSphere::Update(int withSparks) {
             plat::SetRotation(0.0f);
             plat::SetAlpha(1.0f);
         }
-        drawVial(symbol, bx + 15, by + 15, 0.0f, 1.0f);
+        drawVial(symbol, bx + 15, by + 15, 0.0f, cut);
     }
     blocks->DrawNextBlock(static_cast<float>(panelX + 92), static_cast<float>(panelY + 95));
     if (withSparks != 0) emitter.Update();

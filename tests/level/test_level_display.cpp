@@ -2,7 +2,8 @@
 // level's background, the spheres, the timer, the points panel, the board
 // with its frame, runes and stones, the boss and the captions of a clear,
 // drawn in the play loop's order and saved as test-output/level.png for a
-// person to look at.
+// person to look at; the sphere panel's states and the side panel of an
+// untimed and a timed quest board beside it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "board/board.h"
 #include "board/stones.h"
@@ -200,11 +202,41 @@ TEST_F(LevelDisplay, TheTallyScrollOverTheClosedDoors) {
     ASSERT_TRUE(picture("level-tally-shut.png"));
 }
 
-// The spheres panel with its shipped art: a sphere filled long ago, one
-// still filling and three sockets the level does not use, saved as
-// test-output/spheres.png. The full sphere keeps its colour, so it reads as
-// done and never as one of the closed grey lids beside it.
-TEST_F(LevelDisplay, AFullSphereStaysLitBesideTheUnusedSockets) {
+// The mean colour and its spread (brightest minus darkest channel) over the
+// middle of sphere socket `sphere` of a grabbed frame whose top-left is the
+// screen's.
+struct Look {
+    double r = 0, g = 0, b = 0, chroma = 0;
+    double ApartFrom(const Look& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+};
+Look SocketLook(const plat::PixmapPtr& frame, int sphere) {
+    const int cx = magicSphere->panelX + magicSphere->ballPositions[static_cast<size_t>(sphere)][0] + 31;
+    const int cy = magicSphere->panelY + magicSphere->ballPositions[static_cast<size_t>(sphere)][1] + 31;
+    Look l;
+    int n = 0;
+    for (int y = cy - 20; y <= cy + 20; y += 2)
+        for (int x = cx - 20; x <= cx + 20; x += 2) {
+            const uint32_t p = plat::ReadPixel(frame, x, y);
+            const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            l.r += r;
+            l.g += g;
+            l.b += b;
+            l.chroma += std::max({r, g, b}) - std::min({r, g, b});
+            ++n;
+        }
+    l.r /= n;
+    l.g /= n;
+    l.b /= n;
+    l.chroma /= n;
+    return l;
+}
+
+// The spheres panel with its shipped art: a sphere filled long ago and gone,
+// one still filling and three sockets the level does not use, saved as
+// test-output/spheres.png. The gone sphere leaves its socket as the unused
+// ones are, an emptied hollow of the panel's; the filling one shows its
+// colour.
+TEST_F(LevelDisplay, AGoneSphereLeavesTheHollowOfAnUnusedSocket) {
     quill_test::LoadPlayPictures();
     blocks->loadSfx();
     board->loadSfx();
@@ -225,39 +257,87 @@ TEST_F(LevelDisplay, AFullSphereStaysLitBesideTheUnusedSockets) {
     ASSERT_TRUE(frame);
     Save(frame, "spheres.png");
 
-    // The mean colour and its spread (brightest minus darkest channel) over
-    // the middle of a socket.
-    struct Look {
-        double r = 0, g = 0, b = 0, chroma = 0;
-    };
-    auto look = [&](int sphere) {
-        const int cx = magicSphere->panelX + magicSphere->ballPositions[static_cast<size_t>(sphere)][0] + 31;
-        const int cy = magicSphere->panelY + magicSphere->ballPositions[static_cast<size_t>(sphere)][1] + 31;
-        Look l;
-        int n = 0;
-        for (int y = cy - 20; y <= cy + 20; y += 2)
-            for (int x = cx - 20; x <= cx + 20; x += 2) {
-                const uint32_t p = plat::ReadPixel(frame, x, y);
-                const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-                l.r += r;
-                l.g += g;
-                l.b += b;
-                l.chroma += std::max({r, g, b}) - std::min({r, g, b});
-                ++n;
-            }
-        l.r /= n;
-        l.g /= n;
-        l.b /= n;
-        l.chroma /= n;
-        return l;
-    };
-    const Look full = look(0);
+    const Look gone = SocketLook(frame, 0), filling = SocketLook(frame, 2);
     for (int unused : {1, 3, 4}) {
         SCOPED_TRACE(unused);
-        const Look lid = look(unused);
-        const double apart = std::abs(full.r - lid.r) + std::abs(full.g - lid.g) + std::abs(full.b - lid.b);
-        EXPECT_GT(apart, 90.0) << "the full sphere's colour against the lid's";
-        EXPECT_GT(full.chroma, lid.chroma + 30.0) << "the full sphere is coloured, the lid grey";
+        const Look bare = SocketLook(frame, unused);
+        EXPECT_LT(gone.ApartFrom(bare), 8.0) << "the gone sphere's socket against an unused one";
+        EXPECT_GT(filling.chroma, bare.chroma + 30.0) << "the filling sphere is coloured, the hollow not";
+    }
+}
+
+// The whole play screen of a quest board without a time limit and of one
+// with a limit, saved as test-output/board-untimed.png and board-timed.png:
+// spheres gone, vanishing, filling and empty, the next block in its box, and
+// the timer. The untimed board's hourglass window is shut, not black; the
+// timed board's shows its gauge.
+TEST_F(LevelDisplay, TheSidePanelOnAnUntimedAndATimedQuestBoard) {
+    quill_test::LoadPlayPictures();
+    blocks->loadSfx();
+    board->loadSfx();
+    level->loadSfx();
+    // The widest next block and the fullest: a line of three, a cross.
+    struct Case {
+        const char* file;
+        bool timed;
+        const char* picture;
+        std::vector<std::pair<int, int>> next;
+    } cases[] = {{"level_08.tsc", false, "board-untimed.png", {{0, 0}, {1, 0}, {2, 0}}},
+                 {"level_13.tsc", true, "board-timed.png", {{1, 0}, {0, 1}, {1, 1}, {2, 1}, {1, 2}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        gameState = 1;
+        level->Set(c.file);
+        ASSERT_EQ(level->TryLoad(0), 1);
+        level->loadGfx();
+        board->createBoardImage(1);
+        ASSERT_EQ(level->goalType, 1);
+        ASSERT_EQ(timeManager->limit > 0, c.timed);
+        timeManager->Reset(0);
+        board->lastPetrifyTime = plat::MilliSecs();
+        quill_test::StrewLowerRows(plat::MilliSecs());
+        blocks->heldBlock = blocks->_buildNextBlock();
+        auto next = std::make_shared<TBlock>();
+        for (size_t k = 0; k < c.next.size(); ++k) {
+            const size_t i = static_cast<size_t>(c.next[k].first), j = static_cast<size_t>(c.next[k].second);
+            next->cells[i][j] = next->colors[i][j] = 1 + static_cast<int>(k % 4);
+        }
+        blocks->nextBlock = next;
+        blocks->nextBlockW = blocks->nextBlockH = 0.0f;  // measured again at the next draw
+        magicSphere->emitter.chance = -1;  // no spark across a socket's middle
+        plat::PixmapPtr frame;
+        for (int f = 0; f < 30; ++f) {
+            // Set each frame, so the states stand whatever the real clock does.
+            const int t = plat::MilliSecs();
+            for (size_t i = 0; i < 4; ++i) magicSphere->sphereFill[i] = i < 2 ? magicSphere->sphereCapacity[i] : 0;
+            magicSphere->sphereFill[2] = magicSphere->sphereCapacity[2] / 2;
+            magicSphere->shownFill = {1.0f, 1.0f, 0.5f, 0.0f, 0.0f};
+            magicSphere->fullSince = {t - 60000, t - 2250, -1, -1, -1};
+            plat::Cls();
+            modes::PlayScene();
+            if (f == 29) frame = plat::GrabPixmap(0, 0, 800, 600);
+            plat::Flip(-1);
+        }
+        ASSERT_TRUE(frame);
+        Save(frame, c.picture);
+        // Sockets 0 (gone) and 4 (unused): the same hollow.
+        EXPECT_LT(SocketLook(frame, 0).ApartFrom(SocketLook(frame, 4)), 8.0);
+        // The hourglass window, where a timed board draws its gauge.
+        const int gx = timeManager->x + 17, gy = timeManager->y + 17;
+        double sum = 0;
+        int sand = 0, n = 0;
+        for (int y = gy; y < gy + 66; ++y)
+            for (int x = gx; x < gx + 76; ++x) {
+                const uint32_t p = plat::ReadPixel(frame, x, y);
+                const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+                sum += 0.299 * r + 0.587 * g + 0.114 * b;
+                sand += r > 200 && g > 140 && b < 130 ? 1 : 0;
+                ++n;
+            }
+        if (c.timed)
+            EXPECT_GT(sand, 150) << "the gauge's sand";
+        else
+            EXPECT_GT(sum / n, 45.0) << "an empty black window";
     }
 }
 

@@ -119,7 +119,7 @@ TEST_F(SpheresTest, EffectsFlyToTheFirstSphereOfTheirColourOrToThePanelsCentre) 
     }
 }
 
-TEST_F(SpheresTest, ABallRisesIn100FramesThenBurstsAndStaysFull) {
+TEST_F(SpheresTest, ABallRisesIn100FramesThenBurstsAndVanishes) {
     GivePictures();
     magicSphere->fillSound = Noise();
     for (auto& s : magicSphere->cheerSounds) s = Noise();
@@ -146,13 +146,21 @@ TEST_F(SpheresTest, ABallRisesIn100FramesThenBurstsAndStaysFull) {
     EXPECT_EQ(magicSphere->fullSince[0], plat::MilliSecs());
     EXPECT_EQ(plat::testing::PlayingChannels(), channels + 2) << "the fill sound and a cheer";
     EXPECT_EQ(rings, (std::vector<std::array<int, 3>>{{75 + 30, 19 + 30, 1}}));
-    const plat::ImagePtr ball = magicSphere->ballImages[0];
+    // Whole through the burst, cut from the bottom up from 2000 ms, gone
+    // from 2500 ms for as long as the level lasts. The empty glass, the
+    // colour and the symbol keep the same share of their own heights.
     struct Case {
-        int at;          // ms since full
-        size_t stars;    // star pictures drawn
-        float height;    // of the ball left standing, from its top
-    } cases[] = {{0, 8, 62}, {1000, 8, 62}, {1999, 8, 62}, {2000, 0, 62}, {2250, 0, 62}, {2500, 0, 62},
-                 {4000, 0, 62}, {600000, 0, 62}};
+        int at;        // ms since full
+        size_t stars;  // star pictures drawn
+        float share;   // of each picture left standing, from its top; 0: not drawn
+    } cases[] = {{0, 8, 1},      {1000, 8, 1},  {1999, 8, 1}, {2000, 0, 1}, {2100, 0, 0.8f}, {2250, 0, 0.5f},
+                 {2499, 0, 0.002f}, {2500, 0, 0}, {4000, 0, 0}, {600000, 0, 0}};
+    struct Picture {
+        plat::ImagePtr image;
+        float x, y, h;
+    } pictures[] = {{magicSphere->emptyBallImage, 75, 19, 62},
+                    {magicSphere->ballImages[0], 75, 19, 62},
+                    {magicSphere->symbolImages[0], 90, 34, 32}};
     int now = 0;
     for (const Case& c : cases) {
         plat::testing::AdvanceTime(c.at - now);
@@ -165,29 +173,35 @@ TEST_F(SpheresTest, ABallRisesIn100FramesThenBurstsAndStaysFull) {
             EXPECT_EQ(s.blend, plat::LIGHTBLEND);
             EXPECT_EQ(std::pair(s.x, s.y), std::pair(106.0f, 50.0f));
         }
-        // The whole ball, burst or not, for as long as the level lasts.
-        const auto drawn = DrawsOf(ball);
-        ASSERT_EQ(drawn.size(), 1u);
-        ASSERT_EQ(drawn[0].xy.size(), 8u);
-        EXPECT_EQ(drawn[0].xy[1], 19.0f);
-        EXPECT_FLOAT_EQ(drawn[0].xy[5] - drawn[0].xy[1], c.height);
+        for (const Picture& p : pictures) {
+            const auto drawn = DrawsOf(p.image);
+            if (c.share == 0) {
+                EXPECT_TRUE(drawn.empty()) << "gone: nothing but the panel";
+                continue;
+            }
+            ASSERT_EQ(drawn.size(), 1u);
+            ASSERT_EQ(drawn[0].xy.size(), 8u);
+            const auto& xy = drawn[0].xy;
+            EXPECT_EQ(std::pair(xy[0], xy[1]), std::pair(p.x, p.y)) << "the top stays where it was";
+            EXPECT_NEAR(xy[5] - xy[1], p.h * c.share, 0.01f);
+        }
         EXPECT_EQ(plat::GetBlend(), plat::ALPHABLEND);
         EXPECT_EQ(plat::GetRotation(), 0.0f);
     }
     EXPECT_EQ(plat::testing::PlayingChannels(), channels + 2) << "the burst plays its sounds once";
 }
 
-// Long after its burst a full sphere still shows its whole ball and symbol
-// in its socket, while a socket the level does not use shows only the
-// panel's closed lid: the two never look alike. A sphere that was full when
-// the game was saved comes back the same way.
-TEST_F(SpheresTest, AFullSphereNeverLooksLikeAnUnusedSocket) {
+// A gone sphere leaves its socket as bare as one the level does not use:
+// the panel alone, which paints every socket as an emptied hollow. A sphere
+// that was full when the game was saved comes back already gone, from the
+// first frame on, with no sound, ring or burst.
+TEST_F(SpheresTest, AGoneSphereLeavesItsSocketBareAsAnUnusedOne) {
     GivePictures();
-    magicSphere->LoadExt("1 0 0 0 0", "2 0 0 0 0");
-    magicSphere->Fill(1);
-    magicSphere->Fill(1);
-    for (int i = 0; i < 200 && magicSphere->fullSince[0] < 0; ++i) Frame();
-    ASSERT_GE(magicSphere->fullSince[0], 0);
+    magicSphere->fillSound = Noise();
+    for (auto& s : magicSphere->cheerSounds) s = Noise();
+    int rings = 0;
+    sphereLinks.ringEmiter = [&](int, int, float, int, int, int, float, float, int) { ++rings; };
+    // What is drawn within a socket: a ball, its glass, its symbol.
     auto socketDraws = [](int sphere) {
         const int bx = magicSphere->panelX + magicSphere->ballPositions[static_cast<size_t>(sphere)][0];
         const int by = magicSphere->panelY + magicSphere->ballPositions[static_cast<size_t>(sphere)][1];
@@ -202,17 +216,33 @@ TEST_F(SpheresTest, AFullSphereNeverLooksLikeAnUnusedSocket) {
         }
         return inside;
     };
-    for (const bool resumed : {false, true}) {
-        SCOPED_TRACE(resumed ? "resumed" : "played");
-        if (resumed) magicSphere->fullSince[0] = plat::MilliSecs() - 3000;  // as a resumed game sets it
-        plat::testing::AdvanceTime(60000);
-        plat::testing::ClearDrawCalls();
-        Frame();
-        const auto full = socketDraws(0);
-        EXPECT_TRUE(socketDraws(1).empty()) << "an unused socket shows the panel alone";
-        EXPECT_NE(std::find(full.begin(), full.end(), magicSphere->ballImages[0].get()), full.end());
-        EXPECT_NE(std::find(full.begin(), full.end(), magicSphere->symbolImages[0].get()), full.end());
-    }
+    // Played: made full, then a minute on.
+    magicSphere->LoadExt("1 0 0 0 0", "2 0 0 0 0");
+    magicSphere->Fill(1);
+    magicSphere->Fill(1);
+    for (int i = 0; i < 200 && magicSphere->fullSince[0] < 0; ++i) Frame();
+    ASSERT_GE(magicSphere->fullSince[0], 0);
+    plat::testing::AdvanceTime(60000);
+    plat::testing::ClearDrawCalls();
+    Frame();
+    EXPECT_TRUE(socketDraws(0).empty()) << "a gone sphere";
+    EXPECT_TRUE(socketDraws(1).empty()) << "an unused socket";
+
+    // Resumed: the level loaded again and its counts given back as a saved
+    // game gives them (full counts, shown full at once, full since 3 s ago).
+    magicSphere->LoadExt("1 3 0 0 0", "2 4 0 0 0");
+    magicSphere->sphereFill = {2, 1, 0, 0, 0};
+    magicSphere->shownFill = {1, 0.25f, 0, 0, 0};
+    magicSphere->fullSince[0] = plat::MilliSecs() - 3000;
+    const int channels = plat::testing::PlayingChannels();
+    rings = 0;
+    plat::testing::ClearDrawCalls();
+    Frame();
+    EXPECT_TRUE(socketDraws(0).empty()) << "the first frame after the resume";
+    EXPECT_FALSE(socketDraws(1).empty()) << "the sphere still filling";
+    EXPECT_TRUE(DrawsOf(magicSphere->starImages[0]).empty());
+    EXPECT_EQ(plat::testing::PlayingChannels(), channels);
+    EXPECT_EQ(rings, 0);
 }
 
 TEST_F(SpheresTest, EachFullSphereCheersByTheSpheresStillOpen) {

@@ -103,15 +103,7 @@ TEST_F(ModesDisplay, PlayThePauseMenuAndAPopup) {
     // sphere part filled and a score.
     const int w = board->usedWidth, h = board->usedHeight;
     const int fx = board->firstUsedColumn, fy = board->firstUsedRow;
-    const int now = plat::MilliSecs();
-    for (int y = fy + h - 3; y < fy + h; ++y)
-        for (int x = fx; x < fx + w; ++x) {
-            if (board->shapeLayer[x][y] == 0 || (x + 2 * y) % 5 == 0) continue;
-            const int rune = 1 + (x * 3 + y) % 4;
-            board->runeLayer[x][y] = rune;
-            board->colorLayer[x][y] = razod->getRuneColor(std::to_string(rune));
-            board->placeTimeLayer[x][y] = now;
-        }
+    quill_test::StrewLowerRows(plat::MilliSecs());
     bonusManagerAlt->AddBonusExt(1, fx + 1, fy + h - 1, 0);
     bonusManagerAlt->AddBonusExt(3, fx + w - 2, fy + h - 2, 0);
     magicSphere->sphereFill[0] = magicSphere->sphereCapacity[0] / 2;

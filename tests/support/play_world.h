@@ -89,6 +89,22 @@ inline void LoadPlayPictures() {
     bossManager->LoadResources();
 }
 
+// A game some way in, for a picture of the board: the lower three rows of
+// the board in use strewn with runes 1 to 4, a few cells left free, all
+// placed at `now`.
+inline void StrewLowerRows(int now) {
+    const int w = board->usedWidth, h = board->usedHeight;
+    const int fx = board->firstUsedColumn, fy = board->firstUsedRow;
+    for (int y = fy + h - 3; y < fy + h; ++y)
+        for (int x = fx; x < fx + w; ++x) {
+            if (board->shapeLayer[x][y] == 0 || (x + 2 * y) % 5 == 0) continue;
+            const int rune = 1 + (x * 3 + y) % 4;
+            board->runeLayer[x][y] = rune;
+            board->colorLayer[x][y] = razod->getRuneColor(std::to_string(rune));
+            board->placeTimeLayer[x][y] = now;
+        }
+}
+
 // The managers dropped, so the next test starts from nothing of this one,
 // and what the program makes before main fresh again.
 inline void DropPlayWorld() {

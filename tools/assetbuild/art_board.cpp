@@ -1054,59 +1054,45 @@ void Spells(std::vector<Recipe>& out) {
 }
 
 // ---- spheres ----------------------------------------------------------------------------
-// A socket no sphere of the level uses: a dim domed slate lid with a sealed
-// rune, lit softly from the upper left, so it reads as shut rather than as
-// a hole. A sphere in use is drawn over it whole.
-void ClosedSocket(cairo_t* cr, double cx, double cy, double r) {
+// A socket with no sphere in it, whether the level never used it or its
+// sphere has filled and drained away: an empty cup sunk into the plate, lit
+// from the upper left like the rest of the panel, so its upper wall lies in
+// shadow and its lower wall catches the light. It reads as a hollow a sphere
+// has left, never as a lid shut over it. A sphere in use is drawn over it.
+void EmptyHollow(cairo_t* cr, double cx, double cy, double r) {
+    // The cup's floor, palest where the light falls into it.
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.1, cx, cy, r);
-    AddStop(g, 0, Hex(0x5a566c));
-    AddStop(g, 0.55, Hex(0x34313f));
-    AddStop(g, 1, Hex(0x15131c));
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx + r * 0.18, cy + r * 0.22, 0, cx, cy, r);
+    AddStop(g, 0, Hex(0x302c48));
+    AddStop(g, 0.65, Hex(0x1c1a2c));
+    AddStop(g, 1, Hex(0x0c0b14));
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    // The upper-left wall in its own shadow: a band that widens towards
+    // the light, as the rim hides the floor behind it.
+    g = cairo_pattern_create_radial(cx + r * 0.24, cy + r * 0.28, r * 0.5, cx, cy, r);
+    AddStop(g, 0, {0, 0, 0}, 0);
+    AddStop(g, 0.45, {0, 0, 0}, 0);
+    AddStop(g, 1, {0, 0, 0}, 0.9);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    // The lower-right wall, lit.
+    g = cairo_pattern_create_radial(cx - r * 0.22, cy - r * 0.26, r * 0.55, cx, cy, r);
+    AddStop(g, 0, Hex(0x9a96c0), 0);
+    AddStop(g, 0.6, Hex(0x9a96c0), 0);
+    AddStop(g, 1, Hex(0x9a96c0), 0.42);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    // The lid's lip: a bevelled ring just inside the gold.
+    // Where the light grazes the lip.
     cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, r * 0.8, M_PI * 0.75, M_PI * 1.75);
-    cairo_set_line_width(cr, 1.6);
-    SetColor(cr, Hex(0x14121a), 0.8);
+    cairo_arc(cr, cx, cy, r - 1.6, -M_PI * 0.1, M_PI * 0.6);
+    cairo_set_line_width(cr, 1.2);
+    SetColor(cr, Hex(0xc4c0e4), 0.35);
     cairo_stroke(cr);
-    cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, r * 0.8, -M_PI * 0.25, M_PI * 0.75);
-    SetColor(cr, Hex(0x8a86a0), 0.45);
-    cairo_stroke(cr);
-    // Two bars crossed over the lid, like a sealed well cover.
-    for (int k = 0; k < 2; ++k) {
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy);
-        cairo_rotate(cr, M_PI / 4 + k * M_PI / 2);
-        RoundRect(cr, -r * 0.78, -r * 0.09, r * 1.56, r * 0.18, r * 0.06);
-        cairo_pattern_t* b = cairo_pattern_create_linear(0, -r * 0.09, 0, r * 0.09);
-        AddStop(b, 0, Hex(0x6a6478));
-        AddStop(b, 1, Hex(0x26232e));
-        cairo_set_source(cr, b);
-        cairo_fill(cr);
-        cairo_pattern_destroy(b);
-        cairo_restore(cr);
-    }
-    // The seal where the bars meet: a dull stone boss, no colour of its own.
-    cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, r * 0.24, 0, 2 * M_PI);
-    g = cairo_pattern_create_radial(cx - r * 0.08, cy - r * 0.08, r * 0.02, cx, cy, r * 0.24);
-    AddStop(g, 0, Hex(0x7a7488));
-    AddStop(g, 1, Hex(0x2a2732));
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    // A soft sheen on the dome.
-    cairo_save(cr);
-    cairo_translate(cr, cx - r * 0.38, cy - r * 0.42);
-    cairo_rotate(cr, -0.6);
-    cairo_scale(cr, 1, 0.5);
-    RadialGlow(cr, 0, 0, r * 0.42, Hex(0xc8c4e0), 0.22);
-    cairo_restore(cr);
 }
 
 void Ball(Canvas& c, double cx, double cy, double r, const RuneClass* rc) {
@@ -1199,7 +1185,7 @@ void Spheres(std::vector<Recipe>& out) {
         // Sockets with gold rings.
         for (int i = 0; i < 5; ++i) {
             double cx = sx[i] + 31, cy = sy[i] + 31;
-            ClosedSocket(cr, cx, cy, 30.5);
+            EmptyHollow(cr, cx, cy, 30.5);
             cairo_arc(cr, cx, cy, 30, 0, 2 * M_PI);
             cairo_set_line_width(cr, 2.5);
             cairo_pattern_t* g = cairo_pattern_create_linear(cx - 30, cy - 30, cx + 30, cy + 30);
@@ -1209,11 +1195,45 @@ void Spheres(std::vector<Recipe>& out) {
             cairo_stroke(cr);
             cairo_pattern_destroy(g);
         }
-        // Next-block box centred on (92, 95).
-        RoundRect(cr, 52, 55, 80, 80, 8);
-        SetColor(cr, Hex(0x0c0a1c), 0.9);
-        cairo_fill(cr);
-        GoldFrame(c, 52, 55, 80, 80, 3, 8);
+        // The next-block box, centred where the block is drawn (92, 95),
+        // fills the room the sockets leave: a disc less a clearance round
+        // every socket, so its sides curve round the rings and its points
+        // reach into the gaps between them. No socket is covered: a bare one
+        // shows its whole hollow and a sphere sits in a whole ring.
+        const double bx = 92, by = 95, reach = 45;
+        auto boxShape = [&](double radius, double clearance) {
+            cairo_push_group(cr);
+            cairo_new_path(cr);
+            cairo_arc(cr, bx, by, radius, 0, 2 * M_PI);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_fill(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+            for (int i = 0; i < 5; ++i) {
+                cairo_new_path(cr);
+                cairo_arc(cr, sx[i] + 31, sy[i] + 31, clearance, 0, 2 * M_PI);
+                cairo_fill(cr);
+            }
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            return cairo_pop_group(cr);
+        };
+        cairo_pattern_t* outer = boxShape(reach, 33.5);
+        cairo_pattern_t* g = cairo_pattern_create_linear(bx - reach, by - reach, bx + reach * 0.5, by + reach);
+        AddStop(g, 0, pal::goldLight);
+        AddStop(g, 0.4, pal::gold);
+        AddStop(g, 1, pal::goldDeep);
+        cairo_set_source(cr, g);
+        cairo_mask(cr, outer);
+        cairo_pattern_destroy(g);
+        cairo_pattern_destroy(outer);
+        cairo_pattern_t* inner = boxShape(reach - 2.5, 36);
+        g = cairo_pattern_create_radial(bx - 4, by - 6, 2, bx, by, reach);
+        AddStop(g, 0, Hex(0x1e1a36));
+        AddStop(g, 0.6, Hex(0x0e0c20));
+        AddStop(g, 1, Hex(0x06050e));
+        cairo_set_source(cr, g);
+        cairo_mask(cr, inner);
+        cairo_pattern_destroy(g);
+        cairo_pattern_destroy(inner);
         c.Shadow(2, 3, 4, {0, 0, 0}, 0.6);
         ctx.Png(c, "gfx/ring/kulki.png");
     }));
@@ -1315,6 +1335,66 @@ void Hourglass(Canvas& c, double fill) {
     cairo_fill(cr);
 }
 
+// The timer's window on an untimed board, where no gauge is drawn over it:
+// two plank shutters barred shut with gold straps and a latch, so the
+// hourglass reads as put away, not missing. w by h, lit from the upper left.
+void ClosedShutters(Canvas& c, uint32_t seed) {
+    cairo_t* cr = c.cr;
+    const double w = c.w, h = c.h, mid = w / 2;
+    WoodFill(c, 0, 0, w, h, Darker(pal::wood, 0.3), seed, true);
+    // Planks: dark joints, a lit edge on each plank's left.
+    for (double x : {mid / 3, mid * 2 / 3, mid + mid / 3, mid + mid * 2 / 3}) {
+        cairo_rectangle(cr, x - 0.6, 0, 1.2, h);
+        SetColor(cr, pal::woodDark, 0.8);
+        cairo_fill(cr);
+        cairo_rectangle(cr, x + 0.6, 0, 0.8, h);
+        SetColor(cr, pal::woodLight, 0.35);
+        cairo_fill(cr);
+    }
+    // Each leaf bevelled: light on its upper and left edges, dark below and right.
+    for (double x0 : {0.0, mid}) {
+        cairo_rectangle(cr, x0 + 0.5, 0.5, mid - 1, h - 1);
+        cairo_set_line_width(cr, 1);
+        SetColor(cr, pal::woodDark, 0.9);
+        cairo_stroke(cr);
+        cairo_move_to(cr, x0 + 1.5, h - 1.5);
+        cairo_line_to(cr, x0 + 1.5, 1.5);
+        cairo_line_to(cr, x0 + mid - 1.5, 1.5);
+        SetColor(cr, pal::woodLight, 0.5);
+        cairo_stroke(cr);
+    }
+    // Where the leaves meet.
+    cairo_rectangle(cr, mid - 1, 0, 2, h);
+    SetColor(cr, Hex(0x140a04), 0.95);
+    cairo_fill(cr);
+    // Gold straps across both leaves, nailed at their ends.
+    for (double y : {h * 0.2, h * 0.8}) {
+        cairo_rectangle(cr, 3, y - 2.5, w - 6, 5);
+        GoldGradientFill(cr, 0, y - 2.5, 0, y + 2.5);
+        cairo_rectangle(cr, 3.5, y - 2, w - 7, 4);
+        cairo_set_line_width(cr, 1);
+        SetColor(cr, Darker(pal::goldDeep, 0.5), 0.8);
+        cairo_stroke(cr);
+        for (double x : {7.0, mid - 6, mid + 6, w - 7}) Stud(cr, x, y, 1.6);
+    }
+    // The latch: a round gold boss over the seam with its bar dropped across.
+    RoundRect(cr, mid - 11, h / 2 - 2.5, 22, 5, 2);
+    GoldGradientFill(cr, 0, h / 2 - 2.5, 0, h / 2 + 2.5);
+    RoundRect(cr, mid - 11, h / 2 - 2.5, 22, 5, 2);
+    cairo_set_line_width(cr, 1);
+    SetColor(cr, Darker(pal::goldDeep, 0.5), 0.9);
+    cairo_stroke(cr);
+    Stud(cr, mid, h / 2, 4.5);
+    // The frame's shadow falls on the top of the shutters.
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 8);
+    AddStop(g, 0, {0, 0, 0}, 0.55);
+    AddStop(g, 1, {0, 0, 0}, 0);
+    cairo_rectangle(cr, 0, 0, w, 8);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
 void Timer(std::vector<Recipe>& out) {
     out.push_back(Picture("gfx/timer/timer.png", [](Context& ctx) {
         Canvas c(110, 100);
@@ -1325,10 +1405,15 @@ void Timer(std::vector<Recipe>& out) {
         cairo_clip(cr);
         WoodFill(c, 0, 0, 110, 100, pal::wood, ctx.seed);
         cairo_restore(cr);
-        // The gauge window at (17,17), 76x66.
+        // The gauge window at (17,17), 76x66, shut: a timed board covers it
+        // whole with the gauge, whose pictures are opaque.
+        Canvas shutters(80, 70);
+        ClosedShutters(shutters, ctx.seed + 11);
+        cairo_save(cr);
         RoundRect(cr, 15, 15, 80, 70, 6);
-        SetColor(cr, Hex(0x0a0a1a));
-        cairo_fill(cr);
+        cairo_clip(cr);
+        c.Paste(shutters, 15, 15);
+        cairo_restore(cr);
         GoldFrame(c, 14, 14, 82, 72, 3, 7);
         for (double x : {24.0, 86.0}) Stud(cr, x, 8, 3.5);
         for (double x : {24.0, 86.0}) Stud(cr, x, 92, 3.5);
@@ -1339,6 +1424,11 @@ void Timer(std::vector<Recipe>& out) {
         std::string path = "gfx/timer/frame" + std::to_string(n) + ".png";
         out.push_back(Picture(path, [=](Context& ctx) {
             Canvas c(76, 66);
+            // The window's night behind the glass, so the shutters beneath
+            // never show through it.
+            cairo_rectangle(c.cr, 0, 0, 76, 66);
+            SetColor(c.cr, Hex(0x0a0a1a));
+            cairo_fill(c.cr);
             Hourglass(c, (n - 1) / 29.0);
             ctx.Png(c, path);
         }));

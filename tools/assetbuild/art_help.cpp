@@ -17,16 +17,42 @@ void TutorialPages(std::vector<Recipe>& out) {
         sc.moonR = 0;
         PaintLandscape(c, sc, ctx.seed);
         Darken(c, 0.6);
-        // Sunken wells where the live demonstrations play.
+        // Sunken wells where the live demonstrations play, each holding
+        // every place its runes pass through: the upper one the row's rune
+        // sliding in from x 740, the lower ones their sliding pair and
+        // falling block.
         struct Well {
             double x, y, w, h;
         };
-        for (Well w : {Well{586, 40, 148, 134}, Well{556, 372, 208, 104}, Well{66, 12, 148, 140},
-                       Well{32, 300, 226, 176}}) {
+        for (Well w : {Well{586, 40, 202, 134}, Well{556, 372, 208, 104}, Well{32, 300, 226, 176}}) {
             RoundRect(c.cr, w.x, w.y, w.w, w.h, 10);
             SetColor(c.cr, Hex(0x06061a), 0.55);
             cairo_fill(c.cr);
             GoldFrame(c, w.x, w.y, w.w, w.h, 2, 10);
+        }
+        // The turning block's cells swing round its first cell's corner
+        // (120, 60) at up to 40 x sqrt(2) pixels, so together they sweep a
+        // round dial about (140, 80); its top runs off the page's edge.
+        {
+            const double cx = 140, cy = 80, r = 87;
+            cairo_t* cr = c.cr;
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+            SetColor(cr, Hex(0x06061a), 0.55);
+            cairo_fill(cr);
+            cairo_save(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx, cy, r - 2, 0, 2 * M_PI);
+            GoldGradientFill(cr, cx - r, cy - r, cx + r * 0.4, cy + r);
+            cairo_restore(cr);
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, cy, r - 1, 0, 2 * M_PI);
+            cairo_set_line_width(cr, 0.8);
+            SetColor(cr, pal::goldLight, 0.5);
+            cairo_stroke(cr);
         }
         RGB text = Hex(0xf4ead0);
         // Whole inside the picture's top edge and above the well under it (y 40).

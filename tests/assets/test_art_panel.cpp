@@ -1,0 +1,225 @@
+// The side panel's pictures and the main help page's, measured where the
+// screens draw them: the sphere panel's five sockets whole around the
+// next-block box and hollow when bare, the timer's window shut wherever no
+// gauge covers it, and the help page's demonstrations inside their wells.
+//
+// Index: helpers · sphere panel · timer window · help page
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "art_test_util.h"
+#include "board/board.h"
+#include "core/delta_time.h"
+#include "level/spheres.h"
+#include "level/timer.h"
+#include "pieces/rune.h"
+#include "platform/image.h"
+#include "platform/pixmap.h"
+#include "platform/testing.h"
+#include "story/tutorial.h"
+#include "tests/support/play_world.h"
+
+namespace pt = plat::testing;
+
+namespace {
+
+// ---- helpers ----------------------------------------------------------------------------
+struct Px {
+    int r, g, b, a;
+};
+Px At(const plat::PixmapPtr& p, int x, int y) {
+    const uint32_t v = plat::ReadPixel(p, x, y);
+    return {static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255),
+            static_cast<int>(v >> 24)};
+}
+double Luma(const Px& c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
+
+// The mean brightness of a ring's band between two radii, over the arc of
+// directions a0..a1 (degrees, y down: 45 is the lower right).
+double BandLuma(const plat::PixmapPtr& p, double cx, double cy, double r0, double r1, double a0, double a1) {
+    double sum = 0;
+    int n = 0;
+    for (double a = a0; a <= a1; a += 2)
+        for (double r = r0; r <= r1; r += 1) {
+            const double t = a * M_PI / 180;
+            sum += Luma(At(p, static_cast<int>(std::lround(cx + r * std::cos(t))),
+                           static_cast<int>(std::lround(cy + r * std::sin(t)))));
+            ++n;
+        }
+    return sum / n;
+}
+
+// The gold of a frame's thin band as it comes out of the page's JPEG, its
+// colour halved by the chroma's coarser grid: a warm tan far brighter than
+// the darkened landscape and the wells. The cream of the page's words counts
+// too, and no rune belongs over them either.
+bool FrameGold(const Px& c) { return c.r >= 90 && c.r >= c.g && c.g * 10 >= c.r * 7 && c.r >= c.b + 30; }
+
+class PanelArt : public InGameFolder {
+protected:
+    void SetUp() override {
+        InGameFolder::SetUp();
+        if (HasFatalFailure()) return;
+        quill_test::MakePlayWorld();
+    }
+    void TearDown() override {
+        tutorial.reset();
+        quill_test::DropPlayWorld();
+        InGameFolder::TearDown();
+    }
+};
+
+// ---- sphere panel -----------------------------------------------------------------------------
+// Every socket shows whole: the five look alike pixel for pixel out to their
+// gold rings, so nothing of the next-block box (nor anything else) lies over
+// any of them, whichever way it points from the middle. The box is still
+// there, dark round the place the next block is drawn.
+TEST_F(PanelArt, TheNextBlockBoxLeavesEverySocketWhole) {
+    const plat::PixmapPtr panel = Pixels("gfx/ring/kulki.png");
+    ASSERT_TRUE(panel);
+    auto centre = [](size_t i) {
+        return std::pair(magicSphere->ballPositions[i][0] + 31, magicSphere->ballPositions[i][1] + 31);
+    };
+    for (size_t i = 1; i < TMagicSphere::kSpheres; ++i) {
+        SCOPED_TRACE(i);
+        int compared = 0, unlike = 0;
+        for (int dy = -30; dy <= 30; ++dy)
+            for (int dx = -30; dx <= 30; ++dx) {
+                if (dx * dx + dy * dy > 30 * 30) continue;
+                const Px a = At(panel, centre(0).first + dx, centre(0).second + dy);
+                const Px b = At(panel, centre(i).first + dx, centre(i).second + dy);
+                const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b),
+                                        std::abs(a.a - b.a)});
+                ++compared;
+                unlike += d > 6 ? 1 : 0;
+            }
+        EXPECT_LE(unlike, compared / 200) << unlike << " of " << compared << " pixels differ from socket 0";
+    }
+    // The box: opaque and dark within a block's reach of (92, 95).
+    int dark = 0, all = 0;
+    for (int dy = -20; dy <= 20; ++dy)
+        for (int dx = -20; dx <= 20; ++dx) {
+            const Px c = At(panel, 92 + dx, 95 + dy);
+            ++all;
+            dark += c.a == 255 && Luma(c) < 60 ? 1 : 0;
+        }
+    EXPECT_GT(dark, all * 9 / 10) << "the box behind the next block";
+}
+
+// A bare socket, unused or left by a sphere that filled and drained away,
+// reads as an emptied hollow: lit from the upper left, its upper-left wall
+// lies in shadow and its lower-right wall in the light, the other way round
+// from a domed lid, and from the empty glass ball a sphere in use shows.
+TEST_F(PanelArt, ABareSocketIsAHollowAndNotALidOrAnEmptyBall) {
+    const plat::PixmapPtr panel = Pixels("gfx/ring/kulki.png");
+    const plat::PixmapPtr glass = Pixels("gfx/ring/k-black.png");
+    ASSERT_TRUE(panel && glass);
+    for (size_t i = 0; i < TMagicSphere::kSpheres; ++i) {
+        SCOPED_TRACE(i);
+        const double cx = magicSphere->ballPositions[i][0] + 31, cy = magicSphere->ballPositions[i][1] + 31;
+        const double shaded = BandLuma(panel, cx, cy, 18, 27, 200, 250);
+        const double lit = BandLuma(panel, cx, cy, 18, 27, 20, 70);
+        EXPECT_GT(lit, shaded + 12) << "lower-right wall " << lit << ", upper-left wall " << shaded;
+    }
+    EXPECT_GT(BandLuma(glass, 31, 31, 8, 18, 200, 250), BandLuma(glass, 31, 31, 8, 18, 20, 70) + 12)
+        << "the empty ball's light stands on its upper left";
+}
+
+// ---- timer window -------------------------------------------------------------------------
+// An untimed board draws the timer without a gauge: its window shows shut
+// shutters, not an empty black pane. A timed board draws the gauge over the
+// window, and every gauge picture covers it whole, so the shutters never
+// show through the hourglass's glass.
+TEST_F(PanelArt, TheTimersWindowIsShutWhereNoGaugeCoversIt) {
+    const plat::PixmapPtr timer = Pixels("gfx/timer/timer.png");
+    ASSERT_TRUE(timer);
+    const int gx = 17, gy = 17, gw = 76, gh = 66;  // where the timer draws its gauge
+    double sum = 0, sumSq = 0;
+    int nightBlack = 0, gold = 0, n = 0;
+    for (int y = gy; y < gy + gh; ++y)
+        for (int x = gx; x < gx + gw; ++x) {
+            const Px c = At(timer, x, y);
+            const double l = Luma(c);
+            sum += l;
+            sumSq += l * l;
+            nightBlack += l < 24 ? 1 : 0;
+            gold += FrameGold(c) ? 1 : 0;
+            ++n;
+        }
+    const double mean = sum / n, spread = std::sqrt(std::max(0.0, sumSq / n - mean * mean));
+    EXPECT_GT(mean, 45) << "a dark, empty window";
+    EXPECT_GT(spread, 15) << "a flat window";
+    EXPECT_LT(nightBlack, n / 5) << "black pane showing";
+    EXPECT_GT(gold, 60) << "the shutters' straps and latch";
+    for (int f = 1; f <= 30; ++f) {
+        SCOPED_TRACE(f);
+        const plat::PixmapPtr gauge = Pixels("gfx/timer/frame" + std::to_string(f) + ".png");
+        ASSERT_TRUE(gauge);
+        ASSERT_EQ(std::pair(gauge->width, gauge->height), std::pair(gw, gh));
+        int clear = 0;
+        for (int y = 0; y < gh; ++y)
+            for (int x = 0; x < gw; ++x) clear += At(gauge, x, y).a < 255 ? 1 : 0;
+        EXPECT_EQ(clear, 0) << "pixels of the window show through";
+    }
+}
+
+// ---- help page ------------------------------------------------------------------------------
+// Every rune the main help page draws, through whole cycles of its four
+// demonstrations (both variants of the upper one, a full turn and more of
+// the circling block), stands on the page's picture where no gold of a
+// well's frame lies under it: none swings or slides out over a border.
+TEST_F(PanelArt, TheHelpPagesRunesStayInsideTheirWells) {
+    razod->loadRazodGfx();
+    board->cellSize = 40;
+    magicSphere->LoadResources();
+    timeManager->LoadResources();
+    tutorial = std::make_shared<TTutorial>();
+    tutorial->loadGfx();
+    const plat::PixmapPtr page = Pixels("gfx/gui/tutorial.jpg");
+    ASSERT_TRUE(page && tutorial->pageImage);
+    std::set<const plat::Image*> runes;
+    for (const TRunePtr& r : razod->runeList)
+        if (r && r->image40) runes.insert(r->image40.get());
+    ASSERT_FALSE(runes.empty());
+    // The measure sees a frame's band where it crosses a line through it:
+    // the lower-left well's left side, the dial's foot, the upper well's top
+    // and foot.
+    struct Crossing {
+        int x, y, dx, dy;
+    } crossings[] = {{26, 388, 1, 0}, {140, 158, 0, 1}, {700, 34, 0, 1}, {600, 166, 0, 1}};
+    for (const Crossing& c : crossings) {
+        int gold = 0;
+        for (int k = 0; k < 14; ++k) gold += FrameGold(At(page, c.x + k * c.dx, c.y + k * c.dy)) ? 1 : 0;
+        EXPECT_GE(gold, 1) << "no frame seen across " << c.x << ", " << c.y;
+    }
+
+    tutorial->ResetMain();
+    delta = 1.0;
+    std::set<std::pair<int, int>> places;
+    for (int f = 0; f < 620; ++f) {
+        tutorial->Update();
+        pt::ClearDrawCalls();
+        tutorial->Draw();
+        for (const pt::DrawCall& d : pt::DrawCalls())
+            if (d.kind == pt::DrawCall::IMAGE && runes.count(d.image) && d.sx == 1.0f)
+                places.emplace(static_cast<int>(d.x), static_cast<int>(d.y));
+    }
+    ASSERT_GT(places.size(), 150u) << "the demonstrations moved";
+    int bad = 0;
+    for (const auto& [x0, y0] : places) {
+        int gold = 0;
+        for (int y = std::max(0, y0 + 2); y < std::min(600, y0 + 38); ++y)
+            for (int x = std::max(0, x0 + 2); x < std::min(800, x0 + 38); ++x) gold += FrameGold(At(page, x, y));
+        if (gold > 0 && ++bad <= 5) ADD_FAILURE() << "a rune at " << x0 << ", " << y0 << " covers " << gold << " gold pixels";
+        EXPECT_TRUE(x0 >= 0 && y0 >= 0 && x0 + 40 <= 800 && y0 + 40 <= 600) << x0 << ", " << y0;
+    }
+    EXPECT_EQ(bad, 0);
+}
+
+}  // namespace
