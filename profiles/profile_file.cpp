@@ -225,8 +225,9 @@ void TProfile::NoteDamage(const std::string& key, const std::string* found, int3
     damaged_ = true;
     untold_.push_back(KeyWords(key) + (found ? " read \"" + *found + "\"" : " was missing") + "; " +
                       UsedWords(key, used) + ".");
-    plat::Print("Profile " + name + ": " + key + (found ? "=\"" + *found + "\"" : " is missing") +
-                " is not what the game writes; " + std::to_string(used) + " is used");
+    plat::Print("Profile " + name + ": " + key +
+                (found ? "=\"" + *found + "\" is not what the game writes" : " is missing beside the rest of the quest") +
+                "; " + std::to_string(used) + " is used");
     // Whatever saves this profile next writes what the game used.
     SetNumber(key, used);
 }

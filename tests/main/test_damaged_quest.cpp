@@ -164,8 +164,9 @@ protected:
         auto store = TProfileManager::CreateWithPortal(ProfilesFolder(), "dat", portal_);
         if (store->SelectProfile("ada") != 1) return s;
         s.raw = store->current->config;
-        const float stateAsFiled = GetTSCNumberKey(s.raw, TProfile::kGroup, "gameState", 0);
-        s.state = static_cast<int>(stateAsFiled);
+        // A key still missing (nothing saved since) leaves the state unknown.
+        if (s.raw->ResolveKey(TProfile::kGroup, "gameState"))
+            s.state = static_cast<int>(GetTSCNumberKey(s.raw, TProfile::kGroup, "gameState", 0));
         s.level = store->GetNumber("level");
         s.points = store->GetNumber("pointsTotal");
         s.revealed = store->GetList("revealedImages");
