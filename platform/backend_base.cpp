@@ -2,11 +2,14 @@
 // and the headless controls tests use for them.
 #include <SDL.h>
 
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <time.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -24,6 +27,8 @@ std::atomic<bool> g_headless{false};
 std::atomic<int64_t> g_fakeNow{0};
 std::vector<std::string> g_notifications;
 std::function<void(const std::string&)> g_whileNoticeUp;
+// Set while a message box is being shown on its own thread.
+std::atomic<bool> g_boxOpening{false};
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -88,12 +93,22 @@ BoxOutcome ShowMessageBox(const std::string& title, const std::string& text, con
         std::atomic<int> shown{-1};  // -1 up, 1 answered, 0 none could be shown
     };
     const auto box = std::make_shared<Box>();
+    // The system may show its box from a process of its own (a helper it
+    // forks or starts): such a process must go when the game ends under it,
+    // never stay on screen after the game.
+    static const int atFork = pthread_atfork(nullptr, nullptr, [] {
+        if (g_boxOpening.load()) prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
+    (void)atFork;
     try {
+        g_boxOpening = true;
         std::thread([box, title, text] {
             const int r = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
+            g_boxOpening = false;
             box->shown = r == 0 ? 1 : 0;
         }).detach();
     } catch (const std::system_error&) {
+        g_boxOpening = false;
         // No thread to spare: the box blocks, as boxes do.
         return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) == 0
                    ? BoxOutcome::Answered
