@@ -103,13 +103,9 @@ TNumberSpan ScanNumber(const char* p, const char* end) {
 
 }  // namespace
 
-bool TSCTextIsNumber(const std::string& text) {
-    const char* end = text.data() + text.size();
-    const TNumberSpan span = ScanNumber(text.data(), end);
-    if (span.mant == span.numEnd) return false;
-    for (const char* p = span.numEnd; p < end; ++p)
-        if (!IsSpaceByte(*p)) return false;
-    return true;
+bool TSCTextHasNumber(const std::string& text) {
+    const TNumberSpan span = ScanNumber(text.data(), text.data() + text.size());
+    return span.mant != span.numEnd;
 }
 
 float TSCTextToNumber(const std::string& text) {

@@ -92,6 +92,6 @@ std::string TSCNumberToText(float value);
 // nearest double and then to float; 0 when there is none. Never depends on
 // the C locale; "inf", "nan" and hexadecimal forms read as 0.
 float TSCTextToNumber(const std::string& text);
-// Whether the whole text is such a number, with nothing but white space
-// around it: a text that reads as 0 only for want of digits is not.
-bool TSCTextIsNumber(const std::string& text);
+// Whether the text begins with such a number (after white space), whatever
+// follows it: a text that reads as 0 only for want of digits does not.
+bool TSCTextHasNumber(const std::string& text);

@@ -314,11 +314,11 @@ void TTSCLexer::ErrorChar() const {
     std::string ch;
     if (!AtEnd()) ch += static_cast<char>(currentChar);
     throw TSCError("ERROR: Unknown character ('" + ch + "') at line " + std::to_string(line) +
-                   ", character " + std::to_string(column));
+                   ", character " + std::to_string(column), line, column);
 }
 
 void TTSCLexer::ErrorAtPos(const std::string& message) const {
     failed_ = true;
     throw TSCError("ERROR: " + message + " at line " + std::to_string(line) + ", character " +
-                   std::to_string(column));
+                   std::to_string(column), line, column);
 }

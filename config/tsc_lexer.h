@@ -17,9 +17,18 @@
 // exactly this type; anything else passes through it.
 class TSCError : public std::runtime_error {
 public:
-    explicit TSCError(const std::string& text) : std::runtime_error(text), text_(text) {}
+    // atLine, atColumn: where in the text the error stands (the place the
+    // text names), 0 when it names none (a missing key, a source that
+    // cannot be opened). Column 1 is the line feed that ended the line
+    // before: an error found just after a line's last token stands there.
+    explicit TSCError(const std::string& text, int atLine = 0, int atColumn = 0)
+        : std::runtime_error(text), line(atLine), column(atColumn), text_(text) {}
     // The whole text; what() stops at a NUL that an error may name.
     const std::string& Text() const { return text_; }
+    // Readers that recover from a broken line find it here, never in the
+    // wording of the text.
+    int line;
+    int column;
 
 private:
     std::string text_;

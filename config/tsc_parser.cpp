@@ -430,14 +430,14 @@ void TTSCParser::ErrorAtPos(const std::string& message) const {
     const int line = hasCurrent_ ? current_.line : 1;
     const int column = hasCurrent_ ? current_.column : 0;
     throw TSCError("ERROR: " + message + " at line " + std::to_string(line) + ", character " +
-                   std::to_string(column));
+                   std::to_string(column), line, column);
 }
 
 void TTSCParser::ReadToken(int kind) {
     const TTSCTokenView& t = NextToken();
     if (t.kind != kind)
         throw TSCError("ERROR: Expecting token \"" + TokenIDToMnemonic(kind) + "\" at line " +
-                       std::to_string(t.line) + ", position " + std::to_string(t.column));
+                       std::to_string(t.line) + ", position " + std::to_string(t.column), t.line, t.column);
 }
 
 int TTSCParser::ParseStatement() {

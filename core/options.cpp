@@ -60,33 +60,26 @@ const Setting kSettings[] = {{"screenMode", "display mode"},
                              {"soundVol", "sound volume"},
                              {"startingLevel", "starting level"}};
 
-// The line a reader's error names ("... at line N, ..."), 0 when none.
-int ErrorLine(const std::string& message) {
-    const std::string mark = " at line ";
-    const size_t at = message.rfind(mark);
-    if (at == std::string::npos) return 0;
-    int line = 0;
-    for (size_t i = at + mark.size(); i < message.size() && message[i] >= '0' && message[i] <= '9'; ++i) {
-        if (line > 100000000) return 0;
-        line = line * 10 + (message[i] - '0');
-    }
-    return line;
-}
+const char* const kLastProfileWords = "the player last chosen";
 
-// Empties line n (from 1) of text; false when it holds nothing to take out.
-bool BlankLine(std::string& text, int n) {
-    if (n < 1) return false;
-    size_t begin = 0;
-    for (int i = 1; i < n; ++i) {
-        begin = text.find('\n', begin);
-        if (begin == std::string::npos) return false;
-        ++begin;
+// Whether a line of text begins with the key name (A-Z folded, as lookups
+// fold it), whatever the rest of the line holds.
+bool HoldsKeyLine(const std::string& text, const std::string& key) {
+    const std::string name = plat::Lower(key);
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t first = text.find_first_not_of(" \t\r", at);
+        if (first == std::string::npos) break;
+        if (plat::Lower(text.substr(first, name.size())) == name) {
+            const size_t after = first + name.size();
+            const size_t next = text.find_first_not_of(" \t", after);
+            if (next != std::string::npos && text[next] == '=') return true;
+        }
+        const size_t end = text.find('\n', first);
+        if (end == std::string::npos) break;
+        at = end + 1;
     }
-    size_t end = text.find('\n', begin);
-    if (end == std::string::npos) end = text.size();
-    if (text.find_first_not_of(" \t\r", begin) >= end) return false;
-    text.erase(begin, end - begin);
-    return true;
+    return false;
 }
 
 // What a text that does not read whole still holds of the settings. Each
@@ -99,29 +92,14 @@ TTSCFilePtr SettingsStillReadable(std::string text) {
     CreateTSCGroup(out, "", kGroup);
     std::vector<std::string> keys = {"lastProfile"};
     for (const Setting& s : kSettings) keys.emplace_back(s.key);
-    // Every pass takes out a line: the bound only keeps a text of many
-    // broken lines from being read as often.
-    constexpr int kMostPasses = 64;
-    for (int pass = 0; pass < kMostPasses; ++pass) {
-        TTSCLexer lexer;
-        TTSCParser parser;
-        lexer.Begin(text.data(), text.size());
-        int errorLine = 0;
-        bool whole = true;
-        try {
-            parser.Parse(lexer);
-        } catch (const TSCError& e) {
-            whole = false;
-            errorLine = ErrorLine(e.Text());
-        }
+    ReadPastBrokenLines(std::move(text), [&](const TTSCParser& parser, bool, const std::string&) {
         for (const std::string& key : keys) {
             TTSCKeyView found;
             if (out->ResolveKey(kGroup, key) || !parser.store->FindKey(kGroup, key, found) || found.Count() < 1)
                 continue;
             SetTSCStringKey(out, kGroup, key, found.Value(0), 0);
         }
-        if (whole || !BlankLine(text, errorLine)) break;
-    }
+    });
     return out;
 }
 
@@ -197,6 +175,10 @@ int TOptions::Load() {
             read(kSettings[1], [this](float v) { musicVol = v; });
             read(kSettings[2], [this](float v) { soundVol = v; });
             read(kSettings[3], [this](float v) { startingLevel = plat::TruncToInt(v); });
+            // The player last chosen counts as a setting too, once the file
+            // holds it: a broken line of it is no setting kept.
+            if (tscFile->ResolveKey(kGroup, "lastProfile")) kept.emplace_back(kLastProfileWords);
+            else if (HoldsKeyLine(bytes, "lastProfile")) lost.emplace_back(kLastProfileWords);
         }
         if (ProfileCount() > 0) {
             const std::string last = GetTSCStringKey(tscFile, kGroup, "lastProfile", 0);

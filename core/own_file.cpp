@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
+#include "config/tsc_lexer.h"
+#include "config/tsc_parser.h"
 #include "platform/app.h"
 #include "platform/files.h"
 
@@ -150,6 +153,23 @@ bool WriteOwnFileAtomically(const std::string& path, const std::string& bytes, s
     return fail(err);
 }
 
+void RemoveLeftoverOwnFileTemps(const std::string& folder, const std::string& extension) {
+    const std::string tail = "." + extension + OwnFileTempPath("");
+    plat::DirPtr dir = plat::ReadDir(folder);
+    if (!dir) return;
+    std::vector<std::string> leftovers;
+    for (std::string e = plat::NextFile(dir); !e.empty(); e = plat::NextFile(dir))
+        if (e.size() > tail.size() && e.compare(e.size() - tail.size(), tail.size(), tail) == 0) leftovers.push_back(e);
+    plat::CloseDir(dir);
+    for (const std::string& e : leftovers) {
+        const std::string path = folder + "/" + e;
+        struct stat st {};
+        // Only a plain file is a temporary file this game wrote.
+        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (unlink(path.c_str()) == 0) plat::Print("Removed " + path + ", left by a save cut short");
+    }
+}
+
 std::string KeepOwnFileCopy(const std::string& path, const std::string& bytes, std::string* why) {
     auto fail = [&](const std::string& cause) {
         if (why) *why = cause;
@@ -183,6 +203,47 @@ std::string KeepOwnFileCopy(const std::string& path, const std::string& bytes, s
     return fail("all " + std::to_string(kOwnFileMaxCopies) + " names for copies beside it (" + p + ".bad to " + p +
                 ".bad" + std::to_string(kOwnFileMaxCopies) +
                 ") hold copies kept earlier; move or delete the old ones");
+}
+
+namespace {
+
+// Empties line n (from 1) of text; false when it holds nothing to take out.
+bool BlankLine(std::string& text, int n) {
+    if (n < 1) return false;
+    size_t begin = 0;
+    for (int i = 1; i < n; ++i) {
+        begin = text.find('\n', begin);
+        if (begin == std::string::npos) return false;
+        ++begin;
+    }
+    size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    if (text.find_first_not_of(" \t\r", begin) >= end) return false;
+    text.erase(begin, end - begin);
+    return true;
+}
+
+}  // namespace
+
+void ReadPastBrokenLines(std::string text, const TTSCPassTaker& take) {
+    constexpr int kMostPasses = 64;
+    for (int pass = 0; pass < kMostPasses; ++pass) {
+        TTSCLexer lexer;
+        TTSCParser parser;
+        lexer.Begin(text.data(), text.size());
+        int errorLine = 0;
+        bool whole = true;
+        try {
+            parser.Parse(lexer);
+        } catch (const TSCError& e) {
+            whole = false;
+            // At column 1 the reader stood on the line feed that ended the
+            // line before: the token it could not take ends that line.
+            errorLine = e.column == 1 && e.line > 1 ? e.line - 1 : e.line;
+        }
+        take(parser, whole, text);
+        if (whole || !BlankLine(text, errorLine)) break;
+    }
 }
 
 void TOwnFileNotices::Report(const std::string& problem) {

@@ -39,6 +39,18 @@ bool WriteOwnFileAtomically(const std::string& path, const std::string& bytes, s
 constexpr int kOwnFileMaxCopies = 99;
 std::string KeepOwnFileCopy(const std::string& path, const std::string& bytes, std::string* why = nullptr);
 
+class TTSCParser;
+// A configuration text of the player's that does not read whole, read as far
+// as its broken lines allow. Each pass parses the text and hands the parser
+// to take, with whole set when the pass reached the end without an error,
+// and the text it read; when it was not whole, the line its error names is
+// emptied and the rest read again. Stops after a whole pass, when no line
+// can be taken out, or after 64 passes (a bound that only keeps a text of
+// many broken lines from being read as often). One broken line costs only
+// what was written on it.
+using TTSCPassTaker = std::function<void(const TTSCParser& parser, bool whole, const std::string& text)>;
+void ReadPastBrokenLines(std::string text, const TTSCPassTaker& take);
+
 // What the player is told about their own files: every problem goes to
 // standard output, and each distinct one to a message box once per keeper,
 // as the same fault is met again at every save.
@@ -56,6 +68,12 @@ enum class OwnFileStep { Open, Read, Write, Sync, Rename };
 // path the step acts on, a non-zero answer is the errno that step then
 // fails with. Empty in the game; an empty function takes a fault away.
 void SetOwnFileFault(std::function<int(OwnFileStep step, const std::string& path)> fault);
+
+// Deletes every temporary file WriteOwnFileAtomically left in folder beside a
+// file of the extension (a write cut short by a kill): such a file is only
+// ever the unfinished copy of a save whose old file is whole. Files of
+// other names, and folders, stay.
+void RemoveLeftoverOwnFileTemps(const std::string& folder, const std::string& extension);
 
 // The temporary file WriteOwnFileAtomically writes beside path (never named
 // "temp", never with the extension "dat").

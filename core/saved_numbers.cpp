@@ -23,19 +23,25 @@ constexpr TSavedNumberRange Resume(const char* key, const char* levelKey) {
     return {key, 0, 1, false, 1, ZeroOrOne, levelKey};
 }
 
+// One of the keys every saved quest holds.
+constexpr TSavedNumberRange InEveryQuest(TSavedNumberRange r) {
+    r.inEveryQuest = true;
+    return r;
+}
+
 // No quest, playing a level, at the map after a won one, a new quest not
 // yet played. The game never writes -1 or -2.
 constexpr bool QuestState(double v) { return v == 0 || v == 1 || v == 2 || v == -3; }
 
 const TSavedNumberRange kRanges[] = {
     // ---- the quest ----
-    {"level", -1, kLevels, true, 1},
-    {"difficulty", 1, 3, false, 2},
+    InEveryQuest({"level", -1, kLevels, true, 1}),
+    InEveryQuest({"difficulty", 1, 3, false, 2}),
     // Damage reads as the map of the saved level: the level, points and
     // pictures stay, and the player goes on from there or starts anew.
-    {"gameState", -3, 2, false, 2, QuestState},
-    Points("pointsActual"),
-    Points("pointsTotal"),
+    InEveryQuest({"gameState", -3, 2, false, 2, QuestState}),
+    InEveryQuest(Points("pointsActual")),
+    InEveryQuest(Points("pointsTotal")),
     Flag("showTutorial", 1),
     // the held block's last runes, of the quest and of each other mode
     {"prevBlock#", 0, kLevels, true, 0},

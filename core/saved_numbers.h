@@ -42,6 +42,10 @@ struct TSavedNumberRange {
     // damaged flag reads as `fallback` only while the file holds it, and as
     // `lo` (nothing saved) when there is nothing to resume.
     const char* savedWith = nullptr;
+    // A key every saved quest holds (its level, points, state, difficulty):
+    // missing from a profile that holds anything beside its name, it is
+    // damage and reads as `fallback`, so a quest is never taken for none.
+    bool inEveryQuest = false;
 };
 
 // The range of a stored key, or null for a key the table does not know.

@@ -15,6 +15,7 @@
 #include "core/mouse.h"
 #include "core/music.h"
 #include "core/options.h"
+#include "core/own_file.h"
 #include "core/prefs.h"
 #include "core/sound.h"
 #include "level/bosses.h"
@@ -225,6 +226,9 @@ void StartUp() {
     GetDataFolders();
     Step("portal.tsc in data/settings.bca",
          [] { profile = TProfileManager::Create(myDocsFolder + "/profiles", "dat"); });
+    // A save killed before its rename leaves its temporary file; the
+    // profile beside it is whole, and nothing else would ever remove it.
+    RemoveLeftoverOwnFileTemps(myDocsFolder + "/profiles", "dat");
     hiscore = THiscores::Create(myDocsFolder + "/data/hiscores.dat");
     plat::OnEnd(saveOnEnd);
     profile->UpdateList();

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -93,16 +94,62 @@ void End() {
 
 void RuntimeError(const std::string& text) { throw RuntimeErrorException(text); }
 
+std::string WrapNoticeText(const std::string& text, size_t columns) {
+    if (columns == 0) return text;
+    std::string out;
+    size_t lineStart = 0;  // in out
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        // One paragraph: words moved to a new line where the line would
+        // pass the width, a word longer than a line cut across lines.
+        size_t i = at;
+        while (i < end) {
+            const size_t wordEnd = std::min(text.find(' ', i), end);
+            std::string word = text.substr(i, wordEnd - i);
+            const size_t lineLength = out.size() - lineStart;
+            if (lineLength > 0 && lineLength + 1 + word.size() > columns) {
+                out += '\n';
+                lineStart = out.size();
+            } else if (lineLength > 0) {
+                out += ' ';
+            }
+            while (word.size() > columns) {
+                out += word.substr(0, columns) + '\n';
+                lineStart = out.size();
+                word.erase(0, columns);
+            }
+            out += word;
+            i = wordEnd + 1;
+        }
+        if (end >= text.size()) break;
+        out += '\n';
+        lineStart = out.size();
+        at = end + 1;
+    }
+    return out;
+}
+
 void Notify(const std::string& text, int /*serious*/) {
-    bool shown = false;
+    const auto endAsked = [] { return detail::EndAsked(); };
+    detail::BoxOutcome outcome = detail::BoxOutcome::NotShown;
     if (detail::Headless())
-        detail::ShowMessageBox(g_title, text);  // recorded; also echoed below for the test log
+        outcome = detail::ShowMessageBox(g_title, text, endAsked);  // recorded; also echoed below for the test log
     else if (!std::getenv("QUILL_NOTIFY_STDERR"))
-        shown = detail::ShowMessageBox(g_title, text);
-    if (!shown) {
+        outcome = detail::ShowMessageBox(g_title, WrapNoticeText(text, kNoticeColumns), endAsked);
+    if (detail::Headless() || outcome == detail::BoxOutcome::NotShown) {
         std::fprintf(stderr, "Notify: %s\n", text.c_str());
         std::fflush(stderr);
     }
+    if (outcome != detail::BoxOutcome::EndAsked) return;
+    // Closed while the box was up: the game ends as from anywhere else,
+    // its end handlers saving what is whole; the box, on a thread of its
+    // own, is not waited for.
+    detail::RunEndHandlers(true);
+    if (detail::Headless()) throw EndRequested();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
 }
 
 void Print(const std::string& text) {

@@ -1,5 +1,6 @@
 // Process life: the title, the end of the program, fatal errors, messages.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -38,10 +39,18 @@ void OnEnd(std::function<void(bool viaEnd)> handler);
 [[noreturn]] void End();
 [[noreturn]] void RuntimeError(const std::string& text);
 
-// A modal alert with the application title and one "OK" button. With the
-// environment variable QUILL_NOTIFY_STDERR set (tests), or when no box can be
-// shown, the text goes to standard error instead.
+// A modal alert with the application title and one "OK" button, its text
+// wrapped to kNoticeColumns. With the environment variable QUILL_NOTIFY_STDERR
+// set (tests), or when no box can be shown, the text goes to standard error
+// instead. A close request while the box is up ends the program as End()
+// does, without waiting for the box.
 void Notify(const std::string& text, int serious = 0);
+// Wide enough for a sentence, narrow enough that a box of it fits the
+// smallest screen the game runs on.
+constexpr size_t kNoticeColumns = 72;
+// text with each line broken at spaces to at most columns characters (a
+// longer word cut across lines); its own line breaks stay.
+std::string WrapNoticeText(const std::string& text, size_t columns);
 // A diagnostic line on standard output.
 void Print(const std::string& text);
 

@@ -2,6 +2,7 @@
 // OpenGL one and the headless one). Only platform/ includes this.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace plat::detail {
@@ -12,8 +13,16 @@ bool Headless();
 int64_t ClockNowMs();
 // Sleeps (headless: moves the fake clock) until the given clock time.
 void ClockSleepUntilMs(int64_t t);
-// A message box; false when none could be shown.
-bool ShowMessageBox(const std::string& title, const std::string& text);
+// A message box, waited for until it is answered, or until endAsked (asked
+// every few ms while the box is up) answers true: the box is then left up
+// for the caller to end the program under it.
+enum class BoxOutcome { Answered, EndAsked, NotShown };
+BoxOutcome ShowMessageBox(const std::string& title, const std::string& text, const std::function<bool()>& endAsked);
+// Whether the player asked the program to end (the window's close button,
+// SIGTERM, a test's terminate request), polling the system for it. Filled in
+// by the input area; false until then.
+void SetEndAskedProbe(std::function<bool()> probe);
+bool EndAsked();
 // Resets base state for plat::testing::Reset (clock, notifications, RNG,
 // OnEnd handlers, title).
 void ResetBaseState();

@@ -2,12 +2,19 @@
 // and the headless controls tests use for them.
 #include <SDL.h>
 
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <time.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <system_error>
+#include <thread>
 
 #include "platform/backend.h"
 #include "platform/rng.h"
@@ -20,6 +27,9 @@ std::atomic<bool> g_headless{false};
 std::atomic<int64_t> g_fakeNow{0};
 std::vector<std::string> g_notifications;
 std::string g_fileMovesFailIn;  // a folder; empty: every move succeeds as the system lets it
+std::function<void(const std::string&)> g_whileNoticeUp;
+// Set while a message box is being shown on its own thread.
+std::atomic<bool> g_boxOpening{false};
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -62,18 +72,65 @@ void ClockSleepUntilMs(int64_t t) {
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {}
 }
 
-bool ShowMessageBox(const std::string& title, const std::string& text) {
+std::function<bool()>& EndAskedProbe() {
+    static std::function<bool()> probe;
+    return probe;
+}
+
+void SetEndAskedProbe(std::function<bool()> probe) { EndAskedProbe() = std::move(probe); }
+
+bool EndAsked() { return EndAskedProbe() && EndAskedProbe()(); }
+
+BoxOutcome ShowMessageBox(const std::string& title, const std::string& text, const std::function<bool()>& endAsked) {
     if (Headless()) {
         g_notifications.push_back(text);
-        return true;
+        // The test's player acts while the box is up; only then is there
+        // anyone to ask the program to end under it.
+        if (!g_whileNoticeUp) return BoxOutcome::Answered;
+        g_whileNoticeUp(text);
+        return endAsked && endAsked() ? BoxOutcome::EndAsked : BoxOutcome::Answered;
     }
-    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) == 0;
+    // The system's box waits for its answer on a thread of its own, so this
+    // one still hears a close request (the window's button, SIGTERM from a
+    // shutdown) and can end the game under it instead of being killed unsaved.
+    struct Box {
+        std::atomic<int> shown{-1};  // -1 up, 1 answered, 0 none could be shown
+    };
+    const auto box = std::make_shared<Box>();
+    // The system may show its box from a process of its own (a helper it
+    // forks or starts): such a process must go when the game ends under it,
+    // never stay on screen after the game.
+    static const int atFork = pthread_atfork(nullptr, nullptr, [] {
+        if (g_boxOpening.load()) prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
+    (void)atFork;
+    try {
+        g_boxOpening = true;
+        std::thread([box, title, text] {
+            const int r = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
+            g_boxOpening = false;
+            box->shown = r == 0 ? 1 : 0;
+        }).detach();
+    } catch (const std::system_error&) {
+        g_boxOpening = false;
+        // No thread to spare: the box blocks, as boxes do.
+        return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) == 0
+                   ? BoxOutcome::Answered
+                   : BoxOutcome::NotShown;
+    }
+    for (;;) {
+        const int shown = box->shown.load();
+        if (shown >= 0) return shown == 1 ? BoxOutcome::Answered : BoxOutcome::NotShown;
+        if (endAsked && endAsked()) return BoxOutcome::EndAsked;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 void ResetBaseState() {
     g_fakeNow = 0;
     g_fileMovesFailIn.clear();
     g_notifications.clear();
+    g_whileNoticeUp = nullptr;
     SeedRnd(0);  // 0 selects the initial state
     ResetAppState();
 }
@@ -91,6 +148,7 @@ void AdvanceTime(int64_t ms) {
 const std::vector<std::string>& Notifications() { return g_notifications; }
 void ClearNotifications() { g_notifications.clear(); }
 void FailFileMovesIn(const std::string& folder) { g_fileMovesFailIn = folder; }
+void WhileNoticeUp(std::function<void(const std::string& text)> hook) { g_whileNoticeUp = std::move(hook); }
 
 }  // namespace testing
 }  // namespace plat

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <deque>
+#include "platform/backend.h"
 #include "platform/gfx_internal.h"
 #include "platform/input.h"
 
@@ -235,5 +236,17 @@ bool AppTerminate() {
     PollSystem();
     return detail::InputTakeTerminate();
 }
+
+namespace {
+// A notice box asks through this whether the player closed the game while it
+// was up; the request stays for whoever polls next.
+const bool g_endProbeSet = [] {
+    detail::SetEndAskedProbe([] {
+        PollSystem();
+        return g_in.terminate;
+    });
+    return true;
+}();
+}  // namespace
 
 }  // namespace plat

@@ -114,6 +114,11 @@ int PlayingChannels();
 // ---- messages -------------------------------------------------------------------
 const std::vector<std::string>& Notifications();
 void ClearNotifications();
+// Called with its text while each notice is up, as if the player took a while
+// to answer it: a terminate request made from here ends the program under the
+// notice, as the window's close button does under a real one. Null (the
+// default, and after Reset): every notice is answered at once.
+void WhileNoticeUp(std::function<void(const std::string& text)> hook);
 
 // ---- files ----------------------------------------------------------------------
 // DeleteFile and RenameFile of a file in this folder fail, as on a disk that

@@ -3,6 +3,7 @@
 #include "profiles/profile_file.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/own_file.h"
 #include "core/saved_numbers.h"
@@ -115,6 +116,7 @@ TProfilePtr TProfile::FromBytes(const std::string& path, const std::string& scra
     }
     auto p = std::make_shared<TProfile>();
     p->path = path;
+    p->onDisk_ = scrambled;
     p->name = plat::StripExt(plat::StripDir(path));
     p->config = CreateTSCFile();
     try {
@@ -149,11 +151,33 @@ std::string TProfile::ClearText() const { return config ? config->SaveToString()
 bool TProfile::Save(std::string* why) {
     if (!config) return false;
     std::string cause;
-    if (!WriteOwnFileAtomically(path, ScrambleProfileText(ClearText()), &cause)) {
+    if (noticeUp_) {
+        // Asked by the end of a close request made under the notice: what
+        // memory holds may be half read, and the file stays as it is. No
+        // fault to tell the player on the way out.
+        plat::Print("The profile " + path + " was left as it was: the game ended while its damage was being told");
+        return true;
+    }
+    if (damaged_) {
+        // The damaged text is what the player might yet recover from: it
+        // goes beside the file before anything is written over it.
+        const std::string kept = KeepOwnFileCopy(path, onDisk_, &cause);
+        if (kept.empty()) {
+            cause = "no copy of its damaged text could be kept beside it: " + cause;
+            plat::Print("The profile " + path + " was not written: " + cause);
+            if (why) *why = cause;
+            return false;
+        }
+        plat::Print("The damaged profile " + path + " is kept as it was in " + kept);
+        damaged_ = false;
+    }
+    const std::string bytes = ScrambleProfileText(ClearText());
+    if (!WriteOwnFileAtomically(path, bytes, &cause)) {
         plat::Print("The profile " + path + " could not be written (" + cause + "); the file on disk was left as it was");
         if (why) *why = cause;
         return false;
     }
+    onDisk_ = bytes;
     return true;
 }
 
@@ -164,29 +188,91 @@ int TProfile::SetNumber(const std::string& key, int32_t value) {
     return 0;
 }
 
+namespace {
+
+// What the player reads for the keys a damaged quest is told by.
+std::string KeyWords(const std::string& key) {
+    static const std::pair<const char*, const char*> kWords[] = {
+        {"level", "the quest's level"},
+        {"gameState", "the quest's state"},
+        {"pointsActual", "the points of the level in play"},
+        {"pointsTotal", "the quest's points"},
+        {"difficulty", "the difficulty"},
+    };
+    for (const auto& [k, words] : kWords)
+        if (key == k) return words;
+    return key;
+}
+
+std::string UsedWords(const std::string& key, int32_t used) {
+    if (key == "gameState" && used == 2) return "the quest goes on from the map of its saved level";
+    if (key == "difficulty") return "it is now " + std::string(used == 1 ? "easy" : used == 3 ? "hard" : "normal");
+    return "it is now " + std::to_string(used);
+}
+
+bool HoldsAQuestKey(const TTSCFile& config) {
+    for (const TTSCKeyPtr& k : *config.keys) {
+        if (!k || plat::Lower(k->path) != "profile") continue;
+        const TSavedNumberRange* r = SavedNumberRange(k->name);
+        if (r && r->inEveryQuest) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void TProfile::NoteDamage(const std::string& key, const std::string* found, int32_t used) {
+    damaged_ = true;
+    untold_.push_back(KeyWords(key) + (found ? " read \"" + *found + "\"" : " was missing") + "; " +
+                      UsedWords(key, used) + ".");
+    plat::Print("Profile " + name + ": " + key +
+                (found ? "=\"" + *found + "\" is not what the game writes" : " is missing beside the rest of the quest") +
+                "; " + std::to_string(used) + " is used");
+    // Whatever saves this profile next writes what the game used.
+    SetNumber(key, used);
+}
+
 int32_t TProfile::GetNumber(const std::string& key, bool* damaged) {
+    if (damaged) *damaged = false;
+    const TSavedNumberRange* range = SavedNumberRange(key);
+    const TTSCKeyPtr k = config->ResolveKey(kGroup, key);
+    if (!k) {
+        // A file that holds any key of the quest holds them all: one of them
+        // gone is damage, never a quest that was not there. A file without
+        // any (the bare one a new profile starts as) is a new player.
+        if (!range || !range->inEveryQuest || !HoldsAQuestKey(*config))
+            return plat::TruncToInt(GetTSCNumberKey(config, kGroup, key, 0));
+        const int32_t used = plat::TruncToInt(range->fallback);
+        NoteDamage(key, nullptr, used);
+        if (damaged) *damaged = true;
+        return used;
+    }
     // Every saved number passes here: whatever the file says, the game only
     // ever meets one it could have written itself.
-    const float number = GetTSCNumberKey(config, kGroup, key, 0);
+    const std::string text = k->Value(0);
+    const double number = TSCTextToNumber(text);
+    if (!range) return plat::TruncToInt(SaneSavedNumber(key, number));
     // A text without digits reads as 0, which may be a real choice ("no
     // quest saved"): it is damage, and the key's fallback decides.
-    const TTSCKeyPtr k = config->ResolveKey(kGroup, key);
-    const std::string text = k ? k->Value(0) : std::string();
-    const double raw = TSCTextIsNumber(text) ? number : std::nan("");
+    const double raw = TSCTextHasNumber(text) ? number : std::nan("");
     const double sane = SaneSavedNumber(key, raw, [this](const std::string& other) {
         const TTSCKeyPtr held = config->ResolveKey(kGroup, other);
         return held && !held->Value(0).empty();
     });
     const int32_t value = plat::TruncToInt(sane);
-    const bool wrong = !(sane == raw);
-    if (damaged) *damaged = wrong;
-    if (wrong) {
-        plat::Print("Profile " + name + ": " + key + "=\"" + text + "\" is outside what the game writes; " +
-                    std::to_string(value) + " is used");
-        // Whatever saves this profile next writes what the game used.
-        SetNumber(key, value);
-    }
+    if (sane == raw) return value;
+    if (damaged) *damaged = true;
+    NoteDamage(key, &text, value);
     return value;
+}
+
+std::string TProfile::TakeDamageNotice() {
+    if (untold_.empty()) return {};
+    std::string text = "The profile " + name + " was damaged; the game goes on with what it could read:";
+    for (const std::string& line : untold_) text += "\n- " + line;
+    text += "\nA copy of the file as it was is kept beside it when the game next saves it.";
+    untold_.clear();
+    return text;
 }
 
 int TProfile::SetString(const std::string& key, const std::string& value) {

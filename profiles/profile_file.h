@@ -49,10 +49,16 @@ public:
     static bool CreateNew(const std::string& path, const std::string& portalName);
 
     int SetNumber(const std::string& key, int32_t value);
-    // Value 0 truncated toward zero and held to the key's saved range; a
-    // missing key raises TSCError. A value the game never writes is
-    // replaced in memory by the one used (damaged, when asked, says so), so
-    // the next save repairs the file.
+    // The leading decimal number of value 0 ("12abc" reads 12, a text
+    // without one 0), truncated toward zero and held to the key's saved
+    // range; a missing key raises TSCError. Only keys of the saved-number
+    // table are ever damaged: a text without a number, a value the game never
+    // writes, or a quest key missing beside other keys (a file holding only
+    // its name is a new player, not damage). Such a key alone is replaced in
+    // memory by the value used, so the next save repairs it; damaged, when
+    // asked, says so, and the damage is kept for the player to be told
+    // (TakeDamageNotice) and for the copy Save keeps. Reading any other key
+    // changes nothing.
     int32_t GetNumber(const std::string& key, bool* damaged = nullptr);
     int SetString(const std::string& key, const std::string& value);
     // "" (and a printed line) for a missing key.
@@ -66,6 +72,38 @@ public:
     // The clear text Save scrambles.
     std::string ClearText() const;
     // False when the file could not be written (the old file stays); why
-    // then holds the cause in words for the player.
+    // then holds the cause in words for the player. Before the first save
+    // over a file in which a number was found damaged, the file as it was
+    // is kept by KeepOwnFileCopy; without that copy nothing is written. While
+    // a notice of its damage is up nothing is written either, and that is no
+    // failure: a close request under it ends the game with the file as it
+    // was, as the load it interrupted may be half done.
     bool Save(std::string* why = nullptr);
+
+    // The damage found and not yet told, in one text for the player naming
+    // the profile, what was damaged and what the game uses now; "" when
+    // there is none. Taken once: the next call answers "".
+    std::string TakeDamageNotice();
+    // Set while a reader takes several numbers at once: their damage is
+    // told in one notice when it is done, never with half of them read.
+    bool holdDamageNotice = false;
+    // Held up while the player reads the damage notice.
+    class NoticeUp {
+    public:
+        explicit NoticeUp(TProfile& p) : p_(p) { p_.noticeUp_ = true; }
+        ~NoticeUp() { p_.noticeUp_ = false; }
+        NoticeUp(const NoticeUp&) = delete;
+        NoticeUp& operator=(const NoticeUp&) = delete;
+
+    private:
+        TProfile& p_;
+    };
+
+private:
+    std::string onDisk_;  // the scrambled bytes last read or written
+    bool damaged_ = false;  // since onDisk_ was read; cleared once its copy is kept
+    std::vector<std::string> untold_;  // a line for each damaged key not yet told
+    bool noticeUp_ = false;
+    // found: the text read, null when the key was missing.
+    void NoteDamage(const std::string& key, const std::string* found, int32_t used);
 };

@@ -179,18 +179,24 @@ int TProfileManager::SetNumber(const std::string& key, int32_t value, int saveNo
 int32_t TProfileManager::GetNumber(const std::string& key) {
     if (!current) return 0;
     try {
-        bool damaged = false;
-        const int32_t value = current->GetNumber(key, &damaged);
-        // The one damage that moves the player somewhere unasked.
-        if (damaged && key == "gameState")
-            Report("The saved quest of " + current->name +
-                   " was damaged. It goes on from the map of its saved level, with its level and points "
-                   "kept; the next save repairs the file.");
+        const int32_t value = current->GetNumber(key);
+        if (!current->holdDamageNotice) TellDamage();
         return value;
     } catch (const TSCError& e) {
         plat::Print(e.Text() + " in profile " + current->name + "; read as 0");
         return 0;
     }
+}
+
+void TProfileManager::TellDamage() {
+    if (!current) return;
+    const TProfilePtr p = current;
+    const std::string told = p->TakeDamageNotice();
+    if (told.empty()) return;
+    // A close request while the player reads it must not save a profile
+    // whose reading it cut short.
+    TProfile::NoticeUp up(*p);
+    Report(told);
 }
 
 int TProfileManager::SetString(const std::string& key, const std::string& value, int saveNow) {

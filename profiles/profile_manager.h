@@ -57,7 +57,10 @@ public:
     int SaveProfile();
     int SetNumber(const std::string& key, int32_t value, int saveNow);
     // A missing key reads 0, with a printed line; 0 with no current profile.
+    // Damage found is told at once, unless the profile holds it back.
     int32_t GetNumber(const std::string& key);
+    // Tells the player, once a run, the current profile's damage not yet told.
+    void TellDamage();
     int SetString(const std::string& key, const std::string& value, int saveNow);
     // "0" with no current profile.
     std::string GetString(const std::string& key);

@@ -28,8 +28,8 @@ int SaveProfile() {
     return 0;
 }
 
-int LoadProfile() {
-    if (!profile->current) return 0;
+namespace {
+void ReadQuestProgress() {
     const int savedLevel = profile->GetNumber("level");
     // A sequence file that cannot be read is reported by the sequencer; the
     // saved level is kept as the current one all the same.
@@ -40,6 +40,23 @@ int LoadProfile() {
     // One outside 1 to 3 reads as 2, with a printed line.
     level->difficulty = profile->GetNumber("difficulty");
     if (profileLinks.setRevealedImages) profileLinks.setRevealedImages(profile->GetList("revealedImages"));
+}
+}  // namespace
+
+int LoadProfile() {
+    if (!profile->current) return 0;
+    {
+        // Whatever of these keys is damaged is told once, after the last
+        // of them is read.
+        const TProfilePtr reading = profile->current;
+        struct Hold {
+            TProfile& p;
+            ~Hold() { p.holdDamageNotice = false; }
+        } hold{*reading};
+        reading->holdDamageNotice = true;
+        ReadQuestProgress();
+    }
+    profile->TellDamage();
     return 0;
 }
 

@@ -107,21 +107,35 @@ std::shared_ptr<THiscores> THiscores::Create(const std::string& path) {
         return startDefault();
     }
 
-    // A file the table cannot take whole is never lost: the default table
-    // starts, and the file stays as it is until a new result is saved, when
-    // a copy of its bytes is kept first.
+    // A file the table cannot take whole is never lost: every entry its
+    // broken lines leave whole is kept (the default table starts when none
+    // is), and the file stays as it is until a new result is saved, when a
+    // copy of its bytes is kept first.
     int skipped = 0;
     try {
         skipped = table->LoadFromText(bytes);
     } catch (const TSCError& e) {
         table->keepDamaged = true;
-        table->damagedBytes = std::move(bytes);
         // The copy's name is known only once it is made: Save tells it then.
         table->tellKeptCopy = true;
-        table->notices.Report("The hiscore file is damaged and could not be read:\n" + path + "\n" + e.Text() +
-                              "\nThe hiscore tables start anew. The file is left as it is until a new result "
-                              "is saved; a copy of it is then kept beside it.");
-        return startDefault();
+        std::string readable;
+        ReadPastBrokenLines(bytes, [&](const TTSCParser&, bool whole, const std::string& text) {
+            if (whole) readable = text;
+        });
+        table->damagedBytes = std::move(bytes);
+        table->scores.clear();
+        if (!readable.empty()) table->LoadFromText(readable, true);
+        const size_t kept = table->scores.size();
+        const std::string what =
+            kept == 0 ? "The hiscore tables start anew."
+                      : std::to_string(kept) + (kept == 1 ? " entry" : " entries") +
+                            " could still be read and " + (kept == 1 ? "is" : "are") +
+                            " kept; what the broken lines held is left out.";
+        table->notices.Report("The hiscore file is damaged and could not be read whole:\n" + path + "\n" + e.Text() +
+                              "\n" + what +
+                              " The file is left as it is until a new result is saved; a copy of it is then kept "
+                              "beside it.");
+        return kept == 0 ? startDefault() : table;
     }
     if (skipped > 0) {
         table->keepDamaged = true;
@@ -143,7 +157,7 @@ std::shared_ptr<THiscores> THiscores::Create(const std::string& path) {
     return table;
 }
 
-int THiscores::LoadFromText(const std::string& text) {
+int THiscores::LoadFromText(const std::string& text, bool wholeEntriesOnly) {
     TTSCFilePtr file = CreateTSCFile();
     LoadTSCFile(file, plat::CreateMemoryStream(text));
     // Each group with the keys inside its own braces: a pasted block, two
@@ -164,6 +178,13 @@ int THiscores::LoadFromText(const std::string& text) {
             // No number to rank it by: the entry is left out.
             plat::Print("Hiscore entry " + g.path + " left out: " +
                         missing(!typeID ? "typeID" : !gameID ? "gameID" : "score"));
+            ++skipped;
+            continue;
+        }
+        // A text read past broken lines may have lost a line of an entry:
+        // only one holding every key the game writes is taken as it stood.
+        if (wholeEntriesOnly && (!find("name") || !find("date") || !find("helpVar"))) {
+            plat::Print("Hiscore entry " + g.path + " left out: a line of it was broken");
             ++skipped;
             continue;
         }

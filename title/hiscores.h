@@ -46,7 +46,8 @@ public:
     // table first. A file that cannot be read (denied, an I/O error, not a
     // file, over kHiscoreFileMaxBytes) is reported and left alone for the
     // run: the default table starts and nothing is written. A file read but
-    // damaged is reported and the default table starts; it is replaced only
+    // damaged is reported and the entries its broken lines leave whole are
+    // kept (the default table when there are none); it is replaced only
     // when a result comes to be saved, and its bytes are then first kept in
     // a copy beside it (path + ".bad", or a numbered one when that is taken).
     // Groups lacking a number key are skipped with a message. Groups are
@@ -70,9 +71,10 @@ public:
     // The file's text for the table as it stands.
     std::string RenderFile() const;
     // Replaces the table with the entries of a hiscore file's text; returns
-    // the number of groups skipped for a missing number key. Raises the
-    // configuration's TSCError for text that does not parse.
-    int LoadFromText(const std::string& text);
+    // the number of groups skipped for a missing number key (with
+    // wholeEntriesOnly, for any missing key). Raises the configuration's
+    // TSCError for text that does not parse.
+    int LoadFromText(const std::string& text, bool wholeEntriesOnly = false);
 
     // Set while the file on disk is one this table read but could not take
     // whole: the next Save first keeps damagedBytes in a copy beside it (and

@@ -241,16 +241,18 @@ TEST(ConfigNumbers, TextToNumber) {
 }
 
 // A text that reads as 0 only for want of digits is told from a real 0: a
-// saved choice of 0 and a damaged value must not look alike.
-TEST(ConfigNumbers, WhetherAWholeTextIsANumber) {
+// saved choice of 0 and a damaged value must not look alike. What follows
+// the leading number does not matter: it reads as that number.
+TEST(ConfigNumbers, WhetherATextBeginsWithANumber) {
     struct C { std::string text; bool number; };
     const std::vector<C> table = {
         {"0", true}, {"0.00000000", true}, {"-3", true}, {" 7 ", true}, {"+5", true}, {".5", true}, {"5.", true},
         {"1e30", true}, {"1E-2", true}, {"2147483648", true}, {"3.5e38", true},
+        {"12abc", true}, {"1e", true}, {"1.5.5", true}, {"1,5", true}, {"0x10", true}, {"\t-4 apples", true},
         {"", false}, {" ", false}, {"-", false}, {".", false}, {"-.", false}, {"nan", false}, {"inf", false},
-        {"garbage", false}, {"12abc", false}, {"1e", false}, {"1.5.5", false}, {"1,5", false}, {"0x10", false},
+        {"garbage", false}, {"abc12", false}, {"+", false}, {"e5", false}, {"$10", false},
     };
-    for (const C& c : table) EXPECT_EQ(TSCTextIsNumber(c.text), c.number) << "\"" << c.text << "\"";
+    for (const C& c : table) EXPECT_EQ(TSCTextHasNumber(c.text), c.number) << "\"" << c.text << "\"";
 }
 
 TEST(ConfigNumbers, NumberToTextFollowsPercentHashDot9g) {

@@ -2,7 +2,9 @@
 // error texts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/tsc_lexer.h"
@@ -31,10 +33,11 @@ std::vector<Tok> Lex(const std::string& text) {
     return out;
 }
 
-std::string LexError(const std::string& text) {
+std::string LexError(const std::string& text, std::pair<int, int>* place = nullptr) {
     try {
         Lex(text);
     } catch (const TSCError& e) {
+        if (place) *place = {e.line, e.column};
         return e.Text();  // the whole text, a NUL it names included
     }
     return "(no error)";
@@ -119,7 +122,17 @@ struct ErrorCase {
 
 class LexerErrors : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(LexerErrors, RaisesTheExactText) { EXPECT_EQ(LexError(GetParam().input), GetParam().error); }
+// Readers that skip a broken line take its place from the error's fields:
+// they must be the place the text names.
+TEST_P(LexerErrors, RaisesTheExactTextWithItsPlace) {
+    std::pair<int, int> place{-1, -1};
+    EXPECT_EQ(LexError(GetParam().input, &place), GetParam().error);
+    const std::string& text = GetParam().error;
+    const size_t at = text.rfind(" at line ");
+    ASSERT_NE(at, std::string::npos);
+    const size_t number = text.find_first_of("0123456789", text.find(", character ", at));
+    EXPECT_EQ(place, std::make_pair(std::atoi(text.c_str() + at + 9), std::atoi(text.c_str() + number)));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LexerErrors,

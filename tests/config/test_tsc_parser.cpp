@@ -2,7 +2,9 @@
 // error texts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/tsc_parser.h"
@@ -18,10 +20,11 @@ TTSCParser Parse(const std::string& text) {
     return p;
 }
 
-std::string ParseError(const std::string& text) {
+std::string ParseError(const std::string& text, std::pair<int, int>* place = nullptr) {
     try {
         Parse(text);
     } catch (const TSCError& e) {
+        if (place) *place = {e.line, e.column};
         return e.what();
     }
     return "(no error)";
@@ -140,9 +143,24 @@ struct ErrorCase {
     std::string error;
 };
 
+// The line and the character (or position) an expected text names.
+std::pair<int, int> PlaceNamedIn(const std::string& text) {
+    const size_t at = text.find(" at line ");
+    if (at == std::string::npos) return {0, 0};
+    const size_t comma = text.find(", ", at);
+    const size_t number = text.find_first_of("0123456789", comma);
+    return {std::atoi(text.c_str() + at + 9), std::atoi(text.c_str() + number)};
+}
+
 class ParserErrors : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(ParserErrors, RaisesTheExactText) { EXPECT_EQ(ParseError(GetParam().input), GetParam().error); }
+// Readers that skip a broken line take its place from the error's fields:
+// they must be the place the text names.
+TEST_P(ParserErrors, RaisesTheExactTextWithItsPlace) {
+    std::pair<int, int> place{-1, -1};
+    EXPECT_EQ(ParseError(GetParam().input, &place), GetParam().error);
+    EXPECT_EQ(place, PlaceNamedIn(GetParam().error));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParserErrors,

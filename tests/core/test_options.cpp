@@ -244,6 +244,14 @@ TEST_F(OptionsTest, ADamagedFileKeepsTheSettingsItStillHoldsAndSaysWhich) {
          "Settings{\n\tscreenMode=1\n\tmusicVol=0.25\n\tsoundVol=0.5\n\tstartingLevel=7\n"
          "\tlastProfile=\"Mira\"\n\tstray words\n}\n",
          1, 0.25f, 0.5f, 7, "All its settings could still be read and are kept.", "Mira"},
+        // The player last chosen is a setting the file holds too: a broken
+        // line of it is never told as kept.
+        {"a last player written without its quotes",
+         "Settings{\n\tscreenMode=1\n\tmusicVol=0.25\n\tsoundVol=0.5\n\tstartingLevel=7\n\tlastProfile=Mira\n}\n", 1,
+         0.25f, 0.5f, 7,
+         "Kept from it: display mode, music volume, sound volume, starting level.\n"
+         "Back to their defaults: the player last chosen.",
+         "anna"},
         {"nothing readable", "\x01\x02 not settings at all {{", 2, 0.5f, 0.8f, 0,
          "None of its settings could be read: all are back to their defaults.", "anna"},
     };

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/own_file.h"
 #include "core_fixture.h"
@@ -118,6 +119,55 @@ TEST_F(OwnFileTest, TheWriterReplacesWholeOrNotAtAll) {
     ASSERT_EQ(ReadOwnFile(path, back), OwnFileRead::Ok);
     EXPECT_EQ(back, "after a crash");
     EXPECT_EQ(plat::FileType(tmp), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A text that does not read whole loses only its broken lines, wherever the
+// reader notices the break: inside the line, or only at the line feed after
+// a bare word.
+TEST(OwnFileText, ReadingPastBrokenLinesTakesOutOnlyThoseLines) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string whole;  // the text of the last pass, which read whole
+        int passes;
+    } cases[] = {
+        {"whole", "G{\n\ta=1\n}\n", "G{\n\ta=1\n}\n", 1},
+        {"a bare word ending its line", "G{\n\ta=1\n\tname=bob\n\tb=2\n}\n", "G{\n\ta=1\n\n\tb=2\n}\n", 2},
+        {"a stray character inside a line", "G{\n\ta=1!\n\tb=2\n}\n", "G{\n\n\tb=2\n}\n", 2},
+        {"two broken lines", "G{\n\ta=x\n\tb=2\n\tc=y\n}\n", "G{\n\n\tb=2\n\n}\n", 3},
+        {"the last group, cut short", "G{\n\ta=1\n}\nH{\n\tb=z", "G{\n\ta=1\n}\n\n", 3},
+    };
+    for (const Case& c : cases) {
+        std::string whole;
+        int passes = 0;
+        ReadPastBrokenLines(c.text, [&](const TTSCParser&, bool isWhole, const std::string& text) {
+            ++passes;
+            if (isWhole) whole = text;
+        });
+        EXPECT_EQ(whole, c.whole) << c.name;
+        EXPECT_EQ(passes, c.passes) << c.name;
+    }
+}
+
+// A save killed before its rename leaves its temporary file beside the
+// profile; the next start removes it and nothing else.
+TEST_F(OwnFileTest, LeftoverTemporaryFilesOfTheExtensionGo) {
+    const std::string dir = At("profiles");
+    ASSERT_TRUE(plat::CreateDir(dir));
+    const std::vector<std::string> gone = {"ana.dat.own-save.tmp", "a b.dat.own-save.tmp"};
+    const std::vector<std::string> stay = {"ana.dat", "notes.txt.own-save.tmp", "ana.dat.bad", "own-save.tmp"};
+    for (const std::string& name : gone) ASSERT_TRUE(plat::SaveText(dir + "/" + name, "half a save"));
+    for (const std::string& name : stay) ASSERT_TRUE(plat::SaveText(dir + "/" + name, "kept"));
+    ASSERT_TRUE(plat::CreateDir(dir + "/old.dat.own-save.tmp"));
+    RemoveLeftoverOwnFileTemps(dir, "dat");
+    for (const std::string& name : gone) EXPECT_EQ(plat::FileType(dir + "/" + name), 0) << name;
+    for (const std::string& name : stay) EXPECT_EQ(plat::FileType(dir + "/" + name), 1) << name;
+    EXPECT_EQ(plat::FileType(dir + "/old.dat.own-save.tmp"), 2) << "a folder is not ours to remove";
+    RemoveLeftoverOwnFileTemps(dir + "/missing", "dat");  // nothing to read: nothing happens
 }
 
 }  // namespace

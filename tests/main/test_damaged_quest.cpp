@@ -34,7 +34,8 @@ constexpr int kSavedPoints = 5000;
 const std::vector<std::string> kRevealed = {"gfx/slides/slide-03.jpg", "gfx/slides/slide-01.jpg"};
 
 // The damaged values: two the table's range holds but the game never
-// writes, one past it, a text without digits, and one past any int.
+// writes, one past it, a text without digits, one past any int, and none at
+// all (the key gone from a file that holds the quest).
 struct Damage {
     const char* what;
     bool number;
@@ -43,7 +44,7 @@ struct Damage {
 };
 const Damage kDamages[] = {
     {"-1", true, -1.0f, nullptr}, {"-2", true, -2.0f, nullptr},  {"7", true, 7.0f, nullptr},
-    {"nan", false, 0, "nan"},      {"1e30", true, 1e30f, nullptr},
+    {"nan", false, 0, "nan"},      {"1e30", true, 1e30f, nullptr}, {"missing", false, 0, nullptr},
 };
 
 // The four ways from the title's resume page.
@@ -145,7 +146,8 @@ protected:
         profile->SetNumber("pointsTotal", kSavedPoints, 0);
         profile->SetList("revealedImages", kRevealed, 0);
         if (d.number) SetTSCNumberKey(profile->current->config, TProfile::kGroup, "gameState", d.value, 0);
-        else SetTSCStringKey(profile->current->config, TProfile::kGroup, "gameState", d.text, 0);
+        else if (d.text) SetTSCStringKey(profile->current->config, TProfile::kGroup, "gameState", d.text, 0);
+        else profile->current->config->keys->Remove(profile->current->config->ResolveKey(TProfile::kGroup, "gameState"));
         ASSERT_TRUE(profile->current->Save());
         portal_ = profile->portalName;
         profile.reset();
@@ -162,8 +164,9 @@ protected:
         auto store = TProfileManager::CreateWithPortal(ProfilesFolder(), "dat", portal_);
         if (store->SelectProfile("ada") != 1) return s;
         s.raw = store->current->config;
-        const float stateAsFiled = GetTSCNumberKey(s.raw, TProfile::kGroup, "gameState", 0);
-        s.state = static_cast<int>(stateAsFiled);
+        // A key still missing (nothing saved since) leaves the state unknown.
+        if (s.raw->ResolveKey(TProfile::kGroup, "gameState"))
+            s.state = static_cast<int>(GetTSCNumberKey(s.raw, TProfile::kGroup, "gameState", 0));
         s.level = store->GetNumber("level");
         s.points = store->GetNumber("pointsTotal");
         s.revealed = store->GetList("revealedImages");

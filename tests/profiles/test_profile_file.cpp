@@ -1,6 +1,8 @@
 // The scrambled form, worked out by hand, and one profile's keys.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "profiles_fixture.h"
 
 namespace {
@@ -135,6 +137,99 @@ TEST_F(ProfileFile, NumbersTruncateTowardZeroAndMissingOnesRaise) {
     } catch (const TSCError& e) {
         EXPECT_EQ(e.Text(), "The key Profile::level does not exist");
     }
+}
+
+// Every key of a saved profile read as a number: texts, lists and board rows
+// keep what they hold, and a number read from a text is its leading number
+// ("12abc" reads 12). Only a damaged key of the saved numbers changes, in its
+// own value alone.
+TEST_F(ProfileFile, ReadingEveryKeyAsANumberChangesNoKeyOutsideTheTable) {
+    const std::string keys =
+        "\trevealedLevels=\"level_01.tsc\",\"level_02.tsc\"\n"
+        "\trevealedImages=\"gfx/slides/slide-03.jpg\"\n"
+        "\trazod1=\"3:0:7\",\"1:1:1\"\n"
+        "\trazodBonuses=\"12\",\"fire\"\n"
+        "\tendlessLevel=\"endless_03.tsc\"\n"
+        "\tnotes=\"1e999 apples\"\n"
+        "\tlevel=\"12abc\"\n"
+        "\tdifficulty=\"hard\",\"kept\"\n"
+        "\tpointsTotal=5000.00000\n"
+        "\tgameState=2.00000000\n";
+    WriteProfile("Anna", Text("Velmora", keys));
+    TProfilePtr p = TProfile::Create(PathOf("Anna"));
+    ASSERT_TRUE(p);
+    const std::string before = p->ClearText();
+    std::vector<std::string> names;
+    for (const TTSCKeyPtr& k : *p->config->keys) names.push_back(k->name);
+    ASSERT_EQ(names.size(), 11u);
+    for (const std::string& name : names) p->GetNumber(name);
+    std::string expected = before;
+    const std::string damaged = "\tdifficulty=\"hard\",\"kept\"\n";
+    ASSERT_NE(expected.find(damaged), std::string::npos);
+    expected.replace(expected.find(damaged), damaged.size(), "\tdifficulty=2.00000000,\"kept\"\n");
+    EXPECT_EQ(p->ClearText(), expected);
+    EXPECT_EQ(p->GetNumber("level"), 12);
+    EXPECT_EQ(p->GetNumber("PortalName"), 0);
+    EXPECT_EQ(p->GetNumber("razodBonuses"), 12);
+    EXPECT_EQ(p->GetNumber("notes"), 0) << "a number past any int of a key outside the table reads 0";
+    EXPECT_EQ(p->ClearText(), expected) << "reading again changes nothing more";
+}
+
+// A damaged number is repaired by the next save, whatever that save is for.
+TEST_F(ProfileFile, ADamagedNumberIsSavedAsTheValueUsed) {
+    WriteProfile("Anna", Text("Velmora", "\tdifficulty=\"x\"\n\tlevel=4.00000000\n"));
+    TProfilePtr p = TProfile::Create(PathOf("Anna"));
+    ASSERT_TRUE(p);
+    bool damaged = false;
+    EXPECT_EQ(p->GetNumber("difficulty", &damaged), 2);
+    EXPECT_TRUE(damaged);
+    p->SetNumber("level", 5);
+    ASSERT_TRUE(p->Save());
+    EXPECT_NE(Clear(PathOf("Anna")).find("\tdifficulty=2.00000000\n"), std::string::npos) << Clear(PathOf("Anna"));
+    TProfilePtr again = TProfile::Create(PathOf("Anna"));
+    EXPECT_EQ(again->GetNumber("difficulty", &damaged), 2);
+    EXPECT_FALSE(damaged);
+    EXPECT_EQ(again->TakeDamageNotice(), "");
+}
+
+// A mode's damaged flag keeps its saved game only while the game's level is
+// named: an empty or missing name has nothing to resume.
+TEST_F(ProfileFile, ADamagedResumeFlagReadsAsItsSavedGame) {
+    struct Case {
+        const char* name;
+        const char* keys;
+        int want;
+    } cases[] = {
+        {"level named", "\tendlessResume=\"x\"\n\tendlessLevel=\"endless_02.tsc\"\n", 1},
+        {"level empty", "\tendlessResume=\"x\"\n\tendlessLevel=\"\"\n", 0},
+        {"level missing", "\tendlessResume=\"x\"\n", 0},
+        {"flag whole", "\tendlessResume=0.00000000\n\tendlessLevel=\"endless_02.tsc\"\n", 0},
+    };
+    for (const Case& c : cases) {
+        WriteProfile("Anna", Text("Velmora", c.keys));
+        TProfilePtr p = TProfile::Create(PathOf("Anna"));
+        ASSERT_TRUE(p) << c.name;
+        EXPECT_EQ(p->GetNumber("endlessResume"), c.want) << c.name;
+    }
+}
+
+// Without its copy a damaged file is never written over; the old one stays.
+TEST_F(ProfileFile, ADamagedFileWhoseCopyCannotBeKeptIsNotWritten) {
+    WriteProfile("Anna", Text("Velmora", "\tlevel=4.00000000\n\tgameState=\"x\"\n"));
+    const std::string asWas = Bytes(PathOf("Anna"));
+    TProfilePtr p = TProfile::Create(PathOf("Anna"));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->GetNumber("gameState"), 2);
+    SetOwnFileFault([](OwnFileStep step, const std::string& path) {
+        return step == OwnFileStep::Open && path.find(".bad") != std::string::npos ? ENOSPC : 0;
+    });
+    std::string why;
+    EXPECT_FALSE(p->Save(&why));
+    SetOwnFileFault(nullptr);
+    EXPECT_NE(why.find("copy"), std::string::npos) << why;
+    EXPECT_EQ(Bytes(PathOf("Anna")), asWas);
+    ASSERT_TRUE(p->Save()) << "once a copy can be kept";
+    EXPECT_EQ(Bytes(PathOf("Anna") + ".bad"), asWas);
 }
 
 TEST_F(ProfileFile, ListsMoveToTheEndAndEmptyOnesVanish) {

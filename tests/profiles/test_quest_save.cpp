@@ -207,3 +207,136 @@ TEST_F(QuestSave, TheOptionsSaveTheQuestGameIntoTheCurrentProfile) {
 }
 
 }  // namespace
+
+namespace {
+
+// What each of the quest's numbers reads as when it cannot be read.
+int32_t UsedFor(const std::string& key) {
+    if (key == "level") return 1;
+    if (key == "gameState") return 2;  // the map of the saved level
+    if (key == "difficulty") return 2;
+    return 0;  // points
+}
+
+}  // namespace
+
+// A profile with progress, one of the quest's numbers hostile or missing: the
+// quest goes on (never "no quest"), the player hears of it once, and the file
+// as it was is kept beside it before the first save over it. The damage is
+// gone after that save, so a later start tells nothing.
+TEST_F(QuestSave, ADamagedQuestNumberKeepsTheQuestIsToldOnceAndKeepsTheFile) {
+    struct Case {
+        const char* key;
+        const char* text;  // null: the key is missing
+    };
+    const Case cases[] = {
+        {"gameState", nullptr}, {"gameState", "abc"},   {"gameState", "-1"},  {"level", nullptr},
+        {"level", "abc"},       {"level", ""},          {"level", "nan"},     {"pointsActual", nullptr},
+        {"pointsActual", "-5"}, {"pointsTotal", nullptr}, {"pointsTotal", "abc"}, {"difficulty", nullptr},
+        {"difficulty", "7"},    {"difficulty", "hard"},
+    };
+    const std::vector<std::string> revealed = {"gfx/slides/slide-04.jpg", "gfx/slides/slide-01.jpg"};
+    const std::string path = PathOf("ana");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + (c.text ? std::string("=\"") + c.text + "\"" : " missing"));
+        for (const char* leftover : {"", ".bad", ".bad2"}) plat::DeleteFile(path + leftover);
+        profile = TProfileManager::Create(folder, "dat");
+        ASSERT_EQ(CreateNewProfile("ana"), 1);
+        sequencer->currentLevel = 4;
+        points->pointsActual = 120;
+        points->pointsTotal = 5000;
+        gameState = 1;
+        level->difficulty = 3;
+        gallery = revealed;
+        SaveProfile();
+        TTSCFilePtr config = profile->current->config;
+        if (c.text) {
+            SetTSCStringKey(config, TProfile::kGroup, c.key, c.text, 0);
+        } else {
+            for (const TTSCKeyPtr& k : *config->keys)
+                if (k && k->name == c.key) {
+                    config->keys->Remove(k);
+                    break;
+                }
+        }
+        ASSERT_TRUE(profile->current->Save());
+        const std::string asWas = Bytes(path);
+
+        // A later start reads it.
+        profile = TProfileManager::Create(folder, "dat");
+        ASSERT_EQ(profile->CurrentName(), "ana");
+        gameState = 0;
+        sequencer->currentLevel = 0;
+        points->pointsActual = points->pointsTotal = -1;
+        level->difficulty = 0;
+        gallery.clear();
+        plat::testing::ClearNotifications();
+        LoadProfile();
+        const std::string key = c.key;
+        EXPECT_EQ(gameState, key == "gameState" ? 2 : 1) << "the quest goes on";
+        EXPECT_EQ(sequencer->currentLevel, key == "level" ? UsedFor(key) : 4);
+        EXPECT_EQ(points->pointsActual, key == "pointsActual" ? UsedFor(key) : 120);
+        EXPECT_EQ(points->pointsTotal, key == "pointsTotal" ? UsedFor(key) : 5000);
+        EXPECT_EQ(level->difficulty, key == "difficulty" ? UsedFor(key) : 3);
+        EXPECT_EQ(gallery, revealed);
+        const auto& told = plat::testing::Notifications();
+        ASSERT_EQ(told.size(), 1u) << "told once";
+        EXPECT_NE(told[0].find("ana"), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find("damaged"), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find(c.text ? std::string("read \"") + c.text + "\"" : "was missing"), std::string::npos)
+            << told[0];
+        EXPECT_EQ(Bytes(path), asWas) << "reading writes nothing";
+
+        SaveProfile();
+        EXPECT_EQ(Bytes(path + ".bad"), asWas) << "the file as it was, kept before the save";
+        std::string clear;
+        ASSERT_TRUE(UnscrambleProfileBytes(Bytes(path), clear));
+        EXPECT_NE(clear.find("\t" + key + "=" + TSCNumberToText(static_cast<float>(UsedFor(key))) + "\n"),
+                  std::string::npos)
+            << clear;
+        SaveProfile();
+        EXPECT_EQ(plat::FileSize(path + ".bad2"), -1) << "one copy, kept once";
+
+        profile = TProfileManager::Create(folder, "dat");
+        LoadProfile();
+        EXPECT_EQ(told.size(), 1u) << "the repaired file tells nothing more";
+        EXPECT_NE(gameState, 0);
+    }
+}
+
+// The bare file a new profile starts as holds only its name: a new player,
+// not a damaged quest.
+TEST_F(QuestSave, TheBareNewProfileFileIsNoDamage) {
+    WriteProfile("bob", Text("Velmora"));
+    profile = TProfileManager::Create(folder, "dat");
+    ASSERT_EQ(profile->CurrentName(), "bob");
+    plat::testing::ClearNotifications();
+    LoadProfile();
+    EXPECT_EQ(gameState, 0);
+    EXPECT_TRUE(plat::testing::Notifications().empty());
+    SaveProfile();
+    EXPECT_EQ(plat::FileSize(PathOf("bob") + ".bad"), -1);
+    EXPECT_TRUE(plat::testing::Notifications().empty());
+}
+
+// A save asked for while the damage notice is up (as the end handlers of a
+// close request ask) writes nothing: the reading the notice stands in may be
+// half done. Once the notice is answered, saving keeps the copy and repairs.
+TEST_F(QuestSave, NothingIsSavedWhileTheDamageNoticeIsUp) {
+    WriteProfile("ana", Text("Velmora", "\tlevel=4.00000000\n\tgameState=\"x\"\n\tpointsTotal=50.0000000\n"));
+    profile = TProfileManager::Create(folder, "dat");
+    const std::string asWas = Bytes(PathOf("ana"));
+    int up = 0;
+    plat::testing::WhileNoticeUp([&up](const std::string&) {
+        ++up;
+        SaveProfile();
+    });
+    LoadProfile();
+    plat::testing::WhileNoticeUp(nullptr);
+    EXPECT_EQ(up, 1);
+    EXPECT_EQ(Bytes(PathOf("ana")), asWas);
+    EXPECT_EQ(plat::FileSize(PathOf("ana") + ".bad"), -1);
+    SaveProfile();
+    EXPECT_EQ(Bytes(PathOf("ana") + ".bad"), asWas);
+    EXPECT_NE(Clear(PathOf("ana")).find("\tgameState=2.00000000\n"), std::string::npos);
+}

@@ -199,6 +199,32 @@ TEST_F(Hiscores, DamagedFilesAreReportedKeptAndSetAsideOnlyWhenAResultComes) {
     }
 }
 
+// One broken line costs only its own entry: the readable ones stay in the
+// table the screen shows and in the next save, and the damaged text is kept
+// beside it.
+TEST_F(Hiscores, ABrokenLineKeepsEveryReadableEntry) {
+    const char* names[] = {"ana", "bob", "cy", "dee", "eve"};
+    std::string text;
+    for (int i = 0; i < 5; ++i) text += Group(i, names[i], std::to_string(900 - 100 * i) + ".000000", "1.00000000");
+    const std::string broken = "name=bob\n";
+    text.replace(text.find("name=\"bob\"\n"), broken.size() + 2, broken);
+    ASSERT_TRUE(plat::SaveText(hiscorePath_, text));
+
+    hiscore = THiscores::Create(hiscorePath_);
+    const std::vector<std::string> readable = {"ana", "cy", "dee", "eve"};
+    EXPECT_EQ(Names(hiscore->GetScores(kScoreQuest, 10)), readable);
+    ASSERT_EQ(plat::testing::Notifications().size(), 1u);
+    const std::string& told = plat::testing::Notifications()[0];
+    EXPECT_NE(told.find("4 entries could still be read"), std::string::npos) << told;
+    EXPECT_EQ(told.find("start anew"), std::string::npos) << told;
+    EXPECT_EQ(Read(hiscorePath_), text) << "left as it is until a result is saved";
+
+    hiscore->add("new", 950, 0, kScoreQuest, "d", "null");
+    EXPECT_EQ(Read(hiscorePath_ + ".bad"), text);
+    const std::vector<std::string> saved = {"new", "ana", "cy", "dee", "eve"};
+    EXPECT_EQ(Names(THiscores::Create(hiscorePath_)->GetScores(kScoreQuest, 10)), saved);
+}
+
 // ---- faults of the disk, made through the own-file seam ----------------------------------------
 
 class HiscoreFaults : public TitleTest {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -114,6 +115,79 @@ TEST_F(App, NotifyIsRecordedAndPrint) {
     ::testing::internal::CaptureStdout();
     Print("line one");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "line one\n");
+}
+
+// A close request while a notice is up ends the program there, as it would
+// anywhere else: the end handlers run as for End, and the run ends with 0.
+// A request nobody made, or one made only after the box was answered, does
+// not end it.
+TEST_F(App, ACloseRequestUnderANoticeEndsTheRun) {
+    bool asked = false;
+    detail::SetEndAskedProbe([&asked] { return asked; });
+    struct Case {
+        const char* name;
+        bool closeWhileUp;
+        int status;
+        std::vector<bool> ends;
+        bool reachedAfter;
+    };
+    const Case cases[] = {
+        {"closed while up", true, 0, {true}, false},
+        {"answered", false, 0, {true}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        detail::ResetBaseState();
+        ends_.clear();
+        asked = false;
+        RecordEnds();
+        plat::testing::WhileNoticeUp([&](const std::string& text) {
+            EXPECT_EQ(text, "The profile is damaged");
+            if (c.closeWhileUp) asked = true;
+        });
+        bool reachedAfter = false;
+        ::testing::internal::CaptureStderr();
+        const int status = RunGame(0, nullptr, [&] {
+            Notify("The profile is damaged");
+            reachedAfter = true;
+        });
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(ends_, c.ends);
+        EXPECT_EQ(reachedAfter, c.reachedAfter);
+    }
+    detail::SetEndAskedProbe(nullptr);
+}
+
+// The system's box does not wrap: a long line would run off the screen.
+TEST(NoticeText, WrapsToTheWidthAtSpaces) {
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t columns;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"short stays", "All is well.", 20, "All is well."},
+        {"exactly the width", "abcd efgh", 9, "abcd efgh"},
+        {"breaks at the last space that fits", "one two three four", 9, "one two\nthree\nfour"},
+        {"own breaks stay", "first line\nsecond", 40, "first line\nsecond"},
+        {"empty lines stay", "a\n\nb", 40, "a\n\nb"},
+        {"a long word is cut", "see /home/ana/profiles/ana.dat now", 10,
+         "see\n/home/ana/\nprofiles/a\nna.dat now"},
+        {"no width", "kept as it is", 0, "kept as it is"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WrapNoticeText(c.text, c.columns), c.want) << c.name;
+    // The damage notice of a profile, as long as it comes.
+    const std::string longest(1600 / 8, 'x');
+    const std::string wrapped = WrapNoticeText("The saved quest " + longest + " goes on", kNoticeColumns);
+    size_t widest = 0, at = 0;
+    while (at <= wrapped.size()) {
+        const size_t end = std::min(wrapped.find('\n', at), wrapped.size());
+        widest = std::max(widest, end - at);
+        at = end + 1;
+    }
+    EXPECT_LE(widest, kNoticeColumns);
 }
 
 // ---- the real backend, in a child process ---------------------------------------
