@@ -101,6 +101,25 @@ int StandingRow(const plat::PixmapPtr& p, int cx, int cy, int cw, int ch) {
     return static_cast<int>(std::max_element(votes.begin(), votes.end()) - votes.begin());
 }
 
+// Of a picture's lettering fill: how many pixels, and the share whose blue
+// comes within `margin` of their red (cream or silver, where gold's red
+// runs far ahead).
+struct FillShare {
+    int body = 0;
+    double pale = 0;
+};
+FillShare PaleFill(const plat::PixmapPtr& p, int margin) {
+    int body = 0, pale = 0;
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x)
+            if (Body(p, x, y)) {
+                ++body;
+                const uint32_t c = plat::ReadPixel(p, x, y);
+                pale += static_cast<int>(c & 255) >= static_cast<int>((c >> 16) & 255) - margin;
+            }
+    return {body, body ? static_cast<double>(pale) / body : 0.0};
+}
+
 // Runs of columns with body ink within one cell: the letters, as far as
 // they stand apart.
 std::vector<Box> Letters(const plat::PixmapPtr& p, int cx, int cw) {
@@ -153,6 +172,13 @@ protected:
                               32.0f, 3);
         ASSERT_TRUE(fonts[0] && fonts[1]);
         quill_test::MakePlayWorld();
+    }
+    // The menu window with its pictures and the selector's panel, which the
+    // title screen's loader hands it at start-up.
+    static void LoadTheMenuWindow() {
+        optionsWindow = std::make_shared<TOptionsWindow>();
+        optionsWindow->loadGfx();
+        optionsWindow->selectorBg = plat::LoadImage("gfx/gui/pod-selector.png", -1);
     }
     void TearDown() override {
         map.reset();
@@ -274,9 +300,7 @@ TEST_F(ArtLayout, LevelListCaptionsClearTheTickUnderTheHoverZoom) {
 // and "Choose a board": each stands in the gap between the captions it
 // parts, the list names taken at their zoom under the pointer.
 TEST_F(ArtLayout, SelectorRulesRunBetweenItsCaptions) {
-    optionsWindow = std::make_shared<TOptionsWindow>();
-    optionsWindow->loadGfx();
-    optionsWindow->selectorBg = plat::LoadImage("gfx/gui/pod-selector.png", -1);
+    LoadTheMenuWindow();
     const plat::PixmapPtr panel = Pixels("gfx/gui/pod-selector.png");
     const plat::PixmapPtr choose = Pixels("gfx/fonts/download4.png");
     ASSERT_TRUE(optionsWindow->selectorBg && panel && choose);
@@ -346,16 +370,9 @@ TEST_F(ArtLayout, ChooseABoardIsNotStyledAsAButton) {
         const plat::PixmapPtr p = Pixels(file);
         EXPECT_TRUE(p) << file;
         if (!p) return -1.0;
-        int body = 0, cool = 0;
-        for (int y = 0; y < p->height; ++y)
-            for (int x = 0; x < p->width; ++x)
-                if (Body(p, x, y)) {
-                    ++body;
-                    const uint32_t c = plat::ReadPixel(p, x, y);
-                    cool += static_cast<int>(c & 255) >= static_cast<int>((c >> 16) & 255);
-                }
-        EXPECT_GT(body, 100) << file << " has lettering";
-        return body ? static_cast<double>(cool) / body : -1.0;
+        const FillShare f = PaleFill(p, 0);
+        EXPECT_GT(f.body, 100) << file << " has lettering";
+        return f.pale;
     };
     for (const char* button : {"gfx/fonts/menu-play.png", "gfx/fonts/menu-quest-lvl.png",
                                "gfx/fonts/menu-timed-lvl.png", "gfx/fonts/menu-endless-lvl.png",
@@ -677,9 +694,7 @@ bool Gilt(const plat::PixmapPtr& p, int x, int y) {
 // the rule's last gold row, and the rule itself stays under the name's ink.
 // The selector's wider panel spans the whole rule, the menu panel its middle.
 TEST_F(ArtLayout, MenuPanelsHangClearOfTheBannersLowerRule) {
-    optionsWindow = std::make_shared<TOptionsWindow>();
-    optionsWindow->loadGfx();
-    optionsWindow->selectorBg = plat::LoadImage("gfx/gui/pod-selector.png", -1);
+    LoadTheMenuWindow();
     const plat::PixmapPtr blot = Pixels("gfx/gui/hello-plama2.png");
     const plat::PixmapPtr sheet = Pixels("gfx/fonts/alfabet-maly.png");
     ASSERT_TRUE(optionsWindow->selectorBg && blot && sheet);
@@ -1040,15 +1055,7 @@ TEST_F(ArtLayout, MapFooterWordsStandOnTheNumbersBaseline) {
         const int wordRow = 572 + StandingRow(word, 0, 0, word->width, word->height);
         EXPECT_NEAR(wordRow, numbersRow, 1) << file;
         // Cream, as the numbers: the body's blue is close to its red.
-        int body = 0, cream = 0;
-        for (int y = 0; y < word->height; ++y)
-            for (int x = 0; x < word->width; ++x)
-                if (Body(word, x, y)) {
-                    ++body;
-                    const uint32_t c = plat::ReadPixel(word, x, y);
-                    if ((c & 255) >= ((c >> 16) & 255) - 70) ++cream;
-                }
-        EXPECT_GT(cream, body * 3 / 4) << file << " is not in the numbers' cream";
+        EXPECT_GT(PaleFill(word, 70).pale, 0.75) << file << " is not in the numbers' cream";
     }
 }
 
