@@ -94,19 +94,27 @@ int THiscoresScreen::Draw() {
 // still free: a table of one row, or none, still reads as a table of ten.
 int THiscoresScreen::DrawTable() {
     const float fade = frame ? frame->alpha : 1.0f;
-    const float left = static_cast<float>(offsetX1 - 14), width = static_cast<float>(offsetX3 - offsetX1 + 28);
-    // A line's letters take rows 6..28 of its 45; its band stays below the
-    // heading strip's rule, which runs two rows above line 0.
+    // Bands and rules run as far as the heading strip's rule, from the
+    // frame's inner gold line on one side to the other (24 px outside the
+    // columns), so every stripe ends where the rulings do.
+    const float left = static_cast<float>(offsetX1 - 24), width = static_cast<float>(offsetX3 - offsetX1 + 48);
+    // A line's letters take rows 6..28 of its 45 and its rule runs on row
+    // 40. A band fills its line from the rule above to its own rule, flush
+    // with both, so stripes and rules read as one ruling; line 0's rule above
+    // is the heading strip's, drawn with the frame's head, ending on the row
+    // above line 0's row 2.
     for (int i = 0; i < kSlots; ++i) {
         const float top = static_cast<float>(offsetY + spaceY * i);
+        const float rule = top + 40;
         if (i % 2 == 0) {
+            const float above = i == 0 ? top + 2 : top - static_cast<float>(spaceY) + 41;
             plat::SetColor(120, 110, 210);
             plat::SetAlpha(0.13f * fade);
-            plat::DrawRect(left, top + 3, width, 34);
+            plat::DrawRect(left, above, width, rule - above);
         }
         plat::SetColor(214, 170, 90);
         plat::SetAlpha(0.3f * fade);
-        plat::DrawRect(left + 6, top + 40, width - 12, 1);
+        plat::DrawRect(left, rule, width, 1);
     }
     plat::SetColor(236, 206, 140);
     for (const TTextPtr& t : headings) {

@@ -9,7 +9,7 @@
 // folder the build makes.
 //
 // Index: helpers · map title row · board selector · runes caption · gallery
-//        buttons · greeting · lettering
+//        buttons · greeting · menu panels · hiscores · lettering
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +45,7 @@
 #include "ui/button_image.h"
 #include "ui/dim.h"
 #include "ui/font.h"
+#include "ui/frame.h"
 #include "ui/menu.h"
 #include "ui/text.h"
 #include "support/layout_check.h"
@@ -100,6 +101,25 @@ int StandingRow(const plat::PixmapPtr& p, int cx, int cy, int cw, int ch) {
     return static_cast<int>(std::max_element(votes.begin(), votes.end()) - votes.begin());
 }
 
+// Of a picture's lettering fill: how many pixels, and the share whose blue
+// comes within `margin` of their red (cream or silver, where gold's red
+// runs far ahead).
+struct FillShare {
+    int body = 0;
+    double pale = 0;
+};
+FillShare PaleFill(const plat::PixmapPtr& p, int margin) {
+    int body = 0, pale = 0;
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x)
+            if (Body(p, x, y)) {
+                ++body;
+                const uint32_t c = plat::ReadPixel(p, x, y);
+                pale += static_cast<int>(c & 255) >= static_cast<int>((c >> 16) & 255) - margin;
+            }
+    return {body, body ? static_cast<double>(pale) / body : 0.0};
+}
+
 // Runs of columns with body ink within one cell: the letters, as far as
 // they stand apart.
 std::vector<Box> Letters(const plat::PixmapPtr& p, int cx, int cw) {
@@ -152,6 +172,13 @@ protected:
                               32.0f, 3);
         ASSERT_TRUE(fonts[0] && fonts[1]);
         quill_test::MakePlayWorld();
+    }
+    // The menu window with its pictures and the selector's panel, which the
+    // title screen's loader hands it at start-up.
+    static void LoadTheMenuWindow() {
+        optionsWindow = std::make_shared<TOptionsWindow>();
+        optionsWindow->loadGfx();
+        optionsWindow->selectorBg = plat::LoadImage("gfx/gui/pod-selector.png", -1);
     }
     void TearDown() override {
         map.reset();
@@ -273,9 +300,7 @@ TEST_F(ArtLayout, LevelListCaptionsClearTheTickUnderTheHoverZoom) {
 // and "Choose a board": each stands in the gap between the captions it
 // parts, the list names taken at their zoom under the pointer.
 TEST_F(ArtLayout, SelectorRulesRunBetweenItsCaptions) {
-    optionsWindow = std::make_shared<TOptionsWindow>();
-    optionsWindow->loadGfx();
-    optionsWindow->selectorBg = plat::LoadImage("gfx/gui/pod-selector.png", -1);
+    LoadTheMenuWindow();
     const plat::PixmapPtr panel = Pixels("gfx/gui/pod-selector.png");
     const plat::PixmapPtr choose = Pixels("gfx/fonts/download4.png");
     ASSERT_TRUE(optionsWindow->selectorBg && panel && choose);
@@ -333,6 +358,27 @@ TEST_F(ArtLayout, SelectorRulesRunBetweenItsCaptions) {
     // "Choose a board" is drawn by the page from its top-left (199, 440).
     const float chooseTop = 440.0f + static_cast<float>(InkBox(choose, 48).y0);
     EXPECT_GT(chooseTop, rules[1] + kGap) << "\"Choose a board\" from y " << chooseTop << ", the rule at " << rules[1];
+}
+
+// "Choose a board" is a legend, not a button: the page's clickable captions
+// are gold lettering, and it must not be. Its letters are silver (their fill
+// no warmer than blue), while each button's fill is gold.
+TEST_F(ArtLayout, ChooseABoardIsNotStyledAsAButton) {
+    // Of the lettering's bright fill, the share of pixels whose red does not
+    // outrun their blue.
+    auto coolShare = [&](const char* file) {
+        const plat::PixmapPtr p = Pixels(file);
+        EXPECT_TRUE(p) << file;
+        if (!p) return -1.0;
+        const FillShare f = PaleFill(p, 0);
+        EXPECT_GT(f.body, 100) << file << " has lettering";
+        return f.pale;
+    };
+    for (const char* button : {"gfx/fonts/menu-play.png", "gfx/fonts/menu-quest-lvl.png",
+                               "gfx/fonts/menu-timed-lvl.png", "gfx/fonts/menu-endless-lvl.png",
+                               "gfx/fonts/menu-main.png"})
+        EXPECT_LT(coolShare(button), 0.1) << button << " is a gold button";
+    EXPECT_GT(coolShare("gfx/fonts/download4.png"), 0.75) << "\"Choose a board\" is lettered like the buttons";
 }
 
 // ---- runes caption ------------------------------------------------------------------------------
@@ -687,6 +733,60 @@ bool Gilt(const plat::PixmapPtr& p, int x, int y) {
     return (c >> 24) >= 160 && r >= 90 && r >= b + 40;
 }
 
+// The greeting banner's lower gold rule shows whole on every page that hangs
+// a panel under it: the panel's first solid row (its top rim) starts below
+// the rule's last gold row, and the rule itself stays under the name's ink.
+// The selector's wider panel spans the whole rule, the menu panel its middle.
+TEST_F(ArtLayout, MenuPanelsHangClearOfTheBannersLowerRule) {
+    LoadTheMenuWindow();
+    const plat::PixmapPtr blot = Pixels("gfx/gui/hello-plama2.png");
+    const plat::PixmapPtr sheet = Pixels("gfx/fonts/alfabet-maly.png");
+    ASSERT_TRUE(optionsWindow->selectorBg && blot && sheet);
+    // The lowest run of rows that carry a gold rule: rows with gold in many
+    // of their columns (the rule bows, so it spreads over a few).
+    auto goldRow = [&](int y) {
+        int gold = 0;
+        for (int x = 0; x < blot->width; ++x) gold += Gilt(blot, x, y);
+        return gold >= 20;
+    };
+    int ruleBottom = blot->height - 1;
+    while (ruleBottom >= 0 && !goldRow(ruleBottom)) --ruleBottom;
+    int ruleTop = ruleBottom;
+    while (ruleTop > 0 && goldRow(ruleTop - 1)) --ruleTop;
+    ASSERT_GE(ruleTop, 0) << "a lower gold rule on the banner";
+    const float nameBottom = 185.0f + static_cast<float>(InkBox(sheet, 96).y1);
+
+    struct Case {
+        int page;
+        const char* file;
+        plat::ImagePtr panel;
+    };
+    const Case cases[] = {
+        {kMenuMain, "gfx/gui/pod-menu.png", optionsWindow->bg},
+        {kMenuSelector, "gfx/gui/pod-selector.png", optionsWindow->selectorBg},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        optionsWindow->SetState(c.page, 0, kMenuWindowX, kMenuWindowY);
+        optionsWindow->alpha = 1.0f;
+        pt::ClearDrawCalls();
+        optionsWindow->Draw();
+        Rect banner{}, panel{};
+        ASSERT_TRUE(DrawnRect(optionsWindow->greetingBlot, banner)) << "the banner was drawn";
+        ASSERT_TRUE(DrawnRect(c.panel, panel)) << "the panel was drawn";
+        const float rowH = (banner.y1 - banner.y0) / static_cast<float>(blot->height);
+        const float lineTop = banner.y0 + static_cast<float>(ruleTop) * rowH;
+        const float lineBottom = banner.y0 + static_cast<float>(ruleBottom + 1) * rowH;
+        const plat::PixmapPtr pixels = Pixels(c.file);
+        ASSERT_TRUE(pixels);
+        const float rim = panel.y0 + static_cast<float>(InkBox(pixels, 200).y0);
+        EXPECT_GT(rim, lineBottom + 2) << "the panel's rim starts at y " << rim << ", the banner's rule ends at "
+                                       << lineBottom;
+        EXPECT_GT(lineTop, nameBottom + 2) << "the rule (from y " << lineTop << ") touches the name's ink (to "
+                                           << nameBottom << ")";
+    }
+}
+
 // The options page's last row ("Main menu", centred on y 520) lies on plain
 // velvet, off the panel's inner border; "Full screen" ends short of its
 // tick box.
@@ -834,6 +934,74 @@ TEST_F(ArtLayout, HiscoreTableReadsAsATable) {
     }
 }
 
+// The stripes and the rulings make one table: each band fills its line from
+// the ruling above (the heading strip's rule, in the frame's head, for line
+// 0) to its own rule, flush with both, and runs exactly as far as they do.
+TEST_F(ArtLayout, HiscoreStripesRunFromRuleToRule) {
+    THiscoresScreen screen;
+    screen.Load({});
+    pt::ClearDrawCalls();
+    screen.Draw();
+    // The heading strip's rule: the gold row running across the frame's head
+    // piece, read from its picture and placed where the frame drew it.
+    const TSliceImagePtr head = screen.frame->GetImage(1);
+    ASSERT_TRUE(head && head->image);
+    Rect headRect{};
+    ASSERT_TRUE(DrawnRect(head->image, headRect)) << "the frame's head was drawn";
+    const plat::PixmapPtr headPixels = Pixels("gfx/ramka/dialog-gora.png");
+    ASSERT_TRUE(headPixels);
+    float headingRuleBottom = -1;
+    for (int y = headPixels->height - 1; y >= 0 && headingRuleBottom < 0; --y) {
+        int gold = 0;
+        for (int x = 0; x < headPixels->width; ++x) gold += Gilt(headPixels, x, y);
+        if (gold == headPixels->width)
+            headingRuleBottom = headRect.y0 + static_cast<float>(y + 1) *
+                                                  (headRect.y1 - headRect.y0) / static_cast<float>(headPixels->height);
+    }
+    ASSERT_GT(headingRuleBottom, 0) << "a gold rule across the frame's head";
+    const int ruleRow = static_cast<int>(std::lround((headingRuleBottom - headRect.y0) /
+                                                     (headRect.y1 - headRect.y0) *
+                                                     static_cast<float>(headPixels->height))) - 1;
+    // Where that rule runs out in the two corner pieces beside the head.
+    auto ruleEnd = [&](int placement, const char* file, bool leftward) {
+        const TSliceImagePtr corner = screen.frame->GetImage(placement);
+        const plat::PixmapPtr pixels = Pixels(file);
+        Rect drawn{};
+        if (!corner || !corner->image || !pixels || !DrawnRect(corner->image, drawn)) return -1.0f;
+        int x = leftward ? pixels->width - 1 : 0;
+        const int step = leftward ? -1 : 1;
+        while (x + step >= 0 && x + step < pixels->width && Gilt(pixels, x + step, ruleRow)) x += step;
+        return drawn.x0 + static_cast<float>(leftward ? x : x + 1);
+    };
+    const float headingLeft = ruleEnd(0, "gfx/ramka/dialog-lg.png", true);
+    const float headingRight = ruleEnd(2, "gfx/ramka/dialog-pg.png", false);
+    ASSERT_GT(headingLeft, 0);
+    ASSERT_GT(headingRight, headingLeft);
+    // The rule above a line's band ends on the band's top row; its own rule
+    // starts on the row after the band.
+    std::vector<pt::DrawCall> bands, rules;
+    for (const pt::DrawCall& d : pt::DrawCalls())
+        if (d.kind == pt::DrawCall::RECT && d.w > 400) (d.h <= 2 ? rules : bands).push_back(d);
+    ASSERT_EQ(rules.size(), 10u);
+    ASSERT_EQ(bands.size(), 5u) << "every other line banded";
+    std::vector<float> rulingBottoms{headingRuleBottom};
+    for (const pt::DrawCall& r : rules) rulingBottoms.push_back(r.y + r.h);
+    for (const pt::DrawCall& b : bands) {
+        const bool under = std::any_of(rulingBottoms.begin(), rulingBottoms.end(),
+                                       [&](float bottom) { return std::fabs(b.y - bottom) <= 1.0f; });
+        const bool over = std::any_of(rules.begin(), rules.end(),
+                                      [&](const pt::DrawCall& r) { return r.y == b.y + b.h; });
+        EXPECT_TRUE(under) << "the band from y " << b.y << " starts off the ruling above it";
+        EXPECT_TRUE(over) << "the band ending at y " << b.y + b.h << " stops short of its rule";
+        EXPECT_EQ(b.x, rules.front().x) << "the band and the rules start apart";
+        EXPECT_EQ(b.x + b.w, rules.front().x + rules.front().w) << "the band and the rules end apart";
+    }
+    // And the rules run as far as the heading strip's.
+    EXPECT_NEAR(rules.front().x, headingLeft, 3.0f) << "the heading rule runs " << headingLeft << ".." << headingRight;
+    EXPECT_NEAR(rules.front().x + rules.front().w, headingRight, 3.0f)
+        << "the heading rule runs " << headingLeft << ".." << headingRight;
+}
+
 // ---- help pages -------------------------------------------------------------------------------------
 // The boss help page fills the cross round its boss picture with a rune:
 // the picture is the boss that rune's colour beats.
@@ -923,15 +1091,7 @@ TEST_F(ArtLayout, MapFooterWordsStandOnTheNumbersBaseline) {
         const int wordRow = 572 + StandingRow(word, 0, 0, word->width, word->height);
         EXPECT_NEAR(wordRow, numbersRow, 1) << file;
         // Cream, as the numbers: the body's blue is close to its red.
-        int body = 0, cream = 0;
-        for (int y = 0; y < word->height; ++y)
-            for (int x = 0; x < word->width; ++x)
-                if (Body(word, x, y)) {
-                    ++body;
-                    const uint32_t c = plat::ReadPixel(word, x, y);
-                    if ((c & 255) >= ((c >> 16) & 255) - 70) ++cream;
-                }
-        EXPECT_GT(cream, body * 3 / 4) << file << " is not in the numbers' cream";
+        EXPECT_GT(PaleFill(word, 70).pale, 0.75) << file << " is not in the numbers' cream";
     }
 }
 

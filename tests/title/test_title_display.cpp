@@ -130,6 +130,22 @@ TEST_F(TitleDisplay, TheMainMenuOverTheTitle) {
     Save(frame, "title-menu.png");
     // The menu's panel stands where the window is placed, over the picture.
     EXPECT_GT(Colours(frame, 229, 200, 340, 300).size(), 200u);
+    // Down the middle, under the name: the banner's lower gold rule, then
+    // rows with no gold, then the panel's gold rim, all within a few rows.
+    auto goldRow = [&](int y) {
+        int gold = 0;
+        for (int x = 330; x < 470; ++x) {
+            const uint32_t c = plat::ReadPixel(frame, x, y);
+            gold += Red(c) >= 90 && Red(c) >= Blue(c) + 30;
+        }
+        return gold >= 120;
+    };
+    std::string rows;  // one letter a row from y 206: g gold, . not
+    for (int y = 206; y < 226; ++y) rows += goldRow(y) ? 'g' : '.';
+    EXPECT_NE(rows.find_first_of('g'), std::string::npos) << rows;
+    const size_t ruleEnd = rows.find('.', rows.find('g'));
+    EXPECT_TRUE(ruleEnd != std::string::npos && rows.find('g', ruleEnd) != std::string::npos)
+        << "no gap between the banner's rule and the panel's rim (rows from y 206: " << rows << ")";
     DropTheMenuWindow();
 }
 

@@ -334,7 +334,32 @@ void Letters(std::vector<Recipe>& out) {
         }
         ctx.Png(c, "gfx/fonts/combo.png");
     }));
-    Cap(out, "gfx/fonts/download4.png", "Choose a board", F_UNCIAL, 22, CS_GOLD, 38, 160);
+    // The board selector's legend over its arrows: no button, so not in the
+    // buttons' gold uncial but in a small silver serif between two short gold
+    // dashes. Hung from (199, 440) and 162 wide, it centres on x 280 as the
+    // list names above it do.
+    out.push_back(Picture("gfx/fonts/download4.png", [](Context& ctx) {
+        const std::string text = "Choose a board";
+        const double px = 15.5, tracking = 0.8;
+        Canvas c(162, 28);
+        const TextBox b = MeasureText(F_SERIF, px, text, tracking);
+        const double mid = 14, baseline = mid - (b.y0 + b.y1) / 2;
+        DrawCaptionText(c, F_SERIF, px, c.w / 2.0, baseline, text, CS_SILVER, tracking);
+        c.Shadow(1, 1.5, 2, {0, 0, 0}, 0.55);
+        const double half = b.Width() / 2 + 9;
+        for (int side : {-1, 1}) {
+            const double inner = c.w / 2.0 + side * half, outer = side < 0 ? 4 : c.w - 4;
+            cairo_move_to(c.cr, outer, mid + 0.5);
+            cairo_line_to(c.cr, inner, mid + 0.5);
+            cairo_set_line_width(c.cr, 1);
+            SetColor(c.cr, pal::gold, 0.55);
+            cairo_stroke(c.cr);
+            Star(c.cr, inner, mid + 0.5, 3, 1, 4);
+            SetColor(c.cr, pal::goldLight, 0.7);
+            cairo_fill(c.cr);
+        }
+        ctx.Png(c, "gfx/fonts/download4.png");
+    }));
     Cap(out, "gfx/fonts/game-paused.png", "Game paused", F_BLACKLETTER, 48, CS_GOLD, 80);
     Cap(out, "gfx/fonts/menu-are-you-sure.png", "Are you sure?", F_BLACKLETTER, 40, CS_GOLD, 70);
     Cap(out, "gfx/fonts/galeria_11.png", "Gallery", F_BLACKLETTER, 36, CS_GOLD, 56, 150);
@@ -454,23 +479,31 @@ void GoldRules(cairo_t* cr, double x0, double x1, std::initializer_list<double> 
 }
 
 // ---- menus and options ----------------------------------------------------------------------------
+// The menu and selector panels both hang at y 200 under the greeting banner;
+// their velvet starts this far down, below the banner's lower edge.
+constexpr double kMenuPanelTop = 20;
+
 void Menus(std::vector<Recipe>& out) {
     out.push_back(Picture("gfx/gui/pod-menu.png", [](Context& ctx) {
-        // Hung at y 200, under the greeting whose second line ends near 205:
-        // the panel's body starts 8 px down. The options page centres "Main
-        // menu" on y 520, so the inner border runs below 535; the shadow is
-        // kept short to stay on the picture.
+        // Hung at y 200, under the greeting banner whose lower gold line runs
+        // at y 212..214 and whose velvet fades out by 219: the panel's body
+        // starts 20 px down (y 220), so its rim never lies over the line and
+        // no gap opens on the castle behind. The
+        // options page centres "Main menu" on y 520, so the inner border runs
+        // below 535; the shadow is kept short to stay on the picture.
         Canvas c(342, 360);
-        NightPanel(c, 4, 8, 334, 350, 18, ctx.seed);
-        CornerStuds(c.cr, 20, 322, 24, 342, 5);
+        NightPanel(c, 4, kMenuPanelTop, 334, 358 - kMenuPanelTop, 18, ctx.seed);
+        CornerStuds(c.cr, 20, 322, kMenuPanelTop + 16, 342, 5);
         c.Shadow(3, 2, 4, {0, 0, 0}, 0.6);
         ctx.Png(c, "gfx/gui/pod-menu.png");
     }));
     // Board selector panel at (144,200): buttons left of x 280, mini board
-    // centred on (490,370) in a sunken well.
+    // centred on (490,370) in a sunken well. Wider than the banner's gold
+    // lines, so its body starts as low as the menu panel's (y 220) and the
+    // banner's lower edge shows whole above it.
     out.push_back(Picture("gfx/gui/pod-selector.png", [](Context& ctx) {
         Canvas c(512, 360);
-        NightPanel(c, 4, 4, 504, 352, 18, ctx.seed);
+        NightPanel(c, 4, kMenuPanelTop, 504, 356 - kMenuPanelTop, 18, ctx.seed);
         cairo_t* cr = c.cr;
         RoundRect(cr, 346 - 104, 170 - 104, 208, 208, 10);
         SetColor(cr, Hex(0x06061a), 0.9);
@@ -536,14 +569,17 @@ void Menus(std::vector<Recipe>& out) {
     }));
     // A night-violet banner behind "hello" + name. The game stretches it about
     // 3x wide and 1.08x high around (400, 150), so it spans y 81..219 on
-    // screen, while the two lines are written at y 164 and 185 (30-px rows):
-    // the banner's body therefore sits in the picture's lower half, rows
-    // 62..125, and the gold rules run above and below the lines, never
-    // through them.
+    // screen, while the two lines are written at y 164 and 185 (30-px rows,
+    // ink down to 205): the banner's body therefore sits in the picture's
+    // lower half, rows 62..127, and the gold rules run above and below the
+    // lines, never through them. The lower rule (y 211..213 on screen) keeps
+    // above the menu panels' rim, which starts at y 220, and the velvet runs
+    // on below it nearly to that rim, so no slit of the scene shows between.
     out.push_back(Picture("gfx/gui/hello-plama2.png", [](Context& ctx) {
         Canvas c(256, 128);
         cairo_t* cr = c.cr;
-        const double top = 62, bottom = 125.5;
+        const double top = 62, bottom = 127.5;
+        const double upperRule = top + 3.5, lowerRule = 121;
         // About as wide as the menu panels under it (x 137..663 on screen).
         RoundRect(cr, 40, top, 176, bottom - top, 16);
         cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, bottom);
@@ -555,8 +591,8 @@ void Menus(std::vector<Recipe>& out) {
         cairo_pattern_destroy(g);
         // Moonlight on the middle, where the name goes.
         OvalGlow(cr, 128, 96, 80, 0.36, Hex(0x7a5ac0), 0.3);
-        for (double y : {top + 3.5, bottom - 3}) {
-            const double bow = y < 96 ? -2.5 : 2.5;
+        for (double y : {upperRule, lowerRule}) {
+            const double bow = y < 96 ? -2.5 : 1.5;
             cairo_move_to(cr, 52, y);
             cairo_curve_to(cr, 100, y + bow, 156, y + bow, 204, y);
             cairo_set_line_width(cr, 1.3);
@@ -564,7 +600,7 @@ void Menus(std::vector<Recipe>& out) {
             cairo_stroke(cr);
         }
         for (double x : {52.0, 204.0})
-            for (double y : {top + 3.5, bottom - 3}) {
+            for (double y : {upperRule, lowerRule}) {
                 Star(cr, x, y, 4, 1.2, 4);
                 SetColor(cr, pal::goldLight, 0.85);
                 cairo_fill(cr);
