@@ -227,7 +227,7 @@ def arm_runes(x, y, per_arm):
     stand on the warden's middle line."""
     if per_arm >= 2:
         return [p for ax, ay in boss_arms(x, y) for p in ((ax, ay), (ax + 1, ay + 1))]
-    return [(x - 2, y), (x + 1, y - 2), (x + 3, y + 1), (x, y + 3)]
+    return [(x - 2, y + 1), (x, y - 2), (x + 3, y), (x + 1, y + 3)]
 
 
 # ---- checks ----------------------------------------------------------------------------------
