@@ -6,7 +6,7 @@
 // Markers, stages and their pictures come from the built game folder through
 // the game's own loader (the shipped map.tsc inside data/settings.bca).
 //
-// Index: fixture · road · vignettes · bottom strip
+// Index: fixture · road · the quest's end · vignettes · bottom strip
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -165,6 +165,36 @@ TEST_F(ArtMap, EveryMarkerAndEveryStretchBetweenTwoLiesOnTheRoad) {
     ASSERT_GT(far, 0);
     EXPECT_LT(static_cast<double>(lookalike) / far, 0.02)
         << lookalike << " of " << far << " samples away from the road have the road's colour";
+}
+
+// The road's last marker is the quest's end, one past the quest's last
+// level and in its last region: the map after the last level makes it the
+// current marker, so that region lights and every other shows as passed.
+// It stands on the painted road, which runs on to it from the last level.
+TEST_F(ArtMap, TheRoadEndsAtTheQuestsEndInTheLastRegion) {
+    const TTSCFilePtr seq = CreateTSCFile();
+    ASSERT_EQ(LoadTSCFileBB(seq, "data/settings.bca", "sequencer.tsc"), 1);
+    const int last = static_cast<int>(seq->GetNumberKey("Sequence", "LastLevel", 0));
+    ASSERT_GT(last, 0);
+    const TMapLevelPtr& end = markers_.back();
+    const TMapLevelPtr& before = markers_[markers_.size() - 2];
+    ASSERT_EQ(end->number, last + 1) << "the road's last marker";
+    EXPECT_EQ(before->number, last);
+    EXPECT_TRUE(end->kind >= 1 && end->kind <= 5) << "a kind the map draws: " << end->kind;
+    int lastStage = 0;
+    for (const TMapStagePtr& s : *map->stages) lastStage = std::max(lastStage, s->number);
+    EXPECT_EQ(end->stage, lastStage);
+    EXPECT_EQ(before->stage, lastStage);
+    const Rect r = MarkerRect(end);
+    EXPECT_TRUE(r.x0 >= 0 && r.x1 < 800 && r.y0 >= 0 && r.y1 < kStripTop) << "off the map or into the title row";
+    // Its centre and the stretch from the last level are the road's colour,
+    // the colour under the first levels' markers.
+    std::vector<Rgb> road;
+    for (size_t i = 0; i < 9; ++i) road.push_back(Patch(picture_, markers_[i]->x, markers_[i]->y));
+    const Rgb tone = Median(road);
+    EXPECT_LE(Distance(Patch(picture_, end->x, end->y), tone), 40) << "the end marker is off the road";
+    EXPECT_LE(Distance(Patch(picture_, (end->x + before->x) / 2, (end->y + before->y) / 2), tone), 40)
+        << "no road from the last level to the end";
 }
 
 // ---- vignettes -----------------------------------------------------------------------------

@@ -736,13 +736,17 @@ TEST_F(Data, MapHasAMarkerForEveryLevelAndItsStagePictures) {
         EXPECT_TRUE(x >= 0 && x < 800 && y >= 0 && y < 560) << x << "," << y;
     }
     for (const auto& [n, e] : seq) EXPECT_TRUE(marked.count(n)) << "no marker for level " << n;
-    // One marker per level, none for a level the quest does not have, and the
-    // road runs on through the stages without turning back.
+    // One marker per level and one for the quest's end, numbered one past the
+    // last level (the map after the last level makes it current, so the last
+    // region lights), none for a level the quest does not have; the road runs
+    // on through the stages without turning back.
+    const int end = seq.empty() ? 0 : seq.rbegin()->first + 1;
+    EXPECT_TRUE(marked.count(end)) << "no marker for the quest's end, " << end;
     std::map<int, int> stageOf;
     for (const std::string& g : GroupPaths(f, "Levels")) {
         const int n = Int(f, g, "Number");
         EXPECT_TRUE(stageOf.emplace(n, Int(f, g, "Stage")).second) << "two markers for level " << n;
-        EXPECT_TRUE(seq.count(n)) << "marker for level " << n << ", which the quest does not have";
+        EXPECT_TRUE(seq.count(n) || n == end) << "marker for level " << n << ", which the quest does not have";
     }
     int lastStage = 0;
     for (const auto& [n, stage] : stageOf) {

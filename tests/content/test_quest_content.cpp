@@ -88,6 +88,72 @@ protected:
         return out;
     }
 
+    // The frame as the game built it for the loaded board, against the
+    // board's own shape: every cell beside the board, along a side or
+    // diagonal to a corner, carries a tile, so no edge of the board stands
+    // open on the scenery; and a hole inside the board has rails, never
+    // corner caps alone, which read as four stray studs in the middle of
+    // play.
+    static void ExpectAWholeFrame() {
+        constexpr int kGrid = kBoardCells + 2;  // grid (gx, gy) is cell (gx - 1, gy - 1)
+        auto isBoard = [](int gx, int gy) {
+            return gx >= 1 && gy >= 1 && gx <= kBoardCells && gy <= kBoardCells && board->shapeLayer[gx - 1][gy - 1] > 0;
+        };
+        std::array<std::array<int, kGrid>, kGrid> tiled{};
+        int wild = 0;
+        for (const TFrameElement& e : board->frameElements) {
+            const bool upright = e.kind == TFrameElement::Left || e.kind == TFrameElement::Right;
+            const bool along = e.kind == TFrameElement::Top || e.kind == TFrameElement::Bottom;
+            const int cells = upright || along ? e.size : 1;
+            for (int i = 0; i < cells; ++i) {
+                const int gx = e.x + 1 + (along ? i : 0), gy = e.y + 1 + (upright ? i : 0);
+                if (gx < 0 || gy < 0 || gx >= kGrid || gy >= kGrid || isBoard(gx, gy)) ++wild;
+                else tiled[gx][gy] = 1;
+            }
+        }
+        EXPECT_EQ(wild, 0) << "frame tiles on the board or off the grid";
+        for (int gx = 0; gx < kGrid; ++gx)
+            for (int gy = 0; gy < kGrid; ++gy) {
+                if (isBoard(gx, gy)) continue;
+                bool side = false, corner = false;
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int dy = -1; dy <= 1; ++dy)
+                        if (isBoard(gx + dx, gy + dy)) (dx == 0 || dy == 0 ? side : corner) = true;
+                if (side || corner) {
+                    EXPECT_TRUE(tiled[gx][gy]) << "no frame on the cell " << gx - 1 << "," << gy - 1 << " beside the board's "
+                                               << (side ? "edge" : "corner");
+                }
+            }
+        // Each hole on its own: the cells outside the board that the margin
+        // cannot reach, parted into regions; region 1 is the margin's.
+        std::array<std::array<int, kGrid>, kGrid> region{};
+        int regions = 0;
+        for (int sx = 0; sx < kGrid; ++sx)
+            for (int sy = 0; sy < kGrid; ++sy) {
+                if (region[sx][sy] || isBoard(sx, sy)) continue;
+                ++regions;
+                std::vector<std::pair<int, int>> todo = {{sx, sy}};
+                while (!todo.empty()) {
+                    const auto [gx, gy] = todo.back();
+                    todo.pop_back();
+                    if (gx < 0 || gy < 0 || gx >= kGrid || gy >= kGrid || region[gx][gy] || isBoard(gx, gy)) continue;
+                    region[gx][gy] = regions;
+                    for (const auto& d : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+                        todo.push_back({gx + d.first, gy + d.second});
+                }
+            }
+        std::map<int, std::pair<int, int>> cornersAndRails;
+        for (const TFrameElement& e : board->frameElements) {
+            const int gx = e.x + 1, gy = e.y + 1;
+            if (gx < 0 || gy < 0 || gx >= kGrid || gy >= kGrid || region[gx][gy] <= 1) continue;
+            auto& [corners, rails] = cornersAndRails[region[gx][gy]];
+            (e.kind >= TFrameElement::LeftUpperCorner ? corners : rails)++;
+        }
+        for (const auto& [hole, count] : cornersAndRails) {
+            EXPECT_GT(count.second, 0) << "a hole framed by " << count.first << " corner caps and no rails";
+        }
+    }
+
     std::string home_;
 };
 
@@ -241,6 +307,24 @@ TEST_F(QuestContent, EveryBoardLoadsAndKeepsTheBoardRules) {
                 }
                 for (int x = boss->x; x <= boss->x + 1; ++x)
                     for (int y = boss->y; y <= boss->y + 1; ++y) EXPECT_LE(board->runeLayer[x][y], 0) << "a rune under it";
+                // Its own runes in its four arms stand round the middle of its
+                // 2 x 2 cells, where its picture stands, and each arm holds
+                // one: sums in half cells, the middle being 2x + 1.
+                const int arms[4][2] = {{boss->x - 2, boss->y}, {boss->x, boss->y - 2}, {boss->x + 2, boss->y}, {boss->x, boss->y + 2}};
+                int own = 0, offX = 0, offY = 0;
+                for (const auto& arm : arms) {
+                    int inArm = 0;
+                    for (int x = arm[0]; x <= arm[0] + 1; ++x)
+                        for (int y = arm[1]; y <= arm[1] + 1; ++y)
+                            if (board->runeLayer[x][y] > 0 && board->colorLayer[x][y] == boss->color) {
+                                ++inArm, ++own;
+                                offX += 2 * x - (2 * boss->x + 1);
+                                offY += 2 * y - (2 * boss->y + 1);
+                            }
+                    EXPECT_GT(inArm, 0) << "an arm at " << arm[0] << "," << arm[1] << " without its rune";
+                }
+                EXPECT_TRUE(offX == 0 && offY == 0) << "its " << own << " runes centre " << offX << "/" << 2 * own << ","
+                                                    << offY << "/" << 2 * own << " cells from its middle";
             }
         }
 
@@ -256,32 +340,7 @@ TEST_F(QuestContent, EveryBoardLoadsAndKeepsTheBoardRules) {
             EXPECT_EQ(level->levelNumber, b.number);
         }
 
-        // A hole inside a free mode's board is framed as a window, sides and
-        // corners, or not at all (one cell): never closed by corner caps
-        // alone, which reads as four stray studs in the middle of play.
-        if (b.number < 0) {
-            std::array<std::array<int, kBoardCells + 2>, kBoardCells + 2> outside{};
-            std::vector<std::pair<int, int>> todo = {{0, 0}};
-            auto open = [&](int gx, int gy) {
-                if (gx < 0 || gy < 0 || gx > kBoardCells + 1 || gy > kBoardCells + 1 || outside[gx][gy]) return false;
-                const bool edge = gx == 0 || gy == 0 || gx == kBoardCells + 1 || gy == kBoardCells + 1;
-                return edge || board->shapeLayer[gx - 1][gy - 1] == 0;
-            };
-            while (!todo.empty()) {
-                const auto [gx, gy] = todo.back();
-                todo.pop_back();
-                if (!open(gx, gy)) continue;
-                outside[gx][gy] = 1;
-                for (const auto& d : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
-                    todo.push_back({gx + d.first, gy + d.second});
-            }
-            int corners = 0, sides = 0;
-            for (const TFrameElement& e : board->frameElements) {
-                if (e.x < 0 || e.y < 0 || e.x >= kBoardCells || e.y >= kBoardCells || outside[e.x + 1][e.y + 1]) continue;
-                (e.kind >= TFrameElement::LeftUpperCorner ? corners : sides)++;
-            }
-            EXPECT_FALSE(corners > 0 && sides == 0) << "a hole framed by " << corners << " corner caps and no sides";
-        }
+        ExpectAWholeFrame();
     }
 }
 

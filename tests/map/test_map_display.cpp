@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -94,8 +95,11 @@ TEST_F(MapDisplay, TheMapAfterTheSeventhLevel) {
 }
 
 // After the quest's last level the footer says the quest is complete, in
-// the row's place between the two buttons; saved as map-complete.png.
+// the row's place between the two buttons; saved as map-complete.png. Shown
+// first thing after a start (a resumed game's first map), it lights every
+// region as reached: the quest's end marker makes the last region current.
 TEST_F(MapDisplay, TheMapAfterTheLastLevel) {
+    ASSERT_EQ(map->currentStage, 0) << "a fresh map";
     map->Begin(sequencer->lastLevel);
     map->fadeState = 0;
     map->fadeAlpha = 1;
@@ -111,6 +115,32 @@ TEST_F(MapDisplay, TheMapAfterTheLastLevel) {
     ASSERT_EQ(map->questComplete, 1);
     // The words stand between the buttons, not over them.
     EXPECT_GT(Colours(frame, 330, 566, 124, 28, 2).size(), 20u) << "the words in the middle of the footer";
+
+    int lastStage = 0;
+    for (const TMapStagePtr& s : *map->stages) lastStage = std::max(lastStage, s->number);
+    EXPECT_EQ(map->currentStage, lastStage);
+    // Every other vignette exactly as a region already passed, the last one
+    // glowing brighter than that.
+    const int32_t shown = map->currentStage;
+    map->currentStage = lastStage + 1;
+    map->DrawFrame();
+    const plat::PixmapPtr passed = plat::GrabPixmap(0, 0, 800, 600);
+    plat::Flip(-1);
+    map->currentStage = shown;
+    ASSERT_EQ(map->stages->Count(), 13);
+    for (const TMapStagePtr& s : *map->stages) {
+        ASSERT_TRUE(s->image);
+        const int w = s->image->width, h = s->image->height;
+        if (s->number == lastStage) {
+            EXPECT_GT(MeanBrightness(frame, s->x, s->y, w, h), MeanBrightness(passed, s->x, s->y, w, h) + 10)
+                << "the last region does not glow";
+            continue;
+        }
+        int differ = 0;
+        for (int y = s->y; y < s->y + h; ++y)
+            for (int x = s->x; x < s->x + w; ++x) differ += plat::ReadPixel(frame, x, y) != plat::ReadPixel(passed, x, y);
+        EXPECT_EQ(differ, 0) << "region " << s->number << " not drawn as reached";
+    }
 }
 
 }  // namespace

@@ -290,8 +290,9 @@ TEST_F(LoadEverything, StartUpLoadsEveryFileItNamesWithoutAMessage) {
     for (int i = 0; i < TGlobalSnd::kCount; ++i) EXPECT_TRUE(globalSnd->sounds[static_cast<size_t>(i)]) << i;
     EXPECT_TRUE(blocks->rotateSound);
     EXPECT_TRUE(mouse->cursorImage);
-    // The quest map: a marker per quest level, a picture per stage.
-    EXPECT_EQ(map->levels->Count(), 107);
+    // The quest map: a marker per quest level and one for the quest's end, a
+    // picture per stage.
+    EXPECT_EQ(map->levels->Count(), 107 + 1);
     ASSERT_EQ(map->stages->Count(), 13);
     for (const auto& stage : *map->stages) EXPECT_TRUE(stage->image) << stage->imageName;
     ASSERT_TRUE(gallery->backgroundPixmap);

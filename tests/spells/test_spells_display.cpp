@@ -380,13 +380,15 @@ TEST_F(SpellsDisplay, TheFreeModeBoardsOverTheirScenery) {
     }
 }
 
-// Quest boards over their stage pictures, with the side panel as the quest
-// draws it, saved as test-output/quest-board-NN.png for a person to look at:
-// the first stage's smallest board and its boss level, and the boards of
-// later stages whose figures stand nearest the frames and panels.
+// Quest boards over their stage pictures, with the side panel and the
+// Wardens as the quest draws them, saved as test-output/quest-board-NN.png
+// for a person to look at: the first stage's smallest board and its boss
+// level, the boards of later stages whose figures stand nearest the frames
+// and panels, boards with a window or a parted middle, and the last two.
 TEST_F(SpellsDisplay, QuestBoardsOverTheirStagePictures) {
     LoadPlayPictures();
-    for (const char* file : {"level_00.tsc", "level_07.tsc", "level_24.tsc", "level_51.tsc", "level_105.tsc"}) {
+    for (const char* file : {"level_00.tsc", "level_07.tsc", "level_24.tsc", "level_27.tsc", "level_51.tsc",
+                             "level_70.tsc", "level_105.tsc", "level_106.tsc"}) {
         SCOPED_TRACE(file);
         bonusManagerAlt->spells.Clear();
         level->Set(file);
@@ -405,6 +407,7 @@ TEST_F(SpellsDisplay, QuestBoardsOverTheirStagePictures) {
             timeManager->Draw(1);
             points->Draw();
             board->Draw(0);
+            bossManager->Draw();
             if (f == 2) frame = plat::GrabPixmap(0, 0, 800, 600);
             plat::Flip(-1);
         }

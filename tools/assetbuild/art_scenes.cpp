@@ -1132,7 +1132,10 @@ SceneDesc SlideScene(int n) {
             for (int i = 0; i < 8; ++i) Put(s, Kind::Villager, crowd[i][0], crowd[i][1], crowd[i][2], 5 + i % 5, i % 2);
             Fly(s, Kind::Bunting, 0.25, 0.2, 1.0, 0);
             Fly(s, Kind::Bunting, 0.75, 0.22, 1.0, 2);
-            Put(s, Kind::Flowers, 0.2, 0.9, 1.0, 0);
+            // The front bed blooms in the open grass right of the last
+            // board's lower corner: on the left it stood over the legs of a
+            // villager cheering there.
+            Put(s, Kind::Flowers, 0.93, 0.9, 0.5, 0);
             Put(s, Kind::Flowers, 0.6, 0.92, 1.0, 1);
             Put(s, Kind::Lantern, 0.4, 0.85, 1.0);
             Flock(s, 0.5, 0.12, 6, 0.9, 3, 141);

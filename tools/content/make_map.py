@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes assets/data/settings/map.tsc: one marker per quest level along the
-map's serpentine road, one vignette per region.
+map's serpentine road and one for the quest's end, one vignette per region.
 
 The marker kind comes from the level files themselves (a puzzle or ring game,
 a boss board, a timed board, a clear-the-board board), so the map can never
@@ -31,6 +31,16 @@ STAGES = [
     ("Sunken Library", 73, (590, 262)), ("Starfall Heights", 81, (545, 392)), ("Dusk Gate", 89, (377, 392)),
     ("Quiet Crown", 96, (125, 392)),
 ]
+
+
+# Past the last level the road turns south to the quest's end, a marker
+# numbered one past the last level: the map shown after the last level has
+# it as its current marker, so its region, the last, lights and every other
+# shows as passed. The markers of the levels keep their even spacing; the
+# end stands a little further on, clear of the last two levels' wide
+# markers, of the compass rose in the corner and of the title row's strip.
+END_STEP = (18, 40)
+END_KIND = 5
 
 
 def road_points(count):
@@ -82,14 +92,16 @@ def map_text():
     numbers = list(range(first, last + 1))
     points = road_points(len(numbers))
     starts = [s[1] for s in STAGES]
-    out = ["// The quest map: one marker per quest level along the road, one vignette per",
-           "// region. Made by tools/content/make_map.py from the quest's own levels.",
+    out = ["// The quest map: one marker per quest level along the road, then the quest's",
+           "// end, one vignette per region. Made by tools/content/make_map.py from the",
+           "// quest's own levels.",
            "// Kind 1 a board, 2 clear the board, 3 a puzzle or ring game, 4 a timed",
-           "// board, 5 a boss level or the festival.",
+           "// board, 5 a boss level, the festival or the quest's end.",
            "Levels", "{"]
-    for n, (x, y) in zip(numbers, points):
+    end = (points[-1][0] + END_STEP[0], points[-1][1] + END_STEP[1])
+    for n, (x, y) in zip(numbers + [last + 1], points + [end]):
         stage = sum(1 for s in starts if s <= n)
-        k = 5 if n == last else kind(*levels[n])
+        k = 5 if n == last else END_KIND if n > last else kind(*levels[n])
         out += [f"\tLevel{n}", "\t{", f"\t\tNumber = {n}", f"\t\tStage = {stage}", f"\t\tKind = {k}",
                 f"\t\tX = {x}", f"\t\tY = {y}", "\t}"]
     out += ["}", "Stages", "{"]

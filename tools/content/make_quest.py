@@ -99,10 +99,6 @@ def outline(code):
         s, hole = n
         o = (s - hole) // 2
         cells = {(c, r) for c in range(s) for r in range(s) if not (o <= c < o + hole and o <= r < o + hole)}
-    elif kind == "PIL":
-        w, h = n
-        cells = {(c, r) for c in range(w) for r in range(h)
-                 if not (c % 3 == 2 and r % 3 == 2 and c != w - 1 and r != h - 1)}
     elif kind == "TWIN":
         w, h, g = n
         for c in range(2 * w + g):
@@ -223,6 +219,17 @@ def boss_arms(x, y):
     return [(x - 2, y), (x, y - 2), (x + 2, y), (x, y + 2)]
 
 
+def arm_runes(x, y, per_arm):
+    """Cells of the warden's own runes in its arms, standing round the centre
+    of its 2 x 2 cells: two to an arm lie on the arm's diagonal; one to an
+    arm sits at the arm's outer end, turned a quarter about that centre from
+    arm to arm like sails, since a single cell of a two-cell-wide arm cannot
+    stand on the warden's middle line."""
+    if per_arm >= 2:
+        return [p for ax, ay in boss_arms(x, y) for p in ((ax, ay), (ax + 1, ay + 1))]
+    return [(x - 2, y + 1), (x, y - 2), (x + 3, y), (x + 1, y + 3)]
+
+
 # ---- checks ----------------------------------------------------------------------------------
 def longest_runs_ok(runes):
     for (c, r), rid in runes.items():
@@ -238,9 +245,42 @@ def longest_runs_ok(runes):
     return True
 
 
+def frame_whole(cells):
+    """Whether the frame's rules draw a rail or a corner beside every edge:
+    a cell outside the board with board on two opposite sides gets no tile,
+    and a hole of which no cell touches the board on one side only gets
+    corner caps and no rails."""
+    around = [(c, r) for c in range(-1, GRID + 1) for r in range(-1, GRID + 1) if (c, r) not in cells]
+    for c, r in around:
+        if ((c - 1, r) in cells and (c + 1, r) in cells) or ((c, r - 1) in cells and (c, r + 1) in cells):
+            return "no rail between two edges at %d,%d" % (c, r)
+    outside, todo = set(), [(-1, -1)]
+    while todo:
+        p = todo.pop()
+        if p in outside or p in cells or not (-1 <= p[0] <= GRID and -1 <= p[1] <= GRID):
+            continue
+        outside.add(p)
+        todo.extend(neighbours(*p))
+    holes = [p for p in around if p not in outside]
+    while holes:
+        hole, todo = set(), [holes[0]]
+        while todo:
+            p = todo.pop()
+            if p in hole or p in cells:
+                continue
+            hole.add(p)
+            todo.extend(neighbours(*p))
+        if not any(sum(nb in cells for nb in neighbours(*p)) == 1 for p in hole):
+            return "a hole at %d,%d framed by corner caps alone" % holes[0]
+        holes = [p for p in holes if p not in hole]
+    return None
+
+
 def check_board(name, cells, runes, bosses, cell40):
     for c, r in cells:
         assert 0 <= c < GRID and 0 <= r < GRID, name
+    broken = frame_whole(cells)
+    assert broken is None, "%s: %s" % (name, broken)
     w, h = used_size(cells)
     if cell40:
         assert w <= 12 and h <= 12 and all(c <= 11 and r <= 11 for c, r in cells), name + ": not a 40-pixel board"
@@ -375,12 +415,9 @@ def start_runes(level, goal, cells, colours, what):
     for k, x, y in bosses:
         assert k in CATALOGUE_BOSS_COLOURS, "level %d: no warden of colour %d" % (level, k)
         blocked |= boss_cells(x, y)
-    # Arm runes: the boss's own colour, diagonal inside each 2 x 2 arm.
     for k, x, y in bosses:
-        for ax, ay in boss_arms(x, y):
-            runes[(ax, ay)] = k
-            if counts["arms"] >= 2:
-                runes[(ax + 1, ay + 1)] = k
+        for p in arm_runes(x, y, counts["arms"]):
+            runes[p] = k
     # Seals of boss levels stand on the figures' inner corners, dealt round
     # robin: each boss's first corner, then each boss's second, ...
     if bosses and counts["seals"]:
