@@ -180,7 +180,7 @@ int TMagicSphere::Update(int withSparks) {
             if (shownFill[i] > 1.0f) shownFill[i] = 1.0f;
             if (!(shownFill[i] >= 0.0f)) shownFill[i] = 0.0f;
         }
-        if (shownFill[i] >= 1.0f && fullSince[i] < 0) {
+        if (shownFill[i] >= 1.0f && fullSince[i] == -1) {
             fullSince[i] = plat::MilliSecs();
             const int red = RuneRGB(c, 1), green = RuneRGB(c, 2), blue = RuneRGB(c, 3);
             if (sphereLinks.ringEmiter) sphereLinks.ringEmiter(bx + 30, by + 30, 26.0f, red, green, blue, 0.8f, 1.2f, 1);
@@ -188,7 +188,7 @@ int TMagicSphere::Update(int withSparks) {
             const int n = OpenBallsCount();
             playSound2(cheerSounds[static_cast<size_t>(n >= 1 && n <= 4 ? n : 0)], nullptr, 0);
         }
-        if (fullSince[i] < 0) {
+        if (fullSince[i] == -1) {
             plat::DrawImage(emptyBallImage, static_cast<float>(bx), static_cast<float>(by), 0);
             drawVial(ball, bx, by, 1.0f - shownFill[i], 1.0f);
             plat::DrawImage(symbol, static_cast<float>(bx + 15), static_cast<float>(by + 15), 0);

@@ -50,7 +50,11 @@ public:
     std::array<float, kSpheres> sphereCapacity{};
     std::array<float, kSpheres> sphereFill{};
     std::array<float, kSpheres> shownFill{};      // 0..1 of the ball's height
-    std::array<int32_t, kSpheres> fullSince{};    // MilliSecs first drawn full; -1 not yet
+    // MilliSecs first drawn full; -1 not yet. Only -1 means "not yet": the
+    // clock starts each run at an offset of its own, so a moment early in a
+    // run, less a few seconds, can well be negative.
+    std::array<int32_t, kSpheres> fullSince{};
+    static int32_t FullSinceFor(int32_t moment) { return moment == -1 ? -2 : moment; }
     std::array<int32_t, 16> colorPicture{0, 14, 5, 11, 6, 4, 3, 7, 9, 15, 1, 13, 10, 12, 2, 8};
     plat::SoundPtr fillSound;
     std::array<plat::SoundPtr, 5> cheerSounds{};

@@ -201,7 +201,7 @@ int LoadMagicSphere() {
         magicSphere->sphereFill[k] = fill;
         // A sphere not in use (capacity 0) shows empty rather than 0 / 0.
         magicSphere->shownFill[k] = capacity > 0.0f ? fill / capacity : 0.0f;
-        if (magicSphere->shownFill[k] >= 1.0f) magicSphere->fullSince[k] = plat::MilliSecs() - 3000;
+        if (magicSphere->shownFill[k] >= 1.0f) magicSphere->fullSince[k] = TMagicSphere::FullSinceFor(plat::MilliSecs() - 3000);
     }
     return 0;
 }

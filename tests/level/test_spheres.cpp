@@ -245,6 +245,33 @@ TEST_F(SpheresTest, AGoneSphereLeavesItsSocketBareAsAnUnusedOne) {
     EXPECT_EQ(rings, 0);
 }
 
+// The clock of a run starts at an offset of its own, so "three seconds ago"
+// early in a run can be a negative moment: a sphere resumed full then is as
+// gone as one resumed later, and does not burst a second time.
+TEST_F(SpheresTest, ASphereResumedFullEarlyInARunIsGoneAndSilentToo) {
+    GivePictures();
+    magicSphere->fillSound = Noise();
+    for (auto& s : magicSphere->cheerSounds) s = Noise();
+    int rings = 0;
+    sphereLinks.ringEmiter = [&](int, int, float, int, int, int, float, float, int) { ++rings; };
+    ASSERT_LT(plat::MilliSecs(), 3000);
+    magicSphere->LoadExt("1 0 0 0 0", "2 0 0 0 0");
+    magicSphere->sphereFill = {2, 0, 0, 0, 0};
+    magicSphere->shownFill = {1, 0, 0, 0, 0};
+    const int32_t since = TMagicSphere::FullSinceFor(plat::MilliSecs() - 3000);
+    magicSphere->fullSince[0] = since;
+    const int channels = plat::testing::PlayingChannels();
+    plat::testing::ClearDrawCalls();
+    Frame();
+    EXPECT_TRUE(DrawsOf(magicSphere->ballImages[0]).empty());
+    EXPECT_TRUE(DrawsOf(magicSphere->emptyBallImage).empty());
+    EXPECT_EQ(magicSphere->fullSince[0], since);
+    EXPECT_EQ(plat::testing::PlayingChannels(), channels);
+    EXPECT_EQ(rings, 0);
+    // Only -1 means "not full yet", whatever moment the clock gives.
+    EXPECT_EQ(TMagicSphere::FullSinceFor(-1), -2);
+}
+
 TEST_F(SpheresTest, EachFullSphereCheersByTheSpheresStillOpen) {
     GivePictures();
     magicSphere->fillSound = Noise();
