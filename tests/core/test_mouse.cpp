@@ -183,21 +183,16 @@ TEST_F(MouseTest, PagePhasesTakeOrDropPresses) {
     mouse->fetchFor(TMouse::Phase::kShown);
     EXPECT_EQ(mouse->leftHit, 0);
 
-    // A tap of either button while a page fades in never reaches it.
-    pt::ClickMouse(1);
-    pt::ClickMouse(2);
-    mouse->fetchFor(TMouse::Phase::kIn);
-    mouse->fetchFor(TMouse::Phase::kShown);
-    EXPECT_EQ(mouse->leftHit, 0);
-    EXPECT_EQ(mouse->rightHit, 0);
-
-    // A tap of either button while a page fades out never reaches the next.
-    pt::ClickMouse(1);
-    pt::ClickMouse(2);
-    mouse->fetchFor(TMouse::Phase::kOut);
-    mouse->fetchFor(TMouse::Phase::kShown);
-    EXPECT_EQ(mouse->leftHit, 0);
-    EXPECT_EQ(mouse->rightHit, 0);
+    // A tap of either button while a page fades in never reaches it, nor
+    // one while a page fades out the next.
+    for (TMouse::Phase fading : {TMouse::Phase::kIn, TMouse::Phase::kOut}) {
+        pt::ClickMouse(1);
+        pt::ClickMouse(2);
+        mouse->fetchFor(fading);
+        mouse->fetchFor(TMouse::Phase::kShown);
+        EXPECT_EQ(mouse->leftHit, 0);
+        EXPECT_EQ(mouse->rightHit, 0);
+    }
 }
 
 TEST_F(MouseTest, TheSecondClickOfADoubleClickNeverReachesTheNextPage) {
