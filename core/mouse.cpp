@@ -96,7 +96,6 @@ int TMouse::fetchFor(Phase phase) {
         case Phase::kShown:
             return fetchState();
         case Phase::kIn:
-            return fetchPointer();
         case Phase::kOut:
             dropPresses();
             return fetchPointer();

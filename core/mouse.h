@@ -30,9 +30,10 @@ public:
     //            held, counts as the right button: held while it lasts, and
     //            each Space hit or modified left press is a right press; the
     //            left fields are cleared.
-    //   kIn      the page is coming in (a fade, a zoom): the pointer and the
-    //            held buttons alone; the platform keeps counting the presses
-    //            for the page's first kShown frame.
+    //   kIn      the page is coming in (a fade, a zoom) and takes no press:
+    //            the presses are taken and dropped, for the player aimed
+    //            them at a page not yet there. A screen whose fade acts on
+    //            a press (a popup's OK, a menu fading back) samples kShown.
     //   kOut     the page is going (a fade out, the last sample before a
     //            screen returns): the presses are taken and dropped, for they
     //            were aimed at a page that is leaving.

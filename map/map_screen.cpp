@@ -44,11 +44,11 @@ int TMapCore::Show(int32_t levelIndex) {
             plat::End();
         }
         if (musicStream) musicStream->update();
-        // A tap in the fade-in is left in the platform for the first frame
-        // that acts on one; the fade-out drops the presses aimed at the map.
-        mouse->fetchFor(fadeState == 1    ? TMouse::Phase::kIn
-                        : fadeState == -1 ? TMouse::Phase::kOut
-                                          : TMouse::Phase::kShown);
+        // The fade-in's samples are taken whole, and Update answers only the
+        // one of the frame that ends the fade: a press earlier in it is
+        // spent unanswered. Whether a frame ends the fade is known only after
+        // its Flip. The fade-out drops the presses aimed at the map.
+        mouse->fetchFor(fadeState == -1 ? TMouse::Phase::kOut : TMouse::Phase::kShown);
         Draw();
         if (Update() != 0) return result;
         if (editMode != 0) EditStep();

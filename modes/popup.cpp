@@ -123,8 +123,8 @@ int TPopup::Update(const TButtonPtr& okButton) {
 }
 
 TMouse::Phase TPopup::Phase() const {
-    if (fadingIn == 0) return TMouse::Phase::kOut;
-    return alpha < 1.0f ? TMouse::Phase::kIn : TMouse::Phase::kShown;
+    // Its OK takes a click from the first frame of the fade in.
+    return fadingIn == 0 ? TMouse::Phase::kOut : TMouse::Phase::kShown;
 }
 
 int TPopup::CanGo(const std::string& eventName) const {

@@ -46,8 +46,8 @@ public:
     // the image font first.
     int Update(const TButtonPtr& okButton);
     // Where the popup stands for the frame's mouse sample, before Update
-    // steps its fade: coming in (a press waits for it to be all there),
-    // there, or going after its OK (a press aimed at it is dropped).
+    // steps its fade: there from its first frame (its OK acts while it
+    // fades in), or going after its OK (a press aimed at it is dropped).
     TMouse::Phase Phase() const;
     // 1 when the popup may show for this posted event.
     int CanGo(const std::string& eventName) const;

@@ -160,8 +160,9 @@ int TPopupManager::GameOverZoomFrame(float z, const plat::ImagePtr& caption) {
     mouse->Draw();
     plat::PollSystem();
     plat::Flip(-1);
-    // Taken for the next frame: a tap made while the panel zooms waits for
-    // the first frame that shows it whole.
+    // Taken for the next frame, which tests the panel's buttons: a press
+    // made while the panel zooms is dropped, one in the zoom's last frame
+    // is the panel's first.
     mouse->fetchFor(z < 1.0f ? TMouse::Phase::kIn : TMouse::Phase::kShown);
     modes::UpdateLevelMusic();
     return 0;
@@ -204,9 +205,9 @@ int TPopupManager::GameOverPopup() {
     float z = 0.0f;
     while (z < 1.0f) {
         z += 0.025f;
+        // A close request waits for the panel's first test: the zoom runs
+        // to its end.
         GameOverZoomFrame(z, caption);
-        // The quest ends the program on this answer, as on the panel's.
-        if (plat::AppTerminate()) return 3;
     }
     for (;;) {
         const int answer = GameOverPanelFrame(caption);

@@ -128,10 +128,9 @@ enum ListButton : int { kOkButton = 1, kCancelButton = 2, kNewButton = 3, kRenam
 // a press has changed the page, nothing later takes it, and the presses of
 // the next moment (a double-click's second) are dropped.
 int TProfileLoader::Update() {
-    // The first player's page fades in: a press made before it is all there
-    // waits for it (the others appear at once).
-    const bool fadingIn = state == kFirstNamePage && fadeAlpha < 1.0f;
-    mouse->fetchFor(fadingIn ? TMouse::Phase::kIn : TMouse::Phase::kShown);
+    // Every page takes the pointer at once, the first player's page also
+    // while it fades in.
+    mouse->fetchFor(TMouse::Phase::kShown);
     if (profileLinks.updateTitleMusic) profileLinks.updateTitleMusic();
     int close = 0;
     int shown = state;

@@ -17,8 +17,8 @@ int TPuzzleManager::Begin(const plat::ImagePtr& background, int resume) {
     if (resume != 0) grid->State();
     for (;;) {
         if (musicStream) musicStream->update();
-        // The fade acts on no press: a tap made in it waits in the platform
-        // for the first play frame.
+        // The fade acts on no press: a tap made in it, up to the sample
+        // taken after its last frame, is dropped.
         mouse->fetchFor(TMouse::Phase::kIn);
         if (plat::MilliSecs() - start > kFadeMs) return 0;
         plat::Cls();

@@ -88,8 +88,8 @@ void TStoryPlayer::StartMusic() {
 void TStoryPlayer::OpeningFade() {
     for (int i = 0; i <= 30; ++i) {
         const float f = static_cast<float>(i) / 30.0f;
-        // The first page is coming in: a tap made now waits for its first
-        // frame, where it acts on the buttons the player aimed at.
+        // The first page is coming in and takes no press: a tap made now is
+        // dropped, and the page's first frame samples afresh.
         mouse->fetchFor(TMouse::Phase::kIn);
         plat::Cls();
         plat::SetAlpha(1.0f - f);

@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "core/delta_time.h"
-#include "core/helpers.h"
 #include "core/mouse.h"
 #include "core/sound.h"
 #include "level/level.h"
@@ -33,10 +32,9 @@ void BeginFrame(const TAudioStreamPtr& music, TMouse::Phase phase) {
 }
 
 // The page frames of one fade: the page runs on under a black cover whose
-// alpha cover(e) follows the ms e since the fade began. A tap in the fade
-// from black waits for the page loop's first frame; one in the fade to
-// black is dropped, the page it aimed at is going. Keys wait for the page
-// loop; a close request ends the program at once.
+// alpha cover(e) follows the ms e since the fade began. A fade tests no
+// input: its presses are dropped, and keys and a close request wait for the
+// page loop, or for the screen after the fade to black.
 void Fade(const std::function<void(TMouse::Phase)>& pageFrame, const std::function<float(int)>& cover,
           TMouse::Phase phase) {
     const int start = plat::MilliSecs();
@@ -52,7 +50,6 @@ void Fade(const std::function<void(TMouse::Phase)>& pageFrame, const std::functi
         mouse->Draw();
         plat::Flip(-1);
         plat::PollSystem();
-        EndOnCloseRequest();
     }
 }
 
@@ -137,8 +134,9 @@ int TTutorial::show(int fromMenu) {
     };
     if (fromMenu == 0) Fade(frame, Thinning, TMouse::Phase::kIn);
     const int terminate = PageLoop(*this, frame, true);
-    // No fade to black for a close request: the program ends at once.
-    if (fromMenu == 0 && terminate == 0) Fade(frame, Thickening, TMouse::Phase::kOut);
+    // The fade to black runs after a close request too; the program ends
+    // once the page is gone.
+    if (fromMenu == 0) Fade(frame, Thickening, TMouse::Phase::kOut);
 
     StopPageMusic(fromMenu, music);
     cellSize.Restore();
@@ -171,7 +169,7 @@ int TTutorial::show2(int fromMenu) {
     };
     if (fromMenu == 0) Fade(frame, Thinning, TMouse::Phase::kIn);
     const int terminate = PageLoop(*this, frame, false);
-    if (fromMenu == 0 && terminate == 0) Fade(frame, Thickening, TMouse::Phase::kOut);
+    if (fromMenu == 0) Fade(frame, Thickening, TMouse::Phase::kOut);
 
     cellSize.Restore();
     StopPageMusic(fromMenu, music);

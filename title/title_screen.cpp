@@ -86,12 +86,14 @@ int TTitleScreen::show() {
     plat::SetTransform(0, 1, 1);
     playMusic();
 
-    // The picture is laid over whatever the back buffer holds. A tap made in
-    // the fade waits for the menu's first frame, as in every other fade in.
-    // A close request cuts the fade short: _leave ends the program.
-    while (fadeAlpha < 1.0f && terminateRequested == 0) {
-        mouse->fetchFor(TMouse::Phase::kIn);
-        fadeAlpha += 0.02f;
+    // The picture is laid over whatever the back buffer holds. The fade
+    // takes no press but one in its last frame, whose sample is the one the
+    // menu's first frame answers. A close request lets it run to its end,
+    // and then _leave ends the program.
+    while (fadeAlpha < 1.0f) {
+        const float next = fadeAlpha + 0.02f;
+        mouse->fetchFor(next < 1.0f ? TMouse::Phase::kIn : TMouse::Phase::kShown);
+        fadeAlpha = next;
         plat::SetAlpha(fadeAlpha);
         plat::DrawImage(titleImage, 0, 0);
         plat::Flip(-1);
@@ -391,34 +393,23 @@ void TTitleScreen::_afterGame(bool gameRan) {
 // ---- idle cycle ----------------------------------------------------------------------------
 
 void TTitleScreen::_idleCycle() {
+    // Activity is a page other than the main one, the pointer moving, and
+    // the codes whose reactions restart the timer. A click that leaves the
+    // pointer where it was is none.
     if (ShownPage() != kMenuMain) idleSince_ = plat::MilliSecs();
     const int mx = mouse->x, my = mouse->y;
     if (mx != lastMouseX_ || my != lastMouseY_) idleSince_ = plat::MilliSecs();
-    // A click is activity too, also one that leaves the pointer where it was
-    // (a modal page such as the gallery, left where it was entered); and so
-    // is a press this frame's sample holds for the menu's next frame, which a
-    // show begun now would take for its own.
-    if (MenuCode() != 0 || mouse->leftHit != 0 || mouse->rightHit != 0) idleSince_ = plat::MilliSecs();
     lastMouseX_ = mx;
     lastMouseY_ = my;
-    // A difference of readings, which no clock value can overflow.
-    if (plat::MilliSecs() - idleSince_ > kIdleMs) {
+    // A difference of readings, which no clock value can overflow. A press
+    // this frame's sample holds is for the menu's next frame: the show waits
+    // that frame, or its fade in would drop the press unanswered.
+    if (plat::MilliSecs() - idleSince_ > kIdleMs && mouse->leftHit == 0) {
         idleCount_ += 1;
         if (idleCount_ > 2) idleCount_ = 0;
-        idleShow_ = true;
-        showCalledOff_ = false;
         if (idleCount_ == 1) showCredits();
         else if (idleCount_ == 2) showHiscores(1);
-        idleShow_ = false;
         idleSince_ = plat::MilliSecs();
-        if (showCalledOff_) {
-            // The player came back while the menu still showed: the show
-            // was not seen, the cycle stays at it, and the press the menu
-            // took in its opening is answered as any other.
-            idleCount_ = (idleCount_ + 2) % 3;
-            _leaveOnPageTurn(kMenuMain);
-            _reactToMenu();
-        }
     }
 }
 

@@ -37,9 +37,8 @@ public:
     // point, ends the program here, so it never returns result 0.
     virtual int show();
     // The hiscore tables, faded in from the title picture (crossFade 1) or
-    // from black, and back to the title with the menu fading in. Opened by
-    // the idle cycle, either page fades the menu out over its first frames,
-    // and a press or a move while the menu still shows calls it off unseen.
+    // from black, and back to the title with the menu fading in. A close
+    // request in a fade sets terminateRequested and lets the fades run on.
     virtual int showHiscores(int crossFade);
     // The sixteen credit pages, between the same kind of fades.
     virtual int showCredits();
@@ -50,14 +49,6 @@ private:
     int idleSince_ = 0;
     int idleCount_ = 0;
     int lastMouseX_ = 0, lastMouseY_ = 0;
-    // The page running was opened by the idle cycle, not asked for: the
-    // player's first move of the pointer ends it, so the tap that follows
-    // lands on the menu rather than on a show nobody watches.
-    bool idleShow_ = false;
-    // The idle show's opening, while the menu still fades out over it, met a
-    // press or a move: the show returned unseen, the menu at full alpha and
-    // its code of that frame standing.
-    bool showCalledOff_ = false;
 
     void _menuFrame();
     // The menu's codes, answered a page at a time (title_screen.cpp's table).

@@ -101,9 +101,9 @@ TEST_F(MouseTest, SamplingTakesThePressesAndClearKeepsTheHeldButtons) {
     EXPECT_EQ(mouse->rightDown, 1);
 }
 
-// A fade samples the pointer alone: the presses made meanwhile all reach the
-// next full sample, none is taken on the way.
-TEST_F(MouseTest, APointerSampleLeavesThePressesForTheNextFullOne) {
+// A fade in samples the pointer and the held buttons, and the presses made
+// meanwhile are spent there: none reaches the page once it is shown.
+TEST_F(MouseTest, AFadeInSampleTakesThePointerAndDropsThePresses) {
     pt::SetMouse(10, 20);
     pt::ClickMouse(1);
     pt::PressMouse(2);
@@ -119,8 +119,12 @@ TEST_F(MouseTest, APointerSampleLeavesThePressesForTheNextFullOne) {
     mouse->fetchFor(TMouse::Phase::kIn);
     EXPECT_EQ(mouse->x, 30);
     mouse->fetchFor(TMouse::Phase::kShown);
-    EXPECT_EQ(mouse->leftHit, 2);
-    EXPECT_EQ(mouse->rightHit, 1);
+    EXPECT_EQ(mouse->leftHit, 0);
+    EXPECT_EQ(mouse->rightHit, 0);
+    // A press after the fade's last sample is the shown page's.
+    pt::ClickMouse(1);
+    mouse->fetchFor(TMouse::Phase::kShown);
+    EXPECT_EQ(mouse->leftHit, 1);
 }
 
 TEST_F(MouseTest, DrawPutsTheCursorHotSpotAtThePointerWithAPlainState) {
@@ -171,23 +175,24 @@ TEST_F(MouseTest, DrawPutsTheCursorHotSpotAtThePointerWithAPlainState) {
 // page decides whether a frame takes, keeps or drops the presses since the
 // last one, and a press that changed the page drops those that follow it
 // for a moment, fade or no fade.
-TEST_F(MouseTest, PagePhasesTakeKeepOrDropPresses) {
-    // A tap while a page fades in is kept for its first shown frame, once.
+TEST_F(MouseTest, PagePhasesTakeOrDropPresses) {
+    // A tap while a page is shown counts once.
     pt::ClickMouse(1);
-    mouse->fetchFor(TMouse::Phase::kIn);
-    EXPECT_EQ(mouse->leftHit, 0);
     mouse->fetchFor(TMouse::Phase::kShown);
     EXPECT_EQ(mouse->leftHit, 1);
     mouse->fetchFor(TMouse::Phase::kShown);
     EXPECT_EQ(mouse->leftHit, 0);
 
-    // A tap of either button while a page fades out never reaches the next.
-    pt::ClickMouse(1);
-    pt::ClickMouse(2);
-    mouse->fetchFor(TMouse::Phase::kOut);
-    mouse->fetchFor(TMouse::Phase::kShown);
-    EXPECT_EQ(mouse->leftHit, 0);
-    EXPECT_EQ(mouse->rightHit, 0);
+    // A tap of either button while a page fades in never reaches it, nor
+    // one while a page fades out the next.
+    for (TMouse::Phase fading : {TMouse::Phase::kIn, TMouse::Phase::kOut}) {
+        pt::ClickMouse(1);
+        pt::ClickMouse(2);
+        mouse->fetchFor(fading);
+        mouse->fetchFor(TMouse::Phase::kShown);
+        EXPECT_EQ(mouse->leftHit, 0);
+        EXPECT_EQ(mouse->rightHit, 0);
+    }
 }
 
 TEST_F(MouseTest, TheSecondClickOfADoubleClickNeverReachesTheNextPage) {
@@ -233,9 +238,9 @@ std::vector<PressInput> EveryPress() {
 int Presses() { return mouse->leftHit + mouse->rightHit; }
 }  // namespace
 
-// A page fading out drops a press of any kind: it never reaches the page
-// after it. One fading in keeps it, once, for the page's first shown frame.
-TEST_F(MouseTest, AFadeOutDropsEveryKindOfPressAndAFadeInKeepsIt) {
+// A page fading out or fading in drops a press of any kind: it never reaches
+// the page shown after the fade.
+TEST_F(MouseTest, AFadeDropsEveryKindOfPress) {
     for (TMouse::Phase phase : {TMouse::Phase::kOut, TMouse::Phase::kIn}) {
         const bool out = phase == TMouse::Phase::kOut;
         for (const PressInput& in : EveryPress()) {
@@ -246,10 +251,8 @@ TEST_F(MouseTest, AFadeOutDropsEveryKindOfPressAndAFadeInKeepsIt) {
             mouse->fetchFor(phase);
             EXPECT_EQ(Presses(), 0) << "a fade acts on no press";
             mouse->fetchFor(TMouse::Phase::kShown);
-            EXPECT_EQ(Presses(), out ? 0 : 1);
-            if (out) {
-                EXPECT_EQ(mouse->rightDown, 0) << "nothing stands in for the right button";
-            }
+            EXPECT_EQ(Presses(), 0);
+            EXPECT_EQ(mouse->rightDown, 0) << "nothing stands in for the right button";
             mouse->fetchFor(TMouse::Phase::kShown);
             EXPECT_EQ(Presses(), 0) << "taken once";
         }

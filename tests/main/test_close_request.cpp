@@ -2,7 +2,10 @@
 // headless from its own start-up, is played to each screen, and the request
 // (the window's close button, SIGTERM) is sent in the first frame of a loop
 // no earlier run has tried. The program must end through its normal exit
-// within a few frames, with what that exit saves written again.
+// within a few frames, with what that exit saves written again. A few fades
+// run to their end first (the title's, its pages', the help pages', the
+// game-over panel's zoom): a request in one of them ends the program once
+// they have run, plus those few frames.
 //
 // The loops are found, not listed: every frame says where its Flip was
 // called, and the runs of each row go on until they reach no loop untried.
@@ -54,6 +57,23 @@ using quill_test::CentreOf;
 // Frames from the request to the end: the frame it came in, and a couple
 // more for a loop that finishes its frame's work first.
 constexpr int kFewFrames = 3;
+// The fades that run on after a request, and the loops a request hands to
+// one: the function whose Flip draws each, and the most frames it and the
+// fades it leads to run after the request's.
+struct RunOnFade {
+    const char* file;
+    const char* function;
+    int frames;
+};
+constexpr RunOnFade kRunOnFades[] = {
+    {"title/title_screen.cpp", "TTitleScreen::show()", 51},
+    // A page's fade in, then the whole fade back to the menu.
+    {"title/title_pages.cpp", "void CrossFade(", 102},
+    // The fade from black, the page loop's first frame, the fade to black.
+    {"story/tutorial_loops.cpp", "void Fade(", 51},
+    {"story/tutorial_loops.cpp", "int PageLoop(", 51},
+    {"modes/popup_manager.cpp", "TPopupManager::GameOverZoomFrame(", 51},
+};
 // A run that reaches nothing new in this many frames is over.
 constexpr int kRunCap = 12000;
 
@@ -76,14 +96,24 @@ std::string Relative(const std::string& site) {
     return where.rfind(root, 0) == 0 ? where.substr(root.size()) : where;
 }
 
-// "folder/file.cpp:line" of every plat::Flip call in the game's own folders
-// (not the platform's, the tools', the benchmarks' or the tests').
-std::set<std::string> FlipCallsInSource() {
-    std::set<std::string> sites;
-    for (const char* folder : {"board", "config", "core", "level", "main", "map", "modes", "pieces", "profiles",
-                               "puzzle", "ring", "screens", "spells", "story", "title", "ui"}) {
-        const fs::path dir = fs::path(SourceRoot()) / folder;
-        if (!fs::exists(dir)) continue;
+// The game's own folders: every folder of the source tree but the platform
+// layer's, the tools', the benchmarks', the tests' and build trees.
+std::vector<fs::path> GameFolders() {
+    const std::set<std::string> notTheGame = {"platform", "tools", "bench", "tests"};
+    std::vector<fs::path> folders;
+    for (const auto& entry : fs::directory_iterator(SourceRoot())) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_directory() || name.empty() || name[0] == '.' || notTheGame.count(name)) continue;
+        if (fs::exists(entry.path() / "CMakeCache.txt")) continue;
+        folders.push_back(entry.path());
+    }
+    return folders;
+}
+
+// Calls `each` with "folder/file.cpp:line" and the text of every line that
+// is not a comment, in every source file of the game's folders.
+void EachSourceLine(const std::function<void(const std::string& site, const std::string& line)>& each) {
+    for (const fs::path& dir : GameFolders()) {
         for (const auto& entry : fs::recursive_directory_iterator(dir)) {
             if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
             std::ifstream in(entry.path());
@@ -91,10 +121,35 @@ std::set<std::string> FlipCallsInSource() {
             for (int n = 1; std::getline(in, line); ++n) {
                 const size_t code = line.find_first_not_of(" \t");
                 if (code == std::string::npos || line.compare(code, 2, "//") == 0) continue;
-                if (line.find("plat::Flip(") != std::string::npos)
-                    sites.insert(fs::relative(entry.path(), SourceRoot()).string() + ":" + std::to_string(n));
+                each(fs::relative(entry.path(), SourceRoot()).string() + ":" + std::to_string(n), line);
             }
         }
+    }
+}
+
+// Every plat::Flip call of the game.
+std::set<std::string> FlipCallsInSource() {
+    std::set<std::string> sites;
+    EachSourceLine([&](const std::string& site, const std::string& line) {
+        if (line.find("plat::Flip(") != std::string::npos) sites.insert(site);
+    });
+    return sites;
+}
+
+// The Flip call of each fade that runs on after a request, and its frames:
+// the first Flip after the line that opens its function.
+std::map<std::string, int> RunOnFadeSites() {
+    std::map<std::string, int> sites;
+    for (const RunOnFade& fade : kRunOnFades) {
+        bool inside = false;
+        std::string found;
+        EachSourceLine([&](const std::string& site, const std::string& line) {
+            if (site.rfind(std::string(fade.file) + ":", 0) != 0 || !found.empty()) return;
+            if (line[0] != ' ' && line.find(fade.function) != std::string::npos) inside = true;
+            if (inside && line.find("plat::Flip(") != std::string::npos) found = site;
+        });
+        if (found.empty()) ADD_FAILURE() << "no Flip in " << fade.function << " of " << fade.file;
+        else sites[found] = fade.frames;
     }
     return sites;
 }
@@ -356,6 +411,7 @@ struct CloseIgnored : std::exception {
 struct Attempt {
     std::string site;       // the loop the request was sent in; empty: none was new
     int requestedAt = -1;   // its frame
+    int allowed = kFewFrames;  // frames the program may run on after it
     bool saving = false;    // whether the quest was being saved then
     bool ignored = false;
     bool stuck = false;
@@ -377,7 +433,7 @@ protected:
 
     // One start of the game, played along the row until the first frame of
     // a loop not in `tried`, where the request is sent.
-    Attempt RunOnce(const Row& row, const std::set<std::string>& tried) {
+    Attempt RunOnce(const Row& row, const std::set<std::string>& tried, const std::map<std::string, int>& fades) {
         pt::Reset();
         pt::ClearNotifications();
         fs::remove_all(home_);
@@ -390,7 +446,7 @@ protected:
             const std::string site = Relative(pt::FlipSite());
             g_site = site;
             if (run.requestedAt >= 0) {
-                if (n - run.requestedAt > kFewFrames) {
+                if (n - run.requestedAt > run.allowed) {
                     run.ignored = true;
                     throw CloseIgnored{};
                 }
@@ -399,6 +455,7 @@ protected:
             if (!tried.count(site)) {
                 run.site = site;
                 run.requestedAt = n;
+                if (const auto fade = fades.find(site); fade != fades.end()) run.allowed += fade->second;
                 run.saving = saveToProfile != 0;
                 // Gone now, so the end must write them again.
                 fs::remove(OptionsFile());
@@ -443,15 +500,16 @@ TEST_F(CloseRequest, EveryLoopEndsTheProgramWithItsSaves) {
     std::set<std::string> tried;
     std::map<std::string, std::string> faults;  // site: what went wrong
     std::map<std::string, std::string> reachedBy;
+    const std::map<std::string, int> fades = RunOnFadeSites();
     for (const Row& row : Rows()) {
         SCOPED_TRACE(row.name);
         for (int attempt = 0; attempt < 25; ++attempt) {
-            const Attempt run = RunOnce(row, tried);
+            const Attempt run = RunOnce(row, tried, fades);
             if (run.site.empty()) break;
             tried.insert(run.site);
             reachedBy[run.site] = row.name;
             std::string fault;
-            if (run.ignored) fault = "still running " + std::to_string(kFewFrames) + " frames after the request";
+            if (run.ignored) fault = "still running " + std::to_string(run.allowed) + " frames after the request";
             else if (run.returned) fault = "the screen returned instead of ending the program";
             else if (run.status != 0) fault = "ended with status " + std::to_string(run.status);
             else if (!fs::exists(OptionsFile())) fault = "the options were not saved on the way out";

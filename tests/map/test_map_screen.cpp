@@ -221,19 +221,21 @@ TEST_F(MapScreenTest, AClickLeadsBackToTheMenuOrOnToTheNextLevel) {
     }
 }
 
-// A tap or press made while the map fades in is not lost: it waits for the
-// first frame that acts on one, and is taken there once.
-TEST_F(MapScreenTest, APressMadeDuringTheFadeInActsOnceWhenItEnds) {
+// A tap or press made while the map fades in is taken by the fade's mouse
+// sample and answered by nothing, up to the frame before the one that ends
+// the fade: the map waits for a click once it is there.
+TEST_F(MapScreenTest, APressMadeDuringTheFadeInIsDropped) {
     options->musicVol = 0;  // only the click sound plays
     struct Case {
         const char* what;
         int x, y;
         bool held;
+        int laterX;       // the click that leaves, at frame 60
         int result;
     };
-    const Case kCases[] = {{"a tap on the menu button", kMenuX, kButtonY, false, 1},
-                           {"a tap on the map itself", 400, 300, false, 0},
-                           {"a press held on the menu button", kMenuX, kButtonY, true, 1}};
+    const Case kCases[] = {{"a tap on the menu button", kMenuX, kButtonY, false, kPlayX, 0},
+                           {"a tap on the map itself", 400, 300, false, kMenuX, 1},
+                           {"a press held on the menu button", kMenuX, kButtonY, true, kPlayX, 0}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         pt::Reset();
@@ -249,13 +251,14 @@ TEST_F(MapScreenTest, APressMadeDuringTheFadeInActsOnceWhenItEnds) {
                 pt::PressMouse(plat::MOUSE_LEFT);
                 if (!c.held) pt::ReleaseMouse(plat::MOUSE_LEFT);
             }
+            if (frame == 59) pt::ReleaseMouse(plat::MOUSE_LEFT);
+            if (frame == 60) LeftClickAt(c.laterX, kButtonY);
             if (leaveFrame < 0 && fadeState == -1) leaveFrame = frame;
         });
         ASSERT_GT(pressFrame, 0);
         EXPECT_EQ(r, c.result);
-        EXPECT_GT(leaveFrame, pressFrame);
-        EXPECT_EQ(pt::PlayingChannels(), 1) << "taken once: one click sound";
-        pt::ReleaseMouse(plat::MOUSE_LEFT);
+        EXPECT_GT(leaveFrame, 60);
+        EXPECT_EQ(pt::PlayingChannels(), 1) << "one click sound";
     }
 }
 

@@ -231,21 +231,34 @@ TEST_F(PopupUpdateTest, AClickOnTheLastPopupsButtonPlaceDoesNotCloseTheNextOne) 
     EXPECT_EQ(popupManager->okButton->area->x, second->buttonX);
 }
 
-// A press made while the popup fades in closes it once it is all there,
-// and one made while it fades out after its OK is dropped.
-TEST_F(PopupUpdateTest, APressInTheFadeInWaitsForThePopup) {
-    const TPopupPtr p = Make();
-    OverButton(p);
-    Frame(p);
-    plat::testing::ClickMouse(plat::MOUSE_LEFT);
-    int frames = 1;
-    while (p->fadingIn == 1 && frames < 30) {
-        EXPECT_LT(p->alpha, 1.0f + 0.01f);
-        Frame(p);
-        ++frames;
+// The OK button takes a press while the popup fades in, up to its last fade
+// frame: the popup fades out at once from the alpha it reached, and one
+// made while it fades out after its OK is dropped.
+TEST_F(PopupUpdateTest, APressInTheFadeInClosesThePopupAtOnce) {
+    // 9: the tenth frame, which ends the fade in, samples the press.
+    for (int fadeFrames : {1, 5, 9}) {
+        SCOPED_TRACE("a press after fade frame " + std::to_string(fadeFrames));
+        const TPopupPtr p = Make();
+        OverButton(p);
+        for (int i = 0; i < fadeFrames; ++i) Frame(p);
+        plat::testing::ClickMouse(plat::MOUSE_LEFT);
+        EXPECT_EQ(Frame(p), 0);
+        EXPECT_EQ(p->fadingIn, 0) << "closed in the press's frame";
+        const float reached = p->alpha;
+        EXPECT_NEAR(reached, 0.1f * static_cast<float>(fadeFrames + 1), 0.001f) << "the press's frame stepped the fade";
+        EXPECT_EQ(p->Phase(), TMouse::Phase::kOut);
+        plat::testing::AdvanceTime(kPageLeaveMs);
+        plat::testing::ClickMouse(plat::MOUSE_LEFT);
+        int out = 1;
+        while (Frame(p) == 0 && out < 30) {
+            EXPECT_LT(p->alpha, reached) << "fading out from where it was";
+            ++out;
+        }
+        // Down by 0.1 a frame from the alpha reached, not from full.
+        EXPECT_GE(out, fadeFrames + 1);
+        EXPECT_LE(out, fadeFrames + 2);
+        plat::testing::AdvanceTime(kPageLeaveMs);
     }
-    EXPECT_EQ(frames, 11) << "closed in the first frame after the one that drew it whole";
-    EXPECT_EQ(p->Phase(), TMouse::Phase::kOut);
 }
 
 TEST_F(PopupUpdateTest, DrawsPanelCentredTextAndTheSpellIcon) {
@@ -479,20 +492,35 @@ TEST_F(GameOverTest, TheButtonsAnswerAfterTheZoomAndACloseRequestIsThree) {
     }
 }
 
-// A tap made while the panel zooms in waits for the panel: it acts once,
-// in the first frame that shows the panel whole.
-TEST_F(GameOverTest, ATapInTheZoomActsOnThePanelOnceItIsWhole) {
-    for (int tapFrame : {1, 20, 40}) {
+// A tap made while the panel zooms in is dropped, but for one the zoom's
+// last frame samples, which the panel's first test answers.
+TEST_F(GameOverTest, OnlyATapInTheZoomsLastFrameActsOnThePanel) {
+    for (int tapFrame : {1, 20, 39, 40, 41}) {
         SCOPED_TRACE("tap after zoom frame " + std::to_string(tapFrame));
+        const bool acts = tapFrame == 41;
         const int start = plat::testing::FlipCount();
         OnFlip([tapFrame, start](int n) {
             plat::testing::SetMouse(330, 310);
             if (n - start == tapFrame) plat::testing::ClickMouse(plat::MOUSE_LEFT);
             if (n - start == 100) plat::testing::RequestTerminate();
         });
-        EXPECT_EQ(popupManager->GameOverPopup(), 1);
-        EXPECT_EQ(plat::testing::FlipCount() - start, 41) << "answered before the panel's first flip";
+        EXPECT_EQ(popupManager->GameOverPopup(), acts ? 1 : 3);
+        EXPECT_EQ(plat::testing::FlipCount() - start, acts ? 41 : 100);
         plat::testing::AdvanceTime(kPageLeaveMs);
+    }
+}
+
+// The zoom tests no close request: it runs to its end, and the panel's
+// first test answers the request.
+TEST_F(GameOverTest, ACloseRequestInTheZoomIsAnsweredOnceItHasRun) {
+    for (int requestFrame : {1, 20, 41}) {
+        SCOPED_TRACE("request after zoom frame " + std::to_string(requestFrame));
+        const int start = plat::testing::FlipCount();
+        OnFlip([requestFrame, start](int n) {
+            if (n - start == requestFrame) plat::testing::RequestTerminate();
+        });
+        EXPECT_EQ(popupManager->GameOverPopup(), 3);
+        EXPECT_EQ(plat::testing::FlipCount() - start, 41);
     }
 }
 

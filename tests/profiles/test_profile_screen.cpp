@@ -556,19 +556,15 @@ TEST_F(ProfileScreen, TheSecondClickOfADoubleClickNeverReachesTheNextPage) {
     EXPECT_EQ(mouse->leftHit, 0);
 }
 
-// The first player's page fades in: a tap on Ok made while it fades is kept
-// for the page, and acts once it is all there.
-TEST_F(ProfileScreen, ATapMadeAsTheFirstPlayersPageFadesInActsOnceItIsThere) {
+// The first player's page fades in and takes the pointer meanwhile: a tap on
+// Ok made while it fades acts at once.
+TEST_F(ProfileScreen, ATapMadeAsTheFirstPlayersPageFadesInActsAtOnce) {
     Open(5);
     profileLoader->fadeAlpha = 0;
     Type("ann");
     ASSERT_LT(profileLoader->fadeAlpha, 1.0f);
-    EXPECT_FALSE(Click(kNoticeOkX, kPageY)) << "the page is not there yet";
-    int frames = 0;
-    while (!Frame() && ++frames < 100) {
-    }
-    EXPECT_LT(frames, 100) << "the tap was lost";
-    EXPECT_FLOAT_EQ(profileLoader->fadeAlpha, 1.0f);
+    EXPECT_TRUE(Click(kNoticeOkX, kPageY)) << "the page closed on the tap";
+    EXPECT_LT(profileLoader->fadeAlpha, 1.0f) << "while it still faded in";
     EXPECT_EQ(profile->CurrentName(), "ann");
 }
 

@@ -361,8 +361,6 @@ TEST_F(PlayPuzzle, TheHintAreaCountsEveryClickButKeepsTheHintShown) {
     EXPECT_EQ(play.exitCode, TPuzzleManager::kPlaying);
 }
 
-// The short fade from black acts on no press, but loses none: a tap or a
-// press held from the fade is taken once, by the first play frame.
 // The menu area lies over x 288..359 and the hint area over 418..529, both
 // over y 573..591: a tap on their edge pixels acts, one just beyond them
 // does nothing.
@@ -390,13 +388,17 @@ TEST_F(PlayPuzzle, TheAreasUnderTheBoardTakeATapOnTheirEdgePixelsAndNotBeyond) {
     }
 }
 
-TEST_F(PlayPuzzle, APressMadeDuringTheFadeInIsTakenOnceByTheFirstPlayFrame) {
+// The fade in acts on no press, up to and with the one its last frame
+// leaves: the loop samples again after the fade and drops it.
+TEST_F(PlayPuzzle, APressMadeDuringTheFadeInIsDropped) {
     for (const bool held : {false, true}) {
-        SCOPED_TRACE(held ? "a held press" : "a tap");
-        bool pressed = false;
+        SCOPED_TRACE(held ? "a held press" : "taps after every fade frame");
+        int presses = 0;
         pt::OnFlip([&](int) {
-            if (pressed) return;
-            pressed = true;
+            // The fade's frames alone: the scramble's are a screen of its own.
+            if (pt::FlipSite().find("puzzle_transitions.cpp") == std::string::npos) return;
+            if (held && presses > 0) return;
+            ++presses;
             pt::SetMouse(450, 580);  // the hint area, which counts every click
             pt::PressMouse(plat::MOUSE_LEFT);
             if (!held) pt::ReleaseMouse(plat::MOUSE_LEFT);
@@ -404,12 +406,15 @@ TEST_F(PlayPuzzle, APressMadeDuringTheFadeInIsTakenOnceByTheFirstPlayFrame) {
         TPuzzleManager::Play play;
         puzzle->StartPlay(play, "");
         pt::OnFlip(nullptr);
-        ASSERT_TRUE(pressed) << "the fade drew no frame";
-        EXPECT_EQ(puzzle->hintsUsed, 0);
+        ASSERT_GT(presses, 0) << "the fade drew no frame";
         for (int f = 0; f < 3; ++f) puzzle->PlayFrame(play);
-        EXPECT_EQ(puzzle->hintsUsed, 1);
+        EXPECT_EQ(puzzle->hintsUsed, 0);
         pt::ReleaseMouse(plat::MOUSE_LEFT);
+        // The hint area takes a press once the puzzle is there.
+        pt::ClickMouse(plat::MOUSE_LEFT);
         puzzle->PlayFrame(play);
+        EXPECT_EQ(puzzle->hintsUsed, 1);
+        puzzle->hintsUsed = 0;
     }
 }
 

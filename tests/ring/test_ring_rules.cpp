@@ -328,10 +328,9 @@ TEST_F(RingFrames, ADoubleClickOnOkNeverReachesTheNextPopupOrTheRuneUnderIt) {
     }
 }
 
-// A tap made while the first popup fades in acts on it once it is whole:
-// it closes that popup, after it has been drawn whole, and not the next one
-// at the same place as well.
-TEST_F(RingFrames, ATapInAPopupsFadeInClosesItOnceItIsWholeAndOnlyIt) {
+// A tap made while the first popup fades in closes it at once, before it
+// is drawn whole, and not the next one at the same place as well.
+TEST_F(RingFrames, ATapInAPopupsFadeInClosesItAtOnceAndOnlyIt) {
     LoadPopups({{"A", 280, 150, -1}, {"B", 280, 150, -1}});
     const TPopupPtr first = ringGame->popups.front(), second = ringGame->popups[1];
     StartIntoPlay();
@@ -350,7 +349,7 @@ TEST_F(RingFrames, ATapInAPopupsFadeInClosesItOnceItIsWholeAndOnlyIt) {
     ASSERT_TRUE(tapped);
     ASSERT_EQ(ringGame->popups.size(), 1u) << "the tap closed one popup";
     EXPECT_EQ(ringGame->popups.front(), second);
-    EXPECT_GE(firstAlpha, 1.0f) << "the first popup was drawn whole before the tap closed it";
+    EXPECT_LT(firstAlpha, 1.0f) << "the tap closed the first popup as it faded in";
     EXPECT_EQ(second->fadingIn, 1) << "the next popup waits for its own OK";
     EXPECT_GE(second->alpha, 1.0f);
 }

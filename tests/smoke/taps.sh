@@ -10,7 +10,8 @@
 #                half) and a tap on Menu made as the pointer arrives (the
 #                pause menu opens).
 #   second start (the profile kept): the title left still until its idle
-#                show may have begun, then Options and Main menu again; a
+#                credits come, which a pointer move leaves standing and a
+#                tap leaves; then Options and Main menu again; a
 #                double-click on Other game modes, which must leave the
 #                modes page standing.
 # Each step is judged from the window's own pixels and kept as a PNG.
@@ -172,13 +173,23 @@ close_game
 # ---- second start: the profile is there, the title asks nothing ---------------------------------
 start_game
 # The hand keeps the title on its menu until the menu is seen (a slow frame
-# rate makes its fade in outlast the idle time), then rests: by the tap the
-# idle show has begun, and the player's move to the button must bring the
-# menu back for the tap.
+# rate makes its fade in outlast the idle time), then rests: the idle
+# credits come. They stay while the pointer moves, as credits the player
+# chose do, and a tap leaves them for the menu.
 hand_on 700 120
 wait_for second-title "no title menu on the second start" main_page
 hand_off
-sleep 8
+credits="gfx/title/credits.jpg"
+wait_for idle-show "no idle credits over the resting title" eval 'above "$(like "$credits")" 0.8'
+say "the idle credits"
+xdotool mousemove --window "$win" 600 150
+sleep 3
+look idle-show-moved
+above "$(like "$credits")" 0.8 || fail "a pointer move ended the idle credits"
+say "the idle credits stay as the pointer moves"
+xdotool click 1
+wait_for back-from-show "the tap did not leave the idle credits" main_page
+say "a tap left the idle credits"
 options_and_back "second start"
 
 # ---- a double-click on Other game modes ---------------------------------------------------------

@@ -171,10 +171,10 @@ TEST_F(StoryPlayer, PageStateMachine) {
     }
 }
 
-// A tap made while the first page fades in over the loading picture is
-// kept for the page's first frame and acts there once, on the button the
-// pointer was over.
-TEST_F(StoryPlayer, ATapInTheOpeningFadeActsOnceOnTheFirstPage) {
+// A tap made while the first page fades in over the loading picture does
+// nothing, also one its last frame samples; one after that is the first
+// page's, and acts there once, on the button the pointer was over.
+TEST_F(StoryPlayer, ATapInTheOpeningFadeDoesNothing) {
     struct Case {
         std::string name;
         std::vector<int> times;
@@ -186,11 +186,13 @@ TEST_F(StoryPlayer, ATapInTheOpeningFadeActsOnceOnTheFirstPage) {
         int endFrame;                // 0 still going
     };
     const Case cases[] = {
-        {"a tap on Next turns to the second page only", {-1, -1, -1}, 5, Act::HoverNext, false, 0, {1, 2}, 0},
+        {"a tap on Next", {-1, -1, -1}, 5, Act::HoverNext, false, 0, {1}, 0},
+        {"a tap on Next in the fade's last frame", {-1, -1, -1}, 30, Act::HoverNext, false, 0, {1}, 0},
         {"a tap on Next after the fade's last frame", {-1, -1, -1}, 31, Act::HoverNext, false, 0, {1, 2}, 0},
-        {"a press held on Next turns once", {-1, -1, -1}, 5, Act::HoverNext, true, 0, {1, 2}, 0},
-        {"a tap on Next of a one-page part ends it", {-1}, 5, Act::HoverNext, false, 1, {1}, 1},
-        {"a tap on Skip skips", {-1, -1}, 1, Act::HoverSkip, false, 2, {1}, 1},
+        {"a press held on Next", {-1, -1, -1}, 5, Act::HoverNext, true, 0, {1}, 0},
+        {"a tap on Next of a one-page part", {-1}, 5, Act::HoverNext, false, 0, {1}, 0},
+        {"a tap on Next of a one-page part after the fade ends it", {-1}, 31, Act::HoverNext, false, 1, {1}, 1},
+        {"a tap on Skip", {-1, -1}, 1, Act::HoverSkip, false, 0, {1}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -340,9 +340,9 @@ TEST_F(Tutorial, TheCellSizeComesBackOnEveryWayOut) {
     }
 }
 
-// A tap on the close area made while a page fades in from black closes
-// the page once it is there, in the page loop's first frame.
-TEST_F(Tutorial, ATapInTheFadeInClosesThePageOnceItIsThere) {
+// The fades test no input: a tap on the close area made while a page fades
+// in from black is dropped, and the page stays until it is closed.
+TEST_F(Tutorial, ATapInTheFadeFromBlackIsDropped) {
     for (bool boss : {false, true}) {
         SCOPED_TRACE(boss ? "boss page" : "main page");
         board->cellSize = 32;
@@ -353,14 +353,55 @@ TEST_F(Tutorial, ATapInTheFadeInClosesThePageOnceItIsThere) {
                 plat::testing::SetMouse(400, 580);
                 plat::testing::ClickMouse(plat::MOUSE_LEFT);
             }
-            if (flips == 200) plat::testing::TapKey(plat::KEY_ESCAPE);  // a lost tap leaves the page up
+            if (flips == 100) plat::testing::TapKey(plat::KEY_ESCAPE);
         });
         const int result = boss ? tutorial->show2(0) : tutorial->show(0);
         plat::testing::OnFlip(nullptr);
         EXPECT_EQ(result, 0);
-        // 250 ms of fade in (about 15 frames), the first page frame, 250 ms of fade out.
-        EXPECT_LT(flips, 40) << "the tap closed the page";
+        EXPECT_GT(flips, 100) << "the page stayed until Escape";
         plat::testing::SetMouse(0, 0);
+        ClearLists();
+    }
+}
+
+// A close request lets the fades run: one in the fade from black is seen by
+// the page loop's first frame, and the fade to black runs after it. Then the
+// main page hands the end to its caller, the boss page ends the program.
+TEST_F(Tutorial, ACloseRequestLetsTheFadesRunToTheirEnd) {
+    struct Case {
+        const char* what;
+        bool boss;
+        int requestAt;
+        int atLeast, atMost;  // frames after the request's
+    } cases[] = {
+        // About 15 frames each fade of 250 ms, and the page loop's one.
+        {"main page, in the fade from black", false, 3, 12 + 1 + 14, 13 + 1 + 16},
+        {"main page, on the page", false, 30, 1 + 14, 1 + 16},
+        {"boss page, in the fade from black", true, 3, 12 + 1 + 14, 13 + 1 + 16},
+        {"boss page, on the page", true, 30, 1 + 14, 1 + 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        board->cellSize = 32;
+        int flips = 0;
+        plat::testing::OnFlip([&](int) {
+            if (++flips == c.requestAt) plat::testing::RequestTerminate();
+        });
+        int result = -2;
+        bool ended = false;
+        try {
+            result = c.boss ? tutorial->show2(0) : tutorial->show(0);
+        } catch (const plat::EndRequested&) {
+            ended = true;
+        }
+        plat::testing::OnFlip(nullptr);
+        EXPECT_EQ(ended, c.boss);
+        if (!c.boss) {
+            EXPECT_EQ(result, 1);
+        }
+        EXPECT_GE(flips - c.requestAt, c.atLeast);
+        EXPECT_LE(flips - c.requestAt, c.atMost);
+        EXPECT_EQ(board->cellSize, 32);
         ClearLists();
     }
 }

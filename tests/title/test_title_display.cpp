@@ -14,7 +14,9 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
+#include "platform/input.h"
 #include "platform/pixmap.h"
+#include "platform/testing.h"
 #include "platform/time.h"
 #include "screens/options_window.h"
 #include "ui/container.h"
@@ -150,11 +152,17 @@ TEST_F(TitleDisplay, TheMainMenuOverTheTitle) {
 }
 
 // The idle show begins over a still pointer (the offscreen pointer never
-// moves): the menu fades out over the credits coming in, taken half gone.
-TEST_F(TitleDisplay, TheMenuFadingOutAsTheIdleShowBegins) {
+// moves) and runs as a chosen one: a Return pressed on the menu waits for
+// the credits' first page frame, which leaves them. The menu fades back in
+// over the title as the credits fade out, taken half come.
+TEST_F(TitleDisplay, TheMenuFadingBackAsAnIdleShowLeaves) {
     UseTheMenuWindow();
     plat::PixmapPtr frame;
-    bool seenWhole = false;
+    bool seenWhole = false, fadingBack = false;
+    titleLinks.setMenuAlpha = [&](float alpha) {
+        optionsWindow->alpha = alpha;
+        if (seenWhole && alpha == 0.0f) fadingBack = true;
+    };
     titleLinks.drawMenu = [&] {
         // The menu's own fade-in is cut short: on a slow machine the idle
         // timer, which runs on the wall clock, can open the show before a
@@ -162,17 +170,18 @@ TEST_F(TitleDisplay, TheMenuFadingOutAsTheIdleShowBegins) {
         if (!seenWhole) {
             optionsWindow->alpha = 1.0f;
             seenWhole = true;
+            plat::testing::TapKey(plat::KEY_RETURN);
         }
         optionsWindow->Draw();
         // Once taken, the loop ends at the menu's next frame, after the show.
         if (frame) titleScreen->result = TTitleScreen::kNewQuest;
-        if (!frame && seenWhole && optionsWindow->alpha < 0.6f) frame = plat::GrabPixmap(0, 0, 800, 600);
+        if (!frame && fadingBack && optionsWindow->alpha >= 0.5f) frame = plat::GrabPixmap(0, 0, 800, 600);
     };
     titleScreen->Prepare();
     titleScreen->fadeAlpha = 1.0f;
     titleScreen->show();
     ASSERT_TRUE(frame);
-    Save(frame, "title-idle-show-begins.png");
+    Save(frame, "title-idle-show-leaves.png");
     EXPECT_GT(Colours(frame, 229, 200, 340, 300).size(), 200u);
     DropTheMenuWindow();
 }

@@ -1,6 +1,8 @@
 // The main-menu loop driven headlessly: the menu window stands in through
 // the title's links, its clicked codes come from a script, and the clock
 // is the fake one that Flip advances.
+#include <functional>
+
 #include "title_test_util.h"
 
 namespace {
@@ -158,9 +160,8 @@ TEST_F(TitleLoop, ACloseRequestEndsTheProgramAlsoDuringTheFadeIn) {
     EXPECT_TRUE(Run({}));
     EXPECT_EQ(titleScreen->musicOn, 0);
 
-    // During the fade-in: the fade stops in the request's frame, no menu
-    // frame follows, and the program ends rather than returning with nothing
-    // chosen.
+    // During the fade-in: the fade runs to its end, no menu frame follows,
+    // and the program ends rather than returning with nothing chosen.
     plat::testing::Reset();
     ASSERT_TRUE(plat::Graphics(800, 600));
     menu.updates = 0;
@@ -168,7 +169,7 @@ TEST_F(TitleLoop, ACloseRequestEndsTheProgramAlsoDuringTheFadeIn) {
         if (n == 10) plat::testing::RequestTerminate();
     });
     EXPECT_TRUE(Run({61}));
-    EXPECT_EQ(plat::testing::FlipCount(), 10);
+    EXPECT_EQ(plat::testing::FlipCount(), 51);
     EXPECT_EQ(menu.updates, 0);
     EXPECT_EQ(titleScreen->result, 0);
     EXPECT_EQ(titleScreen->musicOn, 0);
@@ -320,61 +321,61 @@ TEST_F(TitleLoop, ActivityRestartsTheIdleTime) {
     EXPECT_LT(title->shows[0].second, 12000 + 5500 + 60);
 }
 
-// The credits come up by themselves over a still pointer; the player moves to
-// the Options button and taps it. The menu stands in as one Options button
-// over the whole screen, clicked by any press its frame's sample holds.
-TEST_F(TitleLoop, APlayerBackFromIdleTapsTheMenuNotTheShow) {
+// The credits come up by themselves over a still pointer. The player moving
+// the pointer, in their fade in or on a page, leaves them running; a click,
+// Return or Space leaves them, as it leaves the credits the player chose.
+TEST_F(TitleLoop, AnIdleShowStaysThroughMovesAndLeavesOnAClickReturnOrSpace) {
     struct Case {
         const char* what;
-        int moveAt;    // ms after the idle show fell due; -1 for no move
-        int tapAt;
-        bool options;  // the tap opened the options page
+        std::function<void()> leave;  // 3000 ms after the show fell due; none: the show runs on
     } cases[] = {
-        // The credits' fade in, the page, the fade back: each about 0.85 s.
-        {"move, then tap in the fade back", 1500, 1900, true},
-        {"move, then tap on the menu after it", 1500, 4000, true},
-        {"move and tap in one frame", 1500, 1500, true},
-        {"move and tap in the fade in", 300, 300, true},
-        {"a move in the fade in", 300, 3000, true},
-        {"a tap without a move leaves the show only", -1, 1500, false},
+        {"a click", [] { plat::testing::ClickMouse(plat::MOUSE_LEFT); }},
+        {"return", [] { plat::testing::TapKey(plat::KEY_RETURN); }},
+        {"space", [] { plat::testing::TapKey(plat::KEY_SPACE); }},
+        {"nothing", nullptr},
     };
-    titleScreen->titleImage = Picture(8, 8, 0xFF203040u);
-    titleScreen->creditsImage = Picture(8, 8, 0xFF402010u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        NewTitle();
         menu.pages.clear();
-        titleLinks.updateMenu = [&, inner = titleLinks.updateMenu] {
-            inner();
-            if (mouse->leftHit != 0) menu.action = menu.state == 0 ? 15 : 61;
+        int mainPageAt = -1, dueAt = -1, backAt = -1;
+        bool left = false;
+        titleLinks.setMenuState = [&, inner = titleLinks.setMenuState](int s, int refade) {
+            inner(s, refade);
+            if (mainPageAt < 0) mainPageAt = plat::MilliSecs();
         };
-        int dueAt = -1;
-        int ranFor = 0;
-        const int start = plat::MilliSecs();
+        titleLinks.setMenuAlpha = [&](float a) {
+            menu.alpha = a;
+            if (a == 0.0f && backAt < 0) backAt = plat::MilliSecs();  // the fade back begins
+        };
         plat::testing::SetMouse(100, 100);
         plat::testing::OnFlip([&](int) {
             const int now = plat::MilliSecs();
-            ranFor = now - start;
-            if (dueAt < 0 && ranFor > 51 * 17 + 5500) dueAt = now;
+            if (dueAt < 0 && mainPageAt >= 0 && now - mainPageAt > 5500) dueAt = now;
             if (dueAt < 0) return;
-            if (c.moveAt >= 0 && now - dueAt >= c.moveAt && now - dueAt < c.moveAt + 17)
-                plat::testing::SetMouse(400, 415);
-            if (now - dueAt >= c.tapAt && now - dueAt < c.tapAt + 17) plat::testing::ClickMouse(plat::MOUSE_LEFT);
-            // A tap spent, a second one two seconds on: play, to end the run.
-            if (now - dueAt >= c.tapAt + 2000 && now - dueAt < c.tapAt + 2017 && menu.state != 0)
-                plat::testing::ClickMouse(plat::MOUSE_LEFT);
-            if (ranFor > 60000) plat::testing::RequestTerminate();
+            const int t = now - dueAt;
+            if (t >= 300 && t < 317) plat::testing::SetMouse(300, 100);     // in the fade in
+            if (t >= 1500 && t < 1517) plat::testing::SetMouse(100, 300);   // on a page
+            if (t >= 2500 && t < 2517) plat::testing::SetMouse(400, 415);
+            if (c.leave && !left && t >= 3000) {
+                left = true;
+                c.leave();
+            }
+            if (t > 5000) plat::testing::RequestTerminate();
         });
-        EXPECT_EQ(Run({}), !c.options);
+        EXPECT_TRUE(Run({}));
         plat::testing::OnFlip(nullptr);
-        std::vector<int> pages = Pages();
-        EXPECT_EQ(pages, c.options ? std::vector<int>({0, 1}) : std::vector<int>({0})) << ranFor << " ms";
-        if (c.options) {
-            EXPECT_LT(ranFor, 51 * 17 + 5500 + c.tapAt + 2500) << "the credits ended with the move";
+        ASSERT_GT(dueAt, 0);
+        if (c.leave) {
+            ASSERT_GT(backAt, 0);
+            EXPECT_GE(backAt - dueAt, 3000);
+            EXPECT_LT(backAt - dueAt, 3000 + 60);
+        } else {
+            EXPECT_LT(backAt, 0) << "the credits ran on";
         }
+        EXPECT_EQ(Pages(), std::vector<int>({0})) << "the menu took nothing";
         menu.Wire();
         titleScreen = std::make_shared<TTitleScreen>();
-        titleScreen->titleImage = Picture(8, 8, 0xFF203040u);
-        titleScreen->creditsImage = Picture(8, 8, 0xFF402010u);
     }
 }
 
@@ -395,7 +396,7 @@ TEST_F(TitleLoop, TheSecondClickOfADoubleClickNeverReachesTheNextPage) {
         {"exit, then yes at its place", {{0, {11}}, {9, {90}}}, {500, 620}, {0, 9}, 9, false},
         // The window turns this page itself.
         {"the options page's way back, then exit", {{0, {15, 11}}, {1, {46}}}, {500, 1500, 1620}, {0, 1}, 0, false},
-        {"credits, whose fade in would keep the click", {{0, {15}}, {1, {13}}}, {500, 1500, 1620}, {0, 1}, 1, true},
+        {"credits, whose fade in takes no click", {{0, {15}}, {1, {13}}}, {500, 1500, 1620}, {0, 1}, 1, true},
     };
     NewTitle();
     for (const Case& c : cases) {
@@ -442,42 +443,48 @@ TEST_F(TitleLoop, TheSecondClickOfADoubleClickNeverReachesTheNextPage) {
     }
 }
 
-// The title's own fade in keeps a tap for the menu, as every fade in does,
-// wherever in the fade it falls.
-TEST_F(TitleLoop, ATapInTheTitlesFadeInActsOnTheMenu) {
-    for (int frame : {5, 30, 50}) {
-        SCOPED_TRACE(frame);
+// The title's own fade in drops a tap, but for one its last frame samples:
+// the menu's first frame answers that sample.
+TEST_F(TitleLoop, OnlyATapInTheTitlesLastFadeFrameActsOnTheMenu) {
+    struct Case {
+        int frame;  // the tap comes after this frame's Flip, for the next frame's sample
+        bool acts;
+    } cases[] = {{0, false}, {5, false}, {30, false}, {49, false}, {50, true}, {51, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
         menu.pages.clear();
         menu.state = 0;
         PressesOpenOptionsThenPlay();
         int optionsAt = -1;
         const int before = plat::testing::FlipCount();
+        if (c.frame == 0) plat::testing::ClickMouse(plat::MOUSE_LEFT);
         plat::testing::OnFlip([&](int flips) {
             const int n = flips - before;
-            if (n == frame) plat::testing::ClickMouse(plat::MOUSE_LEFT);
+            if (c.frame > 0 && n == c.frame) plat::testing::ClickMouse(plat::MOUSE_LEFT);
             // Once on the options page, play, to end the run.
             if (optionsAt < 0 && menu.state == 1) optionsAt = n;
             if (optionsAt >= 0 && n == optionsAt + 30) plat::testing::ClickMouse(plat::MOUSE_LEFT);
-            if (n > 2000) plat::testing::RequestTerminate();
+            if (n > 150) plat::testing::RequestTerminate();
         });
-        EXPECT_FALSE(Run({}));
+        EXPECT_EQ(Run({}), !c.acts);
         plat::testing::OnFlip(nullptr);
-        EXPECT_EQ(Pages(), (std::vector<int>{0, 1}));
-        EXPECT_LT(optionsAt, 51 + 4) << "at the menu's first frames";
+        EXPECT_EQ(Pages(), c.acts ? std::vector<int>({0, 1}) : std::vector<int>({0}));
+        if (c.acts) {
+            EXPECT_LT(optionsAt, 51 + 4) << "at the menu's first frames";
+        }
         menu.Wire();
         titleScreen = std::make_shared<TTitleScreen>();
     }
 }
 
-// The idle show begins over a still pointer resting on Options. A tap made
-// while the menu still shows (the frame before the show, the frame it
-// begins, its first frames while the menu fades out) is the menu's; one once
-// the menu has gone is the show's.
-TEST_F(TitleLoop, ATapAsTheIdleShowBeginsActsOnTheMenuItsPlayerSaw) {
+// The idle show begins over a still pointer resting on Options. A tap the
+// menu's last frame sampled is the menu's: the show waits a frame for it.
+// One after that falls in the show's fade in, which drops it.
+TEST_F(TitleLoop, ATapAsTheIdleShowBeginsActsOnTheMenuOnlyBeforeTheShow) {
     struct Case {
         int tapFrame;  // frames after the one whose idle test starts the show; -1 the frame before
         bool options;
-    } cases[] = {{-1, true}, {0, true}, {1, true}, {8, true}, {14, true}, {40, false}};
+    } cases[] = {{-1, true}, {0, false}, {1, false}, {14, false}, {49, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tapFrame);
         NewTitle();
@@ -498,8 +505,10 @@ TEST_F(TitleLoop, ATapAsTheIdleShowBeginsActsOnTheMenuItsPlayerSaw) {
             // The pointer last moved for the menu's first frame (from 0, 0).
             if (menuCame && stillSince < 0) stillSince = plat::MilliSecs();
             const int still = stillSince < 0 ? 0 : plat::MilliSecs() - stillSince;
-            // The frame before the one whose idle test starts the show.
-            if (c.tapFrame < 0 && !tapped && still > 5500 - 16) {
+            // The last frame or two before the one whose idle test starts
+            // the show (a frame is 16 or 17 ms): at the latest, that one's
+            // sample holds the tap.
+            if (c.tapFrame < 0 && !tapped && still > 5500 - 17 && still <= 5500) {
                 tapped = true;
                 plat::testing::ClickMouse(plat::MOUSE_LEFT);
             }
@@ -510,25 +519,26 @@ TEST_F(TitleLoop, ATapAsTheIdleShowBeginsActsOnTheMenuItsPlayerSaw) {
             if (c.tapFrame >= 0 && n == dueFrame + c.tapFrame) plat::testing::ClickMouse(plat::MOUSE_LEFT);
             if (optionsAt < 0 && menu.state == 1) optionsAt = n;
             if (optionsAt >= 0 && n == optionsAt + 30) plat::testing::ClickMouse(plat::MOUSE_LEFT);
-            if (n > dueFrame + 600) plat::testing::RequestTerminate();
+            if (n > dueFrame + 200) plat::testing::RequestTerminate();
         });
         EXPECT_EQ(Run({}), !c.options);
         plat::testing::OnFlip(nullptr);
         EXPECT_EQ(Pages(), c.options ? std::vector<int>({0, 1}) : std::vector<int>({0}));
         if (c.options) {
-            EXPECT_LT(optionsAt, dueFrame + std::max(c.tapFrame, 0) + 4) << "at once, not after a show";
+            EXPECT_LT(optionsAt, dueFrame + 4) << "at once, not after a show";
         }
         menu.Wire();
         titleScreen = std::make_shared<TTitleScreen>();
     }
 }
 
-// The show fades the menu out over its first frames rather than cutting it.
-TEST_F(TitleLoop, TheIdleShowFadesTheMenuOut) {
+// The idle show fades in as a chosen one does: from the title picture, with
+// the menu gone from its first frame.
+TEST_F(TitleLoop, AnIdleShowFadesInAsAChosenOneDoes) {
     NewTitle();
-    std::vector<std::pair<int, float>> drawn;  // frame, menu alpha
+    std::vector<int> drawn;  // the frames the menu was drawn in
     int frame = 0;
-    titleLinks.drawMenu = [&] { drawn.push_back({frame, menu.alpha}); };
+    titleLinks.drawMenu = [&] { drawn.push_back(frame); };
     int mainPageAt = -1;
     titleLinks.setMenuState = [&, inner = titleLinks.setMenuState](int s, int refade) {
         inner(s, refade);
@@ -543,59 +553,22 @@ TEST_F(TitleLoop, TheIdleShowFadesTheMenuOut) {
     Run({});
     plat::testing::OnFlip(nullptr);
     ASSERT_GT(dueFrame, 0);
-    // The menu's frames from the show's first on: drawn frame after frame,
-    // ever fainter, from about full to about gone.
-    std::vector<float> fading;
-    for (auto [n, alpha] : drawn)
-        if (n > dueFrame && n <= dueFrame + 60) fading.push_back(alpha);
-    ASSERT_GE(fading.size(), 8u) << "the menu was cut";
-    EXPECT_GT(fading.front(), 0.85f);
-    EXPECT_LT(fading.back(), 0.15f);
-    for (size_t i = 1; i < fading.size(); ++i) EXPECT_LT(fading[i], fading[i - 1]) << i;
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back(), dueFrame) << "the menu's last frame is the one before the show";
 }
 
-// A show the idle cycle opened ends at the pointer's first move, whichever way
-// it goes; and a press is activity as a move is, also one that leaves the
-// pointer where it was.
-TEST_F(TitleLoop, AnyMoveEndsTheIdleShowAndAnyClickIsActivity) {
-    struct Move {
-        const char* what;
-        int x, y;
-    } moves[] = {{"across", 300, 100}, {"straight down", 100, 300}};
-    for (const Move& m : moves) {
-        SCOPED_TRACE(m.what);
-        NewTitle();
-        int mainPageAt = -1, dueAt = -1, backAt = -1;
-        titleLinks.setMenuState = [&, inner = titleLinks.setMenuState](int s, int refade) {
-            inner(s, refade);
-            if (mainPageAt < 0) mainPageAt = plat::MilliSecs();
-        };
-        titleLinks.setMenuAlpha = [&](float a) {
-            menu.alpha = a;
-            if (a == 0.0f && backAt < 0) backAt = plat::MilliSecs();  // the fade back begins
-        };
-        plat::testing::SetMouse(100, 100);
-        plat::testing::OnFlip([&](int) {
-            const int now = plat::MilliSecs();
-            if (dueAt < 0 && mainPageAt >= 0 && now - mainPageAt > 5500) dueAt = now;
-            if (dueAt < 0) return;
-            if (now - dueAt >= 1500 && now - dueAt < 1517) plat::testing::SetMouse(m.x, m.y);
-            if (now - dueAt > 4000) plat::testing::RequestTerminate();
-        });
-        Run({});
-        plat::testing::OnFlip(nullptr);
-        ASSERT_GT(dueAt, 0);
-        ASSERT_GT(backAt, 0) << "the credits ran on";
-        EXPECT_LT(backAt - dueAt, 1500 + 60);
-        menu.Wire();
-        titleScreen = std::make_shared<TTitleScreen>();
-    }
-
+// Activity restarts the idle time; a click that leaves the pointer where it
+// was is none, whatever it hit: the background, the right button, or the
+// gallery, back after four seconds to a cycle that ran on meanwhile.
+TEST_F(TitleLoop, AClickWithoutMotionIsNoActivity) {
     struct Click {
         const char* what;
+        int button;
         int code;     // the menu's answer to the click
         int takesMs;  // what the click opened ran this long
-    } clicks[] = {{"on the gallery, left where it was entered", 14, 4000}, {"beside every button", 0, 0}};
+    } clicks[] = {{"beside every button", plat::MOUSE_LEFT, 0, 0},
+                  {"the right button", plat::MOUSE_RIGHT, 0, 0},
+                  {"on the gallery", plat::MOUSE_LEFT, 14, 4000}};
     for (const Click& c : clicks) {
         SCOPED_TRACE(c.what);
         auto title = std::make_shared<RecordingTitle>();
@@ -612,13 +585,17 @@ TEST_F(TitleLoop, AnyMoveEndsTheIdleShowAndAnyClickIsActivity) {
             const int t = plat::MilliSecs() - title->start;
             if (clickedAt < 0 && t > 3000) {
                 clickedAt = t;
-                plat::testing::ClickMouse(plat::MOUSE_LEFT);
+                plat::testing::ClickMouse(c.button);
             }
         });
         Run({});
         plat::testing::OnFlip(nullptr);
         ASSERT_EQ(title->shows.size(), 1u);
-        EXPECT_GT(title->shows[0].second, clickedAt + c.takesMs + 5500);
+        // The fade in, then 5.5 s from the menu's first frame, or the first
+        // frame after the gallery when it ran past them.
+        const int due = std::max(51 * 16 + 5500, clickedAt + c.takesMs);
+        EXPECT_GT(title->shows[0].second, due);
+        EXPECT_LT(title->shows[0].second, due + 100);
         menu.Wire();
     }
 }

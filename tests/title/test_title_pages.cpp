@@ -1,6 +1,8 @@
 // The credits and hiscore pages run whole, headlessly: their fades, how
 // long they last, what leaves them, and what a close request does.
+#include <functional>
 #include <set>
+#include <string>
 
 #include "title_test_util.h"
 
@@ -85,68 +87,109 @@ TEST_F(TitlePages, CreditsShowSixteenPagesBetweenTwoFades) {
     EXPECT_GT(titleScreen->fadeAlpha, 1.0f);
 }
 
+// Input comes after the Flip of the frame named: a key is read by that
+// frame's tests, a press by the next frame's sample. The fade in is frames
+// 1 to 51; a Return at frame 150 ends a page nothing else left.
 TEST_F(TitlePages, ClicksAndKeysLeaveOnlyOutsideTheFades) {
+    constexpr size_t kLeftByTheReturn = 150 + 51;
     struct Case {
         const char* what;
-        int atFrame;  // after which frame the input comes
+        int atFrame;
         std::function<void()> input;
         size_t frames;  // frames of the whole run
     } cases[] = {
         // Return is not read during the fade in: the first page frame reads it.
         {"return in the fade", 10, [] { plat::testing::TapKey(plat::KEY_RETURN); }, 51 + 1 + 51},
+        {"return in the fade's last frame", 51, [] { plat::testing::TapKey(plat::KEY_RETURN); }, 51 + 1 + 51},
         {"space in a page", 80, [] { plat::testing::TapKey(plat::KEY_SPACE); }, 80 + 51},  // read in that frame
-        {"a click in a page", 90, [] { plat::testing::ClickMouse(plat::MOUSE_LEFT); }, 90 + 1 + 51},  // sampled next frame
-        // A click in the fade in is kept, as Return is, for the first page frame.
-        {"a click in the fade", 10, [] { plat::testing::ClickMouse(plat::MOUSE_LEFT); }, 51 + 1 + 51},
-        {"a press held from the fade", 20, [] { plat::testing::PressMouse(plat::MOUSE_LEFT); }, 51 + 1 + 51},
+        {"a click in a page", 90, [] { plat::testing::ClickMouse(plat::MOUSE_LEFT); }, 90 + 1 + 51},
+        // The fade in's samples take a press and drop it, also its last.
+        {"a click in the fade", 10, [] { plat::testing::ClickMouse(plat::MOUSE_LEFT); }, kLeftByTheReturn},
+        {"a click in the fade's last frame", 50, [] { plat::testing::ClickMouse(plat::MOUSE_LEFT); }, kLeftByTheReturn},
+        {"a click after the fade's last sample", 51, [] { plat::testing::ClickMouse(plat::MOUSE_LEFT); }, 51 + 1 + 51},
+        {"a right click in a page", 90, [] { plat::testing::ClickMouse(plat::MOUSE_RIGHT); }, kLeftByTheReturn},
+        {"space in the fade", 10, [] { plat::testing::TapKey(plat::KEY_SPACE); }, kLeftByTheReturn},
+        {"a press held from the fade", 20, [] { plat::testing::PressMouse(plat::MOUSE_LEFT); }, kLeftByTheReturn},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        frames.clear();
-        hook = [&](int n) {
-            if (n == c.atFrame) c.input();
-        };
-        titleScreen->showCredits();
-        plat::testing::ReleaseMouse(plat::MOUSE_LEFT);
-        EXPECT_EQ(frames.size(), c.frames);
-        EXPECT_EQ(titleScreen->result, 0);
-        // The fade back starts from the full background, the page gone.
-        EXPECT_EQ(LetterFrames(frames.size() - 51, frames.size()), 0);
+    for (bool credits : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(credits ? "credits, " : "hiscores, ") + c.what);
+            frames.clear();
+            hook = [&](int n) {
+                if (n == c.atFrame) c.input();
+                if (n == 150) plat::testing::TapKey(plat::KEY_RETURN);
+            };
+            if (credits) titleScreen->showCredits();
+            else titleScreen->showHiscores(1);
+            plat::testing::ReleaseMouse(plat::MOUSE_LEFT);
+            EXPECT_EQ(frames.size(), c.frames);
+            EXPECT_EQ(titleScreen->result, 0);
+            if (credits) {
+                // The fade back starts from the full background, the page gone.
+                EXPECT_EQ(LetterFrames(frames.size() - 51, frames.size()), 0);
+            }
+            plat::testing::AdvanceTime(1000);  // past the moment a leaving click keeps
+        }
     }
 }
 
-// The menu fades back in over the page, and is seen: a tap on it then is the
-// menu's, in its first frame after the fade. The fade itself acts on no
-// press, so none is half-taken there.
-TEST_F(TitlePages, AClickInTheFadeBackReachesTheMenusFirstFrame) {
-    for (bool credits : {true, false}) {
-        SCOPED_TRACE(credits ? "credits" : "hiscores");
+// The menu fades back in over the page, and its buttons take the pointer
+// there: a click in the fade back reaches the menu's Update in its frame,
+// and does not cut the fade short. After a page left by a click, the presses
+// of the next moment are dropped all the same.
+TEST_F(TitlePages, TheMenuFadingBackTakesAClick) {
+    struct Case {
+        const char* what;
+        bool credits;
+        std::function<bool(int)> leaveAt;  // frame n: leave the page now
+        std::function<void()> leave;
+        int clickAfter;  // frames into the fade back
+        int seen;        // presses the menu's Update saw in the fade
+    } cases[] = {
+        {"credits left by Return", true, [](int n) { return n == 60; }, [] { plat::testing::TapKey(plat::KEY_RETURN); }, 20, 1},
+        {"hiscores left by Return", false, [](int n) { return n == 60; }, [] { plat::testing::TapKey(plat::KEY_RETURN); }, 20, 1},
+        {"hiscores left by Space", false, [](int n) { return n == 60; }, [] { plat::testing::TapKey(plat::KEY_SPACE); }, 20, 1},
+        {"hiscores left by their time", false, [](int) { return false; }, [] {}, 20, 1},
+        {"hiscores left by a click, clicked again at once", false, [](int n) { return n == 60; },
+         [] { plat::testing::ClickMouse(plat::MOUSE_LEFT); }, 3, 0},
+        {"hiscores left by a click, clicked again later", false, [](int n) { return n == 60; },
+         [] { plat::testing::ClickMouse(plat::MOUSE_LEFT); }, 30, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        menu.updates = 0;
         int pressesSeenInFade = 0;
         titleLinks.updateMenu = [&, inner = titleLinks.updateMenu] {
             inner();
             pressesSeenInFade += mouse->leftHit;
         };
         frames.clear();
-        hook = [](int n) {
-            if (n == 60) plat::testing::TapKey(plat::KEY_RETURN);
-            if (n == 80) plat::testing::ClickMouse(plat::MOUSE_LEFT);
+        int backFrom = -1;
+        hook = [&](int n) {
+            if (c.leaveAt(n)) c.leave();
+            if (backFrom < 0 && menu.updates > 0) backFrom = n;
+            if (backFrom > 0 && n == backFrom + c.clickAfter - 1) plat::testing::ClickMouse(plat::MOUSE_LEFT);
         };
-        if (credits) titleScreen->showCredits();
+        if (c.credits) titleScreen->showCredits();
         else titleScreen->showHiscores(1);
-        EXPECT_EQ(frames.size(), 60u + 51u) << "the click does not cut the fade short";
-        EXPECT_EQ(pressesSeenInFade, 0);
-        EXPECT_EQ(mouse->leftHit, 1) << "the sample the menu's next frame reads holds the tap";
+        ASSERT_GT(backFrom, 0);
+        EXPECT_EQ(frames.size(), static_cast<size_t>(backFrom + 50)) << "the click does not cut the fade short";
+        EXPECT_EQ(menu.updates, 51);
+        EXPECT_EQ(pressesSeenInFade, c.seen);
+        EXPECT_EQ(mouse->leftHit, 0) << "taken in the fade, not again by the menu's next frame";
         menu.Wire();
+        plat::testing::AdvanceTime(1000);
     }
 }
 
-// A page the player asked for is watched: moving the pointer over it is no
-// leaving (only a show the idle cycle opened ends at a move); a click is.
-TEST_F(TitlePages, APageThePlayerOpenedStaysWhenThePointerMoves) {
+// A page stays while the pointer moves over it, however it was opened (the
+// idle cycle's shows are the same pages); a click leaves it.
+TEST_F(TitlePages, APageStaysWhenThePointerMoves) {
     for (bool credits : {true, false}) {
         SCOPED_TRACE(credits ? "credits" : "hiscores");
         frames.clear();
         hook = [](int n) {
+            if (n == 20) plat::testing::SetMouse(500, 500);
             if (n == 60) plat::testing::SetMouse(300, 200);
             if (n == 90) plat::testing::SetMouse(300, 450);
             if (n == 200) plat::testing::ClickMouse(plat::MOUSE_LEFT);
@@ -154,37 +197,63 @@ TEST_F(TitlePages, APageThePlayerOpenedStaysWhenThePointerMoves) {
         if (credits) titleScreen->showCredits();
         else titleScreen->showHiscores(1);
         EXPECT_EQ(frames.size(), 200u + 1u + 51u);
+        plat::testing::AdvanceTime(1000);
     }
 }
 
-TEST_F(TitlePages, ACloseRequestInAFadeOrInAPageEndsTheProgramInItsFrame) {
-    hook = [](int n) {
-        if (n == 5) plat::testing::RequestTerminate();
+// A close request in a fade lets it run to its end and is handed to the
+// title; one in the fade in skips the page, the fade back following at once.
+// On the page the program ends in the request's frame, also when a click,
+// Return, Space or a move came in that frame too.
+TEST_F(TitlePages, ACloseRequestLetsTheFadesRunAndEndsThePageAtOnce) {
+    struct Case {
+        const char* what;
+        int requestAt;
+        std::function<void()> also;  // input in the request's frame, before it
+        std::function<void()> before;  // at frame 60
+        bool ends;      // the page ends the program itself
+        size_t frames;  // when it ends, or when the page returns
+    } cases[] = {
+        {"in the fade in's first frame", 1, [] {}, [] {}, false, 51 + 51},
+        {"in the fade in", 5, [] {}, [] {}, false, 51 + 51},
+        {"in the fade in's last frame", 51, [] {}, [] {}, false, 51 + 51},
+        {"on the page", 200, [] {}, [] {}, true, 200},
+        {"on the page with a click", 200, [] { plat::testing::ClickMouse(plat::MOUSE_LEFT); }, [] {}, true, 200},
+        {"on the page with a click sampled", 200, [] {}, [] {}, true, 200},
+        {"on the page with Return", 200, [] { plat::testing::TapKey(plat::KEY_RETURN); }, [] {}, true, 200},
+        {"on the page with Space", 200, [] { plat::testing::TapKey(plat::KEY_SPACE); }, [] {}, true, 200},
+        {"on the page with a move", 200, [] { plat::testing::SetMouse(123, 321); }, [] {}, true, 200},
+        {"in the fade back", 80, [] {}, [] { plat::testing::TapKey(plat::KEY_RETURN); }, false, 60 + 51},
     };
-    EXPECT_TRUE(Ends([&] { titleScreen->showCredits(); }));
-    EXPECT_EQ(frames.size(), 5u) << "in the fade in, at the end of that very frame";
-
-    frames.clear();
-    titleScreen->Prepare();
-    hook = [](int n) {
-        if (n == 200) plat::testing::RequestTerminate();
-    };
-    EXPECT_TRUE(Ends([&] { titleScreen->showCredits(); }));
-    EXPECT_EQ(frames.size(), 200u) << "at the end of that very frame";
-
-    frames.clear();
-    titleScreen->Prepare();
-    EXPECT_TRUE(Ends([&] { titleScreen->showHiscores(1); }));
-    EXPECT_EQ(frames.size(), 200u);
-
-    frames.clear();
-    titleScreen->Prepare();
-    hook = [](int n) {
-        if (n == 80) plat::testing::RequestTerminate();  // in the fade back after a Return
-        if (n == 60) plat::testing::TapKey(plat::KEY_RETURN);
-    };
-    EXPECT_TRUE(Ends([&] { titleScreen->showHiscores(1); }));
-    EXPECT_EQ(frames.size(), 80u);
+    for (bool credits : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(credits ? "credits, " : "hiscores, ") + c.what);
+            frames.clear();
+            titleScreen->Prepare();
+            plat::FlushKeys();  // each case begins with no key pending
+            const bool clickSampled = std::string(c.what) == "on the page with a click sampled";
+            hook = [&](int n) {
+                if (n == 60) c.before();
+                if (clickSampled && n == c.requestAt - 1) plat::testing::ClickMouse(plat::MOUSE_LEFT);
+                if (n == c.requestAt) {
+                    c.also();
+                    plat::testing::RequestTerminate();
+                }
+            };
+            const bool ended = Ends([&] {
+                if (credits) titleScreen->showCredits();
+                else titleScreen->showHiscores(1);
+            });
+            EXPECT_EQ(ended, c.ends);
+            EXPECT_EQ(frames.size(), c.frames);
+            if (!c.ends) {
+                EXPECT_EQ(titleScreen->terminateRequested, 1) << "handed to the title, which ends the program";
+                EXPECT_EQ(titleScreen->result, 0);
+                EXPECT_GT(frames.back().titleAlpha, 0.99f) << "the fade back ran to its end";
+            }
+            plat::testing::AdvanceTime(1000);
+        }
+    }
 }
 
 TEST_F(TitlePages, HiscoresRunTheirThreeTablesBetweenCrossFades) {
