@@ -13,6 +13,10 @@ int TMouse::loadCursor(const std::string& path, int hotX, int hotY) {
     return 0;
 }
 
+namespace {
+bool Counted(int button) { return button == plat::MOUSE_LEFT || button == plat::MOUSE_RIGHT; }
+}  // namespace
+
 int TMouse::fetchState() {
     if (leaving()) {
         dropPresses();
@@ -21,26 +25,27 @@ int TMouse::fetchState() {
     // Presses first, the place after: every read takes in new events, and a
     // press that came with a move between the reads would otherwise be
     // tested where the pointer was before it.
-    leftHit = plat::MouseHit(plat::MOUSE_LEFT);
-    rightHit = plat::MouseHit(plat::MOUSE_RIGHT);
-    leftDown = plat::MouseDown(plat::MOUSE_LEFT) ? 1 : 0;
-    rightDown = plat::MouseDown(plat::MOUSE_RIGHT) ? 1 : 0;
+    for (int button : {plat::MOUSE_LEFT, plat::MOUSE_RIGHT}) {
+        presses[button] = plat::MouseHit(button);
+        // A press made on this page: whatever it holds is this page's.
+        if (presses[button] != 0) stale[button] = false;
+    }
+    leftHit = presses[plat::MOUSE_LEFT];
+    rightHit = presses[plat::MOUSE_RIGHT];
+    leftDown = buttonHeld(plat::MOUSE_LEFT) ? 1 : 0;
+    rightDown = buttonHeld(plat::MOUSE_RIGHT) ? 1 : 0;
     x = plat::MouseX();
     y = plat::MouseY();
-    // The stand-ins for the right button are right presses as well as a
-    // held right button: a screen that acts once per right press (the play
-    // loops' turn) must see a modified tap, pressed and released between
-    // two samples, which leaves nothing held.
+    // The stand-ins hold the right button and are no right press: a reader
+    // of presses (the ring's runes) does not take them for a click.
     if (plat::KeyHit(plat::KEY_SPACE) != 0) {
         rightDown = 1;
-        rightHit += 1;
         leftDown = 0;
         leftHit = 0;
     }
     for (int key : {plat::KEY_LCONTROL, plat::KEY_LSHIFT, plat::KEY_LALT}) {
         if (plat::KeyDown(key) && (leftHit != 0 || leftDown != 0)) {
             rightDown = 1;
-            rightHit += leftHit;
             leftDown = 0;
             leftHit = 0;
         }
@@ -52,11 +57,43 @@ int TMouse::fetchPointer() {
     if (leaving()) dropPresses();
     leftHit = 0;
     rightHit = 0;
-    leftDown = plat::MouseDown(plat::MOUSE_LEFT) ? 1 : 0;
-    rightDown = plat::MouseDown(plat::MOUSE_RIGHT) ? 1 : 0;
+    presses[plat::MOUSE_LEFT] = presses[plat::MOUSE_RIGHT] = 0;
+    leftDown = buttonHeld(plat::MOUSE_LEFT) ? 1 : 0;
+    rightDown = buttonHeld(plat::MOUSE_RIGHT) ? 1 : 0;
     x = plat::MouseX();
     y = plat::MouseY();
     return 0;
+}
+
+bool TMouse::buttonHeld(int button) {
+    if (!Counted(button)) return false;
+    if (!plat::MouseDown(button)) {
+        stale[button] = false;
+        return false;
+    }
+    // A press made now is dropped, and so is what it holds.
+    if (leaving()) stale[button] = true;
+    return !stale[button];
+}
+
+int TMouse::buttonPresses(int button) const { return Counted(button) ? presses[button] : 0; }
+
+void TMouse::leavePage() {
+    for (int button : {plat::MOUSE_LEFT, plat::MOUSE_RIGHT}) {
+        if (plat::MouseDown(button)) stale[button] = true;
+        presses[button] = 0;
+    }
+    leftDown = 0;
+    rightDown = 0;
+}
+
+void TMouse::flush() {
+    plat::FlushMouse();
+    leftHit = rightHit = leftDown = rightDown = 0;
+    presses[plat::MOUSE_LEFT] = presses[plat::MOUSE_RIGHT] = 0;
+    // The platform forgets its held buttons too; should a button still read
+    // as down, it waits for its release like any other left-over hold.
+    stale[plat::MOUSE_LEFT] = stale[plat::MOUSE_RIGHT] = true;
 }
 
 int TMouse::Draw() {
@@ -79,7 +116,10 @@ int TMouse::Clear() {
 bool TMouse::leaving() const { return dropUntilMs != 0 && plat::MilliSecs64() < dropUntilMs; }
 
 void TMouse::leavePageOnPress() {
-    if (leftHit == 0) return;
+    // A left press folded into the right button still clicked a strip button.
+    const bool pressed = leftHit != 0 || presses[plat::MOUSE_LEFT] != 0;
+    leavePage();
+    if (!pressed) return;
     dropUntilMs = plat::MilliSecs64() + kPageLeaveMs;
     leftHit = 0;
 }
@@ -98,6 +138,7 @@ int TMouse::fetchFor(Phase phase) {
         case Phase::kIn:
         case Phase::kOut:
             dropPresses();
+            leavePage();
             return fetchPointer();
     }
     return 0;

@@ -1,5 +1,8 @@
 // The mouse as every screen sees it: sampled once a frame, with the keyboard
-// alternatives to the right button folded in, and the game's own cursor.
+// alternatives to the right button folded in, and the game's own cursor. The
+// one reader of the platform's buttons: whatever acts on a press or a held
+// button asks here, so a tap is never lost and a press never acts on a page
+// the player did not see.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -13,6 +16,7 @@ public:
     int rightHit = 0;       // right presses since the previous sample
     int leftDown = 0;       // 1 while the left button is held
     int rightDown = 0;      // 1 while the right button is held, or a keyboard alternative
+                            // (a Space hit holds it for the one sample)
     plat::ImagePtr cursorImage;  // handle at the hot spot
 
     int loadCursor(const std::string& path, int hotX, int hotY);
@@ -27,18 +31,22 @@ public:
     // when making it, and only once.
     //   kShown   the page is there: the presses are the sample's. Space hit,
     //            or a left press/hold with left Control, Shift or Option
-    //            held, counts as the right button: held while it lasts, and
-    //            each Space hit or modified left press is a right press; the
-    //            left fields are cleared.
+    //            held, holds the right button for as long as it lasts and
+    //            clears the left fields; it is no right press. A reader that
+    //            acts on a held button takes a press nothing holds any more
+    //            (a tap) as one frame of holding.
     //   kIn      the page is coming in (a fade, a zoom) and takes no press:
     //            the presses are taken and dropped, for the player aimed
     //            them at a page not yet there. A screen whose fade acts on
     //            a press (a popup's OK, a menu fading back) samples kShown.
     //   kOut     the page is going (a fade out, the last sample before a
     //            screen returns): the presses are taken and dropped, for they
-    //            were aimed at a page that is leaving.
+    //            were aimed at a page that is leaving, and what is held stays
+    //            with it.
     // For kPageLeaveMs after leavePageOnPress every press is dropped, whatever
-    // the phase.
+    // the phase. A button held since before the page changed, or held by a
+    // dropped press, reads as up until it is let go: held states are the
+    // page's the player sees, like presses.
     enum class Phase { kShown, kIn, kOut };
     int fetchFor(Phase phase);
     // The page rule's other half, the one call for a screen whose page this
@@ -48,12 +56,38 @@ public:
     // click of a double-click never reaches the page drawn next at the same
     // place, even where the change has no fade out of its own. Call it before
     // the next sample. A frame without a left press (a key changed the page)
-    // does nothing: there is no second click to catch.
+    // drops no press: there is no second click to catch. Either way what is
+    // held now stays with the page before.
     void leavePageOnPress();
     bool leaving() const;
+    // The page changed by itself (a hint popping up over the board): what is
+    // held now, and what the live reading counted, stays with the page
+    // before; no press is dropped.
+    void leavePage();
+
+    // The live state of one button (plat::MOUSE_LEFT, plat::MOUSE_RIGHT), for
+    // the readers that act on the button itself, not folded by the keyboard
+    // alternatives: held now, on the page the player sees.
+    bool buttonHeld(int button);
+    // The presses of one button in the frame's sample, not folded.
+    int buttonPresses(int button) const;
+    // What a reader that acts on a held button sees in this frame: held, or
+    // pressed and let go since the last sample (a tap, which nothing holds
+    // any more), taken as one frame of holding. The right button as the
+    // sample folds it, for the play loops' turning...
+    bool rightHeldInFrame() const { return rightDown != 0 || rightHit != 0; }
+    // ...and one button live and unfolded, as strip buttons click.
+    bool heldInFrame(int button) { return buttonHeld(button) || buttonPresses(button) != 0; }
+    // Forgets every press and held button at once, the platform's and the
+    // sample's: nothing reads as held again until a new press.
+    void flush();
 
 private:
+    static constexpr int kButtons = 3;  // index 1 left, 2 right
     int64_t dropUntilMs = 0;
+    int presses[kButtons] = {};
+    // Held since before a page change or by a dropped press: up until let go.
+    bool stale[kButtons] = {};
     int fetchState();
     int fetchPointer();
     // Takes the presses counted so far and forgets them.

@@ -108,8 +108,7 @@ int TBoardModePlay::Start(const std::string& levelFile) {
 void TBoardModePlay::Frame() {
     modes::BeginFrame();
 
-    // One quarter per press, tapped or held, however many came in one frame.
-    if (mouse->rightHit != 0) blocks->rotateForPresses(mouse->rightHit);
+    if (mouse->rightHeldInFrame()) blocks->rotateBlock(1);
     if (mouse->leftHit != 0) {
         const bool boardSide = mouse->x > board->originX - board->cellSize;
         if (boardSide && (mode == kTimeAttack || blocks->heldBlock)) {
@@ -232,7 +231,7 @@ void TBoardModePlay::TallyFrame() {
 }
 
 int TBoardModePlay::Finish() {
-    plat::FlushMouse();
+    mouse->flush();
     if (endReason == 2 || endReason == 3) {
         SaveGame();
         if (endReason == 3) modes::StopMusicAndEnd();

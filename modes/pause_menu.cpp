@@ -64,7 +64,7 @@ int TInGameMenu::Close() {
     if (modeLinks.menuFreeState) modeLinks.menuFreeState();
     if (modeLinks.menuAttach) modeLinks.menuAttach(nullptr, kPage);
     plat::FlushKeys();
-    plat::FlushMouse();
+    mouse->flush();
     mouse->fetchFor(TMouse::Phase::kOut);
     // However long the menu stayed open, the next play frame is one frame.
     modes::RenewDelta();

@@ -132,6 +132,9 @@ int TPopupManager::PopupFrame(const TPopupPtr& popup) {
 }
 
 int TPopupManager::ShowPopup(const TPopupPtr& popup) {
+    // A button still held from the play frame (the drop that raised the hint)
+    // must not click the OK the player has not seen yet.
+    mouse->leavePage();
     plat::SetImageFont(font);
     globalSnd->play(3);
     for (;;) {

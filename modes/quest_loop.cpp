@@ -89,11 +89,10 @@ int TQuestPlay::Frame() {
 int TQuestPlay::Step() {
     modes::BeginFrame();
 
-    // One quarter per press, tapped or held: a tap ends before any sample
-    // sees the button down, and a held button must not turn again. Presses
-    // that came in one frame each count.
-    if (mouse->rightHit != 0) {
-        blocks->rotateForPresses(mouse->rightHit);
+    // Every frame the right button is held the block turns on, one quarter
+    // after the other; a request during a turn only repeats its target.
+    if (mouse->rightHeldInFrame()) {
+        blocks->rotateBlock(1);
         rotatedThisLevel = 1;
     }
     if (mouse->leftHit != 0) {

@@ -49,9 +49,6 @@ inline void RotationOffset(int r, int i, int j, int& dx, int& dy) {
 
 class TBlocksManager {
 public:
-    // More queued quarters than this fold away a full turn: two full turns
-    // of waiting are the most a player can mean to watch.
-    static constexpr int kMaxQueuedTurns = 8;
     std::vector<TBlockPtr> blockDefs;         // the catalogue in file order
     TTSCFilePtr blocksFile;                   // only while the catalogue loads
     std::vector<std::string> availableRazod;  // rune ids the level deals from
@@ -65,9 +62,6 @@ public:
     int32_t curRotation = 0;
     int32_t turnAngle = 0;                    // degrees drawn while a turn animates
     int32_t turnProgress = 0;                 // degrees of the running turn; 0 when none
-    // Quarter turns asked for while one was running (negative: the other
-    // way), started one after another as each ends; 0 with no turn running.
-    int32_t queuedTurns = 0;
     int32_t blockReady = 0;
     int32_t formFrames = 0;
     int32_t cellX = 0;
@@ -101,15 +95,12 @@ public:
     // A level whose lists cannot deal (see availabilityProblem) ends the
     // program with that message instead of reading outside them.
     TBlockPtr _buildNextBlock();
-    // Starts a quarter turn by dir; during a running turn it queues one.
+    // Starts a quarter turn by dir from the resting rotation; during a
+    // running turn it asks for the same target again, so a held button turns
+    // one quarter after the other.
     int rotateBlock(int dir);
-    // One quarter clockwise for each of the frame's presses, however many.
-    int rotateForPresses(int presses);
-    // The rotation the block comes to rest at once the running turn and the
-    // queued ones are done.
-    int restingRotation() const;
-    // Ends the running turn and the queued ones at once, at restingRotation:
-    // a block dropped mid-turn lands as the player asked for it.
+    // Ends the running turn at once, at its target: a block dropped mid-turn
+    // lands where the player turned it, rotation 0 included.
     void completeTurns();
 
     // ---- catalogue and level lists --------------------------------------------

@@ -49,7 +49,7 @@ TBlockPtr TBlocksManager::_buildNextBlock() {
     cellX = getXR(0);
     cellY = getYR(0);
     auto block = std::make_shared<TBlock>();
-    targetRotation = curRotation = turnAngle = turnProgress = queuedTurns = 0;
+    targetRotation = curRotation = turnAngle = turnProgress = 0;
     fadeAlpha = 0.0f;
     blockReady = 0;
     formFrames = 0;
@@ -101,16 +101,6 @@ int TBlocksManager::GetNextBlockWH() {
 // ---- turning --------------------------------------------------------------------------
 
 int TBlocksManager::rotateBlock(int dir) {
-    if (targetRotation != curRotation) {
-        // A request during a turn is a quarter of its own: it waits for the
-        // running one to end, so quick presses each turn the block.
-        queuedTurns += dir;
-        // Past two full turns the wait only lags behind the player; a full
-        // turn less ends in the same place.
-        while (queuedTurns > kMaxQueuedTurns) queuedTurns -= 4;
-        while (queuedTurns < -kMaxQueuedTurns) queuedTurns += 4;
-        return 0;
-    }
     targetRotation = curRotation + dir;
     if (targetRotation < 0) targetRotation = 3;
     if (targetRotation > 3) targetRotation = 0;
@@ -118,26 +108,11 @@ int TBlocksManager::rotateBlock(int dir) {
     return 0;
 }
 
-int TBlocksManager::rotateForPresses(int presses) {
-    // The count comes from the platform's press counter. Past the queue's
-    // bound more presses only fold away whole turns, so whole turns are
-    // taken off first instead of looping over every one.
-    int n = presses;
-    const int most = kMaxQueuedTurns + 1;
-    if (n > most) n -= (n - most + 3) / 4 * 4;
-    for (int i = 0; i < n; ++i) rotateBlock(1);
-    return 0;
-}
-
-int TBlocksManager::restingRotation() const { return ((targetRotation + queuedTurns) % 4 + 4) % 4; }
-
 void TBlocksManager::completeTurns() {
-    const int rest = restingRotation();
-    queuedTurns = 0;
-    if (rest == curRotation && targetRotation == curRotation) return;
-    curRotation = targetRotation = rest;
+    if (targetRotation == curRotation) return;
+    curRotation = targetRotation;
     turnProgress = 0;
-    turnAngle = 90 * rest;
+    turnAngle = 90 * targetRotation;
     blockChanged = 1;
 }
 
@@ -177,13 +152,6 @@ int TBlocksManager::updateBlock(int x, int y) {
             curRotation = targetRotation;
             turnAngle = 90 * targetRotation;
             blockChanged = 1;
-            // The next asked-for quarter starts from rest, heard like any
-            // other, and runs from the next update.
-            if (queuedTurns != 0) {
-                const int dir = queuedTurns > 0 ? 1 : -1;
-                queuedTurns -= dir;
-                rotateBlock(dir);
-            }
         }
     }
 

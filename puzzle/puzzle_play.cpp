@@ -258,6 +258,6 @@ int TPuzzleManager::ShowInGameMenuPuzzle(const plat::ImagePtr& background, THint
         if (action == kQuitGame) code = kEndProgram;
     }
     plat::FlushKeys();
-    plat::FlushMouse();
+    mouse->flush();
     return code;
 }

@@ -181,6 +181,6 @@ int TRingGame::CloseMenu(Menu& menu) {
     runeClock = now - menu.runeElapsed;
     startTime = now - menu.gameElapsed;
     plat::FlushKeys();
-    plat::FlushMouse();
+    mouse->flush();
     return menu.result;
 }

@@ -236,7 +236,7 @@ int TGallery::show() {
                 // second press is not a size.
                 mouse->leavePageOnPress();
                 playPuzzles();
-                plat::FlushMouse();
+                mouse->flush();
                 break;
             case kBack:
                 Click();

@@ -273,7 +273,7 @@ void TTitleScreen::_onMainPage(int code) {
     case kCodeProfile:
         if (titleLinks.showProfileScreen) titleLinks.showProfileScreen(1);
         idleSince_ = plat::MilliSecs();
-        plat::FlushMouse();
+        mouse->flush();
         break;
     default: break;
     }

@@ -28,8 +28,10 @@ int TClickable::TrackPointer() {
     }
     if (hover == 0) OnOver();
     hover = 1;
-    return FramePress() ? Click() : 0;
+    return Clicking() ? Click() : 0;
 }
+
+bool TClickable::Clicking() { return FramePress(); }
 
 int TClickable::Click() {
     OnClick();
@@ -37,6 +39,8 @@ int TClickable::Click() {
 }
 
 bool FramePress() { return mouse->leftHit != 0; }
+
+bool FrameHold() { return mouse->heldInFrame(plat::MOUSE_LEFT); }
 
 // ---- TButton ------------------------------------------------------------------------
 

@@ -1,5 +1,5 @@
 // The clickable button every screen polls once a frame, and the protocol all
-// its kinds share (TClickable, the one place the click rule lives):
+// its kinds share (TClickable, the one place the click rules live):
 //
 //   State    hit-tests the pointer against the button's rectangle; OnOver
 //            fires on the frame the pointer enters, OnOut on the frame it
@@ -10,20 +10,25 @@
 //   Draw     the hovered look while `hover` is 1, the plain look otherwise:
 //            the look follows the last State, not the live pointer.
 //
-// One click rule for every kind: a click is a left press the platform
-// counted, as the frame's mouse sample holds it (FramePress), made while the
-// pointer is over the button at the moment of the test. A tap whose press
-// and release both fall between two frames clicks; so does a press made in
-// the frame the pointer arrives; a held press clicks once, in its first
-// frame. A held state sampled once a frame is never a click: it misses the
-// tap.
+// Two click rules. Image buttons, the rectangle family and the puzzle piece
+// click on a left press the platform counted, as the frame's mouse sample
+// holds it (FramePress), made while the pointer is over the button at the
+// moment of the test: a tap whose press and release both fall between two
+// frames clicks; so does a press made in the frame the pointer arrives; a
+// held press clicks once, in its first frame. Strip buttons click while the
+// left button is held over them (FrameHold), every frame of the hold, also
+// when the press was made elsewhere and carried onto them, with a modifier
+// key held or not; a tap counts as one frame of holding. A held state
+// sampled once a frame alone would miss the tap.
 //
 // One page rule: a press acts on the page the player saw when making it.
-// Buttons take their presses only from the frame's sample, which the screen
+// Buttons take their presses and holds only from the mouse object
+// (core/mouse.h), after the frame's sample, which the screen
 // takes with mouse->fetchFor(phase) (core/mouse.h): a press made while its
 // page fades out never reaches a button, one made while it fades in waits
-// for the page. Only the screen knows whether a click changed the page (a
-// refused OK does not); where it did, the screen calls
+// for the page; a button held since before the page changed holds nothing
+// on the new one until let go. Only the screen knows whether a click changed
+// the page (a refused OK does not); where it did, the screen calls
 // mouse->leavePageOnPress().
 //
 // The families: strip buttons (ui/button_strip.h) and image buttons
@@ -62,6 +67,8 @@ protected:
     int TrackPointer();
     // A click taken: OnClick, then `id`.
     int Click();
+    // The family's click condition, with the pointer over the button.
+    virtual bool Clicking();
 };
 
 class TButton : public TClickable {
@@ -84,11 +91,15 @@ protected:
 };
 using TButtonPtr = std::shared_ptr<TButton>;
 
-// The frame's left press, for every button and menu of the toolkit: the
-// left presses in the screen's sample of this frame (`mouse`, fetched once a
-// frame with fetchFor before the widgets are polled). The mouse object is
-// taken for granted: every screen makes it before its first frame.
+// The frame's left press, for every button and menu of the toolkit but the
+// strip buttons: the left presses in the screen's sample of this frame
+// (`mouse`, fetched once a frame with fetchFor before the widgets are
+// polled). The mouse object is taken for granted: every screen makes it
+// before its first frame.
 bool FramePress();
+// The left button held now, unfolded, or tapped since the frame's sample:
+// the strip buttons' click.
+bool FrameHold();
 
 // The hover looks of every button family.
 enum THoverStyle : int { kHoverGlow = 0, kHoverEnlarge = 1, kHoverDarken = 2 };

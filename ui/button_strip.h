@@ -1,7 +1,7 @@
 // Strip buttons: one frame of a horizontal strip of equal frames while the
 // pointer is away, another (glowing, enlarged or darkened by the hover style)
-// while it is over. They click by the toolkit's one rule (ui/button.h): once
-// per press, a tap between two frames included.
+// while it is over. They click in every frame the left button is held over
+// them, and once for a tap between two frames (FrameHold, ui/button.h).
 #pragma once
 #include <memory>
 #include "config/fload.h"
@@ -22,6 +22,7 @@ public:
     virtual int DrawOnOut();
 
 protected:
+    bool Clicking() override { return FrameHold(); }
     int DrawFrame(int frame);
     // A frame with the caption over it, if there is one.
     void DrawFace(int frame);

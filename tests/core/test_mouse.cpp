@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,24 +25,24 @@ void Nothing() {}
 
 class MouseTest : public CoreTest {};
 
-TEST_F(MouseTest, FetchStateFoldsSpaceAndModifiedLeftClicksIntoTheRightButton) {
+TEST_F(MouseTest, FetchStateFoldsSpaceAndModifiedLeftClicksIntoTheHeldRightButtonNotARightPress) {
     const FoldCase cases[] = {
         {"plain left click", {{[] { pt::ClickMouse(1); }, {1, 0, 0, 0}}, {Nothing, {0, 0, 0, 0}}}},
         {"two left presses between samples", {{[] { pt::ClickMouse(1); pt::ClickMouse(1); }, {2, 0, 0, 0}}}},
         {"right press and hold", {{[] { pt::PressMouse(2); }, {0, 1, 0, 1}}, {Nothing, {0, 0, 0, 1}}}},
-        // A modified tap leaves nothing held by the next sample: only its
-        // right press tells a reader of presses that it came.
-        {"left click with left Control is one right press",
-         {{[] { pt::PressKey(plat::KEY_LCONTROL); pt::ClickMouse(1); }, {0, 1, 0, 1}}, {Nothing, {0, 0, 0, 0}}}},
-        {"two modified presses between samples", {{[] { pt::PressKey(plat::KEY_LSHIFT); pt::ClickMouse(1); pt::ClickMouse(1); }, {0, 2, 0, 1}}}},
-        {"left hold with left Control stays folded, pressed once",
-         {{[] { pt::PressKey(plat::KEY_LCONTROL); pt::PressMouse(1); }, {0, 1, 0, 1}},
+        // A modified tap holds the right button for the sample it is seen
+        // in, though nothing is held by then; it is no right press.
+        {"left click with left Control holds the right button for one sample",
+         {{[] { pt::PressKey(plat::KEY_LCONTROL); pt::ClickMouse(1); }, {0, 0, 0, 1}}, {Nothing, {0, 0, 0, 0}}}},
+        {"two modified presses between samples", {{[] { pt::PressKey(plat::KEY_LSHIFT); pt::ClickMouse(1); pt::ClickMouse(1); }, {0, 0, 0, 1}}}},
+        {"left hold with left Control stays folded, never a right press",
+         {{[] { pt::PressKey(plat::KEY_LCONTROL); pt::PressMouse(1); }, {0, 0, 0, 1}},
           {Nothing, {0, 0, 0, 1}},
           {[] { pt::ReleaseKey(plat::KEY_LCONTROL); }, {0, 0, 1, 0}}}},
         {"left hold with left Shift",
-         {{[] { pt::PressKey(plat::KEY_LSHIFT); pt::PressMouse(1); }, {0, 1, 0, 1}}, {Nothing, {0, 0, 0, 1}}}},
+         {{[] { pt::PressKey(plat::KEY_LSHIFT); pt::PressMouse(1); }, {0, 0, 0, 1}}, {Nothing, {0, 0, 0, 1}}}},
         {"left hold with left Option",
-         {{[] { pt::PressKey(plat::KEY_LALT); pt::PressMouse(1); }, {0, 1, 0, 1}}, {Nothing, {0, 0, 0, 1}}}},
+         {{[] { pt::PressKey(plat::KEY_LALT); pt::PressMouse(1); }, {0, 0, 0, 1}}, {Nothing, {0, 0, 0, 1}}}},
         {"Control pressed while the left button is already held is no new press",
          {{[] { pt::PressMouse(1); }, {1, 0, 1, 0}}, {[] { pt::PressKey(plat::KEY_LCONTROL); }, {0, 0, 0, 1}}}},
         {"right-hand modifiers do not fold",
@@ -47,14 +50,14 @@ TEST_F(MouseTest, FetchStateFoldsSpaceAndModifiedLeftClicksIntoTheRightButton) {
         {"modifiers alone change nothing",
          {{[] { pt::PressKey(plat::KEY_LCONTROL); pt::PressKey(plat::KEY_LSHIFT); pt::PressKey(plat::KEY_LALT); },
            {0, 0, 0, 0}}}},
-        {"a Space hit counts once",
-         {{[] { pt::TapKey(plat::KEY_SPACE); }, {0, 1, 0, 1}}, {Nothing, {0, 0, 0, 0}}}},
-        {"Space held still counts only its press",
-         {{[] { pt::PressKey(plat::KEY_SPACE); }, {0, 1, 0, 1}}, {Nothing, {0, 0, 0, 0}}}},
+        {"a Space hit holds the right button for one sample",
+         {{[] { pt::TapKey(plat::KEY_SPACE); }, {0, 0, 0, 1}}, {Nothing, {0, 0, 0, 0}}}},
+        {"Space held holds it only in the sample of its hit",
+         {{[] { pt::PressKey(plat::KEY_SPACE); }, {0, 0, 0, 1}}, {Nothing, {0, 0, 0, 0}}}},
         {"Space while the left button is held",
-         {{[] { pt::PressMouse(1); pt::TapKey(plat::KEY_SPACE); }, {0, 1, 0, 1}}, {Nothing, {0, 0, 1, 0}}}},
-        {"Space with a right press keeps both presses",
-         {{[] { pt::ClickMouse(2); pt::TapKey(plat::KEY_SPACE); }, {0, 2, 0, 1}}}},
+         {{[] { pt::PressMouse(1); pt::TapKey(plat::KEY_SPACE); }, {0, 0, 0, 1}}, {Nothing, {0, 0, 1, 0}}}},
+        {"Space with a right press: the right press alone counts",
+         {{[] { pt::ClickMouse(2); pt::TapKey(plat::KEY_SPACE); }, {0, 1, 0, 1}}}},
     };
     for (const FoldCase& c : cases) {
         pt::Reset();
@@ -225,7 +228,7 @@ struct PressInput {
     std::function<void()> make;
 };
 // A tap of each kind a player gives: either button, Space, and a left tap
-// with left Control held, which counts as a right press.
+// with left Control held, which holds the right button for one sample.
 std::vector<PressInput> EveryPress() {
     return {{"left tap", [] { pt::ClickMouse(1); }},
             {"right tap", [] { pt::ClickMouse(2); }},
@@ -235,7 +238,8 @@ std::vector<PressInput> EveryPress() {
                  pt::ClickMouse(1);
              }}};
 }
-int Presses() { return mouse->leftHit + mouse->rightHit; }
+// What the sample hands its readers of presses and of held buttons.
+int Presses() { return mouse->leftHit + mouse->rightHit + mouse->rightDown; }
 }  // namespace
 
 // A page fading out or fading in drops a press of any kind: it never reaches
@@ -323,4 +327,218 @@ TEST_F(MouseTest, LeavingAPageDropsTheNextMomentsPressesOnlyAfterALeftPress) {
         mouse->fetchFor(TMouse::Phase::kShown);
         EXPECT_EQ(mouse->leftHit, c.leaves ? 0 : 1);
     }
+}
+
+// ---- the live reading: held buttons and the page they were pressed on ------------------
+
+namespace {
+constexpr int kLeft = plat::MOUSE_LEFT;
+constexpr int kRight = plat::MOUSE_RIGHT;
+}  // namespace
+
+// The readers that act on a button itself get it unfolded, live, and with a
+// tap as one frame of holding.
+TEST_F(MouseTest, TheLiveReadingIsUnfoldedAndTakesATapAsOneFrameOfHolding) {
+    // Held with left Control: the sample folds it into the right button, the
+    // live reading still sees the left one, pressed once.
+    pt::PressKey(plat::KEY_LCONTROL);
+    pt::PressMouse(kLeft);
+    mouse->fetchFor(TMouse::Phase::kShown);
+    EXPECT_EQ(mouse->leftDown, 0);
+    EXPECT_EQ(mouse->rightDown, 1);
+    EXPECT_TRUE(mouse->buttonHeld(kLeft));
+    EXPECT_EQ(mouse->buttonPresses(kLeft), 1);
+    EXPECT_FALSE(mouse->buttonHeld(kRight)) << "the right button itself is up";
+    mouse->fetchFor(TMouse::Phase::kShown);
+    EXPECT_EQ(mouse->buttonPresses(kLeft), 0);
+    EXPECT_TRUE(mouse->heldInFrame(kLeft));
+    pt::ReleaseMouse(kLeft);
+    EXPECT_FALSE(mouse->buttonHeld(kLeft)) << "live: the release shows before the next sample";
+    pt::ReleaseKey(plat::KEY_LCONTROL);
+
+    // Space holds no button of the platform.
+    pt::TapKey(plat::KEY_SPACE);
+    mouse->fetchFor(TMouse::Phase::kShown);
+    EXPECT_EQ(mouse->rightDown, 1);
+    EXPECT_TRUE(mouse->rightHeldInFrame());
+    EXPECT_FALSE(mouse->heldInFrame(kRight));
+
+    // A tap of either button: nothing held, one press, one frame of holding.
+    for (int button : {kLeft, kRight}) {
+        SCOPED_TRACE(button);
+        pt::ClickMouse(button);
+        mouse->fetchFor(TMouse::Phase::kShown);
+        EXPECT_FALSE(mouse->buttonHeld(button));
+        EXPECT_EQ(mouse->buttonPresses(button), 1);
+        EXPECT_TRUE(mouse->heldInFrame(button));
+        EXPECT_EQ(button == kRight, mouse->rightHeldInFrame());
+        mouse->fetchFor(TMouse::Phase::kShown);
+        EXPECT_FALSE(mouse->heldInFrame(button)) << "once";
+        EXPECT_FALSE(mouse->rightHeldInFrame());
+    }
+    EXPECT_FALSE(mouse->buttonHeld(plat::MOUSE_MIDDLE));
+    EXPECT_EQ(mouse->buttonPresses(0), 0);
+}
+
+// A button held since before the page changed, or held by a press that was
+// dropped, reads as up on the new page, in the sample and live, until it is
+// let go; a new press afterwards holds again.
+TEST_F(MouseTest, AHoldStaysWithThePageItWasPressedOnUntilLetGo) {
+    const struct {
+        const char* name;
+        int button;
+        std::function<void()> change;  // with the button held since the frame before
+    } cases[] = {
+        {"a left press that changed the page", kLeft,
+         [] {
+             pt::ClickMouse(kLeft);
+             pt::PressMouse(kLeft);
+             mouse->fetchFor(TMouse::Phase::kShown);
+             mouse->leavePageOnPress();
+         }},
+        {"a key that changed the page", kLeft, [] { mouse->leavePageOnPress(); }},
+        {"a page that came up by itself", kLeft, [] { mouse->leavePage(); }},
+        {"a fade out", kLeft, [] { mouse->fetchFor(TMouse::Phase::kOut); }},
+        {"the right button through a fade out", kRight, [] { mouse->fetchFor(TMouse::Phase::kOut); }},
+        {"the right button through a page change", kRight, [] { mouse->leavePage(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pt::Reset();
+        mouse = std::make_shared<TMouse>();
+        pt::PressMouse(c.button);
+        mouse->fetchFor(TMouse::Phase::kShown);
+        ASSERT_TRUE(mouse->buttonHeld(c.button));
+        c.change();
+        EXPECT_FALSE(mouse->buttonHeld(c.button)) << "at once, for the next page's readers";
+        for (int frame = 0; frame < 40; ++frame) {
+            pt::AdvanceTime(17);
+            mouse->fetchFor(TMouse::Phase::kShown);
+            EXPECT_EQ(mouse->leftDown + mouse->rightDown, 0) << frame;
+            EXPECT_FALSE(mouse->heldInFrame(c.button)) << frame;
+            EXPECT_FALSE(mouse->rightHeldInFrame()) << frame;
+        }
+        pt::ReleaseMouse(c.button);
+        mouse->fetchFor(TMouse::Phase::kShown);
+        pt::PressMouse(c.button);
+        mouse->fetchFor(TMouse::Phase::kShown);
+        EXPECT_TRUE(mouse->buttonHeld(c.button)) << "a new press on the new page holds";
+        EXPECT_EQ(c.button == kLeft ? mouse->leftDown : mouse->rightDown, 1);
+    }
+
+    // Let go and pressed again between two samples: the new press is the new
+    // page's, held or not.
+    pt::Reset();
+    mouse = std::make_shared<TMouse>();
+    pt::PressMouse(kLeft);
+    mouse->fetchFor(TMouse::Phase::kShown);
+    mouse->leavePage();
+    pt::ReleaseMouse(kLeft);
+    pt::PressMouse(kLeft);
+    mouse->fetchFor(TMouse::Phase::kShown);
+    EXPECT_TRUE(mouse->buttonHeld(kLeft));
+    EXPECT_EQ(mouse->leftDown, 1);
+}
+
+TEST_F(MouseTest, APressDroppedAfterAPageChangeHoldsNothingAfterwards) {
+    pt::SetMouse(400, 300);
+    pt::ClickMouse(kLeft);
+    mouse->fetchFor(TMouse::Phase::kShown);
+    mouse->leavePageOnPress();
+    pt::AdvanceTime(120);
+    // The second press of a double-click, held past the dropping moment.
+    pt::PressMouse(kLeft);
+    pt::PressMouse(kRight);
+    mouse->fetchFor(TMouse::Phase::kShown);
+    EXPECT_FALSE(mouse->buttonHeld(kLeft));
+    pt::AdvanceTime(kPageLeaveMs);
+    ASSERT_FALSE(mouse->leaving());
+    for (int frame = 0; frame < 3; ++frame) {
+        mouse->fetchFor(TMouse::Phase::kShown);
+        EXPECT_EQ(mouse->leftDown, 0);
+        EXPECT_EQ(mouse->rightDown, 0);
+        EXPECT_FALSE(mouse->heldInFrame(kLeft));
+        EXPECT_FALSE(mouse->heldInFrame(kRight));
+    }
+    pt::ReleaseMouse(kLeft);
+    pt::ClickMouse(kLeft);
+    mouse->fetchFor(TMouse::Phase::kShown);
+    EXPECT_EQ(mouse->leftHit, 1) << "a deliberate press afterwards acts";
+    EXPECT_EQ(mouse->rightDown, 0) << "the right button is still the dropped press's";
+}
+
+// The flush forgets at once what the platform and the sample hold: a reader
+// later in the same frame sees nothing held until a new press.
+TEST_F(MouseTest, AFlushLeavesNothingHeldOrPressedUntilANewPress) {
+    pt::PressMouse(kLeft);
+    pt::PressMouse(kRight);
+    pt::TapKey(plat::KEY_SPACE);
+    mouse->fetchFor(TMouse::Phase::kShown);
+    ASSERT_TRUE(mouse->heldInFrame(kLeft));
+    pt::ClickMouse(kLeft);  // a tap the sample has not taken yet
+    mouse->flush();
+    EXPECT_EQ(mouse->leftHit + mouse->rightHit + mouse->leftDown + mouse->rightDown, 0);
+    EXPECT_FALSE(mouse->heldInFrame(kLeft));
+    EXPECT_FALSE(mouse->heldInFrame(kRight));
+    EXPECT_EQ(plat::MouseHit(kLeft), 0) << "the platform's presses went too";
+    mouse->fetchFor(TMouse::Phase::kShown);
+    EXPECT_EQ(mouse->leftHit, 0);
+    EXPECT_EQ(mouse->leftDown + mouse->rightDown, 0);
+    pt::ReleaseMouse(kLeft);
+    pt::PressMouse(kLeft);
+    mouse->fetchFor(TMouse::Phase::kShown);
+    EXPECT_EQ(mouse->leftHit, 1);
+    EXPECT_TRUE(mouse->heldInFrame(kLeft));
+}
+
+// ---- one reader -------------------------------------------------------------------------
+
+namespace {
+namespace fs = std::filesystem;
+
+// "folder/file:line" of every call of the platform's button reads in the
+// game's source tree, every folder but the platform's and the tests'.
+std::set<std::string> ButtonReadsInSource(std::set<std::string>& folders) {
+    const fs::path root = fs::weakly_canonical(fs::path(QUILL_TEST_DATA_DIR) / "..");
+    std::set<std::string> sites;
+    for (const auto& top : fs::directory_iterator(root)) {
+        const std::string name = top.path().filename().string();
+        if (!top.is_directory() || name.empty() || name[0] == '.' || name.rfind("build", 0) == 0 ||
+            name == "platform" || name == "tests")
+            continue;
+        folders.insert(name);
+        for (const auto& entry : fs::recursive_directory_iterator(top.path())) {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".cpp" && ext != ".h" && ext != ".cc" && ext != ".hpp") continue;
+            std::ifstream in(entry.path());
+            std::string line;
+            for (int n = 1; std::getline(in, line); ++n) {
+                const size_t code = line.find_first_not_of(" \t");
+                if (code == std::string::npos || line.compare(code, 2, "//") == 0) continue;
+                for (const char* call : {"plat::MouseHit(", "plat::MouseDown(", "plat::FlushMouse("})
+                    if (line.find(call) != std::string::npos)
+                        sites.insert(fs::relative(entry.path(), root).string() + ":" + std::to_string(n));
+            }
+        }
+    }
+    return sites;
+}
+}  // namespace
+
+// A screen that asked the platform for its buttons itself would lose taps and
+// act on pages the player never saw: the mouse object is the one reader.
+TEST(OneReader, NoCodeOutsideTheMouseObjectAndThePlatformReadsOrFlushesTheButtons) {
+    std::set<std::string> folders;
+    const std::set<std::string> sites = ButtonReadsInSource(folders);
+    for (const char* folder : {"core", "modes", "ring", "puzzle", "title", "screens", "ui", "story", "map"})
+        EXPECT_EQ(folders.count(folder), 1u) << folder << " is scanned";
+    bool seenMouse = false;
+    for (const std::string& site : sites) {
+        if (site.rfind("core/mouse.cpp:", 0) == 0) {
+            seenMouse = true;
+            continue;
+        }
+        ADD_FAILURE() << site << " reads the buttons past the mouse object (core/mouse.h)";
+    }
+    EXPECT_TRUE(seenMouse) << "the scan finds the mouse object's own reads";
 }

@@ -172,7 +172,6 @@ public:
         blocks->heldBlock = b;
         blocks->curRotation = blocks->targetRotation = 0;
         blocks->turnProgress = 0;
-        blocks->queuedTurns = 0;
         blocks->blockReady = 1;
         blocks->blockChanged = 1;
     }
@@ -181,79 +180,134 @@ public:
         plat::testing::SetMouse(board->originX + x * board->cellSize + 5, board->originY + y * board->cellSize + 5);
         plat::testing::ClickMouse(plat::MOUSE_LEFT);
     }
-    // The ways a player turns the held block, each as a player gives it: a
-    // press and release inside one frame (a tap), or a press held a second,
-    // longer than any click and than the half second after which a held
-    // button might fairly repeat.
-    struct TurnInput {
+    // The ways a player turns the held block, each as a player gives it, with
+    // the frames (of the loop's own, at delta 1) in which a quarter starts:
+    // the block turns every frame the right button is held, a quarter after
+    // the other, and a tap acts as one frame of holding. A request during a
+    // running quarter asks for its target again and is not heard.
+    struct TurnCase {
         const char* name;
-        std::function<void()> press;
-        int heldFrames;
-        std::function<void()> release;
+        std::function<void(int)> input;  // given before frame n is sampled
+        int frames;                      // frames of input; then 40 more without
+        std::vector<int> starts;
     };
-    static std::vector<TurnInput> TurnInputs() {
+    static std::vector<TurnCase> TurnCases() {
         namespace pt = plat::testing;
+        const int right = plat::MOUSE_RIGHT, left = plat::MOUSE_LEFT;
+        const auto heldFor = [=](int button, int key, int frames) {
+            return [=](int n) {
+                if (n == 0) {
+                    if (key != 0) pt::PressKey(key);
+                    pt::PressMouse(button);
+                }
+                if (n == frames) {
+                    pt::ReleaseMouse(button);
+                    if (key != 0) pt::ReleaseKey(key);
+                }
+            };
+        };
+        const auto tapsAt = [=](std::vector<int> at, std::function<void()> tap) {
+            return [=](int n) {
+                for (int f : at)
+                    if (f == n) tap();
+            };
+        };
+        const auto rightTap = [=] { pt::ClickMouse(right); };
+        // A left tap with the key held down across the frame's sample.
+        const auto modifiedTap = [=](int key) {
+            return [=](int n) {
+                if (n == 0) {
+                    pt::PressKey(key);
+                    pt::ClickMouse(left);
+                }
+                if (n == 1) pt::ReleaseKey(key);
+            };
+        };
         return {
-            {"right tap", [] { pt::ClickMouse(plat::MOUSE_RIGHT); }, 0, [] {}},
-            {"right held", [] { pt::PressMouse(plat::MOUSE_RIGHT); }, 60, [] { pt::ReleaseMouse(plat::MOUSE_RIGHT); }},
-            {"Control tap", [] { pt::PressKey(plat::KEY_LCONTROL); pt::ClickMouse(plat::MOUSE_LEFT); }, 0,
-             [] { pt::ReleaseKey(plat::KEY_LCONTROL); }},
-            {"Shift click held",
-             [] { pt::PressKey(plat::KEY_LSHIFT); pt::PressMouse(plat::MOUSE_LEFT); }, 60,
-             [] { pt::ReleaseMouse(plat::MOUSE_LEFT); pt::ReleaseKey(plat::KEY_LSHIFT); }},
-            {"Option tap", [] { pt::PressKey(plat::KEY_LALT); pt::ClickMouse(plat::MOUSE_LEFT); }, 0,
-             [] { pt::ReleaseKey(plat::KEY_LALT); }},
-            {"Space tap", [] { pt::TapKey(plat::KEY_SPACE); }, 0, [] {}},
+            {"a bare right tap", tapsAt({0}, rightTap), 1, {0}},
+            {"two right taps within one turn", tapsAt({0, 6}, rightTap), 7, {0}},
+            {"two right taps in one frame", tapsAt({0, 0}, rightTap), 1, {0}},
+            {"a right tap after the turn of the one before", tapsAt({0, 15}, rightTap), 16, {0, 15}},
+            {"the right button held 60 frames", heldFor(right, 0, 60), 61, {0, 15, 30, 45}},
+            {"a Space hit", tapsAt({0}, [] { pt::TapKey(plat::KEY_SPACE); }), 1, {0}},
+            {"Space held a second turns for its hit alone",
+             [](int n) {
+                 if (n == 0) pt::PressKey(plat::KEY_SPACE);
+                 if (n == 60) pt::ReleaseKey(plat::KEY_SPACE);
+             },
+             61, {0}},
+            {"a left Control tap", modifiedTap(plat::KEY_LCONTROL), 2, {0}},
+            {"a short left Control click, under a turn", heldFor(left, plat::KEY_LCONTROL, 8), 9, {0}},
+            {"a left Control click held 40 frames", heldFor(left, plat::KEY_LCONTROL, 40), 41, {0, 15, 30}},
+            {"a left Shift click held 20 frames", heldFor(left, plat::KEY_LSHIFT, 20), 21, {0, 15}},
+            {"a left Option tap", modifiedTap(plat::KEY_LALT), 2, {0}},
         };
     }
     // Each way, with the pointer over the board where a plain click would
-    // drop the block, turns it exactly one quarter and drops nothing.
+    // drop the block: the quarters start in the frames the case names, each
+    // heard as it starts, and nothing is dropped.
     template <class Loop>
-    static void ExpectOneQuarterPerPress(Loop& loop) {
-        for (const TurnInput& in : TurnInputs()) {
-            SCOPED_TRACE(in.name);
+    static void ExpectTurnsWhileTheRightButtonIsHeld(Loop& loop) {
+        // Delta 1 for the turn: the pacing's frames last 16 or 17 ms, and
+        // with 16 ms a frame both step the turn by a whole 6 degrees.
+        deltaTime->SetFPS(62.5f);
+        options->soundVol = 1.0f;
+        blocks->rotateSound = std::make_shared<plat::Sound>();
+        blocks->rotateSound->samples.assign(44100 * 2, 1000);
+        for (const TurnCase& c : TurnCases()) {
+            SCOPED_TRACE(c.name);
             Deal({1, 2, 1});
             const auto dealt = blocks->heldBlock;
             plat::testing::SetMouse(board->originX + 2 * board->cellSize + 5, board->originY + 2 * board->cellSize + 5);
             loop.Frame();
-            in.press();
-            loop.Frame();
-            for (int i = 0; i < in.heldFrames; ++i) loop.Frame();
-            in.release();
-            for (int i = 0; i < 40; ++i) loop.Frame();  // the turn ends
-            EXPECT_EQ(blocks->curRotation, 1);
-            EXPECT_EQ(blocks->turnProgress, 0);
+            std::vector<int> starts;
+            int sounds = 0;
+            for (int n = 0; n < c.frames + 40; ++n) {
+                if (n < c.frames) c.input(n);
+                const bool resting = blocks->targetRotation == blocks->curRotation;
+                const plat::ChannelPtr heard = blocks->rotateChannel;
+                loop.Frame();
+                if (resting && blocks->targetRotation != blocks->curRotation) starts.push_back(n);
+                if (blocks->rotateChannel != heard) ++sounds;
+            }
+            EXPECT_EQ(starts, c.starts);
+            EXPECT_EQ(sounds, static_cast<int>(c.starts.size())) << "each quarter heard once, as it starts";
+            EXPECT_EQ(blocks->curRotation, static_cast<int>(c.starts.size()) % 4);
+            EXPECT_EQ(blocks->targetRotation, blocks->curRotation);
             EXPECT_EQ(blocks->heldBlock, dealt) << "nothing was dropped";
         }
+        deltaTime->SetFPS(60.0f);
     }
-    // Quick presses, each made while the turn of the one before still runs
-    // (a quarter takes a quarter of a second): every press turns the block
-    // a quarter, each quarter drawn to its end before the next starts.
+    // Quick presses within one turn (a quarter takes a quarter of a second)
+    // ask for that quarter again: only a press after the turn has ended
+    // turns the block on.
     struct QuickPresses {
         const char* name;
         std::function<void()> press;  // one press, given between two frames
         int gapMs;                    // from one press to the next; 0: all in one frame
         int presses;
+        int quarters;
     };
     static std::vector<QuickPresses> QuickPressCases() {
         namespace pt = plat::testing;
         const auto right = [] { pt::ClickMouse(plat::MOUSE_RIGHT); };
         return {
-            {"two right taps 100 ms apart", right, 100, 2},
-            {"three right taps 100 ms apart", right, 100, 3},
-            {"five right taps 60 ms apart, past a full turn", right, 60, 5},
-            {"two right taps in one frame", right, 0, 2},
-            {"two Space taps 100 ms apart", [] { pt::TapKey(plat::KEY_SPACE); }, 100, 2},
+            {"two right taps 100 ms apart", right, 100, 2, 1},
+            {"three right taps 100 ms apart", right, 100, 3, 1},
+            {"five right taps 60 ms apart, past the first turn", right, 60, 5, 2},
+            {"two right taps in one frame", right, 0, 2, 1},
+            {"two right taps 300 ms apart, the second after the turn", right, 300, 2, 2},
+            {"two Space taps 100 ms apart", [] { pt::TapKey(plat::KEY_SPACE); }, 100, 2, 1},
             {"two Control taps 100 ms apart",
              [] {
                  pt::PressKey(plat::KEY_LCONTROL);
                  pt::ClickMouse(plat::MOUSE_LEFT);
              },
-             100, 2},
+             100, 2, 1},
         };
     }
     template <class Loop>
-    static void ExpectAQuarterForEveryQuickPress(Loop& loop) {
+    static void ExpectAQuarterForEveryTurnQuickPressesFallIn(Loop& loop) {
         for (const QuickPresses& c : QuickPressCases()) {
             SCOPED_TRACE(c.name);
             Deal({1, 2, 1});
@@ -278,8 +332,8 @@ public:
             }
             plat::testing::ReleaseKey(plat::KEY_LCONTROL);
             for (int i = 0; i < 30 * c.presses; ++i) frame();  // every turn ends
-            EXPECT_EQ(quarters, c.presses);
-            EXPECT_EQ(blocks->curRotation, c.presses % 4);
+            EXPECT_EQ(quarters, c.quarters);
+            EXPECT_EQ(blocks->curRotation, c.quarters % 4);
             EXPECT_EQ(blocks->targetRotation, blocks->curRotation);
             EXPECT_EQ(blocks->turnProgress, 0);
             EXPECT_EQ(blocks->heldBlock, dealt) << "nothing was dropped";

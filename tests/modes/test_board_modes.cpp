@@ -28,24 +28,24 @@ protected:
     }
 };
 
-TEST_F(BoardModesTest, EveryRightPressTurnsTheBlockOneQuarterTappedOrHeld) {
+TEST_F(BoardModesTest, TheBlockTurnsEveryFrameTheRightButtonIsHeldAndOnceForATap) {
     for (Mode mode : {TBoardModePlay::kEndless, TBoardModePlay::kTimeAttack}) {
         SCOPED_TRACE(mode);
         TBoardModePlay play(mode);
         ASSERT_EQ(play.Start(kOpen), TBoardModePlay::kGoOn);
         UntilShown(play);
-        ExpectOneQuarterPerPress(play);
+        ExpectTurnsWhileTheRightButtonIsHeld(play);
         EXPECT_EQ(play.endReason, 0);
     }
 }
 
-TEST_F(BoardModesTest, QuickRightPressesTurnTheBlockAQuarterEach) {
+TEST_F(BoardModesTest, QuickRightPressesWithinOneTurnTurnTheBlockOneQuarter) {
     for (Mode mode : {TBoardModePlay::kEndless, TBoardModePlay::kTimeAttack}) {
         SCOPED_TRACE(mode);
         TBoardModePlay play(mode);
         ASSERT_EQ(play.Start(kOpen), TBoardModePlay::kGoOn);
         UntilShown(play);
-        ExpectAQuarterForEveryQuickPress(play);
+        ExpectAQuarterForEveryTurnQuickPressesFallIn(play);
         EXPECT_EQ(play.endReason, 0);
     }
 }

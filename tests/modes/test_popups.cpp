@@ -172,6 +172,7 @@ TEST_F(PopupUpdateTest, ThePressThatRaisedThePopupNeverClosesIt) {
     OverButton(p);
     plat::testing::PressMouse(plat::MOUSE_LEFT);
     mouse->fetchFor(TMouse::Phase::kShown);  // the play frame took the press that raised the popup
+    mouse->leavePage();                      // and the popup came up, as the manager shows it
     for (int i = 0; i < 30; ++i) EXPECT_EQ(Frame(p), 0);
     EXPECT_EQ(p->fadingIn, 1) << "held on: still the old press";
     plat::testing::ReleaseMouse(plat::MOUSE_LEFT);
@@ -363,6 +364,30 @@ TEST_F(PopupManagerTest, EventsWaitForTheBoardAndShowTheirPopupsOnceInOrder) {
     EXPECT_EQ(popupManager->check(), 0);
     EXPECT_EQ(shown.size(), 2u) << "a popup shows once";
     EXPECT_TRUE(popupManager->events->IsEmpty()) << "events that showed nothing are dropped";
+}
+
+// The drop that raised a hint may still be held when the hint comes up, the
+// pointer where its OK will stand: the hold is the board's, and the OK
+// waits for a press of its own.
+TEST_F(PopupManagerTest, AButtonHeldFromThePlayFrameNeverClosesTheHint) {
+    Prepare(PopupGroup("One", 0, "BEGIN_LEVEL"));
+    ASSERT_EQ(all.size(), 1u);
+    const TPopupPtr hint = all[0];
+    popupManager->AddEvent("BEGIN_LEVEL");
+    int flips = 0, closed = -1;
+    OnFlip([&](int) {
+        if (++flips > 400) plat::testing::RequestTerminate();
+        plat::testing::SetMouse(hint->buttonX + 10, hint->buttonY + 10);
+        if (flips == 30) plat::testing::ReleaseMouse(plat::MOUSE_LEFT);
+        if (flips == 40) plat::testing::ClickMouse(plat::MOUSE_LEFT);
+        if (closed < 0 && hint->fadingIn == 0) closed = flips;
+    });
+    plat::testing::SetMouse(hint->buttonX + 10, hint->buttonY + 10);
+    plat::testing::PressMouse(plat::MOUSE_LEFT);
+    mouse->fetchFor(TMouse::Phase::kShown);  // the play frame's drop
+    EXPECT_EQ(popupManager->check(), 0);
+    OnFlip(nullptr);
+    EXPECT_GE(closed, 40) << "closed by its own press, not by the held one";
 }
 
 // Two popups for one event, their OK buttons at one place: a double-click

@@ -205,46 +205,42 @@ TEST_F(QuestLoopTest, ThePauseMenuOpensOnTheNextFrameAndItsAnswersAreActedOn) {
     }
 }
 
-TEST_F(QuestLoopTest, EveryRightPressTurnsTheBlockOneQuarterTappedOrHeld) {
+TEST_F(QuestLoopTest, TheBlockTurnsEveryFrameTheRightButtonIsHeldAndOnceForATap) {
     Begin(0);
-    ExpectOneQuarterPerPress(play);
+    ExpectTurnsWhileTheRightButtonIsHeld(play);
     EXPECT_EQ(play.rotatedThisLevel, 1);
 }
 
-TEST_F(QuestLoopTest, QuickRightPressesTurnTheBlockAQuarterEach) {
+TEST_F(QuestLoopTest, QuickRightPressesWithinOneTurnTurnTheBlockOneQuarter) {
     Begin(0);
-    ExpectAQuarterForEveryQuickPress(play);
+    ExpectAQuarterForEveryTurnQuickPressesFallIn(play);
 }
 
-TEST_F(QuestLoopTest, ADropWithQuartersStillQueuedLandsTurnedAsOftenAsPressed) {
-    // The bar 1 2 1 dropped on cell (2, 2) of the 5 x 3 board: turned twice
-    // it lies leftwards, three times it stands upwards; turned once it
-    // would not fit, and unturned it lies rightwards.
-    struct Case {
-        int presses;
-        std::vector<std::pair<int, int>> cells;  // where 1, 2, 1 land
-    } cases[] = {{2, {{2, 2}, {1, 2}, {0, 2}}}, {3, {{2, 2}, {2, 1}, {2, 0}}}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.presses);
+TEST_F(QuestLoopTest, ADropDuringATurnLandsInItsTargetHoweverOftenItWasAskedFor) {
+    // The bar 1 2 1 dropped on cell (2, 0) of the 5 x 3 board: turned once
+    // it stands downwards; unturned it would lie rightwards, turned twice
+    // leftwards.
+    for (const int presses : {1, 2, 3}) {
+        SCOPED_TRACE(presses);
         Begin(0);
         Deal({1, 2, 1});
         const auto dealt = blocks->heldBlock;
-        plat::testing::SetMouse(board->originX + 2 * board->cellSize + 5, board->originY + 2 * board->cellSize + 5);
-        for (int n = 0; n < c.presses; ++n) {
+        plat::testing::SetMouse(board->originX + 2 * board->cellSize + 5, board->originY + 5);
+        for (int n = 0; n < presses; ++n) {
             plat::testing::ClickMouse(plat::MOUSE_RIGHT);
             for (int i = 0; i < 3; ++i) play.Frame();  // 50 ms apart
         }
-        ASSERT_EQ(blocks->curRotation, 0) << "the first quarter still runs";
+        ASSERT_EQ(blocks->curRotation, 0) << "the quarter still runs";
         plat::testing::ClickMouse(plat::MOUSE_LEFT);
         EXPECT_EQ(play.Frame(), TQuestPlay::kGoOn);
         EXPECT_NE(blocks->heldBlock, dealt) << "the block was dropped";
-        const int runes[] = {1, 2, 1};
-        for (size_t k = 0; k < 3; ++k)
-            EXPECT_EQ(board->runeLayer[c.cells[k].first][c.cells[k].second], runes[k])
-                << "cell " << c.cells[k].first << "," << c.cells[k].second;
-        EXPECT_EQ(blocks->queuedTurns, 0);
+        EXPECT_EQ(board->runeLayer[2][0], 1);
+        EXPECT_EQ(board->runeLayer[2][1], 2);
+        EXPECT_EQ(board->runeLayer[2][2], 1);
+        EXPECT_EQ(board->runeLayer[3][0], 0);
+        EXPECT_EQ(board->runeLayer[1][0], 0);
         for (int i = 0; i < 60; ++i) play.Frame();
-        EXPECT_EQ(blocks->curRotation, 0) << "no queued quarter turns the next block";
+        EXPECT_EQ(blocks->curRotation, 0) << "nothing left over turns the next block";
     }
 }
 

@@ -273,7 +273,7 @@ TEST_F(BlocksTest, AQuarterTurnTakesSixDegreesPerFrameOfDelta) {
     EXPECT_EQ(blocks->targetRotation, 3);
 }
 
-TEST_F(BlocksTest, RequestsDuringATurnQueueAQuarterEachHeardAsItStarts) {
+TEST_F(BlocksTest, RequestsDuringATurnAskForItsTargetAgainAndAreNotHeard) {
     blocks->rotateSound = std::make_shared<plat::Sound>();
     blocks->rotateSound->samples.assign(44100 * 2, 1000);
     blocks->rotateBlock(1);
@@ -282,89 +282,70 @@ TEST_F(BlocksTest, RequestsDuringATurnQueueAQuarterEachHeardAsItStarts) {
     blocks->updateBlock(-1, -1);
     blocks->rotateBlock(1);  // curRotation is still 0
     blocks->rotateBlock(1);
-    EXPECT_EQ(blocks->rotateChannel, first) << "nothing heard until a queued quarter starts";
-    EXPECT_EQ(blocks->targetRotation, 1) << "the running quarter keeps its aim";
-    EXPECT_EQ(blocks->restingRotation(), 3);
-    // Each quarter runs its whole 15 updates, one after the other.
+    EXPECT_EQ(blocks->rotateChannel, first) << "nothing heard during a turn";
+    EXPECT_EQ(blocks->targetRotation, 1) << "one quarter at a time";
+    // The quarter runs its 15 updates and the block rests.
     std::vector<int> endedAfter;
-    plat::ChannelPtr heard = first;
-    int sounds = 1;
-    for (int n = 2; n <= 60 && endedAfter.size() < 3; ++n) {
+    for (int n = 2; n <= 60; ++n) {
         const int before = blocks->curRotation;
         blocks->updateBlock(-1, -1);
-        if (blocks->curRotation != before) {
-            EXPECT_EQ(blocks->curRotation, before + 1);
-            EXPECT_EQ(blocks->turnAngle, 90 * blocks->curRotation) << "each quarter ends square";
-            endedAfter.push_back(n);
-        }
-        if (blocks->rotateChannel != heard) {
-            heard = blocks->rotateChannel;
-            ++sounds;
-        }
+        if (blocks->curRotation != before) endedAfter.push_back(n);
+        if (n % 4 == 0) blocks->rotateBlock(1);  // asked again and again while it runs
+        if (!endedAfter.empty()) break;
     }
-    EXPECT_EQ(endedAfter, (std::vector<int>{15, 30, 45}));
-    EXPECT_EQ(sounds, 3) << "each quarter is heard as it starts";
-    EXPECT_EQ(blocks->curRotation, 3);
-    EXPECT_EQ(blocks->targetRotation, 3);
-    EXPECT_EQ(blocks->queuedTurns, 0);
-    // At rest again: the next request starts at once.
+    EXPECT_EQ(endedAfter, (std::vector<int>{15}));
+    EXPECT_EQ(blocks->curRotation, 1);
+    EXPECT_EQ(blocks->targetRotation, 1);
+    EXPECT_EQ(blocks->turnAngle, 90);
+    EXPECT_EQ(blocks->rotateChannel, first);
+    for (int n = 0; n < 30; ++n) blocks->updateBlock(-1, -1);
+    EXPECT_EQ(blocks->curRotation, 1) << "nothing waits to turn on";
+    // At rest again: the next request starts at once, heard.
     blocks->rotateBlock(1);
-    EXPECT_EQ(blocks->targetRotation, 0);
-    EXPECT_NE(blocks->rotateChannel, heard);
+    EXPECT_EQ(blocks->targetRotation, 2);
+    EXPECT_NE(blocks->rotateChannel, first);
 }
 
-TEST_F(BlocksTest, AFlurryOfPressesRestsWhereTheirCountSaysWithinTwoQueuedTurns) {
-    // The press counts a frame may bring, from one to absurd: the block
-    // rests at presses mod 4 quarters, and never more than two full turns
-    // wait behind the running quarter.
-    for (const int presses : {1, 4, 5, 9, 10, 11, 12, 13, 40, 1001, INT32_MAX}) {
-        SCOPED_TRACE(presses);
+TEST_F(BlocksTest, AFlurryOfRequestsWithinOneTurnTurnsOneQuarter) {
+    // However many requests one frame or one turn brings, from rest the
+    // block turns one quarter and stops.
+    for (const int requests : {1, 2, 4, 5, 40}) {
+        SCOPED_TRACE(requests);
         blocks->curRotation = blocks->targetRotation = blocks->turnAngle = blocks->turnProgress = 0;
-        blocks->queuedTurns = 0;
-        blocks->rotateForPresses(presses);
-        EXPECT_EQ(blocks->restingRotation(), presses % 4);
-        EXPECT_LE(blocks->queuedTurns, TBlocksManager::kMaxQueuedTurns);
-        EXPECT_GE(blocks->queuedTurns, 0);
-        if (presses <= TBlocksManager::kMaxQueuedTurns + 1)
-            EXPECT_EQ(blocks->queuedTurns, presses - 1) << "every quarter pressed for is turned";
+        for (int n = 0; n < requests; ++n) blocks->rotateBlock(1);
+        EXPECT_EQ(blocks->targetRotation, 1);
         int updates = 0;
         while (blocks->targetRotation != blocks->curRotation && updates < 1000) {
             blocks->updateBlock(-1, -1);
+            if (updates % 3 == 0) blocks->rotateBlock(1);
             ++updates;
         }
-        EXPECT_EQ(blocks->curRotation, presses % 4);
-        EXPECT_LE(updates, 15 * (TBlocksManager::kMaxQueuedTurns + 1));
-    }
-    // Presses during a turn that is already queued full fold a turn away.
-    blocks->curRotation = blocks->targetRotation = 0;
-    blocks->queuedTurns = 0;
-    for (int n = 0; n < 30; ++n) {
-        blocks->rotateBlock(1);
-        EXPECT_EQ(blocks->restingRotation(), (n + 1) % 4);
-        EXPECT_LE(blocks->queuedTurns, TBlocksManager::kMaxQueuedTurns);
+        EXPECT_EQ(blocks->curRotation, 1);
+        EXPECT_EQ(updates, 15);
     }
 }
 
-TEST_F(BlocksTest, CompletingTheTurnsRestsTheBlockWhereThePressesAimed) {
+TEST_F(BlocksTest, CompletingTheTurnRestsTheBlockAtItsTarget) {
     struct Case {
-        int from, presses, updates, rests;
-    } cases[] = {{0, 1, 5, 1}, {0, 3, 20, 3}, {3, 2, 1, 1}, {1, 4, 40, 1}, {2, 0, 0, 2}};
+        int from, requests, updates, rests;
+        bool running;  // the turn still ran when it was completed
+    } cases[] = {{0, 1, 5, 1, true},  {0, 3, 20, 1, false}, {3, 1, 1, 0, true},
+                 {3, 2, 14, 0, true}, {1, 4, 40, 2, false}, {2, 0, 0, 2, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "from " << c.from << ", " << c.presses << " presses");
+        SCOPED_TRACE(::testing::Message() << "from " << c.from << ", " << c.requests << " requests, " << c.updates
+                                          << " updates");
         blocks->curRotation = blocks->targetRotation = c.from;
         blocks->turnAngle = 90 * c.from;
         blocks->turnProgress = 0;
-        blocks->queuedTurns = 0;
-        blocks->rotateForPresses(c.presses);
+        for (int n = 0; n < c.requests; ++n) blocks->rotateBlock(1);
         for (int n = 0; n < c.updates; ++n) blocks->updateBlock(-1, -1);
         blocks->blockChanged = 0;
         blocks->completeTurns();
         EXPECT_EQ(blocks->curRotation, c.rests);
         EXPECT_EQ(blocks->targetRotation, c.rests);
-        EXPECT_EQ(blocks->queuedTurns, 0);
         EXPECT_EQ(blocks->turnProgress, 0);
         EXPECT_EQ(blocks->turnAngle, 90 * c.rests);
-        EXPECT_EQ(blocks->blockChanged, c.presses != 0 ? 1 : 0) << "the board previews the landing";
+        EXPECT_EQ(blocks->blockChanged, c.running ? 1 : 0) << "the board previews the landing";
         for (int n = 0; n < 20; ++n) blocks->updateBlock(-1, -1);
         EXPECT_EQ(blocks->curRotation, c.rests) << "nothing turns on afterwards";
     }

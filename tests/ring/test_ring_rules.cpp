@@ -3,6 +3,7 @@
 // time and the intro popups.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -120,6 +121,50 @@ TEST_F(RingRules, ClickRules) {
             EXPECT_EQ(g.sequence[0], 5) << "a sequence that timed out is not redrawn";
             EXPECT_EQ(g.sequence[2], 7);
         }
+    }
+}
+
+// A click on a rune is a press of either mouse button, as the frame's
+// sample counts it. Space and a left click with a modifier key hold the
+// right button for the play loops' turning, and are no press: over the
+// right rune they click nothing.
+TEST_F(RingRules, SpaceAndAModifiedLeftClickClickNoRune) {
+    const struct {
+        const char* name;
+        std::function<void()> input;
+        bool clicks;
+    } cases[] = {
+        {"a left tap", [] { pt::ClickMouse(plat::MOUSE_LEFT); }, true},
+        {"a right tap", [] { pt::ClickMouse(plat::MOUSE_RIGHT); }, true},
+        {"a Space hit", [] { pt::TapKey(plat::KEY_SPACE); }, false},
+        {"a left Control tap", [] { pt::PressKey(plat::KEY_LCONTROL); pt::ClickMouse(plat::MOUSE_LEFT); }, false},
+        {"a left Control click held", [] { pt::PressKey(plat::KEY_LCONTROL); pt::PressMouse(plat::MOUSE_LEFT); }, false},
+        {"a left Shift tap", [] { pt::PressKey(plat::KEY_LSHIFT); pt::ClickMouse(plat::MOUSE_LEFT); }, false},
+        {"a left Option tap", [] { pt::PressKey(plat::KEY_LALT); pt::ClickMouse(plat::MOUSE_LEFT); }, false},
+    };
+    RunIntro();
+    TRingGame& g = *ringGame;
+    g.Time = 1e9f;
+    g.RuneTime = 5000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g.sequence.fill(-1);
+        g.sequence[0] = 5;
+        g.sequence[1] = 12;
+        g.sequenceLast = 1;
+        g.position = 0;
+        g.completedAt = -1;
+        g.runeClock = plat::MilliSecs();
+        pt::SetMouse(RuneCentre(5).first, RuneCentre(5).second);
+        c.input();
+        mouse->fetchFor(TMouse::Phase::kShown);
+        g.Update();
+        ASSERT_EQ(g.hoverRune, 5);
+        g.updateSequence();
+        EXPECT_EQ(g.position, c.clicks ? 1 : 0);
+        for (int key : {plat::KEY_LCONTROL, plat::KEY_LSHIFT, plat::KEY_LALT}) pt::ReleaseKey(key);
+        pt::ReleaseMouse(plat::MOUSE_LEFT);
+        mouse->fetchFor(TMouse::Phase::kShown);
     }
 }
 

@@ -6,9 +6,11 @@
 #   first start: the name window's Ok; the title menu's Options and the
 #                options page's Main menu; Play quest; the first board's two
 #                hints' OK; on the board a right-button tap (the held block
-#                turns), two right-button taps 120 ms apart (it turns a
-#                half) and a tap on Menu made as the pointer arrives (the
-#                pause menu opens).
+#                turns), two right-button taps 120 ms apart (the second
+#                falls in the first one's turn: one quarter), the right
+#                button held 0.6 s (it keeps turning, more than a quarter)
+#                and a tap on Menu made as the pointer arrives (the pause
+#                menu opens).
 #   second start (the profile kept): the title left still until its idle
 #                credits come, which a pointer move leaves standing and a
 #                tap leaves; then Options and Main menu again; a
@@ -82,11 +84,11 @@ held_cells() {
 }
 
 # Cell offsets (dx,dy ...) in one order, to compare as sets; and turned a
-# half turn about the pointer's cell.
+# quarter clockwise about the pointer's cell.
 sorted() { tr ' ' '\n' <<<"$1" | sort | tr '\n' ' '; }
-mirrored() {
+quartered() {
   local c out=""
-  for c in $1; do out="$out $((0 - ${c%,*})),$((0 - ${c#*,}))"; done
+  for c in $1; do out="$out $((0 - ${c#*,})),${c%,*}"; done
   sorted "${out# }"
 }
 
@@ -113,24 +115,45 @@ board_taps() {
   say "the right-button tap turned the held block: it covers $cells"
 
   # Two bare right-button taps 120 ms apart, the second while the first
-  # quarter still turns: a half turn, every cell mirrored through the
-  # pointer's cell. Judged on a middle cell, where no cell of the block
-  # falls off the board; the turns may take a while on a slow machine.
+  # quarter still turns: it asks for that quarter again, so the block turns
+  # one quarter about the pointer's cell. Judged on a middle cell, where no
+  # cell of the block falls off the board; the turn may take a while on a
+  # slow machine.
   held_cells 4 4 quarter
   local quarter="$cells" want got waited=0
   [ -n "$quarter" ] || fail "no held block on the board's middle"
-  want="$(mirrored "$quarter")"
+  want="$(quartered "$quarter")"
   xdotool click --repeat 2 --delay 120 3
   sleep 3
   while :; do
-    held_cells 4 4 half
+    held_cells 4 4 two-taps
     got="$(sorted "$cells")"
     [ "$got" = "$want" ] && break
     waited=$((waited + 5))
     [ "$waited" -lt "$WAIT" ] ||
-      fail "two right-button taps 120 ms apart did not turn the held block a half turn ($quarter, then $cells)"
+      fail "two right-button taps 120 ms apart did not turn the held block one quarter ($quarter, then $cells)"
   done
-  say "two right-button taps 120 ms apart turned the held block a half turn: it covers $cells"
+  say "two right-button taps 120 ms apart turned the held block one quarter: it covers $cells"
+
+  # The right button held 0.6 s: the block keeps turning while it is held,
+  # a quarter a quarter second, so it ends neither where it was nor one
+  # quarter on.
+  local start="$got" once
+  once="$(quartered "$start")"
+  xdotool mousedown 3
+  sleep 0.6
+  xdotool mouseup 3
+  sleep 3
+  waited=0
+  while :; do
+    held_cells 4 4 held
+    got="$(sorted "$cells")"
+    [ -n "$cells" ] && [ "$got" != "$start" ] && [ "$got" != "$once" ] && break
+    waited=$((waited + 5))
+    [ "$waited" -lt "$WAIT" ] ||
+      fail "the right button held 0.6 s did not turn the held block more than once ($start, then $cells)"
+  done
+  say "the right button held 0.6 s turned the held block more than once: it covers $cells"
 
   # The pointer comes to the panel's Menu button and presses in one go.
   off_board

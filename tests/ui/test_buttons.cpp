@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ TFontPtr TwoLetterFont() {
 
 // ---- the protocol ----------------------------------------------------------------------
 
-TEST_F(ButtonTest, StripButtonClicksOncePerPressMadeOverIt) {
+TEST_F(ButtonTest, StripButtonClicksEveryFrameTheLeftButtonIsHeldOverIt) {
     Logged<TAnimButton> b;
     b.area = CreateDim(100, 50, 40, 20, 0, 1, 1, 0);
     b.image = TwoFrames(40, 20);
@@ -47,12 +48,14 @@ TEST_F(ButtonTest, StripButtonClicksOncePerPressMadeOverIt) {
         {{10, 10, false}, 0, 0, "", 0},
         {{120, 60, false}, 0, 1, "over", 1},
         {{120, 60, true}, 7, 1, "click", 1},
-        {{121, 61, true}, 0, 1, "", 1},     // held on: taken once
-        {{140, 60, true}, 0, 0, "out", 0},  // on the right edge: outside
+        {{121, 61, true}, 7, 1, "click", 1},  // held on: every frame of the hold
+        {{122, 61, true}, 7, 1, "click", 1},
+        {{140, 60, true}, 0, 0, "out", 0},    // on the right edge: outside
         {{10, 10, true}, 0, 0, "", 0},
-        {{130, 55, true}, 0, 1, "over", 1},  // a press dragged in is no click
+        {{130, 55, true}, 7, 1, "over,click", 1},  // a press carried onto it clicks
         {{130, 55, false}, 0, 1, "", 1},
         {{125, 58, false, true}, 7, 1, "click", 1},  // a tap between two frames
+        {{125, 58, false}, 0, 1, "", 1},             // once
         {{10, 10, false}, 0, 0, "out", 0},
         {{110, 65, false, true}, 7, 1, "over,click", 1},  // a tap as the pointer arrives
         {{100, 60, false}, 0, 0, "out", 0},               // on the left edge
@@ -72,62 +75,117 @@ TEST_F(ButtonTest, StripButtonClicksOncePerPressMadeOverIt) {
     }
 }
 
-// Every family clicks by the one rule, as a player's input comes: a bare tap
+// Every family clicks by its rule, as a player's input comes: a bare tap
 // inside one frame acts once, so does a tap made in the frame the pointer
-// arrives, and a held press acts in its first frame only.
-TEST_F(ButtonTest, EveryFamilyTakesTapsArrivingPressesAndHeldPressesOnce) {
+// arrives; a held press acts in its first frame only, but on a strip button
+// in every frame of the hold.
+TEST_F(ButtonTest, EveryFamilyTakesTapsArrivingPressesAndHeldPressesByItsRule) {
     struct Family {
         const char* name;
         std::shared_ptr<TClickable> button;  // a 40 x 20 button at (100, 50), id 3
+        bool everyFrameHeld;
     };
     const Family families[] = {
-        {"strip", CreateAnimButton(Filled(80, 20, 0xFFFFFFFFu), CreateDim(100, 50, 0, 0, 0, 1, 1, 0), 3, 2, 1, 0, 1, 0)},
+        {"strip", CreateAnimButton(Filled(80, 20, 0xFFFFFFFFu), CreateDim(100, 50, 0, 0, 0, 1, 1, 0), 3, 2, 1, 0, 1, 0),
+         true},
         {"text strip", CreateTextAnimButton(Filled(80, 20, 0xFFFFFFFFu), CreateDim(100, 50, 0, 0, 0, 1, 1, 0), 3,
-                                            nullptr, 0, 0, 0)},
-        {"image", CreateImageButton(Image(40, 20), CreateDim(100, 50, 0, 0, 0, 1, 1, 0), 3, 1, 0)},
-        {"text image", CreateTextImageButton(Image(40, 20), CreateDim(100, 50, 0, 0, 0, 1, 1, 0), 3, nullptr, 0, 0, 0)},
-        {"rectangle strip", CreateTextAnimButtonE(TwoFrames(40, 20), 100, 50, 3, "", nullptr, 0, 0, 0)},
-        {"rectangle selectable", CreateTextImageButtonA(Image(40, 20), 100, 50, 3, "", nullptr, 0, 0, 0, 0)},
+                                            nullptr, 0, 0, 0),
+         true},
+        {"image", CreateImageButton(Image(40, 20), CreateDim(100, 50, 0, 0, 0, 1, 1, 0), 3, 1, 0), false},
+        {"text image", CreateTextImageButton(Image(40, 20), CreateDim(100, 50, 0, 0, 0, 1, 1, 0), 3, nullptr, 0, 0, 0),
+         false},
+        {"rectangle strip", CreateTextAnimButtonE(TwoFrames(40, 20), 100, 50, 3, "", nullptr, 0, 0, 0), false},
+        {"rectangle selectable", CreateTextImageButtonA(Image(40, 20), 100, 50, 3, "", nullptr, 0, 0, 0, 0), false},
     };
     struct Step {
         const char* what;
         Pointer at;
         int result;
+        int heldResult;  // on a family that clicks every frame of a hold
     };
     const Step steps[] = {
-        {"away", {10, 10, false}, 0},
-        {"a tap as the pointer arrives", {120, 60, false, true}, 3},
-        {"resting on it", {121, 60, false}, 0},
-        {"a bare tap", {121, 61, false, true}, 3},
-        {"a press held: its first frame", {121, 61, true}, 3},
-        {"held on", {122, 61, true}, 0},
-        {"still held", {122, 62, true}, 0},
-        {"released", {122, 62, false}, 0},
-        {"a tap beside it", {99, 60, false, true}, 0},
+        {"away", {10, 10, false}, 0, 0},
+        {"a tap as the pointer arrives", {120, 60, false, true}, 3, 3},
+        {"resting on it", {121, 60, false}, 0, 0},
+        {"a bare tap", {121, 61, false, true}, 3, 3},
+        {"a press held: its first frame", {121, 61, true}, 3, 3},
+        {"held on", {122, 61, true}, 0, 3},
+        {"still held", {122, 62, true}, 0, 3},
+        {"released", {122, 62, false}, 0, 0},
+        {"a tap beside it", {99, 60, false, true}, 0, 0},
     };
     for (const Family& f : families) {
         for (const Step& s : steps) {
             Input(s.at);
-            EXPECT_EQ(f.button->State(), s.result) << f.name << ": " << s.what;
+            EXPECT_EQ(f.button->State(), f.everyFrameHeld ? s.heldResult : s.result) << f.name << ": " << s.what;
         }
         Input({10, 10, false});
     }
 }
 
-// A modified left press is the sample's right press, for strip buttons as
-// for image buttons: it never clicks, and the next plain press does.
-TEST_F(ButtonTest, StripButtonTakesAControlClickAsTheRightPressItIs) {
+// The strip button reads the left button itself: held with a modifier key,
+// which the frame's sample folds into the right button, it still clicks.
+TEST_F(ButtonTest, StripButtonClicksWithAModifierKeyHeld) {
+    for (int key : {plat::KEY_LCONTROL, plat::KEY_LSHIFT, plat::KEY_LALT}) {
+        SCOPED_TRACE(key);
+        auto b = CreateAnimButton(Filled(80, 20, 0xFFFFFFFFu), CreateDim(0, 0, 0, 0, 0, 1, 1, 0), 4, 2, 1, 0, 1, -1);
+        pt::PressKey(key);
+        Input({20, 10, true});
+        EXPECT_EQ(mouse->leftDown, 0);  // the frame's sample calls it the right button
+        EXPECT_EQ(mouse->rightDown, 1);
+        EXPECT_EQ(b->State(), 4);
+        Input({20, 10, true});
+        EXPECT_EQ(b->State(), 4) << "every frame of the hold";
+        Input({20, 10, false});
+        EXPECT_EQ(b->State(), 0);
+        Input({20, 10, false, true});
+        EXPECT_EQ(b->State(), 4) << "a modified tap clicks";
+        Input({20, 10, false});
+        EXPECT_EQ(b->State(), 0) << "once";
+        pt::ReleaseKey(key);
+    }
+    // Space holds no mouse button: over a strip button it clicks nothing.
     auto b = CreateAnimButton(Filled(80, 20, 0xFFFFFFFFu), CreateDim(0, 0, 0, 0, 0, 1, 1, 0), 4, 2, 1, 0, 1, -1);
-    pt::PressKey(plat::KEY_LCONTROL);
-    Input({20, 10, true});
-    EXPECT_EQ(mouse->leftDown, 0);  // the frame's sample calls it a right press
-    EXPECT_EQ(mouse->rightDown, 1);
-    EXPECT_EQ(b->State(), 0);
-    pt::ReleaseKey(plat::KEY_LCONTROL);
+    pt::TapKey(plat::KEY_SPACE);
     Input({20, 10, false});
     EXPECT_EQ(b->State(), 0);
-    Input({20, 10, false, true});
-    EXPECT_EQ(b->State(), 4);
+}
+
+// A hold clicks only on the page it was pressed on: one that changed the
+// page, however the page changed, clicks nothing on the next until it is
+// let go; after a flush nothing is held until a new press.
+TEST_F(ButtonTest, AStripButtonTakesNoHoldLeftOverFromTheFormerPage) {
+    const struct {
+        const char* name;
+        std::function<void()> change;  // the held press's frame, ended by the page change
+    } cases[] = {
+        {"a press that changed the page", [] { mouse->leavePageOnPress(); }},
+        {"a page that came up by itself", [] { mouse->leavePage(); }},
+        {"a flush", [] { mouse->flush(); }},
+        {"a fade out", [] { mouse->fetchFor(TMouse::Phase::kOut); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto former = CreateAnimButton(Filled(80, 20, 0xFFFFFFFFu), CreateDim(0, 0, 0, 0, 0, 1, 1, 0), 5, 2, 1, 0, 1, -1);
+        auto next = CreateAnimButton(Filled(80, 20, 0xFFFFFFFFu), CreateDim(0, 0, 0, 0, 0, 1, 1, 0), 6, 2, 1, 0, 1, -1);
+        Input({20, 10, true});
+        ASSERT_EQ(former->State(), 5);
+        c.change();
+        EXPECT_EQ(next->State(), 0) << "later in the same frame";
+        for (int frame = 0; frame < 30; ++frame) {
+            pt::AdvanceTime(17);
+            Input({20 + frame % 3, 10, true});
+            EXPECT_EQ(next->State(), 0) << "frame " << frame;
+        }
+        Input({20, 10, false});
+        EXPECT_EQ(next->State(), 0);
+        pt::AdvanceTime(kPageLeaveMs);
+        Input({20, 10, true});
+        EXPECT_EQ(next->State(), 6) << "a new press";
+        Input({20, 10, true});
+        EXPECT_EQ(next->State(), 6) << "held on";
+        Input({20, 10, false});
+    }
 }
 
 TEST_F(ButtonTest, ImageButtonClicksOncePerPressTakenFromTheFrameSample) {

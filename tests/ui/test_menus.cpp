@@ -51,24 +51,25 @@ TEST_F(MenuTest, StateReportsTheFirstClickAndLeavesLaterButtonsUnpolled) {
     EXPECT_EQ(menu.State(), 1);
 }
 
-// Strip and image buttons in a menu alike: a held press is reported in its
-// first frame only, and the tap after it is reported again.
-TEST_F(MenuTest, StripAndImageButtonsReportAHeldPressOnce) {
+// In a menu each button keeps its own rule: a strip button reports a held
+// press in every frame of the hold, an image button in its first frame
+// only; both report the tap after it.
+TEST_F(MenuTest, AMenuReportsAHeldPressByItsButtonsRule) {
     struct Case {
         const char* name;
         TButtonPtr button;
+        int held[3];  // three frames of one hold
     };
     const Case cases[] = {
-        {"strip", StripAt(0, 0, 2)},
-        {"image", ImageAt(0, 0, 2, 1)},
+        {"strip", StripAt(0, 0, 2), {2, 2, 2}},
+        {"image", ImageAt(0, 0, 2, 1), {2, 0, 0}},
     };
     for (const Case& c : cases) {
         TMenu menu;
         menu.AddItem(c.button);
-        const int held[] = {2, 0, 0};  // three frames of one hold
         for (int i = 0; i < 3; ++i) {
             Input({20, 10, true});
-            EXPECT_EQ(menu.State(), held[i]) << c.name << ", frame " << i;
+            EXPECT_EQ(menu.State(), c.held[i]) << c.name << ", frame " << i;
         }
         Input({20, 10, false, true});
         EXPECT_EQ(menu.State(), 2) << c.name << ", the tap after the hold";
