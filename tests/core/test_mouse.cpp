@@ -116,7 +116,8 @@ TEST_F(MouseTest, AFadeInSampleTakesThePointerAndDropsThePresses) {
     EXPECT_EQ(mouse->y, 20);
     EXPECT_EQ(mouse->leftHit, 0);
     EXPECT_EQ(mouse->rightHit, 0);
-    EXPECT_EQ(mouse->rightDown, 1);
+    // The right press was dropped, and so is what it holds.
+    EXPECT_EQ(mouse->rightDown, 0);
     pt::ClickMouse(1);
     pt::SetMouse(30, 40);
     mouse->fetchFor(TMouse::Phase::kIn);
@@ -124,6 +125,12 @@ TEST_F(MouseTest, AFadeInSampleTakesThePointerAndDropsThePresses) {
     mouse->fetchFor(TMouse::Phase::kShown);
     EXPECT_EQ(mouse->leftHit, 0);
     EXPECT_EQ(mouse->rightHit, 0);
+    EXPECT_EQ(mouse->rightDown, 0) << "held since the fade: up until let go";
+    pt::ReleaseMouse(2);
+    mouse->fetchFor(TMouse::Phase::kShown);
+    pt::PressMouse(2);
+    mouse->fetchFor(TMouse::Phase::kShown);
+    EXPECT_EQ(mouse->rightDown, 1) << "a new press on the shown page";
     // A press after the fade's last sample is the shown page's.
     pt::ClickMouse(1);
     mouse->fetchFor(TMouse::Phase::kShown);
