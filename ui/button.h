@@ -25,8 +25,9 @@
 // Buttons take their presses and holds only from the mouse object
 // (core/mouse.h), after the frame's sample, which the screen
 // takes with mouse->fetchFor(phase) (core/mouse.h): a press made while its
-// page fades out never reaches a button, one made while it fades in waits
-// for the page; a button held since before the page changed holds nothing
+// page fades out never reaches a button, nor one made while it fades in,
+// unless the screen takes its fade in as the shown page (a popup's OK, the
+// menu fading back after a show); a button held since before the page changed holds nothing
 // on the new one until let go. Only the screen knows whether a click changed
 // the page (a refused OK does not); where it did, the screen calls
 // mouse->leavePageOnPress().

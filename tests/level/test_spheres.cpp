@@ -28,6 +28,14 @@ protected:
         }
     }
     static void Frame() { magicSphere->Update(1); }
+    // Sounds for the fill and the cheers, and a count of the rings a burst
+    // sends out, so a test can tell a burst from a silent frame.
+    int rings = 0;
+    void HearBursts() {
+        magicSphere->fillSound = Noise();
+        for (auto& s : magicSphere->cheerSounds) s = Noise();
+        sphereLinks.ringEmiter = [this](int, int, float, int, int, int, float, float, int) { ++rings; };
+    }
 };
 
 TEST_F(SpheresTest, TheLevelsTokensAreReadSoundly) {
@@ -197,10 +205,7 @@ TEST_F(SpheresTest, ABallRisesIn100FramesThenBurstsAndVanishes) {
 // first frame on, with no sound, ring or burst.
 TEST_F(SpheresTest, AGoneSphereLeavesItsSocketBareAsAnUnusedOne) {
     GivePictures();
-    magicSphere->fillSound = Noise();
-    for (auto& s : magicSphere->cheerSounds) s = Noise();
-    int rings = 0;
-    sphereLinks.ringEmiter = [&](int, int, float, int, int, int, float, float, int) { ++rings; };
+    HearBursts();
     // What is drawn within a socket: a ball, its glass, its symbol.
     auto socketDraws = [](int sphere) {
         const int bx = magicSphere->panelX + magicSphere->ballPositions[static_cast<size_t>(sphere)][0];
@@ -250,10 +255,7 @@ TEST_F(SpheresTest, AGoneSphereLeavesItsSocketBareAsAnUnusedOne) {
 // gone as one resumed later, and does not burst a second time.
 TEST_F(SpheresTest, ASphereResumedFullEarlyInARunIsGoneAndSilentToo) {
     GivePictures();
-    magicSphere->fillSound = Noise();
-    for (auto& s : magicSphere->cheerSounds) s = Noise();
-    int rings = 0;
-    sphereLinks.ringEmiter = [&](int, int, float, int, int, int, float, float, int) { ++rings; };
+    HearBursts();
     ASSERT_LT(plat::MilliSecs(), 3000);
     magicSphere->LoadExt("1 0 0 0 0", "2 0 0 0 0");
     magicSphere->sphereFill = {2, 0, 0, 0, 0};
