@@ -54,33 +54,47 @@ options_and_back() {
 # and off the panel's Menu button, where the held block is not drawn.
 off_board() { xdotool mousemove --window "$win" 150 100; }
 # Sets cells to the offsets of the cells around board cell <cx> <cy> that
-# the last shot shows differently from the earlier picture <ref>: with the
-# pointer on that cell against one with the pointer off the board, the held
-# block's cells.
+# the picture <held> (the pointer on that cell) shows differently from both
+# <before> and <after> (the pointer off the board, just before and just
+# after): the held block's cells. A cell that changed on the board itself
+# in the meantime (a rune ageing, say) matches one of the two bare pictures
+# and is not taken for the block.
 footprint() {
-  local ref="$1" cx="$2" cy="$3" dx dy x y
+  local before="$1" held="$2" after="$3" cx="$4" cy="$5" dx dy x y px py
   cells=""
   for dy in -3 -2 -1 0 1 2 3; do
     for dx in -3 -2 -1 0 1 2 3; do
       x=$((cx + dx)) y=$((cy + dy))
       [ "$x" -ge 0 ] && [ "$x" -lt 8 ] && [ "$y" -ge 0 ] && [ "$y" -lt 8 ] || continue
-      above "$(same "$ref" $((332 + 40 * x + 4)) $((140 + 40 * y + 4)) 32 32)" 0.85 || cells="$cells $dx,$dy"
+      px=$((332 + 40 * x + 4)) py=$((140 + 40 * y + 4))
+      shot="$held"
+      above "$(same "$before" $px $py 32 32)" 0.85 && continue
+      above "$(same "$after" $px $py 32 32)" 0.85 && continue
+      cells="$cells $dx,$dy"
     done
   done
   cells="${cells# }"
 }
 # The held block's cells (in cells) with the pointer on board cell <cx>
-# <cy>, against a fresh picture of the board without it; the pointer stays.
+# <cy>, judged between two fresh pictures of the board without it; the
+# pointer ends on that cell again.
 held_cells() {
-  local cx="$1" cy="$2" bare
+  local cx="$1" cy="$2" before held after
   off_board
   sleep 2
   look "$3-bare"
-  bare="$shot"
+  before="$shot"
   xdotool mousemove --window "$win" $((332 + 40 * cx + 20)) $((140 + 40 * cy + 20))
   sleep 3
   look "$3-held"
-  footprint "$bare" "$cx" "$cy"
+  held="$shot"
+  off_board
+  sleep 2
+  look "$3-after"
+  after="$shot"
+  xdotool mousemove --window "$win" $((332 + 40 * cx + 20)) $((140 + 40 * cy + 20))
+  sleep 1
+  footprint "$before" "$held" "$after" "$cx" "$cy"
 }
 
 # Cell offsets (dx,dy ...) in one order, to compare as sets; and turned a
