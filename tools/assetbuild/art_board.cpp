@@ -274,8 +274,11 @@ void FrameBarBody(Canvas& c, double len, double t, char variant, uint32_t seed) 
     cairo_t* cr = c.cr;
     double bead = t * 0.12;
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, t);
-    AddStop(g, 0.0, Hex(0x1a0e06), 0.0);
-    AddStop(g, 0.03, Hex(0x1a0e06), 0.9);
+    // The dark edge runs solid to the tile's border: a faded edge lets the
+    // stage show in a hairline between the bar and the board, or between two
+    // bars side by side.
+    AddStop(g, 0.0, Hex(0x1a0e06));
+    AddStop(g, 0.03, Hex(0x1a0e06));
     AddStop(g, 0.06, pal::goldDeep);
     AddStop(g, 0.10, pal::goldLight);
     AddStop(g, 0.15, pal::goldDeep);
@@ -285,8 +288,8 @@ void FrameBarBody(Canvas& c, double len, double t, char variant, uint32_t seed) 
     AddStop(g, 0.85, pal::goldDeep);
     AddStop(g, 0.90, pal::goldLight);
     AddStop(g, 0.94, pal::goldDeep);
-    AddStop(g, 0.97, Hex(0x1a0e06), 0.9);
-    AddStop(g, 1.0, Hex(0x1a0e06), 0.0);
+    AddStop(g, 0.97, Hex(0x1a0e06));
+    AddStop(g, 1.0, Hex(0x1a0e06));
     cairo_set_source(cr, g);
     cairo_rectangle(cr, 0, 0, len, t);
     cairo_fill(cr);
@@ -352,6 +355,12 @@ void FrameBar(Canvas& c, double len, double t, double d, char variant, uint32_t 
 
 void FrameCorner(Canvas& c, double s, int variant, uint32_t seed) {
     cairo_t* cr = c.cr;
+    // The block sits on a square plate of the bars' dark edge wood that
+    // fills the cell, so its rounded corners never open on the stage where
+    // the corner meets a bar or another corner.
+    cairo_rectangle(cr, 0, 0, s, s);
+    SetColor(cr, Hex(0x1a0e06));
+    cairo_fill(cr);
     RoundRect(cr, 1, 1, s - 2, s - 2, s * 0.18);
     GoldGradientFill(cr, 0, 0, s, s);
     double in = s * 0.14;

@@ -903,7 +903,7 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Villager, 0.555, 0.44, 1.0, 2);
             Put(s, Kind::Haystack, 0.06, 0.6, 1.1, 4);
             Put(s, Kind::Flowers, 0.4, 0.7, 1.0, 1);
-            Put(s, Kind::Villager, 0.225, 0.83, 0.9, 3);
+            Put(s, Kind::Villager, 0.2225, 0.83, 0.86, 3);
             Put(s, Kind::Haystack, 0.92, 0.8, 1.1, 5);
             Put(s, Kind::Flowers, 0.7, 0.9, 1.0, 0);
             Flock(s, 0.45, 0.22, 6, 0.8, 0, 31);
