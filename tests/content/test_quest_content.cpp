@@ -5,8 +5,10 @@
 // asking the code that wrote or reads the files.
 #include "level/level_test_util.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +20,9 @@
 #include "modes/popup.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/pixmap.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -88,6 +93,48 @@ protected:
         return out;
     }
 
+    struct Board {
+        std::string file;
+        int number;  // quest level, or -1 for the free modes
+    };
+    // The quest's entries by level number.
+    static std::map<int, Entry> QuestByNumber() {
+        int first = 0, last = 0;
+        std::map<int, Entry> quest;
+        for (const auto& [name, e] : SequenceGroups(&first, &last)) quest[std::stoi(name.substr(5))] = e;
+        return quest;
+    }
+    // Every board the game can open: the quest's board levels, then the
+    // boards of the endless and the time-attack lists.
+    static std::vector<Board> ShippedBoards(const std::map<int, Entry>& quest) {
+        std::vector<Board> boards;
+        for (const auto& [n, e] : quest)
+            if (e.type == 1) boards.push_back({e.file, n});
+        for (const char* list : {"endlessLevels.tsc", "timedLevels.tsc"}) {
+            const auto names = ModeList(list);
+            EXPECT_FALSE(names.empty()) << list;
+            for (const std::string& name : names) boards.push_back({name, -1});
+        }
+        return boards;
+    }
+    // The board's file loaded as its mode loads it.
+    static void LoadBoard(const Board& b) {
+        board->clearBoard();
+        level->Set(b.file);
+        ASSERT_EQ(level->TryLoad(b.number < 0 ? 1 : 0), 1);
+    }
+
+    // The grid cells (gx, gy) = board cell (gx - 1, gy - 1) a frame piece lies on.
+    static constexpr int kGrid = kBoardCells + 2;
+    static std::vector<std::pair<int, int>> PieceCells(const TFrameElement& e) {
+        const bool upright = e.kind == TFrameElement::Left || e.kind == TFrameElement::Right;
+        const bool along = e.kind == TFrameElement::Top || e.kind == TFrameElement::Bottom;
+        std::vector<std::pair<int, int>> out;
+        for (int i = 0; i < (upright || along ? e.size : 1); ++i)
+            out.push_back({e.x + 1 + (along ? i : 0), e.y + 1 + (upright ? i : 0)});
+        return out;
+    }
+
     // The frame as the game built it for the loaded board, against the
     // board's own shape: every cell beside the board, along a side or
     // diagonal to a corner, carries a tile, so no edge of the board stands
@@ -95,22 +142,16 @@ protected:
     // corner caps alone, which read as four stray studs in the middle of
     // play.
     static void ExpectAWholeFrame() {
-        constexpr int kGrid = kBoardCells + 2;  // grid (gx, gy) is cell (gx - 1, gy - 1)
         auto isBoard = [](int gx, int gy) {
             return gx >= 1 && gy >= 1 && gx <= kBoardCells && gy <= kBoardCells && board->shapeLayer[gx - 1][gy - 1] > 0;
         };
         std::array<std::array<int, kGrid>, kGrid> tiled{};
         int wild = 0;
-        for (const TFrameElement& e : board->frameElements) {
-            const bool upright = e.kind == TFrameElement::Left || e.kind == TFrameElement::Right;
-            const bool along = e.kind == TFrameElement::Top || e.kind == TFrameElement::Bottom;
-            const int cells = upright || along ? e.size : 1;
-            for (int i = 0; i < cells; ++i) {
-                const int gx = e.x + 1 + (along ? i : 0), gy = e.y + 1 + (upright ? i : 0);
+        for (const TFrameElement& e : board->frameElements)
+            for (const auto& [gx, gy] : PieceCells(e)) {
                 if (gx < 0 || gy < 0 || gx >= kGrid || gy >= kGrid || isBoard(gx, gy)) ++wild;
                 else tiled[gx][gy] = 1;
             }
-        }
         EXPECT_EQ(wild, 0) << "frame tiles on the board or off the grid";
         for (int gx = 0; gx < kGrid; ++gx)
             for (int gy = 0; gy < kGrid; ++gy) {
@@ -197,31 +238,16 @@ TEST_F(QuestContent, TheSequenceHasEveryLevelAndNoOther) {
 // with their own goal, the free modes' with the fixed goal. What lies on
 // the board after loading must keep the rules a player relies on.
 TEST_F(QuestContent, EveryBoardLoadsAndKeepsTheBoardRules) {
-    int first = 0, last = 0;
-    const auto groups = SequenceGroups(&first, &last);
-    std::map<int, Entry> quest;
-    for (const auto& [name, e] : groups) quest[std::stoi(name.substr(5))] = e;
-    struct Board {
-        std::string file;
-        int number;  // quest level, or -1 for the free modes
-    };
-    std::vector<Board> boards;
-    for (const auto& [n, e] : quest)
-        if (e.type == 1) boards.push_back({e.file, n});
-    for (const char* list : {"endlessLevels.tsc", "timedLevels.tsc"}) {
-        const auto names = ModeList(list);
-        EXPECT_FALSE(names.empty()) << list;
-        for (const std::string& name : names) boards.push_back({name, -1});
-    }
+    const std::map<int, Entry> quest = QuestByNumber();
+    const std::vector<Board> boards = ShippedBoards(quest);
     ASSERT_GT(boards.size(), 16u);
 
     for (const Board& b : boards) {
         SCOPED_TRACE(b.file);
         const TTSCFilePtr f = Member("razod_levels", b.file);
         ASSERT_NE(f, nullptr);
-        board->clearBoard();
-        level->Set(b.file);
-        ASSERT_EQ(level->TryLoad(b.number < 0 ? 1 : 0), 1);
+        LoadBoard(b);
+        if (HasFatalFailure()) return;
         EXPECT_TRUE(plat::testing::Notifications().empty()) << "a message box while loading";
         plat::testing::ClearNotifications();
         EXPECT_GE(board->petrifyInterval, 9000);
@@ -342,6 +368,98 @@ TEST_F(QuestContent, EveryBoardLoadsAndKeepsTheBoardRules) {
 
         ExpectAWholeFrame();
     }
+}
+
+// Where two frame pieces meet, beside each other or only at a shared corner
+// (the steps of a staircase edge, the cells round an inner corner), the
+// frame is solid: nothing of the stage picture behind it shows between
+// them. Every board's frame as the game builds it and draws it, with every
+// art variant in every place and with both tile sets (the board's size picks
+// one; either must fit every shape).
+TEST_F(QuestContent, NoStageShowsWhereFramePiecesMeet) {
+    ASSERT_EQ(board->loadBoardGfx(), 0);
+    const std::vector<Board> boards = ShippedBoards(QuestByNumber());
+    ASSERT_GT(boards.size(), 16u);
+    int seams = 0;
+    for (const Board& b : boards) {
+        SCOPED_TRACE(b.file);
+        std::ostringstream faults;
+        LoadBoard(b);
+        if (HasFatalFailure()) return;
+        // Which piece lies on each cell round the board.
+        std::array<std::array<int, kGrid>, kGrid> piece;
+        for (auto& column : piece) column.fill(-1);
+        for (size_t i = 0; i < board->frameElements.size(); ++i)
+            for (const auto& [gx, gy] : PieceCells(board->frameElements[i]))
+                if (gx >= 0 && gy >= 0 && gx < kGrid && gy < kGrid) piece[gx][gy] = static_cast<int>(i);
+        for (int cell : {32, 40}) {
+            // Grid cell (0, 0) one cell in from the picture's corner: room for
+            // the tiles' shadow margins.
+            board->cellSize = cell;
+            board->originX = board->originY = 2 * cell;
+            board->scale = board->alpha = 1.0f;
+            const int side = (kGrid + 2) * cell;
+            // Of each cell, the part within a quarter cell of a neighbour
+            // that another piece covers: the seam between them.
+            const int reach = cell / 4;
+            std::vector<uint8_t> seam(static_cast<size_t>(side * side), 0);
+            for (int gx = 0; gx < kGrid; ++gx)
+                for (int gy = 0; gy < kGrid; ++gy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        for (int dy = -1; dy <= 1; ++dy) {
+                            const int nx = gx + dx, ny = gy + dy;
+                            if (piece[gx][gy] < 0 || nx < 0 || ny < 0 || nx >= kGrid || ny >= kGrid || piece[nx][ny] < 0 ||
+                                piece[nx][ny] == piece[gx][gy])
+                                continue;
+                            const int x0 = dx > 0 ? cell - reach : 0, x1 = dx < 0 ? reach : cell;
+                            const int y0 = dy > 0 ? cell - reach : 0, y1 = dy < 0 ? reach : cell;
+                            for (int y = y0; y < y1; ++y)
+                                for (int x = x0; x < x1; ++x)
+                                    seam[static_cast<size_t>((cell + gy * cell + y) * side + cell + gx * cell + x)] = 1;
+                        }
+            seams += static_cast<int>(std::count(seam.begin(), seam.end(), 1));
+            for (int variant = 0; variant < 3; ++variant) {
+                for (TFrameElement& e : board->frameElements) {
+                    const bool three = e.kind >= TFrameElement::LeftUpperCorner || e.size == 3;
+                    e.id = std::min(variant, three ? 2 : 1);
+                }
+                // The frame's cover, tile over tile, where the draws put it.
+                std::vector<double> cover(static_cast<size_t>(side * side), 0.0);
+                plat::testing::ClearDrawCalls();
+                board->_drawFrame();
+                for (const plat::testing::DrawCall& d : plat::testing::DrawCalls()) {
+                    if (d.kind != plat::testing::DrawCall::IMAGE || !d.image) continue;
+                    ASSERT_FALSE(d.image->frames.empty());
+                    const plat::PixmapPtr& p = d.image->frames[0];
+                    const int ox = static_cast<int>(std::lround(d.x - d.handleX)), oy = static_cast<int>(std::lround(d.y - d.handleY));
+                    for (int y = 0; y < p->height; ++y)
+                        for (int x = 0; x < p->width; ++x) {
+                            const int sx = ox + x, sy = oy + y;
+                            if (sx < 0 || sy < 0 || sx >= side || sy >= side) continue;
+                            const double a = (plat::ReadPixel(p, x, y) >> 24) / 255.0 * d.alpha;
+                            double& c = cover[static_cast<size_t>(sy * side + sx)];
+                            c += a * (1 - c);
+                        }
+                }
+                int open = 0, firstX = 0, firstY = 0;
+                for (int sy = 0; sy < side; ++sy)
+                    for (int sx = 0; sx < side; ++sx) {
+                        const size_t i = static_cast<size_t>(sy * side + sx);
+                        if (!seam[i] || cover[i] >= 0.99) continue;
+                        if (!open++) firstX = sx, firstY = sy;
+                    }
+                if (open) {
+                    const int gx = (firstX - cell) / cell, gy = (firstY - cell) / cell;
+                    faults << " " << cell << "-px tiles, variant " << variant + 1 << ": " << open
+                           << " px, first in the cell " << gx - 1 << "," << gy - 1 << " at " << (firstX - cell) % cell
+                           << "," << (firstY - cell) % cell << ";";
+                }
+            }
+        }
+        EXPECT_EQ(faults.str(), "") << "the stage shows between frame pieces";
+    }
+    // The boards do have pieces that meet (or this measured nothing).
+    EXPECT_GT(seams, 0);
 }
 
 // The files as written: what the text reader would take differently from
