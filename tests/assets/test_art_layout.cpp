@@ -1125,6 +1125,14 @@ TEST_F(ArtLayout, ComboPictureShowsTwoColours) {
     EXPECT_GE(strong, 2) << "runes of one colour only";
 }
 
+// Gold lettering on a help page's picture: warm and bright, where the night
+// behind it is blue and dark.
+bool WarmInk(const plat::PixmapPtr& p, int x, int y) {
+    const uint32_t c = plat::ReadPixel(p, x, y);
+    const int r = (c >> 16) & 255, b = c & 255;
+    return r >= 120 && r >= b + 50;
+}
+
 // "How to play" stands whole on its page: no ink of the title on the
 // picture's top rows.
 TEST_F(ArtLayout, HowToPlayTitleIsNotCutByThePageTop) {
@@ -1132,12 +1140,43 @@ TEST_F(ArtLayout, HowToPlayTitleIsNotCutByThePageTop) {
     ASSERT_TRUE(p);
     int warm = 0;
     for (int y = 0; y < 3; ++y)
-        for (int x = 400; x < 720; ++x) {
-            const uint32_t c = plat::ReadPixel(p, x, y);
-            const int r = (c >> 16) & 255, b = c & 255;
-            if (r >= 120 && r >= b + 50) ++warm;
-        }
+        for (int x = 240; x < 720; ++x) warm += WarmInk(p, x, y);
     EXPECT_EQ(warm, 0) << "gold lettering on the top rows: the title is cut";
+}
+
+// "How to play" heads the page: its lettering is centred on the page the
+// player sees (800 wide, drawn at 0, 0), not on one corner of it.
+TEST_F(ArtLayout, HowToPlayTitleIsCentredOnThePage) {
+    const plat::PixmapPtr p = Pixels("gfx/gui/tutorial.jpg");
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->width, 800);
+    // Gold lettering by column over the heading's rows (the wells' frames
+    // start at y 39); runs of inked columns closer than a word's gap are one
+    // piece of lettering, and the heading is the piece with the most ink
+    // (the dial's thin ring also crosses these rows).
+    std::vector<int> ink(800, 0);
+    for (int y = 0; y < 38; ++y)
+        for (int x = 0; x < 800; ++x)
+            ink[static_cast<size_t>(x)] += WarmInk(p, x, y);
+    struct Run {
+        int x0, x1, ink;
+    };
+    Run best{0, -1, 0}, cur{0, -1, 0};
+    for (int x = 0; x <= 800; ++x) {
+        const bool inked = x < 800 && ink[static_cast<size_t>(x)] > 0;
+        if (inked && (cur.x1 < 0 || x - cur.x1 > 16)) {
+            if (cur.ink > best.ink) best = cur;
+            cur = {x, x, 0};
+        }
+        if (inked) {
+            cur.x1 = x;
+            cur.ink += ink[static_cast<size_t>(x)];
+        }
+    }
+    if (cur.ink > best.ink) best = cur;
+    ASSERT_GT(best.ink, 300) << "no gold heading on the page's top rows";
+    EXPECT_NEAR((best.x0 + best.x1 + 1) / 2.0, 400.0, 2.0)
+        << "the heading's lettering runs from x " << best.x0 << " to " << best.x1;
 }
 
 // ---- map footer --------------------------------------------------------------------------------------
