@@ -101,8 +101,8 @@ int THiscoresScreen::DrawTable() {
     // A line's letters take rows 6..28 of its 45 and its rule runs on row
     // 40. A band fills its line from the rule above to its own rule, flush
     // with both, so stripes and rules read as one ruling; line 0's rule above
-    // is the heading strip's, drawn with the frame's head, ending on the row
-    // above line 0's row 2.
+    // is the heading strip's, drawn with the frame's head, which also carries
+    // this tint from under that rule down to line 0's row 2.
     for (int i = 0; i < kSlots; ++i) {
         const float top = static_cast<float>(offsetY + spaceY * i);
         const float rule = top + 40;

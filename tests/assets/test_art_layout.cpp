@@ -936,7 +936,8 @@ TEST_F(ArtLayout, HiscoreTableReadsAsATable) {
 
 // The stripes and the rulings make one table: each band fills its line from
 // the ruling above (the heading strip's rule, in the frame's head, for line
-// 0) to its own rule, flush with both, and runs exactly as far as they do.
+// 0) to its own rule, flush with both, and runs exactly as far as they do;
+// and every line, the first too, is as tall as the others.
 TEST_F(ArtLayout, HiscoreStripesRunFromRuleToRule) {
     THiscoresScreen screen;
     screen.Load({});
@@ -977,8 +978,42 @@ TEST_F(ArtLayout, HiscoreStripesRunFromRuleToRule) {
     const float headingRight = ruleEnd(2, "gfx/ramka/dialog-pg.png", false);
     ASSERT_GT(headingLeft, 0);
     ASSERT_GT(headingRight, headingLeft);
-    // The rule above a line's band ends on the band's top row; its own rule
-    // starts on the row after the band.
+    // The frame's top row of pieces as the player sees it: the pixel of the
+    // piece drawn over a screen point, 0 where none is.
+    struct Piece {
+        Rect drawn;
+        plat::PixmapPtr pixels;
+    };
+    std::vector<Piece> topRow;
+    for (const auto& [placement, file] : {std::pair{0, "gfx/ramka/dialog-lg.png"}, std::pair{1, "gfx/ramka/dialog-gora.png"},
+                                          std::pair{2, "gfx/ramka/dialog-pg.png"}}) {
+        const TSliceImagePtr piece = screen.frame->GetImage(placement);
+        Piece p{{}, Pixels(file)};
+        ASSERT_TRUE(piece && piece->image && p.pixels && DrawnRect(piece->image, p.drawn)) << file;
+        topRow.push_back(p);
+    }
+    auto framePixel = [&](float x, float y) -> uint32_t {
+        for (const Piece& p : topRow) {
+            if (x < p.drawn.x0 || x >= p.drawn.x1 || y < p.drawn.y0 || y >= p.drawn.y1) continue;
+            const int px = static_cast<int>((x - p.drawn.x0) * p.pixels->width / (p.drawn.x1 - p.drawn.x0));
+            const int py = static_cast<int>((y - p.drawn.y0) * p.pixels->height / (p.drawn.y1 - p.drawn.y0));
+            return plat::ReadPixel(p.pixels, px, py);
+        }
+        return 0;
+    };
+    // A band's tint laid over a frame pixel, as the screen lays it.
+    auto tinted = [](uint32_t under, const pt::DrawCall& band) {
+        const double a = (under >> 24) / 255.0, t = band.alpha, out = t + (1 - t) * a;
+        auto ch = [&](int shift, int tint) {
+            return static_cast<int>(std::lround((t * tint + (1 - t) * a * ((under >> shift) & 255)) / out));
+        };
+        return std::array<int, 4>{static_cast<int>(std::lround(out * 255)), ch(16, band.r), ch(8, band.g),
+                                  ch(0, band.b)};
+    };
+    // The rule above a line's band ends on the band's top row, or the
+    // frame's head carries the band's tint from that rule down to where the
+    // drawn band begins (the head hangs over line 0); its own rule starts on
+    // the row after the band.
     std::vector<pt::DrawCall> bands, rules;
     for (const pt::DrawCall& d : pt::DrawCalls())
         if (d.kind == pt::DrawCall::RECT && d.w > 400) (d.h <= 2 ? rules : bands).push_back(d);
@@ -987,8 +1022,30 @@ TEST_F(ArtLayout, HiscoreStripesRunFromRuleToRule) {
     std::vector<float> rulingBottoms{headingRuleBottom};
     for (const pt::DrawCall& r : rules) rulingBottoms.push_back(r.y + r.h);
     for (const pt::DrawCall& b : bands) {
-        const bool under = std::any_of(rulingBottoms.begin(), rulingBottoms.end(),
-                                       [&](float bottom) { return std::fabs(b.y - bottom) <= 1.0f; });
+        float above = -1;  // the bottom of the nearest ruling over the band's top
+        for (float bottom : rulingBottoms)
+            if (bottom <= b.y + 1.0f) above = std::max(above, bottom);
+        bool under = above >= 0;
+        for (float y = above; under && y < b.y - 1.0f; ++y) {
+            int off = 0;
+            for (float x = b.x; x < b.x + b.w; ++x) {
+                const uint32_t seen = framePixel(x + 0.5f, y + 0.5f);
+                const uint32_t below = framePixel(x + 0.5f, b.y + 0.5f);  // the drawn band tints this one
+                const std::array<int, 4> want = tinted(below, b);
+                const std::array<int, 4> got{static_cast<int>(seen >> 24), static_cast<int>((seen >> 16) & 255),
+                                             static_cast<int>((seen >> 8) & 255), static_cast<int>(seen & 255)};
+                for (size_t k = 0; k < 4; ++k)
+                    if (std::abs(got[k] - want[k]) > 3) {
+                        ++off;
+                        break;
+                    }
+            }
+            if (off > 0) {
+                under = false;
+                ADD_FAILURE() << "row " << y << " between the ruling above and the band from y " << b.y << ": " << off
+                              << " pixels lack the band's tint";
+            }
+        }
         const bool over = std::any_of(rules.begin(), rules.end(),
                                       [&](const pt::DrawCall& r) { return r.y == b.y + b.h; });
         EXPECT_TRUE(under) << "the band from y " << b.y << " starts off the ruling above it";
@@ -996,6 +1053,11 @@ TEST_F(ArtLayout, HiscoreStripesRunFromRuleToRule) {
         EXPECT_EQ(b.x, rules.front().x) << "the band and the rules start apart";
         EXPECT_EQ(b.x + b.w, rules.front().x + rules.front().w) << "the band and the rules end apart";
     }
+    // So every line, from the ruling above to its own rule, is one line
+    // pitch less the rule tall.
+    for (size_t i = 0; i < rules.size(); ++i)
+        EXPECT_EQ(rules[i].y - rulingBottoms[i], static_cast<float>(spaceY) - rules[i].h)
+            << "line " << i << " runs from y " << rulingBottoms[i] << " to its rule at " << rules[i].y;
     // And the rules run as far as the heading strip's.
     EXPECT_NEAR(rules.front().x, headingLeft, 3.0f) << "the heading rule runs " << headingLeft << ".." << headingRight;
     EXPECT_NEAR(rules.front().x + rules.front().w, headingRight, 3.0f)
@@ -1063,6 +1125,14 @@ TEST_F(ArtLayout, ComboPictureShowsTwoColours) {
     EXPECT_GE(strong, 2) << "runes of one colour only";
 }
 
+// Gold lettering on a help page's picture: warm and bright, where the night
+// behind it is blue and dark.
+bool WarmInk(const plat::PixmapPtr& p, int x, int y) {
+    const uint32_t c = plat::ReadPixel(p, x, y);
+    const int r = (c >> 16) & 255, b = c & 255;
+    return r >= 120 && r >= b + 50;
+}
+
 // "How to play" stands whole on its page: no ink of the title on the
 // picture's top rows.
 TEST_F(ArtLayout, HowToPlayTitleIsNotCutByThePageTop) {
@@ -1070,12 +1140,43 @@ TEST_F(ArtLayout, HowToPlayTitleIsNotCutByThePageTop) {
     ASSERT_TRUE(p);
     int warm = 0;
     for (int y = 0; y < 3; ++y)
-        for (int x = 400; x < 720; ++x) {
-            const uint32_t c = plat::ReadPixel(p, x, y);
-            const int r = (c >> 16) & 255, b = c & 255;
-            if (r >= 120 && r >= b + 50) ++warm;
-        }
+        for (int x = 240; x < 720; ++x) warm += WarmInk(p, x, y);
     EXPECT_EQ(warm, 0) << "gold lettering on the top rows: the title is cut";
+}
+
+// "How to play" heads the page: its lettering is centred on the page the
+// player sees (800 wide, drawn at 0, 0), not on one corner of it.
+TEST_F(ArtLayout, HowToPlayTitleIsCentredOnThePage) {
+    const plat::PixmapPtr p = Pixels("gfx/gui/tutorial.jpg");
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->width, 800);
+    // Gold lettering by column over the heading's rows (the wells' frames
+    // start at y 39); runs of inked columns closer than a word's gap are one
+    // piece of lettering, and the heading is the piece with the most ink
+    // (the dial's thin ring also crosses these rows).
+    std::vector<int> ink(800, 0);
+    for (int y = 0; y < 38; ++y)
+        for (int x = 0; x < 800; ++x)
+            ink[static_cast<size_t>(x)] += WarmInk(p, x, y);
+    struct Run {
+        int x0, x1, ink;
+    };
+    Run best{0, -1, 0}, cur{0, -1, 0};
+    for (int x = 0; x <= 800; ++x) {
+        const bool inked = x < 800 && ink[static_cast<size_t>(x)] > 0;
+        if (inked && (cur.x1 < 0 || x - cur.x1 > 16)) {
+            if (cur.ink > best.ink) best = cur;
+            cur = {x, x, 0};
+        }
+        if (inked) {
+            cur.x1 = x;
+            cur.ink += ink[static_cast<size_t>(x)];
+        }
+    }
+    if (cur.ink > best.ink) best = cur;
+    ASSERT_GT(best.ink, 300) << "no gold heading on the page's top rows";
+    EXPECT_NEAR((best.x0 + best.x1 + 1) / 2.0, 400.0, 2.0)
+        << "the heading's lettering runs from x " << best.x0 << " to " << best.x1;
 }
 
 // ---- map footer --------------------------------------------------------------------------------------

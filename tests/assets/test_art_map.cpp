@@ -197,6 +197,45 @@ TEST_F(ArtMap, TheRoadEndsAtTheQuestsEndInTheLastRegion) {
         << "no road from the last level to the end";
 }
 
+// The quest's end is a place of its own on the map, not one more stop on the
+// road: just outside its marker's picture a ring is painted round it (the
+// road opening into a laurelled place), where round a level's marker there
+// is only road and the land beside it. A sample counts as painted when it is
+// neither the road's colour nor the land's thereabouts (the commonest colour
+// further out).
+TEST_F(ArtMap, TheQuestsEndIsAPlaceOfItsOwn) {
+    std::vector<Rgb> under;
+    for (size_t i = 0; i < 9; ++i) under.push_back(Patch(picture_, markers_[i]->x, markers_[i]->y));
+    const Rgb road = Median(under);
+    auto ring = [&](const TMapLevelPtr& m, double radius) {
+        std::vector<Rgb> out;
+        for (int k = 0; k < 48; ++k) {
+            const double a = k * 2 * M_PI / 48, x = m->x + std::cos(a) * radius, y = m->y + std::sin(a) * radius;
+            if (x >= 10 && x <= 789 && y >= 10 && y <= kStripTop - 10) out.push_back(Patch(picture_, x, y));
+        }
+        return out;
+    };
+    auto paintedShare = [&](const TMapLevelPtr& m) {
+        const Rgb land = Median(ring(m, 70));
+        // Just outside the marker's picture, which covers a square of its size.
+        const Rect r = MarkerRect(m);
+        const double radius = std::max(r.x1 - r.x0, r.y1 - r.y0) / 2.0 + 8;
+        const std::vector<Rgb> near = ring(m, radius);
+        int painted = 0;
+        for (const Rgb& c : near) painted += Distance(c, road) > 40 && Distance(c, land) > 40;
+        return near.empty() ? 0.0 : static_cast<double>(painted) / static_cast<double>(near.size());
+    };
+    const TMapLevelPtr& end = markers_.back();
+    std::vector<double> levels;  // the levels of the end's region
+    for (size_t i = 0; i + 1 < markers_.size(); ++i)
+        if (markers_[i]->stage == end->stage) levels.push_back(paintedShare(markers_[i]));
+    ASSERT_GE(levels.size(), 3u);
+    std::nth_element(levels.begin(), levels.begin() + static_cast<long>(levels.size() / 2), levels.end());
+    const double levelShare = levels[levels.size() / 2];
+    EXPECT_GE(paintedShare(end), 0.5) << "no place painted round the quest's end";
+    EXPECT_LT(levelShare, 0.5) << "the measure sees a painted place round a typical level too";
+}
+
 // ---- vignettes -----------------------------------------------------------------------------
 // Stage pictures are drawn after the markers, so any opaque pixel over a
 // marker's rectangle would hide some of it; they must also stay on the

@@ -55,8 +55,10 @@ void TutorialPages(std::vector<Recipe>& out) {
             cairo_stroke(cr);
         }
         RGB text = Hex(0xf4ead0);
-        // Whole inside the picture's top edge and above the well under it (y 40).
-        FitCaption(c, F_BLACKLETTER, 32, 560, 21, 280, "How to play", CS_GOLD);
+        // The page's heading: centred on the page, as the sphere panel under
+        // it and the Play button are, whole inside the picture's top edge and
+        // above the panel (y 74), clear of the dial and the upper well.
+        FitCaption(c, F_BLACKLETTER, 32, 400, 21, 280, "How to play", CS_GOLD);
         // Beside each live demonstration.
         Paragraph(c, F_SERIF, 16, 560, 178, 220,
                   "Three or more runes of one colour in a row or a column vanish.", text, true);

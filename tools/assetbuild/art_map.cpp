@@ -875,6 +875,7 @@ public:
         river_ = Smooth(RiverControl(crossings_));
         roadField_ = DistanceTo(road_);
         riverField_ = DistanceTo(river_);
+        finish_ = {l.markers.back().x, l.markers.back().y};
         Regions();
     }
 
@@ -886,6 +887,7 @@ public:
         Landmarks(c);
         Road(c);
         Bridges(c);
+        Finish(c);
         Compass(c, 30, 528, 20);
         Border(c);
         BottomStrip(c);
@@ -1050,8 +1052,10 @@ private:
             for (const StageSpot& s : l_.stages)
                 if (px > s.x - 3 && px < s.x + kVignetteW + 3 && py > s.y - 3 && py < s.y + kVignetteH + 3)
                     return false;
-            // Keep clear of a compass rose in the south-west corner.
+            // Keep clear of a compass rose in the south-west corner, and of
+            // the finish round the road's last marker.
             if (std::hypot(px - 30, py - 528) < 26) return false;
+            if (std::hypot(px - finish_.x, py - finish_.y) < kFinishClear) return false;
         }
         return true;
     }
@@ -1150,6 +1154,94 @@ private:
         }
     }
 
+    // The road's last marker is the quest's end, not one more level: the
+    // road opens there into a round place ringed by a victor's laurel, open
+    // where the road comes in, with a pennant flying beside it. The marker
+    // covers the place's middle, so the place shows as a rim of road round
+    // it, and the marker's own picture and glow stay as the game draws them.
+    void Finish(Canvas& c) {
+        cairo_t* cr = c.cr;
+        const Pt e = finish_;
+        const Pt from{l_.markers[l_.markers.size() - 2].x, l_.markers[l_.markers.size() - 2].y};
+        const double entry = std::atan2(from.y - e.y, from.x - e.x), gap = 0.62;
+        // Off the angle the road comes in at, either way round: 0 to pi.
+        auto offEntry = [&](double a) { return std::fabs(std::remainder(a - entry, 2 * M_PI)); };
+        cairo_save(cr);
+        // Inside the map's inner rule.
+        cairo_rectangle(cr, 8, 8, kW - 16, kStripTop - 15);
+        cairo_clip(cr);
+        // The place: the road widened into a round, with the road's own rim.
+        cairo_arc(cr, e.x, e.y, kFinishR + 2, 0, 2 * M_PI);
+        SetColor(cr, Hex(0x2a1a08), 0.18);
+        cairo_fill(cr);
+        cairo_arc(cr, e.x, e.y, kFinishR, 0, 2 * M_PI);
+        Fill(cr, kRoad);
+        SetColor(cr, kRoadEdge);
+        cairo_set_line_width(cr, 1.4);
+        cairo_stroke(cr);
+        // The road runs on into the place over its rim.
+        const Pt in{e.x + std::cos(entry) * (kFinishR + 4), e.y + std::sin(entry) * (kFinishR + 4)};
+        cairo_move_to(cr, in.x, in.y);
+        cairo_line_to(cr, e.x + std::cos(entry) * (kFinishR - 5), e.y + std::sin(entry) * (kFinishR - 5));
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        cairo_set_line_width(cr, kRoadHalf * 2 - 0.6);
+        SetColor(cr, kRoad);
+        cairo_stroke(cr);
+        // The laurel: two branches from the foot of the place up either side
+        // to the road, a pair of leaves every few degrees.
+        const double wreathR = kFinishR + 3.5, foot = M_PI / 2;
+        for (int side = -1; side <= 1; side += 2) {
+            double end = foot;
+            while (offEntry(end + side * 0.02) > gap) end += side * 0.02;
+            cairo_new_path(cr);
+            if (side > 0) cairo_arc(cr, e.x, e.y, wreathR, foot, end);
+            else cairo_arc_negative(cr, e.x, e.y, wreathR, foot, end);
+            SetColor(cr, Hex(0x3e5a26));
+            cairo_set_line_width(cr, 1.2);
+            cairo_stroke(cr);
+            for (double a = foot + side * 0.12; side * (end - a) > 0.05; a += side * 0.24)
+                for (int out = -1; out <= 1; out += 2) {
+                    const double r = wreathR + out * 2.0;
+                    const Pt at{e.x + std::cos(a) * r, e.y + std::sin(a) * r};
+                    cairo_save(cr);
+                    cairo_translate(cr, at.x, at.y);
+                    // Along the branch, towards its tip, leaning out from it.
+                    cairo_rotate(cr, a + side * M_PI / 2 - side * out * 0.55);
+                    cairo_scale(cr, 3.6, 1.5);
+                    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+                    cairo_restore(cr);
+                    Fill(cr, out > 0 ? Hex(0x5d8a3a) : Hex(0x78a84c));
+                    InkStroke(cr, 0.5, 0.6);
+                }
+        }
+        // A berry of gold where the branches meet.
+        cairo_arc(cr, e.x, e.y + wreathR, 2.2, 0, 2 * M_PI);
+        Fill(cr, pal::gold);
+        InkStroke(cr, 0.6, 0.8);
+        // The pennant, east of the place, flying east.
+        const double px = e.x + kFinishR + 10, base = e.y + 18, top = e.y - 22;
+        GroundShadow(cr, px, base, 6);
+        cairo_move_to(cr, px, base);
+        cairo_line_to(cr, px, top);
+        SetColor(cr, Hex(0x5a3a1e));
+        cairo_set_line_width(cr, 1.6);
+        cairo_stroke(cr);
+        cairo_move_to(cr, px + 0.6, top + 1);
+        cairo_curve_to(cr, px + 7, top - 1, px + 12, top + 4, px + 18, top + 4.5);
+        cairo_line_to(cr, px + 12.5, top + 7.5);
+        cairo_line_to(cr, px + 17, top + 11);
+        cairo_curve_to(cr, px + 11, top + 11.5, px + 6, top + 9, px + 0.6, top + 12);
+        cairo_close_path(cr);
+        Fill(cr, Hex(0xb3262c));
+        InkStroke(cr, 0.7);
+        Star(cr, px + 6.5, top + 6.2, 2.8, 1.1, 5, -M_PI / 2);
+        Fill(cr, pal::goldLight, 1, false);
+        cairo_arc(cr, px, top - 1, 1.8, 0, 2 * M_PI);
+        Fill(cr, pal::gold);
+        InkStroke(cr, 0.5);
+        cairo_restore(cr);
+    }
+
     void Compass(Canvas& c, double x, double y, double r) {
         cairo_t* cr = c.cr;
         RadialGlow(cr, x, y, r * 1.2, Hex(0xfff4d0), 0.35);
@@ -1205,6 +1297,9 @@ private:
 
 public:
     static constexpr int kVignetteW = 150, kVignetteH = 60;
+    // The round place at the road's end, and what landmarks keep off: it,
+    // its laurel and its pennant.
+    static constexpr double kFinishR = 23, kFinishClear = 54;
 
 private:
     const Layout& l_;
@@ -1213,6 +1308,7 @@ private:
     std::vector<Pt> road_, river_;
     std::vector<Crossing> crossings_;
     Field roadField_, riverField_;
+    Pt finish_;
     std::vector<int> owner_, second_;
     std::vector<float> blend_;
 };

@@ -640,7 +640,7 @@ void Menus(std::vector<Recipe>& out) {
     }
     // Nine-tile hiscore frame from one drawing: sides and foot 40 thick, the
     // head 60, hung above the frame's box (y 121) so that it holds the column
-    // headings (y 77..99) over line 0 of the table (y 100). The gold band
+    // headings (ink y 77..91) over line 0 of the table (y 100). The gold band
     // keeps to the outer 13 px, clear of the ten lines inside.
     out.push_back([] {
         Recipe r;
@@ -659,14 +659,23 @@ void Menus(std::vector<Recipe>& out) {
             cairo_fill(cr);
             cairo_pattern_destroy(g);
             // The heading strip: a lighter velvet band ruled in gold below.
-            cairo_rectangle(cr, 16, 16, W - 32, 22);
+            // The table's lines are 45 apart, each ruled on its row 40, so
+            // every band runs 44 rows from the rule above to its own; line
+            // 0's rule above is this one, on the row 5 above line 0 (screen
+            // y 95). The screen tints line 0's band only from y 102 on, so
+            // the six rows in between take the same tint here, and the
+            // first band reads as tall as the others.
+            constexpr int kRule = 34, kBandTint = 6;
+            cairo_rectangle(cr, 16, 16, W - 32, kRule - 16);
             SetColor(cr, Hex(0x3a2e78), 0.55);
             cairo_fill(cr);
-            cairo_move_to(cr, 16, 40.5);
-            cairo_line_to(cr, W - 16, 40.5);
-            cairo_set_line_width(cr, 1.2);
+            cairo_rectangle(cr, 16, kRule + 1, W - 32, kBandTint);
+            SetColor(cr, Hex(0x786ed2), 0.13);  // the screen's band tint
+            cairo_fill(cr);
+            // One whole row, so no gold bleeds into the band under it.
+            cairo_rectangle(cr, 16, kRule, W - 32, 1);
             SetColor(cr, pal::gold, 0.75);
-            cairo_stroke(cr);
+            cairo_fill(cr);
             GoldFrame(full, 3, 3, W - 6, S - 6, 8, 8);
             GoldFrame(full, 14, 14, W - 28, S - 28, 1.5, 4);
             for (double x : {9.0, double(W) - 9})
