@@ -1,7 +1,8 @@
 // The side panel's pictures and the main help page's, measured where the
 // screens draw them: the sphere panel's five sockets whole around the
 // next-block box and hollow when bare, the timer's window shut wherever no
-// gauge covers it, and the help page's demonstrations inside their wells.
+// gauge covers it, and the help page's demonstrations inside wells closed on
+// the page.
 //
 // Index: helpers · sphere panel · timer window · help page
 #include <gtest/gtest.h>
@@ -220,6 +221,32 @@ TEST_F(PanelArt, TheHelpPagesRunesStayInsideTheirWells) {
         EXPECT_TRUE(x0 >= 0 && y0 >= 0 && x0 + 40 <= 800 && y0 + 40 <= 600) << x0 << ", " << y0;
     }
     EXPECT_EQ(bad, 0);
+}
+
+// The turning block's well is closed wherever the page shows it: from the
+// block's turning middle, every way out meets the well's gold within its
+// reach and on the page, the way up too, where the well meets the page's
+// top edge.
+TEST_F(PanelArt, TheTurningBlocksWellIsClosedOnThePage) {
+    const plat::PixmapPtr page = Pixels("gfx/gui/tutorial.jpg");
+    ASSERT_TRUE(page);
+    // The cells' middles turn about (140, 80) at up to 40 x sqrt(2), a rune
+    // reaching 20 x sqrt(2) further: the rim lies beyond 85 pixels, and a
+    // corner where a rim meets the page's top no further than 130.
+    const double cx = 140, cy = 80, reach = 130;
+    int open = 0;
+    for (int deg = 0; deg < 360; deg += 3) {
+        const double t = deg * M_PI / 180;
+        bool closed = false;
+        for (double r = 0; r <= reach && !closed; r += 0.5) {
+            const int x = static_cast<int>(std::lround(cx + r * std::cos(t)));
+            const int y = static_cast<int>(std::lround(cy + r * std::sin(t)));
+            if (x < 0 || y < 0 || x >= page->width || y >= page->height) break;
+            closed = FrameGold(At(page, x, y));
+        }
+        if (!closed && ++open <= 5) ADD_FAILURE() << "the well is open toward " << deg << " degrees (y down)";
+    }
+    EXPECT_EQ(open, 0);
 }
 
 }  // namespace

@@ -32,27 +32,55 @@ void TutorialPages(std::vector<Recipe>& out) {
         }
         // The turning block's cells swing round its first cell's corner
         // (120, 60) at up to 40 x sqrt(2) pixels, so together they sweep a
-        // round dial about (140, 80); its top runs off the page's edge.
+        // round place about (140, 80) that reaches within 3 pixels of the
+        // page's top. A whole ring that wide cannot fit, so the well is an
+        // alcove hung from the top edge: a round foot, straight sides, and a
+        // gold lintel along the edge with a stud at each end, so the rim is
+        // closed on the page and reads as meant.
         {
-            const double cx = 140, cy = 80, r = 87;
+            const double cx = 140, cy = 80, r = 87, lintel = 4;
             cairo_t* cr = c.cr;
+            auto alcove = [&](double rr, double top, bool closed = true) {
+                cairo_new_sub_path(cr);
+                cairo_move_to(cr, cx + rr, top);
+                cairo_line_to(cr, cx + rr, cy);
+                cairo_arc(cr, cx, cy, rr, 0, M_PI);
+                cairo_line_to(cr, cx - rr, top);
+                if (closed) cairo_close_path(cr);
+            };
             cairo_new_path(cr);
-            cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+            alcove(r, 0);
             SetColor(cr, Hex(0x06061a), 0.55);
             cairo_fill(cr);
             cairo_save(cr);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
             cairo_new_path(cr);
-            cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, cx, cy, r - 2, 0, 2 * M_PI);
+            alcove(r, 0);
+            alcove(r - 2, 0);
             GoldGradientFill(cr, cx - r, cy - r, cx + r * 0.4, cy + r);
             cairo_restore(cr);
             cairo_new_path(cr);
-            cairo_arc(cr, cx, cy, r - 1, 0, 2 * M_PI);
+            alcove(r - 1, lintel, false);
             cairo_set_line_width(cr, 0.8);
             SetColor(cr, pal::goldLight, 0.5);
             cairo_stroke(cr);
+            // The lintel overhangs the sides a little, shaded under its lower
+            // edge, as a rail the alcove hangs from.
+            const double x0 = cx - r - 9, x1 = cx + r + 9;
+            cairo_new_path(cr);
+            cairo_rectangle(cr, x0, lintel, x1 - x0, 1.5);
+            SetColor(cr, {0, 0, 0}, 0.5);
+            cairo_fill(cr);
+            cairo_new_path(cr);
+            RoundRect(cr, x0, -3, x1 - x0, lintel + 3, 2);
+            GoldGradientFill(cr, 0, 0, 0, lintel);
+            cairo_new_path(cr);
+            cairo_move_to(cr, x0 + 2, lintel - 0.5);
+            cairo_line_to(cr, x1 - 2, lintel - 0.5);
+            cairo_set_line_width(cr, 1);
+            SetColor(cr, Darker(pal::goldDeep, 0.5), 0.9);
+            cairo_stroke(cr);
+            for (double x : {x0 + 1, x1 - 1}) Stud(cr, x, lintel, 4);
         }
         RGB text = Hex(0xf4ead0);
         // The page's heading: centred on the page, as the sphere panel under
