@@ -1,10 +1,10 @@
 // The side panel's pictures and the main help page's, measured where the
 // screens draw them: the sphere panel's five sockets whole around the
 // next-block box and hollow when bare, the timer's window shut wherever no
-// gauge covers it, and the help page's demonstrations inside wells closed on
-// the page.
+// gauge covers it, the score board's plank an ornament hung from its ropes,
+// and the help page's demonstrations inside wells closed on the page.
 //
-// Index: helpers · sphere panel · timer window · help page
+// Index: helpers · sphere panel · timer window · score plank · help page
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "art_test_util.h"
 #include "board/board.h"
 #include "core/delta_time.h"
+#include "level/points.h"
 #include "level/spheres.h"
 #include "level/timer.h"
 #include "pieces/rune.h"
@@ -167,6 +168,58 @@ TEST_F(PanelArt, TheTimersWindowIsShutWhereNoGaugeCoversIt) {
         for (int y = 0; y < gh; ++y)
             for (int x = 0; x < gw; ++x) clear += At(gauge, x, y).a < 255 ? 1 : 0;
         EXPECT_EQ(clear, 0) << "pixels of the window show through";
+    }
+}
+
+// ---- score plank ------------------------------------------------------------------------------
+// The plank under the score board is never written on, so it must not read
+// as a blank label: its middle carries an inlay, dark in a bright gold rim
+// as the score's window above it is; and each rope, as the panel draws it,
+// ends on a gold stud rather than on bare wood.
+TEST_F(PanelArt, TheScorePlankIsAnOrnamentHungFromItsRopes) {
+    quill_test::LoadPlayPictures();
+    const plat::PixmapPtr plank = Pixels("gfx/gui/decha.png");
+    const plat::PixmapPtr rope = Pixels("gfx/gui/lina.png");
+    ASSERT_TRUE(plank && rope && points->dechaImage);
+    const int w = plank->width, h = plank->height;
+    int dark = 0, bright = 0;
+    for (int y = h / 4; y < h * 3 / 4; ++y)
+        for (int x = w / 3; x < w * 2 / 3; ++x) {
+            const Px c = At(plank, x, y);
+            dark += c.a == 255 && Luma(c) < 40 ? 1 : 0;
+            bright += c.a == 255 && Luma(c) > 165 && c.r >= c.b + 40 ? 1 : 0;
+        }
+    EXPECT_GT(dark, 40) << "no dark inlay in the plank's middle";
+    EXPECT_GT(bright, 20) << "no gold round the plank's middle";
+
+    // The rope's middle column, from its picture's opaque columns.
+    int left = -1, right = -1;
+    for (int x = 0; x < rope->width; ++x)
+        if (At(rope, x, rope->height - 1).a > 128) {
+            if (left < 0) left = x;
+            right = x;
+        }
+    ASSERT_GE(left, 0) << "a rope with no opaque column";
+    const int ropeMiddle = (left + right) / 2;
+    pt::ClearDrawCalls();
+    points->Draw();
+    float plankX = -1, plankY = -1;
+    std::vector<std::pair<float, float>> ropes;
+    for (const pt::DrawCall& d : pt::DrawCalls()) {
+        if (d.kind != pt::DrawCall::IMAGE) continue;
+        if (d.image == points->dechaImage.get()) plankX = d.x, plankY = d.y;
+        if (d.image == data->GetImage(5000).get()) ropes.emplace_back(d.x, d.y);
+    }
+    ASSERT_GE(plankX, 0) << "the plank was drawn";
+    ASSERT_EQ(ropes.size(), 2u) << "two ropes drawn";
+    for (const auto& [rx, ry] : ropes) {
+        const int px = static_cast<int>(rx) + ropeMiddle - static_cast<int>(plankX);
+        const int py = static_cast<int>(ry) + rope->height - 1 - static_cast<int>(plankY);
+        ASSERT_TRUE(px >= 1 && px + 1 < w && py >= 1 && py + 1 < h) << "the rope ends on the plank";
+        double best = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) best = std::max(best, Luma(At(plank, px + dx, py + dy)));
+        EXPECT_GT(best, 165) << "the rope at plank column " << px << " ends on bare wood";
     }
 }
 

@@ -261,15 +261,75 @@ void ScrollsAndPanel(std::vector<Recipe>& out) {
         c.Shadow(2, 3, 3, {0, 0, 0}, 0.55);
         ctx.Png(c, "gfx/gui/punkty.png");
     }));
+    // The plank the ropes carry under the score board. The game never
+    // writes on it, so it is finished as an ornament of the board above:
+    // brass-bound ends, a gold-rimmed dark lozenge like the score's window,
+    // and carved grooves running out to the bands, so it never reads as a
+    // label waiting for its words. Everything stays inside the plank's
+    // outline, the ropes' studs under the ropes' middles.
     out.push_back(Picture("gfx/gui/decha.png", [](Context& ctx) {
         Canvas c(130, 26);
+        cairo_t* cr = c.cr;
         BevelPanel(c, 1, 2, 128, 22, 6, pal::wood, pal::goldDeep, 2, ctx.seed);
-        cairo_save(c.cr);
-        RoundRect(c.cr, 3, 4, 124, 18, 4);
-        cairo_clip(c.cr);
+        cairo_save(cr);
+        RoundRect(cr, 3, 4, 124, 18, 4);
+        cairo_clip(cr);
         WoodFill(c, 0, 0, 130, 26, pal::woodLight, ctx.seed);
-        cairo_restore(c.cr);
-        for (double x : {32.0, 88.0}) Stud(c.cr, x, 8, 2.5);
+        cairo_restore(cr);
+        const double mid = 13, cx = 65;
+        // Grooves first, so the bands and the lozenge cover their ends.
+        for (double dy : {-3.5, 3.5}) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, 14, mid + dy + 0.6);
+            cairo_line_to(cr, 116, mid + dy + 0.6);
+            cairo_set_line_width(cr, 1);
+            SetColor(cr, {1, 1, 1}, 0.22);
+            cairo_stroke(cr);
+            cairo_move_to(cr, 14, mid + dy - 0.4);
+            cairo_line_to(cr, 116, mid + dy - 0.4);
+            SetColor(cr, pal::woodDark, 0.85);
+            cairo_stroke(cr);
+        }
+        // Brass bands wrapped round both ends, each held by a rivet.
+        cairo_save(cr);
+        RoundRect(cr, 1, 2, 128, 22, 6);
+        cairo_clip(cr);
+        for (double x : {1.0, 115.0}) {
+            cairo_new_path(cr);
+            cairo_rectangle(cr, x, 2, 14, 22);
+            GoldGradientFill(cr, 0, 2, 0, 24);
+            for (double ex : {x + 0.5, x + 13.5}) {
+                cairo_move_to(cr, ex, 2);
+                cairo_line_to(cr, ex, 24);
+            }
+            cairo_set_line_width(cr, 1);
+            SetColor(cr, Darker(pal::goldDeep, 0.5), 0.9);
+            cairo_stroke(cr);
+            Stud(cr, x + 7, mid, 2.2);
+        }
+        cairo_restore(cr);
+        // The inlay: a dark lozenge in a gold rim with a small gold star.
+        auto lozenge = [&](double hw, double hh) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx - hw, mid);
+            cairo_line_to(cr, cx, mid - hh);
+            cairo_line_to(cr, cx + hw, mid);
+            cairo_line_to(cr, cx, mid + hh);
+            cairo_close_path(cr);
+        };
+        lozenge(17, 9);
+        GoldGradientFill(cr, cx - 17, mid - 9, cx + 8, mid + 9);
+        lozenge(17, 9);
+        cairo_set_line_width(cr, 0.8);
+        SetColor(cr, Darker(pal::goldDeep, 0.5), 0.9);
+        cairo_stroke(cr);
+        lozenge(13, 6.5);
+        SetColor(cr, Hex(0x0a0a18));
+        cairo_fill(cr);
+        Star(cr, cx, mid, 4.5, 1.6, 4);
+        SetColor(cr, pal::goldLight);
+        cairo_fill(cr);
+        for (double x : {36.0, 92.0}) Stud(cr, x, 7, 2.5);
         c.Shadow(1, 2, 2, {0, 0, 0}, 0.5);
         ctx.Png(c, "gfx/gui/decha.png");
     }));
