@@ -937,7 +937,8 @@ TEST_F(ArtLayout, HiscoreTableReadsAsATable) {
 // The stripes and the rulings make one table: each band fills its line from
 // the ruling above (the heading strip's rule, in the frame's head, for line
 // 0) to its own rule, flush with both, and runs exactly as far as they do;
-// and every line, the first too, is as tall as the others.
+// every line, the first too, is as tall as the others; and under the last
+// rule the frame's foot begins at once.
 TEST_F(ArtLayout, HiscoreStripesRunFromRuleToRule) {
     THiscoresScreen screen;
     screen.Load({});
@@ -1062,6 +1063,33 @@ TEST_F(ArtLayout, HiscoreStripesRunFromRuleToRule) {
     EXPECT_NEAR(rules.front().x, headingLeft, 3.0f) << "the heading rule runs " << headingLeft << ".." << headingRight;
     EXPECT_NEAR(rules.front().x + rules.front().w, headingRight, 3.0f)
         << "the heading rule runs " << headingLeft << ".." << headingRight;
+    // Under the tenth line the table ends: from its rule down to the frame's
+    // edge, the frame's foot shows frame, no row of velvet, tinted or not,
+    // that would read as a sliver of an eleventh line with a second rule
+    // under it.
+    const float lastRule = rules.back().y + rules.back().h;
+    for (const pt::DrawCall& b : bands) EXPECT_LE(b.y + b.h, lastRule) << "a band under the tenth line";
+    const TSliceImagePtr foot = screen.frame->GetImage(6);
+    const plat::PixmapPtr footPixels = Pixels("gfx/ramka/dialog-dol.png");
+    Rect footRect{};
+    ASSERT_TRUE(foot && foot->image && footPixels && DrawnRect(foot->image, footRect)) << "the frame's foot was drawn";
+    ASSERT_GT(lastRule, footRect.y0) << "the tenth rule lies over the foot";
+    int velvetRows = 0, solidRows = 0;
+    for (int py = static_cast<int>(lastRule - footRect.y0); py < footPixels->height; ++py) {
+        int velvet = 0, solid = 0;
+        for (int x = 0; x < footPixels->width; ++x) {
+            const uint32_t c = plat::ReadPixel(footPixels, x, py);
+            if ((c >> 24) < 200) continue;  // past the frame's edge, in its shadow
+            ++solid;
+            velvet += (c & 255) > ((c >> 16) & 255) ? 1 : 0;
+        }
+        if (solid == 0) break;
+        ++solidRows;
+        if (velvet > 0 && ++velvetRows <= 3)
+            ADD_FAILURE() << "velvet on screen row " << footRect.y0 + static_cast<float>(py) << " under the tenth rule";
+    }
+    EXPECT_GT(solidRows, 8) << "the frame's foot under the tenth line";
+    EXPECT_EQ(velvetRows, 0);
 }
 
 // ---- help pages -------------------------------------------------------------------------------------

@@ -701,7 +701,8 @@ void Menus(std::vector<Recipe>& out) {
     // Nine-tile hiscore frame from one drawing: sides and foot 40 thick, the
     // head 60, hung above the frame's box (y 121) so that it holds the column
     // headings (ink y 77..91) over line 0 of the table (y 100). The gold band
-    // keeps to the outer 13 px, clear of the ten lines inside.
+    // keeps to the outer 13 px at the sides, clear of the ten lines inside;
+    // the foot comes up to the last line's rule.
     out.push_back([] {
         Recipe r;
         r.name = "gfx/ramka/dialog";
@@ -736,8 +737,22 @@ void Menus(std::vector<Recipe>& out) {
             cairo_rectangle(cr, 16, kRule, W - 32, 1);
             SetColor(cr, pal::gold, 0.75);
             cairo_fill(cr);
+            // The foot: the inner gold line runs on the tenth line's rule
+            // (the foot's row 18, screen y 545), so the two read as one, and
+            // a bronze step fills the foot from there down to the outer
+            // band. The space under the last line is frame, with no velvet
+            // left to read as the start of an eleventh line.
+            constexpr double kFootRule = H + M + 18;
+            cairo_rectangle(cr, 11, kFootRule, W - 22, S - 11 - kFootRule);
+            cairo_pattern_t* step = cairo_pattern_create_linear(0, kFootRule, 0, S - 11);
+            AddStop(step, 0, Darker(pal::goldDeep, 0.2));
+            AddStop(step, 0.5, Darker(pal::goldDeep, 0.45));
+            AddStop(step, 1, Darker(pal::goldDeep, 0.6));
+            cairo_set_source(cr, step);
+            cairo_fill(cr);
+            cairo_pattern_destroy(step);
             GoldFrame(full, 3, 3, W - 6, S - 6, 8, 8);
-            GoldFrame(full, 14, 14, W - 28, S - 28, 1.5, 4);
+            GoldFrame(full, 14, 14, W - 28, kFootRule + 1.5 - 14, 1.5, 4);
             for (double x : {9.0, double(W) - 9})
                 for (double y : {9.0, double(S) - 9}) {
                     Star(cr, x, y, 10, 3, 4, M_PI / 4);
