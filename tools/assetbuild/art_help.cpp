@@ -71,12 +71,16 @@ void TutorialPages(std::vector<Recipe>& out) {
             cairo_rectangle(cr, x0, lintel, x1 - x0, 1.5);
             SetColor(cr, {0, 0, 0}, 0.5);
             cairo_fill(cr);
+            // A whole rod, outlined above as below: lit on its top row it
+            // would read as the lower half of something cut by the edge.
             cairo_new_path(cr);
-            RoundRect(cr, x0, -3, x1 - x0, lintel + 3, 2);
+            RoundRect(cr, x0, 0, x1 - x0, lintel, 1.5);
             GoldGradientFill(cr, 0, 0, 0, lintel);
             cairo_new_path(cr);
-            cairo_move_to(cr, x0 + 2, lintel - 0.5);
-            cairo_line_to(cr, x1 - 2, lintel - 0.5);
+            for (double y : {0.5, lintel - 0.5}) {
+                cairo_move_to(cr, x0 + 2, y);
+                cairo_line_to(cr, x1 - 2, y);
+            }
             cairo_set_line_width(cr, 1);
             SetColor(cr, Darker(pal::goldDeep, 0.5), 0.9);
             cairo_stroke(cr);

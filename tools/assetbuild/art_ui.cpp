@@ -5,6 +5,7 @@
 // Index: helpers · core and sparks · scrolls and side panel · lettering ·
 //        buttons · menus and options · popups · map · puzzle · story and
 //        tutorial
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -308,7 +309,9 @@ void ScrollsAndPanel(std::vector<Recipe>& out) {
             Stud(cr, x + 7, mid, 2.2);
         }
         cairo_restore(cr);
-        // The inlay: a dark lozenge in a gold rim with a small gold star.
+        // The inlay: a dark garnet cut as a lozenge, set in a gold rim. Its
+        // facets and glint make it a stone; a pale mark on a dark field
+        // would read as a button to press.
         auto lozenge = [&](double hw, double hh) {
             cairo_new_path(cr);
             cairo_move_to(cr, cx - hw, mid);
@@ -324,12 +327,37 @@ void ScrollsAndPanel(std::vector<Recipe>& out) {
         SetColor(cr, Darker(pal::goldDeep, 0.5), 0.9);
         cairo_stroke(cr);
         lozenge(13, 6.5);
-        SetColor(cr, Hex(0x0a0a18));
+        cairo_pattern_t* garnet = cairo_pattern_create_linear(cx - 13, mid - 6.5, cx + 13, mid + 6.5);
+        AddStop(garnet, 0, Hex(0x4a0a14));
+        AddStop(garnet, 0.45, Hex(0x240409));
+        AddStop(garnet, 1, Hex(0x12020a));
+        cairo_set_source(cr, garnet);
         cairo_fill(cr);
-        Star(cr, cx, mid, 4.5, 1.6, 4);
-        SetColor(cr, pal::goldLight);
+        cairo_pattern_destroy(garnet);
+        // Facets: a table in the middle joined to the four points.
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx - 6, mid);
+        cairo_line_to(cr, cx, mid - 3);
+        cairo_line_to(cr, cx + 6, mid);
+        cairo_line_to(cr, cx, mid + 3);
+        cairo_close_path(cr);
+        for (auto [fx, fy, tx, ty] : {std::array<double, 4>{cx - 6, mid, cx - 13, mid},
+                                      std::array<double, 4>{cx + 6, mid, cx + 13, mid},
+                                      std::array<double, 4>{cx, mid - 3, cx, mid - 6.5},
+                                      std::array<double, 4>{cx, mid + 3, cx, mid + 6.5}}) {
+            cairo_move_to(cr, fx, fy);
+            cairo_line_to(cr, tx, ty);
+        }
+        cairo_set_line_width(cr, 0.7);
+        SetColor(cr, Hex(0xb0404f), 0.55);
+        cairo_stroke(cr);
+        cairo_new_path(cr);
+        cairo_arc(cr, cx - 4, mid - 2.5, 1.1, 0, 2 * M_PI);
+        SetColor(cr, Hex(0xffd8dc), 0.7);
         cairo_fill(cr);
-        for (double x : {36.0, 92.0}) Stud(cr, x, 7, 2.5);
+        // The studs the ropes are nailed under sit on the plank's top edge,
+        // wider than a rope, so each rope plainly ends beneath one.
+        for (double x : {36.0, 92.0}) Stud(cr, x, 5.5, 3.2);
         c.Shadow(1, 2, 2, {0, 0, 0}, 0.5);
         ctx.Png(c, "gfx/gui/decha.png");
     }));
