@@ -203,6 +203,9 @@ TEST_F(StagePictures, DefaultPuzzlePictureIsTheFirstStageScene) {
 // ---- figures clear of the boards and panels ------------------------------------------------
 // How far a figure that shows keeps off a board's frame.
 constexpr int kFrameClearance = 16;
+// A figure that shows beside the left panels keeps this far off them: a
+// face touching the score plank's end reads as a figure squeezed behind it.
+constexpr int kPanelClearance = 4;
 // The story's figures: people, creatures, the Wardens and the rune stones.
 // Trees, rocks, buildings and reeds are the land itself and may run behind
 // a board.
@@ -345,18 +348,20 @@ int Overlap(const Figure& f, const Mask& m) {
 
 // The faults of one figure over one play screen, empty when it stands clear
 // or wholly hidden.
-std::string FigureFaults(const Figure& f, const PlayCover& cover, const Mask& nearFrame) {
-    int visible = 0, near = 0, under = 0;
+std::string FigureFaults(const Figure& f, const PlayCover& cover, const Mask& nearFrame, const Mask& nearPanels) {
+    int visible = 0, near = 0, under = 0, touching = 0;
     for (int p : f.pixels) {
         const size_t i = static_cast<size_t>(p);
         visible += !cover.cells.on[i] && !cover.frame.on[i] && !cover.panels.on[i];
         near += nearFrame.on[i];
         under += cover.panels.on[i];
+        touching += nearPanels.on[i] && !cover.panels.on[i];
     }
     if (visible == 0) return {};
     std::ostringstream s;
     if (near) s << " " << near << " px within " << kFrameClearance << " px of the frame";
     if (under) s << " " << under << " px under a panel";
+    if (touching) s << " " << touching << " px within " << kPanelClearance << " px of a panel";
     return s.str();
 }
 
@@ -385,7 +390,7 @@ TEST(MaskGrowth, ReachesExactlyTheDistance) {
 TEST_F(FiguresOnThePlayScreen, NoFigureStandsCutByABoardOrBehindAPanel) {
     // Every board of the quest and the free modes over its own picture. A
     // figure the board hides whole is fine; one that shows must keep
-    // kFrameClearance px off the frame and stay out from under the panels,
+    // kFrameClearance px off the frame and kPanelClearance px off the panels,
     // so nobody stands half behind the score plank or shows only its legs
     // under a frame's corner.
     const std::set<std::string> figures = {kFigureKinds.begin(), kFigureKinds.end()};
@@ -411,10 +416,11 @@ TEST_F(FiguresOnThePlayScreen, NoFigureStandsCutByABoardOrBehindAPanel) {
         // A hole of one cell in a board has no frame round it: what shows
         // through it is the picture, not a figure cut by a frame.
         const Mask nearFrame = cover.frame.Grown(kFrameClearance);
+        const Mask nearPanels = cover.panels.Grown(kPanelClearance);
         const bool freeMode = file.rfind("level_", 0) != 0;
         for (const Figure& f : it->second) {
             if (!figures.count(f.kind) && !(freeMode && freeModeThings.count(f.kind))) continue;
-            const std::string faults = FigureFaults(f, cover, nearFrame);
+            const std::string faults = FigureFaults(f, cover, nearFrame, nearPanels);
             EXPECT_EQ(faults, "") << file << " over " << cover.picture << ": thing " << f.index << " (" << f.kind << ")";
             const auto about = theme.find(cover.picture);
             if (about != theme.end() && about->second == f.kind) {

@@ -853,7 +853,7 @@ SceneDesc SlideScene(int n) {
             // The apprentice stands right of the score plank, clear of every
             // board of the stage; the fox keeps to the middle, which the
             // boards hide whole.
-            Put(s, Kind::Apprentice, 0.225, 0.94, 0.97, 1);
+            Put(s, Kind::Apprentice, 0.23125, 0.94, 0.92, 1);
             Put(s, Kind::Fox, 0.68, 0.41, 0.9, 0, true);
             Put(s, Kind::TreeRound, 0.97, 0.9, 1.3, 13);
             Put(s, Kind::Flowers, 0.58, 0.92, 1.0, 2);
@@ -903,7 +903,7 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Villager, 0.555, 0.44, 1.0, 2);
             Put(s, Kind::Haystack, 0.06, 0.6, 1.1, 4);
             Put(s, Kind::Flowers, 0.4, 0.7, 1.0, 1);
-            Put(s, Kind::Villager, 0.2225, 0.83, 0.86, 3);
+            Put(s, Kind::Villager, 0.22625, 0.83, 0.82, 3);
             Put(s, Kind::Haystack, 0.92, 0.8, 1.1, 5);
             Put(s, Kind::Flowers, 0.7, 0.9, 1.0, 0);
             Flock(s, 0.45, 0.22, 6, 0.8, 0, 31);
@@ -920,7 +920,7 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::TreePine, 0.08, 0.05, 0.9);
             Put(s, Kind::Cottage, 0.1, 0.3, 1.0, 1, true);
             Put(s, Kind::Banner, 0.3, 0.3, 1.0, 1);
-            Put(s, Kind::Villager, 0.22, 0.74, 0.77, 0);
+            Put(s, Kind::Villager, 0.22375, 0.74, 0.71, 0);
             Put(s, Kind::Rock, 0.34, 0.62, 1.0, 2);
             Put(s, Kind::Flowers, 0.12, 0.85, 1.0, 2);
             Put(s, Kind::Bush, 0.3, 0.88, 1.0, 2);
@@ -945,7 +945,7 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::TreeDead, 0.7, 0.12, 1.2, 1);
             Put(s, Kind::Arch, 0.12, 0.35, 1.0, 1);
             Put(s, Kind::Rock, 0.4, 0.4, 1.0, 3);
-            Put(s, Kind::Keeper, 0.185, 0.97, 0.62, 1);
+            Put(s, Kind::Keeper, 0.19, 0.985, 0.62, 1);
             Put(s, Kind::Lantern, 0.26, 0.46, 1.0);
             Put(s, Kind::Arch, 0.86, 0.5, 1.0, 2);
             Put(s, Kind::RuneStone, 0.53, 0.38, 1.2, 0);
@@ -983,7 +983,7 @@ SceneDesc SlideScene(int n) {
             for (int i = 0; i < 5; ++i) Put(s, Kind::Wagon, 0.1 + i * 0.19, 0.12 + i * 0.03, 1.0, i, true);
             // Each walker beside its wagon, where every board of the stage
             // either hides it whole or leaves it clear.
-            const double walkers[5][2] = {{0.22, 0.01}, {0.37, 0.17}, {0.54, 0.13}, {0.75, 0.23}, {0.855, 0.0}};
+            const double walkers[5][2] = {{0.22625, 0.01}, {0.37, 0.17}, {0.54, 0.13}, {0.75, 0.23}, {0.855, 0.0}};
             for (int i = 0; i < 5; ++i) Put(s, Kind::Villager, walkers[i][0], walkers[i][1], 1.0, i);
             for (int i = 0; i < 6; ++i) Put(s, Kind::Lantern, 0.05 + i * 0.18, 0.45, 1.0);
             Put(s, Kind::Rock, 0.3, 0.7, 1.0, 6);
@@ -1062,7 +1062,7 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Apprentice, 0.5, 0.22, 1.0, 1, true);
             Put(s, Kind::Rock, 0.1, 0.5, 1.2, 11);
             Put(s, Kind::TreePine, 0.05, 0.8, 1.4, 0);
-            Put(s, Kind::RuneStone, 0.195, 0.833, 1.0, 7);
+            Put(s, Kind::RuneStone, 0.20375, 0.845, 1.0, 7);
             Put(s, Kind::Flowers, 0.28, 0.93, 1.0, 3);
             Put(s, Kind::TreePine, 0.22, 0.3, 1.0, 0);
             Put(s, Kind::Lantern, 0.45, 0.6, 1.0);
@@ -1078,7 +1078,7 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Gate, 0.5, 0.08, 1.0);
             // Three stones either side of the gate, each where every board
             // of the stage hides it whole or leaves it clear.
-            const double stones[6][3] = {{0.065, 0.18, 1.2}, {0.16, 0.27, 1.2}, {0.222, 0.55, 0.9},
+            const double stones[6][3] = {{0.065, 0.18, 1.2}, {0.16, 0.27, 1.2}, {0.2289, 0.55, 0.9},
                                          {0.74, 0.15, 1.2},  {0.83, 0.24, 1.2}, {0.885, 0.21, 1.2}};
             for (const auto& st : stones) Put(s, Kind::RuneStone, st[0], st[1], st[2], 0);
             Put(s, Kind::TreeDead, 0.1, 0.5, 1.2, 5);
@@ -1127,7 +1127,7 @@ SceneDesc SlideScene(int n) {
             for (int i = 0; i < 6; ++i) Put(s, Kind::Banner, 0.08 + i * 0.17, 0.35 + (i % 2) * 0.1, 1.0, i, i > 2);
             // The crowd in front of the board, and the rest of it in the
             // open to the left, none half behind a frame or the score plank.
-            const double crowd[8][3] = {{0.04, 1.0, 0.68}, {0.245, 0.99, 0.78}, {0.385, 0.5, 1.0}, {0.42, 0.6, 1.0},
+            const double crowd[8][3] = {{0.04, 1.0, 0.68}, {0.2506, 0.99, 0.78}, {0.385, 0.5, 1.0}, {0.42, 0.6, 1.0},
                                         {0.54, 0.7, 1.0}, {0.645, 0.75, 1.0}, {0.78, 0.6, 1.0}, {0.8, 0.4, 1.0}};
             for (int i = 0; i < 8; ++i) Put(s, Kind::Villager, crowd[i][0], crowd[i][1], crowd[i][2], 5 + i % 5, i % 2);
             Fly(s, Kind::Bunting, 0.25, 0.2, 1.0, 0);
@@ -1154,7 +1154,7 @@ SceneDesc SlideScene(int n) {
             // and lifted clear of the frames: the garden's own hedges run
             // behind the boards, and no bush stands cut in two by a frame.
             // Between and beside the ropes the clock hangs by.
-            for (double x : {0.0375, 0.121, 0.2}) {
+            for (double x : {0.0375, 0.1241, 0.2}) {
                 Put(s, Kind::Bush, x, 0.0, 1.4, static_cast<int>(x * 40));
                 s.elements.back().y -= 0.03;
             }
@@ -1184,7 +1184,7 @@ SceneDesc SlideScene(int n) {
             Flock(s, 0.55, 0.35, 5, 0.8, 0, 162);
             // The hourglass tower stands far off on the skyline between the
             // clock and the boards, where every timed board leaves it whole.
-            Put(s, Kind::HourglassTower, 0.2125, 0.0, 0.67);
+            Put(s, Kind::HourglassTower, 0.21875, 0.0, 0.67);
             s.elements.back().y = 0.585;
             Put(s, Kind::TreePine, 0.5, 0.1, 1.0);
             Put(s, Kind::TreePine, 0.85, 0.12, 1.0);
