@@ -2,6 +2,7 @@
 // screens draw them: the sphere panel's five sockets whole around the
 // next-block box and hollow when bare, the timer's window shut wherever no
 // gauge covers it, the score board's plank an ornament hung from its ropes,
+// every rope of the panel tied under a stud where it meets a picture,
 // and the help page's demonstrations inside wells closed on the page.
 //
 // Index: helpers · sphere panel · timer window · score plank · help page
@@ -13,10 +14,12 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "art_test_util.h"
 #include "board/board.h"
 #include "core/delta_time.h"
+#include "level/level.h"
 #include "level/points.h"
 #include "level/spheres.h"
 #include "level/timer.h"
@@ -220,6 +223,88 @@ TEST_F(PanelArt, TheScorePlankIsAnOrnamentHungFromItsRopes) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) best = std::max(best, Luma(At(plank, px + dx, py + dy)));
         EXPECT_GT(best, 165) << "the rope at plank column " << px << " ends on bare wood";
+    }
+}
+
+// Every rope down the side panel hangs from a stud of the picture above it
+// and ends under a stud of the picture below, as the screens draw them: the
+// ropes' places differ from picture to picture, and a rope a few pixels
+// beside its stud reads as tied to nothing. A stud is told from the gold rim
+// it sits on by its light: its lit crown over the rope's middle, the rim a
+// few pixels to either side darker.
+TEST_F(PanelArt, EveryRopeHangsFromAStudAndEndsUnderOne) {
+    quill_test::LoadPlayPictures();
+    magicSphere->LoadResources();
+    timeManager->LoadResources();
+    level->Set("level_00.tsc");  // the panel shows the next block the level deals
+    ASSERT_EQ(level->TryLoad(0), 1);
+    const plat::PixmapPtr rope = Pixels("gfx/gui/lina.png");
+    ASSERT_TRUE(rope);
+    int left = -1, right = -1;
+    for (int x = 0; x < rope->width; ++x)
+        if (At(rope, x, rope->height - 1).a > 128) {
+            if (left < 0) left = x;
+            right = x;
+        }
+    ASSERT_GE(left, 0) << "a rope with no opaque column";
+    const float ropeMiddle = (left + right) / 2.0f;
+    struct Piece {
+        const char* name;
+        const plat::Image* image;
+        plat::PixmapPtr pixels;
+        float x = -1, y = -1;
+    };
+    Piece pieces[] = {{"the sphere panel", magicSphere->panelImage.get(), Pixels("gfx/ring/kulki.png")},
+                      {"the timer", timeManager->timerImage.get(), Pixels("gfx/timer/timer.png")},
+                      {"the score board", points->punktyImage.get(), Pixels("gfx/gui/punkty.png")},
+                      {"the plank", points->dechaImage.get(), Pixels("gfx/gui/decha.png")}};
+    for (const Piece& p : pieces) ASSERT_TRUE(p.image && p.pixels) << p.name;
+    pt::ClearDrawCalls();
+    magicSphere->Update(0);
+    timeManager->Draw(1);
+    points->Draw();
+    std::vector<std::pair<float, float>> ropes;
+    for (const pt::DrawCall& d : pt::DrawCalls()) {
+        if (d.kind != pt::DrawCall::IMAGE) continue;
+        if (d.image == data->GetImage(5000).get()) ropes.emplace_back(d.x, d.y);
+        for (Piece& p : pieces)
+            if (d.image == p.image) p.x = d.x, p.y = d.y;
+    }
+    for (const Piece& p : pieces) ASSERT_GE(p.x, 0) << p.name << " was not drawn";
+    ASSERT_EQ(ropes.size(), 6u) << "two ropes under each of the three upper pictures";
+    // Whether `p` shows a stud on column x (screen) within its rows y0..y1 (screen).
+    auto studAt = [](const Piece& p, float sx, float sy0, float sy1) {
+        const int x = static_cast<int>(std::floor(sx - p.x)), w = p.pixels->width, h = p.pixels->height;
+        for (int y = std::max(0, static_cast<int>(sy0 - p.y)); y <= std::min(h - 1, static_cast<int>(sy1 - p.y)); ++y) {
+            if (x - 8 < 0 || x + 9 >= w) return false;
+            double crown = 0, rim = 0;
+            for (int dx = 0; dx <= 1; ++dx) crown = std::max(crown, Luma(At(p.pixels, x + dx, y)));
+            for (int dx : {-8, -7, -6, 7, 8, 9}) rim = std::max(rim, Luma(At(p.pixels, x + dx, y)));
+            if (At(p.pixels, x, y).a == 255 && crown > 150 && crown > rim + 25) return true;
+        }
+        return false;
+    };
+    auto covering = [&](float sx, float sy) -> const Piece* {
+        for (const Piece& p : pieces)
+            if (sx >= p.x && sx < p.x + p.pixels->width && sy >= p.y && sy < p.y + p.pixels->height) return &p;
+        return nullptr;
+    };
+    for (const auto& [rx, ry] : ropes) {
+        const float mid = rx + ropeMiddle, top = ry, bottom = ry + rope->height - 1;
+        SCOPED_TRACE(::testing::Message() << "the rope at x " << mid << ", y " << top << " to " << bottom);
+        // Above: the picture the rope comes out from under, its lowest rows.
+        // The sphere panel's ropes run up behind it, its lower rim the
+        // spheres' own, so only their lower ends are tied under studs.
+        const Piece* above = covering(mid, top);
+        if (!above) above = covering(mid, top - 1);
+        ASSERT_NE(above, nullptr) << "the rope's top end hangs in the air";
+        const float aboveBottom = above->y + above->pixels->height - 1;
+        if (above != &pieces[0])
+            EXPECT_TRUE(studAt(*above, mid, aboveBottom - 14, aboveBottom)) << "no stud on " << above->name;
+        // Below: the picture over the rope's lower end, its highest rows.
+        const Piece* below = covering(mid, bottom);
+        ASSERT_NE(below, nullptr) << "the rope's lower end hangs in the air";
+        EXPECT_TRUE(studAt(*below, mid, below->y, below->y + 14)) << "no stud on " << below->name;
     }
 }
 

@@ -1424,8 +1424,11 @@ void Timer(std::vector<Recipe>& out) {
         c.Paste(shutters, 15, 15);
         cairo_restore(cr);
         GoldFrame(c, 14, 14, 82, 72, 3, 7);
-        for (double x : {24.0, 86.0}) Stud(cr, x, 8, 3.5);
-        for (double x : {24.0, 86.0}) Stud(cr, x, 92, 3.5);
+        // Studs where the ropes meet the window: those from the sphere panel
+        // above and those down to the score board fall at columns of their
+        // own.
+        for (double x : {29.5, 87.5}) Stud(cr, x, 8, 3.5);
+        for (double x : {27.5, 85.5}) Stud(cr, x, 92, 3.5);
         c.Shadow(2, 3, 3, {0, 0, 0}, 0.6);
         ctx.Png(c, "gfx/timer/timer.png");
     }));

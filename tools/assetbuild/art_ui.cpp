@@ -257,8 +257,10 @@ void ScrollsAndPanel(std::vector<Recipe>& out) {
         SetColor(cr, Hex(0x0a0a18));
         cairo_fill(cr);
         GoldFrame(c, 23, 39, 94, 30, 2, 5);
-        for (double x : {35.0, 93.0}) Stud(cr, x, 10, 3.5);
-        for (double x : {36.0, 92.0}) Stud(cr, x, 80, 3);
+        // Studs over the ropes' ends: those from the timer above, and those
+        // the plank hangs on below, which the panels draw apart.
+        for (double x : {38.5, 96.5}) Stud(cr, x, 10, 3.5);
+        for (double x : {39.5, 95.5}) Stud(cr, x, 80, 3);
         c.Shadow(2, 3, 3, {0, 0, 0}, 0.55);
         ctx.Png(c, "gfx/gui/punkty.png");
     }));
@@ -328,9 +330,9 @@ void ScrollsAndPanel(std::vector<Recipe>& out) {
         cairo_stroke(cr);
         lozenge(13, 6.5);
         cairo_pattern_t* garnet = cairo_pattern_create_linear(cx - 13, mid - 6.5, cx + 13, mid + 6.5);
-        AddStop(garnet, 0, Hex(0x4a0a14));
-        AddStop(garnet, 0.45, Hex(0x240409));
-        AddStop(garnet, 1, Hex(0x12020a));
+        AddStop(garnet, 0, Hex(0xa01c34));
+        AddStop(garnet, 0.5, Hex(0x3c0614));
+        AddStop(garnet, 1, Hex(0x16020a));
         cairo_set_source(cr, garnet);
         cairo_fill(cr);
         cairo_pattern_destroy(garnet);
