@@ -66,6 +66,18 @@ double BandLuma(const plat::PixmapPtr& p, double cx, double cy, double r0, doubl
 // too, and no rune belongs over them either.
 bool FrameGold(const Px& c) { return c.r >= 90 && c.r >= c.g && c.g * 10 >= c.r * 7 && c.r >= c.b + 30; }
 
+// The rope picture's middle column, from its opaque columns at its lower
+// end; -1 when it has none.
+float RopeMiddle(const plat::PixmapPtr& rope) {
+    int left = -1, right = -1;
+    for (int x = 0; x < rope->width; ++x)
+        if (At(rope, x, rope->height - 1).a > 128) {
+            if (left < 0) left = x;
+            right = x;
+        }
+    return left < 0 ? -1.0f : (left + right) / 2.0f;
+}
+
 class PanelArt : public InGameFolder {
 protected:
     void SetUp() override {
@@ -195,15 +207,8 @@ TEST_F(PanelArt, TheScorePlankIsAnOrnamentHungFromItsRopes) {
     EXPECT_GT(dark, 40) << "no dark inlay in the plank's middle";
     EXPECT_GT(bright, 20) << "no gold round the plank's middle";
 
-    // The rope's middle column, from its picture's opaque columns.
-    int left = -1, right = -1;
-    for (int x = 0; x < rope->width; ++x)
-        if (At(rope, x, rope->height - 1).a > 128) {
-            if (left < 0) left = x;
-            right = x;
-        }
-    ASSERT_GE(left, 0) << "a rope with no opaque column";
-    const int ropeMiddle = (left + right) / 2;
+    const int ropeMiddle = static_cast<int>(RopeMiddle(rope));
+    ASSERT_GE(ropeMiddle, 0) << "a rope with no opaque column";
     pt::ClearDrawCalls();
     points->Draw();
     float plankX = -1, plankY = -1;
@@ -240,14 +245,8 @@ TEST_F(PanelArt, EveryRopeHangsFromAStudAndEndsUnderOne) {
     ASSERT_EQ(level->TryLoad(0), 1);
     const plat::PixmapPtr rope = Pixels("gfx/gui/lina.png");
     ASSERT_TRUE(rope);
-    int left = -1, right = -1;
-    for (int x = 0; x < rope->width; ++x)
-        if (At(rope, x, rope->height - 1).a > 128) {
-            if (left < 0) left = x;
-            right = x;
-        }
-    ASSERT_GE(left, 0) << "a rope with no opaque column";
-    const float ropeMiddle = (left + right) / 2.0f;
+    const float ropeMiddle = RopeMiddle(rope);
+    ASSERT_GE(ropeMiddle, 0) << "a rope with no opaque column";
     struct Piece {
         const char* name;
         const plat::Image* image;
