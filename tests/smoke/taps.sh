@@ -53,6 +53,8 @@ options_and_back() {
 # The board's 8 x 8 cells of 40 pixels from 332,140; a place off the board
 # and off the panel's Menu button, where the held block is not drawn.
 off_board() { xdotool mousemove --window "$win" 150 100; }
+# The pointer on the middle of board cell <cx> <cy>.
+on_cell() { xdotool mousemove --window "$win" $((332 + 40 * $1 + 20)) $((140 + 40 * $2 + 20)); }
 # Sets cells to the offsets of the cells around board cell <cx> <cy> that
 # the picture <held> (the pointer on that cell) shows differently from both
 # <before> and <after> (the pointer off the board, just before and just
@@ -84,7 +86,7 @@ held_cells() {
   sleep 2
   look "$3-bare"
   before="$shot"
-  xdotool mousemove --window "$win" $((332 + 40 * cx + 20)) $((140 + 40 * cy + 20))
+  on_cell "$cx" "$cy"
   sleep 3
   look "$3-held"
   held="$shot"
@@ -92,7 +94,7 @@ held_cells() {
   sleep 2
   look "$3-after"
   after="$shot"
-  xdotool mousemove --window "$win" $((332 + 40 * cx + 20)) $((140 + 40 * cy + 20))
+  on_cell "$cx" "$cy"
   sleep 1
   footprint "$before" "$held" "$after" "$cx" "$cy"
 }
