@@ -69,9 +69,9 @@ struct Broken {
     std::string why;
 };
 
-// Bytes in order: the packed member (from memory or the archive file) or an
-// earlier pass's output. Pull gives exactly n bytes; the callers never ask
-// past the end they were told of.
+// Bytes in order: the packed member, whole in memory, or an earlier pass's
+// output. Pull gives exactly n bytes; the callers never ask past the end
+// they were told of.
 class ByteSource {
 public:
     virtual ~ByteSource() = default;
@@ -313,22 +313,29 @@ bool ReadHead(const uint8_t* head, size_t size, int& passes, int64_t& blockSize,
     return true;
 }
 
-}  // namespace
-
-bool UnpackMember(const uint8_t* data, size_t size, std::string& out, std::string* why, const UnpackLimits& limits) {
-    std::string reason;
+// The text of a packed member held whole in memory; false with the reason
+// for data outside the format.
+bool Unpack(const uint8_t* data, size_t size, Text& text, std::string& why, const UnpackLimits& limits) {
     int passes = 0;
     int64_t blockSize = 0;
-    Text text;
-    if (!ReadHead(data, size, passes, blockSize, reason, limits)) {
-        if (why) *why = reason;
-        return false;
-    }
+    if (!ReadHead(data, size, passes, blockSize, why, limits)) return false;
     try {
         MemorySource packed(data + 9);
         UnpackStreams(passes, blockSize, packed, size - 9, text, limits);
     } catch (const Broken& b) {
-        if (why) *why = b.why;
+        why = b.why;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool UnpackMember(const uint8_t* data, size_t size, std::string& out, std::string* why, const UnpackLimits& limits) {
+    std::string reason;
+    Text text;
+    if (!Unpack(data, size, text, reason, limits)) {
+        if (why) *why = reason;
         return false;
     }
     out.assign(reinterpret_cast<const char*>(text.bytes.get()), text.size);
@@ -351,20 +358,6 @@ int NotSupported(const std::string& memberName, const std::string& detail) {
     plat::Notify("not supported BCA BBError: " + memberName, 0);
     return 0;
 }
-
-// The packed member straight from the archive: its size was checked
-// against the file's, so a short read is a file that shrank or failed.
-class FileSource : public ByteSource {
-public:
-    explicit FileSource(const plat::StreamPtr& s) : s_(s) {}
-    void Pull(uint8_t* dst, size_t n) override {
-        if (s_->Read(dst, static_cast<int64_t>(n)) != static_cast<int64_t>(n))
-            throw Broken{"packed member cut short by the end of the file"};
-    }
-
-private:
-    const plat::StreamPtr& s_;
-};
 
 int LoadMember(const TTSCFilePtr& file, const plat::StreamPtr& archive, const std::string& memberName) {
     CloseOnExit guard{archive};
@@ -400,24 +393,19 @@ int LoadMember(const TTSCFilePtr& file, const plat::StreamPtr& archive, const st
                                             std::to_string(kMaxPackedLength));
     if (dataLength > plat::StreamSize(archive) - plat::StreamPos(archive))
         return NotSupported(memberName, "packed member cut short by the end of the file");
-    // The packed bytes are read as the first pass needs them, never held
-    // whole.
-    uint8_t head[9];
-    if (archive->Read(head, 9) != 9) return NotSupported(memberName, "packed member cut short by the end of the file");
-    int passes = 0;
-    int64_t blockSize = 0;
-    std::string why;
-    if (!ReadHead(head, static_cast<size_t>(dataLength), passes, blockSize, why, {}))
-        return NotSupported(memberName, why);
-    FileSource packed(archive);
+    // The packed member comes in with one read, and the archive is closed
+    // before any of it is decoded.
     Text text;
-    try {
-        UnpackStreams(passes, blockSize, packed, static_cast<size_t>(dataLength) - 9, text, {});
-    } catch (const Broken& b) {
-        return NotSupported(memberName, b.why);
+    {
+        const size_t size = static_cast<size_t>(dataLength);
+        const std::unique_ptr<uint8_t[]> packed(new uint8_t[size]);
+        const int64_t got = archive->Read(packed.get(), dataLength);
+        plat::CloseFile(archive);
+        guard.s = nullptr;
+        if (got != dataLength) return NotSupported(memberName, "packed member cut short by the end of the file");
+        std::string why;
+        if (!Unpack(packed.get(), size, text, why, {})) return NotSupported(memberName, why);
     }
-    plat::CloseFile(archive);
-    guard.s = nullptr;
 
     // Parsed where the last pass left it: no copy of the text is made.
     try {

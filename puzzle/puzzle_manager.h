@@ -106,6 +106,8 @@ public:
         int freePlay = 0;
         int exitCode = kPlaying;
         int menuOver = 0, hintOver = 0;
+        // Hint clicks made while pieces fly, answered when the last lands.
+        int heldHintClicks = 0;
     };
     void StartPlay(Play& play, const std::string& imageName);
     void PopupFrame(Play& play);

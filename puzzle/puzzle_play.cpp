@@ -30,6 +30,12 @@ namespace {
 TButtonE MenuArea() { return HotArea(287, 572, 73, 20); }
 TButtonE HintArea() { return HotArea(417, 572, 113, 20); }
 
+bool PiecesFly(const TPuzzleGrid& grid) {
+    for (const TPuzzleButtonPtr& p : grid.pieces)
+        if (p->IsFlying() != 0) return true;
+    return false;
+}
+
 void RenewDelta() {
     deltaTime->Update();
     delta = deltaTime->CurrDelta();
@@ -148,11 +154,16 @@ void TPuzzleManager::PlayFrame(Play& play) {
     const bool menuClicked = menu.State() != 0;
     play.menuOver = menu.hover;
     play.hintOver = hint.hover;
-    if (hintClicked) {
+    // While pieces fly their areas lie in the air, and a hint would mark
+    // places between the slots: the clicks wait for the last landing and are
+    // then answered together, each counted, with one sound.
+    if (hintClicked) ++play.heldHintClicks;
+    if (play.heldHintClicks > 0 && !PiecesFly(*grid)) {
         if (play.hints.showing == 0) globalSnd->play(0);
         play.hints.show(*grid, 0, 0, 0);
         // Counted even while a hint already shows.
-        hintsUsed += 1;
+        hintsUsed += play.heldHintClicks;
+        play.heldHintClicks = 0;
     }
     if (menuClicked) {
         globalSnd->click();

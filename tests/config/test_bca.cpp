@@ -6,6 +6,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/bca.h"
@@ -315,8 +316,72 @@ TEST_F(Archives, PackedMemberPastTheLimitIsNeverRead) {
     EXPECT_EQ(out, kText);
 }
 
-// A stream whose reads of more than a few bytes (the packed member, read as
-// the first pass needs it) fail to allocate.
+// The packed member comes in with one read, and the file is closed before
+// anything of it is decoded: a stream that records its reads, and the
+// notices already given when it is closed.
+class RecordingStream : public plat::MemoryStream {
+public:
+    explicit RecordingStream(std::string data) : MemoryStream(std::move(data)) {}
+    struct ReadCall {
+        int64_t at, n;
+        bool afterClose;
+    };
+    std::vector<ReadCall> reads;
+    int closes = 0;
+    size_t noticesAtClose = 0;
+    int64_t Read(void* buf, int64_t n) override {
+        reads.push_back({Pos(), n, closes > 0});
+        return MemoryStream::Read(buf, n);
+    }
+    void Close() override {
+        if (closes++ == 0) noticesAtClose = plat::testing::Notifications().size();
+    }
+};
+
+struct ReadCase {
+    const char* name;
+    std::string (*packed)();  // member "m.tsc", larger than any read window
+    int result;
+};
+
+class ReadingTheMember : public Archives, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadingTheMember, TakesOneReadAndClosesTheFileBeforeDecoding) {
+    const std::string packed = GetParam().packed();
+    ASSERT_GT(packed.size(), 40000u);
+    const int64_t start = 4 + 4 + 4 + 9 + 4;  // tag, count, name length, "m.tsc.bbc", data length
+    const int64_t end = start + static_cast<int64_t>(packed.size());
+    auto s = std::make_shared<RecordingStream>(One(packed) + Plain("after{v=1}\n"));
+    file = CreateTSCFile();
+    plat::testing::ClearNotifications();
+    ::testing::internal::CaptureStdout();
+    const int r = bca::LoadMemberFromStream(file, s, "m.tsc");
+    printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r, GetParam().result) << printed;
+
+    std::vector<std::pair<int64_t, int64_t>> memberReads;  // those that touch the packed member
+    for (const auto& c : s->reads) {
+        EXPECT_FALSE(c.afterClose) << "read at " << c.at;
+        if (c.at < end && c.at + c.n > start) memberReads.emplace_back(c.at, c.n);
+    }
+    EXPECT_EQ(memberReads, (std::vector<std::pair<int64_t, int64_t>>{{start, end - start}}));
+    EXPECT_EQ(s->closes, 1);
+    // Damage in the very first block is found only after the close.
+    EXPECT_EQ(s->noticesAtClose, 0u);
+    EXPECT_EQ(Messages().size(), r == 1 ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadingTheMember,
+    ::testing::Values(
+        ReadCase{"WholeMember", [] { return Plain("G{k='" + std::string(50000, 'a') + "'}\n"); }, 1},
+        // The first block's pattern is longer than 127 bytes.
+        ReadCase{"DamagedFirstBlock",
+                 [] { return Member(1, 100, Pass(100, Byte(1) + Byte(200) + std::string(50000, 'a'))); }, 0}),
+    [](const ::testing::TestParamInfo<ReadCase>& i) { return std::string(i.param.name); });
+
+// A stream whose reads of more than a few bytes (the packed member, read
+// whole) fail to allocate.
 class StarvedStream : public plat::MemoryStream {
 public:
     StarvedStream(std::string data, bool lengthError) : MemoryStream(std::move(data)), lengthError_(lengthError) {}

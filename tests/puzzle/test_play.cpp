@@ -5,7 +5,10 @@
 // and the free puzzle of the gallery.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "level/level_links.h"
 #include "tests/main/bot_puzzle.h"
@@ -360,6 +363,88 @@ TEST_F(PlayPuzzle, TheHintAreaCountsEveryClickButKeepsTheHintShown) {
     EXPECT_EQ(play.hints.firstX, first.firstX);
     EXPECT_EQ(play.exitCode, TPuzzleManager::kPlaying);
 }
+
+// A hint asked while two pieces fly is answered in the frame the last one
+// lands, on the slots they land on: 3 x 2, pieces 0, 1 and 2 on slots 1, 2
+// and 0 (or 2, 1 and 0), and pieces 0 and 2 swapped. Hint taps are given in
+// frames counted from the frame that sets the swap up (0) to the landing
+// (25).
+struct HintInFlight {
+    const char* name;
+    std::vector<int> slots;     // of pieces 0 to 5 before the swap
+    std::vector<int> tapFrames;
+    bool completes;             // the landing puts every piece home
+};
+
+class AHintAskedInFlight : public PlayPuzzle, public ::testing::WithParamInterface<HintInFlight> {};
+
+TEST_P(AHintAskedInFlight, IsAnsweredAtTheLandingOnTheSlots) {
+    const HintInFlight& c = GetParam();
+    TPuzzleManager::Play play;
+    puzzle->StartPlay(play, "");
+    for (int k = 0; k < 6; ++k) {
+        puzzle->RestorePiece(k, c.slots[static_cast<size_t>(k)]);
+        Piece(k).active = 1;
+        Piece(k).selected = 0;
+    }
+    play.hints.Hide();
+    puzzle->hintsUsed = 0;
+    // The get-hint sound alone is heard, so the mixer counts its starts.
+    Grid().sounds.fill(nullptr);
+    options->soundVol = 1.0f;
+    auto getHint = std::make_shared<plat::Sound>();
+    getHint->samples.assign(size_t(1) << 21, 1000);  // stereo, long enough to outlast the frames
+    globalSnd->sounds[0] = getHint;
+
+    ClickPiece(Piece(0));
+    puzzle->PlayFrame(play);
+    ASSERT_EQ(Piece(0).selected, 1);
+    const auto tapsIn = [&](int frame) {
+        return std::count(c.tapFrames.begin(), c.tapFrames.end(), frame) > 0;
+    };
+    const int landing = TPuzzleButton::kFlightSteps;
+    for (int frame = 0; frame <= landing; ++frame) {
+        SCOPED_TRACE(frame);
+        if (frame == 0) ClickPiece(Piece(2));
+        if (tapsIn(frame)) {
+            pt::SetMouse(450, 580);
+            pt::ClickMouse(plat::MOUSE_LEFT);
+        }
+        puzzle->PlayFrame(play);
+        ASSERT_EQ(Piece(0).IsFlying() && Piece(2).IsFlying(), frame < landing);
+        if (frame < landing) {
+            EXPECT_EQ(play.hints.showing, 0) << "no hint marks a piece in the air";
+            EXPECT_EQ(puzzle->hintsUsed, 0);
+        }
+    }
+    EXPECT_EQ(Grid().IsSet(), c.completes ? 1 : 0);
+    EXPECT_EQ(puzzle->hintsUsed, static_cast<int>(c.tapFrames.size())) << "every tap counts";
+    EXPECT_EQ(pt::PullAudio(1)[0], 1000) << "one get-hint sound";
+    if (c.completes) {
+        EXPECT_EQ(play.hints.showing, 0) << "as a tap with every piece home";
+        return;
+    }
+    ASSERT_EQ(play.hints.showing, 1);
+    using Corner = std::pair<int, int>;
+    const auto corner = [](int slot) {
+        return Corner{static_cast<int>(Grid().SlotLeft(slot)), static_cast<int>(Grid().SlotTop(slot))};
+    };
+    // Pieces 1 and 2 are the two left away: on slots 2 and 1.
+    std::vector<Corner> marked = {{play.hints.firstX, play.hints.firstY}, {play.hints.secondX, play.hints.secondY}};
+    std::sort(marked.begin(), marked.end());
+    EXPECT_EQ(marked, (std::vector<Corner>{corner(1), corner(2)}));
+    EXPECT_EQ(Piece(1).slot, 2);
+    EXPECT_EQ(Piece(2).slot, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AHintAskedInFlight,
+    ::testing::Values(HintInFlight{"OneTapMidSwap", {1, 2, 0, 3, 4, 5}, {10}, false},
+                      HintInFlight{"ATapTheFrameBeforeTheLanding", {1, 2, 0, 3, 4, 5}, {24}, false},
+                      HintInFlight{"TwoTapsHeldThroughOneFlight", {1, 2, 0, 3, 4, 5}, {3, 17}, false},
+                      HintInFlight{"ATapInFlightAndOneAtTheLanding", {1, 2, 0, 3, 4, 5}, {12, 25}, false},
+                      HintInFlight{"TheLandingCompletesThePicture", {2, 1, 0, 3, 4, 5}, {10}, true}),
+    [](const ::testing::TestParamInfo<HintInFlight>& i) { return std::string(i.param.name); });
 
 // The menu area lies over x 288..359 and the hint area over 418..529, both
 // over y 573..591: a tap on their edge pixels acts, one just beyond them
