@@ -46,9 +46,7 @@ void TStoryPlayer::FadeIn() {
         plat::SetColor(0, 0, 0);
         plat::DrawRect(0, 0, 800, 600);
         plat::SetColor(255, 255, 255);
-        // The caption waits for the black to cover the menu: over a half-faded
-        // menu it reads as a stray frame of another screen.
-        if (i == 20) DrawLoadingPicture();
+        DrawLoadingPicture();
         plat::Flip(-1);
         plat::PollSystem();
         EndOnCloseRequest();

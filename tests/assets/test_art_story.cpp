@@ -8,10 +8,16 @@
 // cold shows a cold picture, one of fire or autumn a warm one; a rune the
 // words place in the middle glows there, not off to one side.
 //
-// Index: parchment · fixture · lines on the parchment · pictures and words
+// The frame reads as one piece: where its two pictures meet, its rails run
+// on in one colour.
+//
+// Index: parchment · fixture · lines on the parchment · the frame's join ·
+// pictures and words
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -168,6 +174,70 @@ TEST_F(StoryArt, EveryLineEndsInsideTheParchmentWithItsStartingMargin) {
     // Every part has lines; a story without any would pass the loop above.
     EXPECT_GE(checked, 16 * 3);
     EXPECT_TRUE(pt::Notifications().empty());
+}
+
+// ---- the frame's join ------------------------------------------------------------------------
+// One pixel of the screen as the page's draws leave it, each picture laid
+// over the ones before with alpha blending, on black. Only pictures drawn
+// unscaled and unturned are laid; the page draws its frame and pictures so.
+uint32_t ScreenPixel(const std::vector<pt::DrawCall>& draws, int x, int y) {
+    double rgb[3] = {0, 0, 0};
+    for (const pt::DrawCall& d : draws) {
+        if (d.kind != pt::DrawCall::IMAGE || d.image == nullptr || d.sx != 1 || d.sy != 1 || d.rotation != 0) continue;
+        if (static_cast<size_t>(d.frame) >= d.image->frames.size()) continue;
+        const plat::PixmapPtr& p = d.image->frames[static_cast<size_t>(d.frame)];
+        const int px = x - static_cast<int>(d.x - d.handleX), py = y - static_cast<int>(d.y - d.handleY);
+        if (!p || px < 0 || py < 0 || px >= p->width || py >= p->height) continue;
+        const uint32_t c = plat::ReadPixel(p, px, py);
+        const double a = static_cast<double>(c >> 24) / 255.0 * std::clamp(static_cast<double>(d.alpha), 0.0, 1.0);
+        for (int k = 0; k < 3; ++k) {
+            const double src = static_cast<double>((c >> (16 - 8 * k)) & 0xFF);
+            rgb[k] = src * a + rgb[k] * (1 - a);
+        }
+    }
+    uint32_t out = 0;
+    for (int k = 0; k < 3; ++k) out = (out << 8) | static_cast<uint32_t>(std::lround(rgb[k]));
+    return out;
+}
+
+int ChannelStep(uint32_t a, uint32_t b) {
+    int most = 0;
+    for (int shift : {16, 8, 0})
+        most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return most;
+}
+
+// The frame is drawn as two pictures, the bottom one from y 381. On every
+// page of the story each rail's gold band (x 14 to 23 on the left, 776 to
+// 785 on the right) steps no more from the row above the join to the row of
+// the join than its shading steps from row to row elsewhere: two pieces
+// shaded apart meet in a band of another colour, which reads as a seam.
+TEST_F(StoryArt, TheFramesRailsRunOnInOneColourAcrossTheJoin) {
+    constexpr int kStep = 12;  // a rail's shading moves 2 or 3 a row
+    int pages = 0;
+    for (int part = 1; part <= 16; ++part) {
+        TStoryPlayer player;
+        player.Load(part);
+        for (int page = 1; page <= player.part.pageCount; ++page) {
+            SCOPED_TRACE("part " + std::to_string(part) + ", page " + std::to_string(page));
+            int bx = 0, join = 0;
+            DrawPageOf(player, page, bx, join);
+            ASSERT_EQ(join, 381) << "the bottom frame's place";
+            const std::vector<pt::DrawCall> draws = pt::DrawCalls();
+            int worst = 0, worstX = -1;
+            for (int x0 : {14, 776})
+                for (int x = x0; x < x0 + 10; ++x) {
+                    const int step = ChannelStep(ScreenPixel(draws, x, join - 1), ScreenPixel(draws, x, join));
+                    if (step > worst) worst = step, worstX = x;
+                }
+            EXPECT_LE(worst, kStep) << "a seam at x " << worstX << ": " << std::hex
+                                    << ScreenPixel(draws, worstX, join - 1) << " above, "
+                                    << ScreenPixel(draws, worstX, join) << " below";
+            ++pages;
+        }
+        player.Release();
+    }
+    EXPECT_GE(pages, 16 * 2);
 }
 
 // ---- pictures and words ---------------------------------------------------------------------

@@ -120,9 +120,10 @@ TEST_F(StoryDisplay, TheMainHelpPage) {
     emitter.centerX = 397;
     emitter.centerY = 159;
     emitter.maxRadius = 30;
-    plat::PixmapPtr frame;
+    plat::PixmapPtr frame, hintsTop, hintsBottom;
     // Frame 196: comets on their way to the sphere, the lines fading, the
-    // spheres nearly full; the mouse over the close button.
+    // spheres nearly full; the mouse over the close button. The hints' pulse
+    // is at its top in frame 50 and at its bottom in frame 100.
     for (int f = 1; f <= 196; ++f) {
         plat::MoveMouse(400, 580);
         mouse->fetchFor(TMouse::Phase::kShown);
@@ -134,25 +135,35 @@ TEST_F(StoryDisplay, TheMainHelpPage) {
         TCometEmiter::updateAll();
         TRingEmiter::UpdateAll();
         mouse->Draw();
+        if (f == 50) hintsTop = plat::GrabPixmap(0, 0, 800, 600);
+        if (f == 100) hintsBottom = plat::GrabPixmap(0, 0, 800, 600);
         if (f == 196) frame = plat::GrabPixmap(0, 0, 800, 600);
         plat::Flip(-1);
     }
-    ASSERT_TRUE(frame);
+    ASSERT_TRUE(frame && hintsTop && hintsBottom);
     Save(frame, "tutorial-main.png");
     EXPECT_EQ(tutorial->overPlay, 1);
     EXPECT_GT(Colours(frame, 312, 74, 180, 180).size(), 40u) << "the sphere panel";
     EXPECT_GT(Colours(frame, 590, 40, 140, 130).size(), 20u) << "the upper demonstration";
     // The Space, Esc and P keys and the two mice read as light keycaps on the
-    // dark page, whatever the moment of their pulse.
-    auto light = [&](int x0, int y0, int w, int h) {
+    // dark page at the top of their pulse, and fade out at its bottom.
+    auto light = [](const plat::PixmapPtr& p, int x0, int y0, int w, int h) {
         int n = 0;
         for (int y = y0; y < y0 + h; ++y)
-            for (int x = x0; x < x0 + w; ++x) n += Brightness(frame, x, y) > 480 ? 1 : 0;
+            for (int x = x0; x < x0 + w; ++x) n += Brightness(p, x, y) > 480 ? 1 : 0;
         return n;
     };
-    EXPECT_GT(light(19, 177, 124, 84), 1200) << "the keys";
-    EXPECT_GT(light(158, 164, 70, 96), 1000) << "the mouse of the right button";
-    EXPECT_GT(light(232, 158, 70, 96), 1000) << "the mouse of the left button";
+    struct Hint {
+        const char* what;
+        int x, y, w, h, lightPixels;
+    };
+    const Hint hints[] = {{"the keys", 19, 177, 124, 84, 1200},
+                          {"the mouse of the right button", 158, 164, 70, 96, 1000},
+                          {"the mouse of the left button", 232, 158, 70, 96, 1000}};
+    for (const Hint& h : hints) {
+        EXPECT_GT(light(hintsTop, h.x, h.y, h.w, h.h), h.lightPixels) << h.what << " at the pulse's top";
+        EXPECT_LT(light(hintsBottom, h.x, h.y, h.w, h.h), h.lightPixels / 10) << h.what << " at the pulse's bottom";
+    }
 }
 
 TEST_F(StoryDisplay, TheBossHelpPage) {

@@ -364,25 +364,36 @@ TEST_F(StoryPlayer, PlaysAPartFromFirstPageToLast) {
     EXPECT_TRUE(plat::testing::Notifications().empty());
 }
 
-// The quest's story opens by fading the menu to black; the "Loading..."
-// caption shows only on black, never over the menu still showing through.
-TEST_F(StoryPlayer, TheLoadingCaptionWaitsForTheMenuToFade) {
+// The quest's story opens by darkening the menu into the loading picture on
+// black: in each of the 21 frames the black and then the picture, both at
+// alpha i / 20, so the picture rises with the black from nothing to full.
+TEST_F(StoryPlayer, TheFadeInDrawsTheLoadingPictureInEveryFrameWithTheBlack) {
     TStoryPlayer player;
     plat::testing::ClearDrawCalls();
     const int start = plat::testing::FlipCount();
     player.FadeIn();
-    const plat::Image* caption = loading->loadingImage.get();
-    std::map<int, float> blackAlpha;  // the black's alpha, by frame
-    int captionDraws = 0;
+    ASSERT_EQ(plat::testing::FlipCount() - start, 21);
+    const plat::Image* picture = loading->loadingImage.get();
+    std::map<int, float> blackAlpha, pictureAlpha;  // by frame
+    std::map<int, int> pictureDraws;
     for (const auto& d : plat::testing::DrawCalls()) {
+        const int frame = d.flip - start;
         if (d.kind == plat::testing::DrawCall::RECT && d.r == 0 && d.g == 0 && d.b == 0 && d.w >= 800 && d.h >= 600)
-            blackAlpha[d.flip] = d.alpha;
-        if (d.kind != plat::testing::DrawCall::IMAGE || d.image != caption) continue;
-        ++captionDraws;
-        ASSERT_TRUE(blackAlpha.count(d.flip)) << "frame " << d.flip - start << ": the caption before any black";
-        EXPECT_FLOAT_EQ(blackAlpha[d.flip], 1.0f) << "frame " << d.flip - start << ": the menu still shows";
+            blackAlpha[frame] = d.alpha;
+        if (d.kind != plat::testing::DrawCall::IMAGE || d.image != picture) continue;
+        ++pictureDraws[frame];
+        pictureAlpha[frame] = d.alpha;
+        EXPECT_TRUE(blackAlpha.count(frame)) << "frame " << frame << ": the picture before the black";
+        EXPECT_EQ(d.r, 255) << "frame " << frame << ": the picture drawn in white, not in the black's colour";
+        EXPECT_EQ(d.x, 400.0f);
+        EXPECT_EQ(d.y, 300.0f);
     }
-    EXPECT_EQ(captionDraws, 1) << "the caption stands on the black frame that ends the fade";
+    for (int i = 0; i <= 20; ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        EXPECT_EQ(pictureDraws[i], 1);
+        EXPECT_FLOAT_EQ(pictureAlpha[i], static_cast<float>(i) / 20.0f);
+        EXPECT_FLOAT_EQ(blackAlpha[i], static_cast<float>(i) / 20.0f);
+    }
 }
 
 TEST_F(StoryPlayer, ShowStoryReturnsZeroOnEveryEnding) {

@@ -237,36 +237,52 @@ TEST_F(Tutorial, TheBossPageFadesItsCellsByTheLastOne) {
     }
 }
 
-// The key and mouse hints pulse on the dark page but never fade so far that
-// they cannot be read: over two whole pulses each is drawn at 0.7 or more,
-// and still visibly breathes.
-TEST_F(Tutorial, TheKeyAndMouseHintsPulseWithoutFadingOut) {
+// The key and mouse hints pulse with the wave itself: in from nothing to full
+// strength and out again, all three at one alpha. Then the same over a run of
+// the page, where the wave's bottom really comes round.
+TEST_F(Tutorial, TheKeyAndMouseHintsPulseFromNothingToFullStrength) {
     tutorial->mouseHintImage = plat::CreateImage(70, 96);
     tutorial->hintImages[0] = plat::CreateImage(124, 84);
     tutorial->hintImages[1] = plat::CreateImage(70, 96);
-    tutorial->ResetMain();
-    delta = 1.0;
     const plat::Image* hints[3] = {tutorial->mouseHintImage.get(), tutorial->hintImages[0].get(),
                                    tutorial->hintImages[1].get()};
-    for (const plat::Image* hint : hints) {
-        float faintest = 2, brightest = -1;
-        for (int frame = 0; frame < 200; ++frame) {
-            plat::testing::ClearDrawCalls();
-            tutorial->Update();
-            tutorial->Draw();
-            int drawn = 0;
-            for (const DrawCall& d : plat::testing::DrawCalls()) {
-                if (d.image != hint) continue;
-                ++drawn;
-                faintest = std::min(faintest, d.alpha);
-                brightest = std::max(brightest, d.alpha);
-            }
-            ASSERT_EQ(drawn, 1) << "frame " << frame;
-        }
-        EXPECT_GE(faintest, 0.7f);
-        EXPECT_GE(brightest, 0.95f);
-        EXPECT_GE(brightest - faintest, 0.15f) << "it still pulses";
+    // The alpha each hint was drawn at in the last Draw; -1 when not drawn.
+    const auto hintAlphas = [&] {
+        std::vector<float> alphas(3, -1.0f);
+        for (const DrawCall& d : plat::testing::DrawCalls())
+            for (size_t h = 0; h < 3; ++h)
+                if (d.image == hints[h]) alphas[h] = d.alpha;
+        return alphas;
+    };
+    tutorial->ResetMain();
+    struct Case {
+        float pulse, alpha;
+    };
+    const float justBelowTwo = std::nextafter(2.0f, 0.0f);
+    const Case cases[] = {{0.0f, 0.0f}, {0.5f, 0.5f}, {1.0f, 1.0f}, {1.5f, 0.5f}, {justBelowTwo, 2.0f - justBelowTwo}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("hintPulse " + std::to_string(c.pulse));
+        tutorial->hintPulse = c.pulse;
+        plat::testing::ClearDrawCalls();
+        tutorial->Draw();
+        for (float a : hintAlphas()) EXPECT_FLOAT_EQ(a, c.alpha);
     }
+
+    tutorial->ResetMain();
+    tutorial->hintPulse = 0.5f;
+    delta = 1.0;
+    float faintest = 2, brightest = -1;
+    for (int frame = 0; frame < 150; ++frame) {
+        plat::testing::ClearDrawCalls();
+        tutorial->Update();
+        tutorial->Draw();
+        const std::vector<float> alphas = hintAlphas();
+        ASSERT_EQ(std::count(alphas.begin(), alphas.end(), alphas[0]), 3) << "frame " << frame;
+        faintest = std::min(faintest, alphas[0]);
+        brightest = std::max(brightest, alphas[0]);
+    }
+    EXPECT_LE(faintest, 0.02f) << "the wave's bottom, one step of 0.02 from nothing";
+    EXPECT_GE(brightest, 0.98f);
 }
 
 // ---- the page loops ----------------------------------------------------------------------------------

@@ -38,36 +38,53 @@ using scene::Weather;
 constexpr int kPicW = 800, kPicH = 381;
 
 // ---- frame ----------------------------------------------------------------------------------
+// The page draws the frame as two pictures, the top one at (0, 0) and the
+// bottom one at (0, 381). They are painted as one frame the height of the
+// screen and then cut there, so the gold rails, their shading and the wood
+// run on across the join; two frames painted apart each shade their rails
+// along their own height and meet in a step.
+constexpr int kFrameCut = 381;
+
 void Frame(std::vector<Recipe>& out) {
-    // Frame over the page picture: transparent where the picture shows.
-    out.push_back(Picture("gfx/story/top.png", [](Context& ctx) {
-        Canvas c(800, 381);
+    Recipe r;
+    r.name = "gfx/story/frame";
+    r.outputs = {"gfx/story/top.png", "gfx/story/bottom.png"};
+    r.make = [](Context& ctx) {
+        Canvas c(800, 600);
         cairo_t* cr = c.cr;
+        // The page picture's window: round at the top, square at the cut,
+        // where the picture ends and the text board begins.
+        const auto window = [cr] {
+            constexpr double x0 = 24, y0 = 22, x1 = 776, y1 = kFrameCut, rad = 16;
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, x0 + rad, y0 + rad, rad, M_PI, 1.5 * M_PI);
+            cairo_arc(cr, x1 - rad, y0 + rad, rad, 1.5 * M_PI, 2 * M_PI);
+            cairo_line_to(cr, x1, y1);
+            cairo_line_to(cr, x0, y1);
+            cairo_close_path(cr);
+        };
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_rectangle(cr, 0, 0, 800, 381);
-        RoundRect(cr, 24, 22, 752, 381, 16);
+        cairo_rectangle(cr, 0, 0, 800, 600);
+        window();
         cairo_clip(cr);
-        WoodFill(c, 0, 0, 800, 381, pal::wood, ctx.seed);
+        WoodFill(c, 0, 0, 800, 600, pal::wood, ctx.seed);
         cairo_reset_clip(cr);
-        GoldFrame(c, 14, 12, 772, 400, 10, 18);
-        c.ClearRect(24, 381, 752, 10);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        ParchmentSheet(c, 70, kFrameCut + 6, 660, 170, ctx.seed + 1);
+        // One gold band round the picture and the text board together.
+        GoldFrame(c, 14, 12, 772, 565 - 12, 10, 18);
         for (double x : {40.0, 400.0, 760.0}) Stud(cr, x, 8, 5);
-        ctx.Png(c, "gfx/story/top.png");
-    }));
-    out.push_back(Picture("gfx/story/bottom.png", [](Context& ctx) {
-        Canvas c(800, 219);
-        cairo_t* cr = c.cr;
-        WoodFill(c, 0, 0, 800, 219, pal::wood, ctx.seed);
-        ParchmentSheet(c, 70, 6, 660, 170, ctx.seed + 1);
-        GoldFrame(c, 14, -20, 772, 176 + 20 + 8, 10, 18);
-        // Button strip at y 572..592 (191..211 here).
-        RoundRect(cr, 300, 186, 200, 30, 8);
+        // Button strip at y 572..592.
+        RoundRect(cr, 300, 567, 200, 30, 8);
         SetColor(cr, Hex(0x1a1008), 0.9);
         cairo_fill(cr);
-        GoldFrame(c, 300, 186, 200, 30, 2, 8);
-        c.Opaque({0, 0, 0});
-        ctx.Png(c, "gfx/story/bottom.png");
-    }));
+        GoldFrame(c, 300, 567, 200, 30, 2, 8);
+        Canvas bottom = c.Crop(0, kFrameCut, 800, 600 - kFrameCut);
+        bottom.Opaque({0, 0, 0});
+        ctx.Png(c.Crop(0, 0, 800, kFrameCut), "gfx/story/top.png");
+        ctx.Png(bottom, "gfx/story/bottom.png");
+    };
+    out.push_back(r);
 }
 
 // ---- story things -----------------------------------------------------------------------------
