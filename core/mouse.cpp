@@ -69,22 +69,35 @@ bool TMouse::buttonHeld(int button) {
     if (!Counted(button)) return false;
     if (!plat::MouseDown(button)) {
         stale[button] = false;
+        if (button == plat::MOUSE_RIGHT) rightKept = false;
         return false;
     }
     // A press made now is dropped, and so is what it holds.
-    if (leaving()) stale[button] = true;
+    if (leaving() && !keeps(button)) stale[button] = true;
     return !stale[button];
 }
+
+bool TMouse::keeps(int button) const { return button == plat::MOUSE_RIGHT && (hintShown || rightKept); }
 
 int TMouse::buttonPresses(int button) const { return Counted(button) ? presses[button] : 0; }
 
 void TMouse::leavePage() {
     for (int button : {plat::MOUSE_LEFT, plat::MOUSE_RIGHT}) {
-        if (plat::MouseDown(button)) stale[button] = true;
+        if (plat::MouseDown(button) && !keeps(button)) stale[button] = true;
         presses[button] = 0;
     }
     leftDown = 0;
-    rightDown = 0;
+    if (!keeps(plat::MOUSE_RIGHT)) rightDown = 0;
+}
+
+void TMouse::hintUp() {
+    hintShown = true;
+    leavePage();
+}
+
+void TMouse::hintGone() {
+    hintShown = false;
+    rightKept = plat::MouseDown(plat::MOUSE_RIGHT) && !stale[plat::MOUSE_RIGHT];
 }
 
 void TMouse::flush() {
@@ -94,6 +107,7 @@ void TMouse::flush() {
     // The platform forgets its held buttons too; should a button still read
     // as down, it waits for its release like any other left-over hold.
     stale[plat::MOUSE_LEFT] = stale[plat::MOUSE_RIGHT] = true;
+    rightKept = false;
 }
 
 int TMouse::Draw() {

@@ -60,10 +60,20 @@ public:
     // held now stays with the page before.
     void leavePageOnPress();
     bool leaving() const;
-    // The page changed by itself (a hint popping up over the board): what is
-    // held now, and what the live reading counted, stays with the page
-    // before; no press is dropped.
+    // The page changed by itself: what is held now, and what the live
+    // reading counted, stays with the page before; no press is dropped.
     void leavePage();
+    // A hint standing over the board, from its coming up to its closing. The
+    // board's right button turns the held block and a hint takes no right
+    // press, so a right button held under the hint stays held through every
+    // change the hint makes (its coming up, its OK, its fade out, and the
+    // moment after the OK that drops presses), and one held until the hint
+    // has gone stays the board's until let go. The left button and the
+    // presses keep the page rule: a left button held from the drop that
+    // raised the hint never clicks its OK. hintUp leaves the page as
+    // leavePage does, but for the right button.
+    void hintUp();
+    void hintGone();
 
     // The live state of one button (plat::MOUSE_LEFT, plat::MOUSE_RIGHT), for
     // the readers that act on the button itself, not folded by the keyboard
@@ -88,6 +98,11 @@ private:
     int presses[kButtons] = {};
     // Held since before a page change or by a dropped press: up until let go.
     bool stale[kButtons] = {};
+    bool hintShown = false;
+    // Held through a hint that has gone: the board's until let go.
+    bool rightKept = false;
+    // Whether a page change leaves this button's hold alone.
+    bool keeps(int button) const;
     int fetchState();
     int fetchPointer();
     // Takes the presses counted so far and forgets them.

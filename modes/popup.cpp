@@ -17,7 +17,8 @@ int ReadInt(const TTSCFilePtr& file, const std::string& path, const std::string&
 
 }  // namespace
 
-TPopupPtr TPopup::Create(const TTSCFilePtr& file, const TTSCGroupPtr& group) {
+TPopupPtr TPopup::Create(const TTSCFilePtr& file, const TTSCGroupPtr& group, std::string* missingKey) {
+    if (missingKey) missingKey->clear();
     const std::string path = group->KeyPath();
     auto p = std::make_shared<TPopup>();
     try {
@@ -62,7 +63,8 @@ TPopupPtr TPopup::Create(const TTSCFilePtr& file, const TTSCGroupPtr& group) {
             p->iconY = ReadInt(file, path, "IconY");
         }
     } catch (const TSCError& e) {
-        plat::Print("Popup " + path + ": " + e.Text() + "; popup skipped");
+        if (missingKey) *missingKey = e.Text();
+        else plat::Print("Popup " + path + ": " + e.Text() + "; popup skipped");
         return nullptr;
     }
     p->fadingIn = 1;

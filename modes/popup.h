@@ -40,7 +40,11 @@ public:
     // The popup of one top-level group. A group the game cannot show (a
     // missing number key, a picture that does not load, more than 100 lines,
     // a spell kind above 6) gives null and one printed line naming the group.
-    static TPopupPtr Create(const TTSCFilePtr& file, const TTSCGroupPtr& group);
+    // A reader that stops at a group lacking a number key passes missingKey:
+    // such a group then gives null with the configuration's text for the key
+    // there instead of the printed line; for the other refusals it stays
+    // empty.
+    static TPopupPtr Create(const TTSCFilePtr& file, const TTSCGroupPtr& group, std::string* missingKey = nullptr);
     // One frame: fade, OK test, drawing. 1 once the popup has faded out
     // after its OK click (nothing is drawn then), else 0. The caller sets
     // the image font first.

@@ -131,10 +131,27 @@ int TPopupManager::PopupFrame(const TPopupPtr& popup) {
     return 0;
 }
 
+namespace {
+
+// The hint stands over the board for as long as its modal loop runs. A left
+// button still held from the play frame (the drop that raised the hint)
+// must not click the OK the player has not seen yet; a right button held
+// under it goes on turning the block once it has gone.
+class HintOverBoard {
+public:
+    HintOverBoard() : mouse_(mouse) { mouse_->hintUp(); }
+    ~HintOverBoard() { mouse_->hintGone(); }
+    HintOverBoard(const HintOverBoard&) = delete;
+    HintOverBoard& operator=(const HintOverBoard&) = delete;
+
+private:
+    std::shared_ptr<TMouse> mouse_;
+};
+
+}  // namespace
+
 int TPopupManager::ShowPopup(const TPopupPtr& popup) {
-    // A button still held from the play frame (the drop that raised the hint)
-    // must not click the OK the player has not seen yet.
-    mouse->leavePage();
+    const HintOverBoard hint;
     plat::SetImageFont(font);
     globalSnd->play(3);
     for (;;) {

@@ -59,7 +59,9 @@ int TProfileManager::UpdateList() {
     profiles.clear();
     for (const std::string& e : entries) {
         const std::string path = folder + "/" + e;
-        const bool ours = plat::ExtractExt(e) == extension && !plat::StripExt(e).empty();
+        // A player's name is the file's name less the extension, so ".dat"
+        // is the player with the empty name.
+        const bool ours = plat::ExtractExt(e) == extension;
         if (!ours && plat::FileSize(path) != 0) continue;
         // Read before anything is decided: only a regular file reads Ok, so
         // an empty FIFO or device is never taken for an empty profile.

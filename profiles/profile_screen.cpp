@@ -28,6 +28,10 @@ TTextPtr MakeText(const std::string& text, float x, float y, const TFontPtr& fon
 
 int ProfileCount() { return profile->Count(); }
 std::string CurrentName() { return profile->CurrentName(); }
+// The current player, or none.
+std::optional<std::string> Playing() {
+    return profile->current ? std::optional<std::string>(profile->CurrentName()) : std::nullopt;
+}
 bool Listed(const std::string& name) {
     const std::vector<std::string> names = profile->GetProfilesList();
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -85,7 +89,7 @@ void TProfileLoader::Open(int startState) {
     UpdateList();
     state = startState;
     if (startState != kFirstNamePage) selectedName = CurrentName();
-    openingName = CurrentName();
+    openingName = Playing();
     loadedName = openingName;
     listChanged = false;
 }
@@ -221,7 +225,7 @@ bool TProfileLoader::CreateAndPlay(const std::string& name, bool select) {
     if (select) profile->SelectProfile(name);
     LoadProfile();
     options->SaveOptionsOnly();
-    loadedName = CurrentName();
+    loadedName = Playing();
     listChanged = true;
     return true;
 }
@@ -232,11 +236,11 @@ bool TProfileLoader::CreateAndPlay(const std::string& name, bool select) {
 // as after any delete of the current player. The progress in memory and the
 // options' last player are made to match whoever that is.
 void TProfileLoader::BackToOpeningPlayer() {
-    if (!openingName.empty()) profile->SelectProfile(openingName);
+    if (openingName) profile->SelectProfile(*openingName);
     else if (ProfileCount() > 0) profile->SelectProfile(profile->GetProfilesList().front());
-    if (CurrentName() != loadedName) {
+    if (Playing() != loadedName) {
         LoadProfile();
-        loadedName = CurrentName();
+        loadedName = Playing();
     }
     if (listChanged) options->SaveOptionsOnly();
 }
@@ -291,10 +295,10 @@ void TProfileLoader::RenamePage() {
 void TProfileLoader::KeepPlaying(const std::string& playing) { profile->SelectProfile(playing); }
 
 // The names this screen holds follow the file.
-void TProfileLoader::PlayerMoved(const std::string& from, const std::string& to) {
+void TProfileLoader::PlayerMoved(const std::string& from, const std::optional<std::string>& to) {
     if (Listed(from)) return;  // the file could not be moved or deleted
     listChanged = true;
-    for (std::string* held : {&openingName, &loadedName})
+    for (std::optional<std::string>* held : {&openingName, &loadedName})
         if (*held == from) *held = to;
 }
 
@@ -310,7 +314,7 @@ void TProfileLoader::DeletePage() {
         // deleted, the first listed one does.
         KeepPlaying(playing);
         selectedName = CurrentName();
-        PlayerMoved(gone, "");
+        PlayerMoved(gone, std::nullopt);
     } else if (answer == 2) {
         state = kListPage;
     }

@@ -8,6 +8,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include "platform/image.h"
@@ -42,10 +43,11 @@ public:
     int nameExists = 0;
     int maxNameLength = 10;
     // The player current when the screen opened, whom Cancel brings back
-    // (under a new name if renamed here; empty once deleted), and the
-    // player whose progress is in memory.
-    std::string openingName;
-    std::string loadedName;
+    // (under a new name if renamed here; none once deleted), and the
+    // player whose progress is in memory. None is not the empty name: a
+    // player's file may be called ".dat".
+    std::optional<std::string> openingName;
+    std::optional<std::string> loadedName;
     // Set once a player was made, renamed or deleted here.
     bool listChanged = false;
     float fadeAlpha = 0.0f;
@@ -102,8 +104,8 @@ private:
     // The player who played before a rename or delete is current again
     // (while still listed).
     void KeepPlaying(const std::string& playing);
-    // A player renamed (to) or deleted (to empty) on this screen.
-    void PlayerMoved(const std::string& from, const std::string& to);
+    // A player renamed (to) or deleted (to none) on this screen.
+    void PlayerMoved(const std::string& from, const std::optional<std::string>& to);
     void CentreNameText();
     // Reads ok/Return (1) and cancel/Escape (2, winning) for pages 2-4.
     int OkCancelAnswer();

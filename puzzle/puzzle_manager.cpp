@@ -72,15 +72,21 @@ int TPuzzleManager::Load(const std::string& fileName) {
         }
         if (auto groups = GetTSCGroupList(popups, "")) {
             for (const TTSCGroupPtr& group : *groups) {
-                float levelNumber = 0;
+                // The file is read up to a group that lacks a number key
+                // (its level number, or one of its popup's): the popups
+                // before it are shown, none after it. One the game cannot
+                // show is skipped.
+                std::string missing;
                 try {
-                    levelNumber = GetTSCNumberKey(popups, group->KeyPath(), "Level", 0);
+                    if (GetTSCNumberKey(popups, group->KeyPath(), "Level", 0) != 1.0f) continue;
+                    if (TPopupPtr p = TPopup::Create(popups, group, &missing)) introPopups.push_back(p);
                 } catch (const TSCError& e) {
-                    plat::Print("Popup " + group->KeyPath() + ": " + e.Text() + "; popup skipped");
-                    continue;
+                    missing = e.Text();
                 }
-                if (levelNumber != 1.0f) continue;
-                if (TPopupPtr p = TPopup::Create(popups, group)) introPopups.push_back(p);
+                if (missing.empty()) continue;
+                plat::Print(std::string("Puzzle popups ") + kPopupMember + ": " + missing +
+                            "; the popups from there on are not read");
+                break;
             }
         }
     }

@@ -474,6 +474,85 @@ TEST_F(MouseTest, APressDroppedAfterAPageChangeHoldsNothingAfterwards) {
     EXPECT_EQ(mouse->rightDown, 0) << "the right button is still the dropped press's";
 }
 
+// A hint over the board takes no right press: the right button held under
+// it stays held through every change the hint makes, and back on the board
+// for as long as the hold lasts, inside the moment after the OK that drops
+// presses and past it. The left button held from before stays with the page
+// before, and presses keep the page rule.
+TEST_F(MouseTest, UnderAHintOnlyTheRightButtonsHoldLastsThroughItsChanges) {
+    const auto okClick = [] {
+        pt::ClickMouse(kLeft);
+        mouse->fetchFor(TMouse::Phase::kShown);
+        mouse->leavePageOnPress();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;  // under the hint, the right button held
+    } cases[] = {
+        {"the hint coming up", [] {}},
+        {"a click on its OK", okClick},
+        {"its fade out", [] { mouse->fetchFor(TMouse::Phase::kOut); }},
+        {"its OK, then its fade out inside the OK's moment",
+         [=] {
+             okClick();
+             pt::AdvanceTime(100);
+             mouse->fetchFor(TMouse::Phase::kOut);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pt::Reset();
+        mouse = std::make_shared<TMouse>();
+        pt::PressMouse(kLeft);
+        pt::PressMouse(kRight);
+        mouse->fetchFor(TMouse::Phase::kShown);  // the play frame's sample
+        mouse->hintUp();
+        EXPECT_FALSE(mouse->buttonHeld(kLeft)) << "the left button stays with the board";
+        EXPECT_TRUE(mouse->buttonHeld(kRight));
+        pt::ReleaseMouse(kLeft);
+        c.change();
+        EXPECT_TRUE(mouse->buttonHeld(kRight));
+        mouse->hintGone();
+        for (int frame = 0; frame < 30; ++frame) {
+            mouse->fetchFor(TMouse::Phase::kShown);
+            EXPECT_EQ(mouse->rightDown, 1) << frame;
+            EXPECT_TRUE(mouse->rightHeldInFrame()) << frame;
+            pt::AdvanceTime(17);
+        }
+    }
+
+    // Let go after the hint, a right press inside the OK's moment is
+    // dropped and holds nothing, as on any page.
+    pt::Reset();
+    mouse = std::make_shared<TMouse>();
+    pt::PressMouse(kRight);
+    mouse->fetchFor(TMouse::Phase::kShown);
+    mouse->hintUp();
+    okClick();
+    mouse->hintGone();
+    pt::ReleaseMouse(kRight);
+    mouse->fetchFor(TMouse::Phase::kShown);
+    pt::PressMouse(kRight);
+    mouse->fetchFor(TMouse::Phase::kShown);
+    EXPECT_EQ(mouse->rightHit + mouse->rightDown, 0);
+    pt::AdvanceTime(kPageLeaveMs);
+    mouse->fetchFor(TMouse::Phase::kShown);
+    EXPECT_EQ(mouse->rightDown, 0);
+
+    // A hold an earlier page left behind is not given back by a hint.
+    pt::Reset();
+    mouse = std::make_shared<TMouse>();
+    pt::PressMouse(kRight);
+    mouse->fetchFor(TMouse::Phase::kShown);
+    mouse->leavePage();
+    mouse->hintUp();
+    mouse->fetchFor(TMouse::Phase::kShown);
+    EXPECT_EQ(mouse->rightDown, 0);
+    mouse->hintGone();
+    mouse->fetchFor(TMouse::Phase::kShown);
+    EXPECT_EQ(mouse->rightDown, 0);
+}
+
 // The flush forgets at once what the platform and the sample hold: a reader
 // later in the same frame sees nothing held until a new press.
 TEST_F(MouseTest, AFlushLeavesNothingHeldOrPressedUntilANewPress) {

@@ -289,6 +289,68 @@ TEST_F(QuestLoopTest, EscapeDuringAPopupNeverPausesLater) {
     EXPECT_EQ(play.menuRequested, 1);
 }
 
+// The right button turns the block and a hint takes no right press: held
+// through a hint, past the left click on its OK, it turns the block on once
+// the hint has gone, a quarter every 15 frames as with no hint at all. The
+// hint stops the board, so a quarter begun in the frame that raised it has
+// 14 frames left afterwards.
+TEST_F(QuestLoopTest, ARightButtonHeldThroughAHintTurnsTheBlockOnAfterIt) {
+    WritePopups(PopupGroup("Begin", 0, "BEGIN_LEVEL"));
+    const struct {
+        const char* name;
+        int pressedAt;  // hint frame the right press comes with; -1 the play frame that raises the hint
+        std::vector<int> starts;
+    } cases[] = {
+        {"pressed with the play frame that raises the hint", -1, {14, 29}},
+        {"pressed as the hint comes up", 0, {0, 15, 30}},
+        {"pressed while the hint stands", 14, {0, 15, 30}},
+    };
+    // Delta 1 for the turn, as in the turning cases without a hint.
+    deltaTime->SetFPS(62.5f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUpLevel(0);
+        play = TQuestPlay{};
+        play.Start(0);
+        // Up to the frame whose board reaches full strength and shows the hint.
+        while (board->alpha + 0.05f < 1.0f) play.Frame();
+        Deal({1, 2, 1});
+        const auto dealt = blocks->heldBlock;
+        const int boardX = board->originX + 2 * board->cellSize + 5, boardY = board->originY + 2 * board->cellSize + 5;
+        plat::testing::SetMouse(boardX, boardY);
+        int hintFrames = 0;
+        bool okClicked = false;
+        OnFlip([&](int) {
+            if (popupManager->events->IsEmpty()) return;  // the hint is up only while its event stands
+            if (hintFrames == c.pressedAt) plat::testing::PressMouse(plat::MOUSE_RIGHT);
+            if (++hintFrames == 24) {
+                const TPopupPtr hint = popupManager->popups->First();
+                plat::testing::SetMouse(hint->buttonX + 10, hint->buttonY + 10);
+                plat::testing::ClickMouse(plat::MOUSE_LEFT);
+                okClicked = true;
+            } else if (okClicked) {
+                plat::testing::SetMouse(boardX, boardY);
+            }
+        });
+        if (c.pressedAt < 0) plat::testing::PressMouse(plat::MOUSE_RIGHT);
+        ASSERT_EQ(play.Frame(), TQuestPlay::kGoOn);
+        OnFlip(nullptr);
+        ASSERT_TRUE(okClicked) << "the hint came up in that frame and was closed by its OK";
+        ASSERT_TRUE(popupManager->popups->IsEmpty());
+        std::vector<int> starts;
+        for (int n = 0; n < 40; ++n) {
+            const bool resting = blocks->targetRotation == blocks->curRotation;
+            play.Frame();
+            if (resting && blocks->targetRotation != blocks->curRotation) starts.push_back(n);
+        }
+        plat::testing::ReleaseMouse(plat::MOUSE_RIGHT);
+        EXPECT_EQ(starts, c.starts);
+        EXPECT_EQ(blocks->heldBlock, dealt) << "nothing was dropped";
+        plat::testing::AdvanceTime(kPageLeaveMs);
+    }
+    deltaTime->SetFPS(60.0f);
+}
+
 TEST_F(QuestLoopTest, ATerminateRequestSetsQuitAndEndsTheProgram) {
     Begin(0);
     // The request is seen after the frame's flip.

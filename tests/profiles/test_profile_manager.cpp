@@ -203,6 +203,49 @@ TEST_F(ProfileManager, AnotherPortalsProfileCanBeNeitherSelectedDeletedNorRename
     EXPECT_EQ(profile->CurrentName(), "anna");
 }
 
+// A player's name is the file's name less the extension: ".dat" is the
+// player with the empty name, listed (first, for "." sorts before any letter
+// or digit), chosen, renamed and deleted like any other. An empty one is
+// deleted like any empty file, and one of another portal left alone.
+TEST_F(ProfileManager, TheFileDotDatIsThePlayerWithTheEmptyName) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> listed;
+        int fileType;  // of ".dat" after the listing: 0 none, 1 a file
+    } cases[] = {
+        {"this portal's", ScrambleProfileText(Text("Velmora", "\tlevel=4.00000000\n")), {"", "anna"}, 1},
+        {"empty", "", {"anna"}, 0},
+        {"another portal's", ScrambleProfileText(Text("Elsewhere")), {"anna"}, 1},
+    };
+    WriteProfile("anna", Text("Velmora"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(plat::SaveText(PathOf(""), c.bytes));
+        profile->UpdateList();
+        EXPECT_EQ(profile->GetProfilesList(), c.listed);
+        EXPECT_EQ(plat::FileType(PathOf("")), c.fileType);
+        EXPECT_EQ(Bytes(PathOf("")), c.bytes) << "never written over";
+    }
+
+    ASSERT_TRUE(plat::SaveText(PathOf(""), cases[0].bytes));
+    profile->UpdateList();
+    EXPECT_EQ(profile->CurrentName(), "");
+    EXPECT_EQ(profile->GetNumber("level"), 4);
+    ASSERT_EQ(profile->SelectProfile("anna"), 1);
+    EXPECT_EQ(profile->SelectProfile(""), 1);
+    EXPECT_EQ(profile->GetNumber("level"), 4);
+    EXPECT_EQ(profile->NewProfile(""), -1) << "listed already";
+    EXPECT_EQ(profile->RenameProfile("", "bob"), 1);
+    EXPECT_EQ(Bytes(PathOf("bob")), cases[0].bytes);
+    EXPECT_EQ(profile->GetProfilesList(), (std::vector<std::string>{"anna", "bob"}));
+    ASSERT_TRUE(plat::RenameFile(PathOf("bob"), PathOf("")));
+    profile->UpdateList();
+    EXPECT_EQ(profile->DeleteProfile(""), 1);
+    EXPECT_EQ(plat::FileType(PathOf("")), 0);
+    EXPECT_EQ(profile->GetProfilesList(), (std::vector<std::string>{"anna"}));
+}
+
 TEST_F(ProfileManager, OnlySavedValuesOutliveAListing) {
     WriteProfile("anna", Text("Velmora"));
     profile->UpdateList();

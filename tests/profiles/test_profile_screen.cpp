@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <stdexcept>
 
 #include "screen_fixture.h"
@@ -322,6 +323,55 @@ TEST_F(ProfileScreen, CancelBringsBackThePlayerOfTheOpeningOrTheFirstWhenTheyAre
         std::string opts;
         ASSERT_TRUE(plat::LoadText(dir_ + "/data/options.tsc", opts));
         EXPECT_NE(opts.find("lastProfile=\"" + std::string(c.playing) + "\""), std::string::npos) << opts;
+    }
+}
+
+// The player whose file is ".dat" has the empty name, which is no "no
+// player": the screen plays them on Cancel and OK, and takes them over when
+// the one who played is deleted, each time with their own progress. "-ed"
+// is listed before them, its file's name sorting before ".dat".
+TEST_F(ProfileScreen, ThePlayerWithTheEmptyNameIsChosenAndPlayedLikeAnyOther) {
+    const auto deleteTheHighlighted = [] {
+        Click(kDeleteX, kLowY);
+        Key(13);
+        ASSERT_EQ(profileLoader->state, 1);
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> players;  // in the list's order
+        const char* opening;
+        std::function<void()> act;         // on the list, before the closing button
+        int button;
+        const char* playing;
+    } cases[] = {
+        {"Cancel after another player was highlighted", {"-ed", "", "bob"}, "",
+         [] {
+             Click(400, RowY(0));
+             ASSERT_EQ(profileLoader->selectedName, "-ed");
+         },
+         kCancelX, ""},
+        {"OK on the highlight", {"-ed", "", "bob"}, "", [] {}, kOkX, ""},
+        {"Cancel after the one who played was deleted", {"", "bob"}, "bob", deleteTheHighlighted, kCancelX, ""},
+        {"OK after the one who played was deleted", {"", "bob"}, "bob", deleteTheHighlighted, kOkX, ""},
+    };
+    const std::map<std::string, int> progress = {{"", 2}, {"-ed", 3}, {"bob", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& n : profile->GetProfilesList()) profile->DeleteProfile(n);
+        for (const std::string& name : c.players) {
+            ASSERT_EQ(CreateNewProfile("made"), 1);
+            profile->SetNumber("gameState", progress.at(name), 1);
+            ASSERT_TRUE(plat::RenameFile(PathOf("made"), PathOf(name)));
+            profile->UpdateList();
+        }
+        ASSERT_EQ(profile->GetProfilesList(), c.players);
+        ASSERT_EQ(profile->SelectProfile(c.opening), 1);
+        LoadProfile();
+        Open(1);
+        c.act();
+        EXPECT_TRUE(Click(c.button, kOkY));
+        EXPECT_EQ(profile->CurrentName(), c.playing);
+        EXPECT_EQ(gameState, progress.at(c.playing)) << "the progress of the one playing";
     }
 }
 

@@ -86,15 +86,54 @@ TEST_F(LevelFile, OnlyTheFirstLevelReadsItsIntroPopupsAndEachLoadStartsWithNone)
     WritePuzzleLevels({{"puzzle-01.tsc", PuzzleLevel("", "3", "2", "0", "1")},
                        {"puzzle-02.tsc", PuzzleLevel("", "3", "2", "0", "1")}});
     puzzle->Load("puzzle-01.tsc");
-    // A group without its level number is skipped, and those after it still read.
-    EXPECT_EQ(puzzle->introPopups.size(), 2u);
+    // A group without its level number ends the reading: "One" before it is
+    // read, "Three" after it is not.
+    EXPECT_EQ(puzzle->introPopups.size(), 1u);
     puzzle->Load("puzzle-01.tsc");
-    EXPECT_EQ(puzzle->introPopups.size(), 2u) << "not piled on the last load's";
+    EXPECT_EQ(puzzle->introPopups.size(), 1u) << "not piled on the last load's";
     puzzle->Load("Puzzle-01.tsc");
     EXPECT_TRUE(puzzle->introPopups.empty()) << "the name is compared with its case";
     puzzle->Load("puzzle-01.tsc");
     puzzle->Load("puzzle-02.tsc");
     EXPECT_TRUE(puzzle->introPopups.empty());
+}
+
+// Between two popups of level 1, a group that lacks a number key ends the
+// reading, whether it is its level number or a key of a level-1 popup; the
+// level still loads, with no message. A popup the game cannot show, or a
+// group of another level, is passed over and the reading goes on.
+TEST_F(LevelFile, TheIntroPopupsStopAtAGroupLackingANumberKey) {
+    const std::string keys =
+        " Image='gfx/info/panel.png' Event='BEGIN_LEVEL' Lines=1 Condition=0 Spell=0 ButtonY=-1 TextY=-1 ";
+    const struct {
+        const char* name;
+        std::string group;
+        std::vector<std::string> lines;  // of the popups read, in file order
+    } cases[] = {
+        {"no level number", "Middle{ X=1 Y=1" + keys + "}", {"before"}},
+        {"a level-1 popup without X", "Middle{ Level=1 Y=1" + keys + "}", {"before"}},
+        {"a level-1 popup without Spell",
+         "Middle{ Level=1 X=1 Y=1 Image='gfx/info/panel.png' Event='E' Lines=0 Condition=0 ButtonY=-1 TextY=-1 }",
+         {"before"}},
+        {"a level-1 popup whose picture does not load",
+         "Middle{ Level=1 X=1 Y=1 Image='gfx/info/none.png' Event='E' Lines=0 Condition=0 Spell=0 ButtonY=-1 "
+         "TextY=-1 }",
+         {"before", "after"}},
+        {"a level-2 group without X", "Middle{ Level=2 Y=1" + keys + "}", {"before", "after"}},
+    };
+    WritePuzzleLevels({{"puzzle-01.tsc", PuzzleLevel("", "3", "2", "0", "1")}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pt::ClearNotifications();
+        WritePopups("Before{ Level=1 X=1 Y=1" + keys + "Line1='before' }\n" + c.group + "\n" +
+                    "After{ Level=1 X=1 Y=1" + keys + "Line1='after' }\n");
+        puzzle->Load("puzzle-01.tsc");
+        std::vector<std::string> lines;
+        for (const TPopupPtr& p : puzzle->introPopups) lines.push_back(p->lines[0]);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(puzzle->width, 3) << "the level itself is read";
+        EXPECT_TRUE(pt::Notifications().empty());
+    }
 }
 
 TEST_F(LevelFile, CreateCutsThePictureRowByRow) {
