@@ -1,15 +1,7 @@
 #include "title/hiscores_screen.h"
 
-#include "platform/graphics.h"
 #include "platform/text.h"
 #include "platform/time.h"
-
-namespace {
-constexpr int kSlots = 10;
-TTextPtr TableText(const std::string& text, float x, float y, const TObjectRef& font) {
-    return CreateText(text, CreateDim(x, y, 0, 0, 0, 1, 1, 0), font, 1.0f, 0, 0, 0);
-}
-}  // namespace
 
 THiscoresScreen::THiscoresScreen() {
     font = fonts[1];
@@ -29,20 +21,6 @@ THiscoresScreen::THiscoresScreen() {
     offsetX2 = plat::TruncToInt(frame->dim->Left() + 70.0f);
     offsetX3 = plat::TruncToInt(frame->dim->Right());
 
-    // The heading row lies in the frame's top band, above line 0; the column
-    // words sit on the columns the rows use.
-    const TObjectRef small = fonts[0];
-    const float headY = static_cast<float>(offsetY - 23);
-    headings[0] = TableText("rank", static_cast<float>(offsetX1), headY, small);
-    headings[1] = TableText("name", static_cast<float>(offsetX2), headY, small);
-    headings[2] = TableText("score", 0, headY, small);
-    headings[2]->dim->x = static_cast<float>(offsetX3) - headings[2]->Width();
-    for (int i = 0; i < kSlots; ++i)
-        slotNumbers[static_cast<size_t>(i)] =
-            TableText(std::to_string(i + 1), static_cast<float>(offsetX1), static_cast<float>(offsetY + spaceY * i), font);
-    emptyTexts[0] = TableText("no scores yet", 0, static_cast<float>(offsetY + spaceY * 4), font);
-    emptyTexts[1] = TableText("finish a game to write the first", 0, static_cast<float>(offsetY + spaceY * 5), small);
-    for (const TTextPtr& t : emptyTexts) t->dim->x = 400.0f - t->Width() / 2.0f;
 }
 
 int THiscoresScreen::Load(const std::vector<TScorePtr>& entries) {
@@ -84,55 +62,8 @@ int THiscoresScreen::NextStage() {
 
 int THiscoresScreen::Draw() {
     frame->Draw();
-    DrawTable();
     for (const THiscoresTextPtr& row : rows) row->Draw();
     titles[static_cast<size_t>(stage - 1)]->Draw();
     return 0;
 }
 
-// Bands and rules under the ten lines, the column headings, and the places
-// still free: a table of one row, or none, still reads as a table of ten.
-int THiscoresScreen::DrawTable() {
-    const float fade = frame ? frame->alpha : 1.0f;
-    // Bands and rules run as far as the heading strip's rule, from the
-    // frame's inner gold line on one side to the other (24 px outside the
-    // columns), so every stripe ends where the rulings do.
-    const float left = static_cast<float>(offsetX1 - 24), width = static_cast<float>(offsetX3 - offsetX1 + 48);
-    // A line's letters take rows 6..28 of its 45 and its rule runs on row
-    // 40. A band fills its line from the rule above to its own rule, flush
-    // with both, so stripes and rules read as one ruling; line 0's rule above
-    // is the heading strip's, drawn with the frame's head, which also carries
-    // this tint from under that rule down to line 0's row 2.
-    for (int i = 0; i < kSlots; ++i) {
-        const float top = static_cast<float>(offsetY + spaceY * i);
-        const float rule = top + 40;
-        if (i % 2 == 0) {
-            const float above = i == 0 ? top + 2 : top - static_cast<float>(spaceY) + 41;
-            plat::SetColor(120, 110, 210);
-            plat::SetAlpha(0.13f * fade);
-            plat::DrawRect(left, above, width, rule - above);
-        }
-        plat::SetColor(214, 170, 90);
-        plat::SetAlpha(0.3f * fade);
-        plat::DrawRect(left, rule, width, 1);
-    }
-    plat::SetColor(236, 206, 140);
-    for (const TTextPtr& t : headings) {
-        t->alpha = fade;
-        t->Draw();
-    }
-    plat::SetColor(255, 255, 255);
-    for (size_t i = rows.size(); i < slotNumbers.size(); ++i) {
-        slotNumbers[i]->alpha = 0.3f * fade;
-        slotNumbers[i]->Draw();
-    }
-    if (rows.empty()) {
-        for (const TTextPtr& t : emptyTexts) {
-            t->alpha = fade;
-            t->Draw();
-        }
-    }
-    plat::SetColor(255, 255, 255);
-    plat::SetAlpha(1.0f);
-    return 0;
-}

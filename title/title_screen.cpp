@@ -219,11 +219,10 @@ void TTitleScreen::_leaveOnPageTurn(int pageBefore) {
 
 void TTitleScreen::_reactToMenu() {
     // One row a code and the page function that answers it, tried in the
-    // rows' order. The code is the button the player pressed, read once: a
-    // reaction that runs a screen of its own (the hiscores and credits fade
-    // back through the menu window, the gallery's puzzle sizes are a page of
-    // it) leaves the window's code of that screen's last frame, never a
-    // button pressed on this page, so no later row may answer it.
+    // rows' order. The window's code is read again for each row: a reaction
+    // that runs a screen which fades back through the menu window (the
+    // hiscores, the credits) may leave a code clicked in that fade, and the
+    // rows after its own answer it in this same frame.
     using React = void (TTitleScreen::*)(int);
     static const struct {
         int code;
@@ -254,10 +253,8 @@ void TTitleScreen::_reactToMenu() {
         {kCodeQuitYes, &TTitleScreen::_onQuitPage},
         {kCodeQuitNo, &TTitleScreen::_onQuitPage},
     };
-    const int code = MenuCode();
-    if (code == 0) return;
     for (const auto& row : kRows)
-        if (code == row.code) (this->*row.react)(row.code);
+        if (MenuCode() == row.code) (this->*row.react)(row.code);
 }
 
 void TTitleScreen::_onMainPage(int code) {

@@ -868,6 +868,13 @@ TEST_F(ArtLayout, NameDialogStandsOnTheOptionsWindowsPanel) {
 }
 
 // ---- hiscores --------------------------------------------------------------------------------------
+auto HiscoreEntry(const std::string& name, int score) {
+    auto e = std::make_shared<TScore>();
+    e->name = name;
+    e->score = score;
+    return e;
+}
+
 // Letters a bitmap-font text drew on the row whose top is y.
 std::vector<pt::DrawCall> LettersOnRow(float y) {
     std::vector<pt::DrawCall> out;
@@ -876,220 +883,172 @@ std::vector<pt::DrawCall> LettersOnRow(float y) {
     return out;
 }
 
-// The table reads as one with one row, with none, and with a name as long as
-// a hiscore file can hold: headings over the columns, a rule under each of
-// the ten lines, the free places numbered, and the long name stopping short
-// of its score.
-TEST_F(ArtLayout, HiscoreTableReadsAsATable) {
-    THiscoresScreen screen;
-    const float headY = static_cast<float>(offsetY - 23);
-    struct Case {
-        const char* what;
-        std::vector<TScorePtr> entries;
-    };
-    auto entry = [](const std::string& name, int score) {
-        auto e = std::make_shared<TScore>();
-        e->name = name;
-        e->score = score;
-        return e;
-    };
-    const Case cases[] = {
-        {"empty", {}},
-        {"one row", {entry("ada", 24000)}},
-        {"a thirty-letter name", {entry(std::string(30, 'm'), 123456)}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        screen.Load(c.entries);
-        for (const THiscoresTextPtr& row : screen.rows) {  // typed out in full
-            row->placeText->text = row->placeString;
-            row->nameText->text = row->nameString;
-            row->scoreText->text = row->scoreString;
-        }
-        pt::ClearDrawCalls();
-        screen.Draw();
-        EXPECT_GE(LettersOnRow(headY).size(), 13u) << "rank, name and score over the columns";
-        int rules = 0;
-        for (const pt::DrawCall& d : pt::DrawCalls())
-            if (d.kind == pt::DrawCall::RECT && d.h <= 2 && d.w > 400) ++rules;
-        EXPECT_EQ(rules, 10) << "a rule under each line";
-        for (size_t i = c.entries.size(); i < 10; ++i) {
-            const auto letters = LettersOnRow(static_cast<float>(offsetY + spaceY * static_cast<int>(i)));
-            EXPECT_TRUE(std::any_of(letters.begin(), letters.end(),
-                                    [](const pt::DrawCall& d) { return d.x == static_cast<float>(offsetX1); }))
-                << "place " << i + 1 << " is numbered";
-        }
-        if (c.entries.empty()) {
-            EXPECT_GE(LettersOnRow(static_cast<float>(offsetY + spaceY * 4)).size(), 10u) << "it says it is empty";
-        }
-        for (const THiscoresTextPtr& row : screen.rows) {
-            const float scoreLeft = row->scoreText->dim->x;
-            for (const pt::DrawCall& d : LettersOnRow(row->nameText->dim->y)) {
-                if (d.x >= scoreLeft) continue;  // the score's own digits
-                float right = d.x;
-                for (size_t k = 0; k + 1 < d.xy.size(); k += 2) right = std::max(right, d.xy[k]);
-                EXPECT_LT(right, scoreLeft - 8) << "a letter of the name ends at x " << right;
-            }
-        }
+// Loads the entries and shows every row typed out in full.
+void LoadTyped(THiscoresScreen& screen, const std::vector<TScorePtr>& entries) {
+    screen.Load(entries);
+    for (const THiscoresTextPtr& row : screen.rows) {
+        row->placeText->text = row->placeString;
+        row->nameText->text = row->nameString;
+        row->scoreText->text = row->scoreString;
     }
 }
 
-// The stripes and the rulings make one table: each band fills its line from
-// the ruling above (the heading strip's rule, in the frame's head, for line
-// 0) to its own rule, flush with both, and runs exactly as far as they do;
-// every line, the first too, is as tall as the others; and under the last
-// rule the frame's foot begins at once.
-TEST_F(ArtLayout, HiscoreStripesRunFromRuleToRule) {
-    THiscoresScreen screen;
-    screen.Load({});
-    pt::ClearDrawCalls();
-    screen.Draw();
-    // The heading strip's rule: the gold row running across the frame's head
-    // piece, read from its picture and placed where the frame drew it.
-    const TSliceImagePtr head = screen.frame->GetImage(1);
-    ASSERT_TRUE(head && head->image);
-    Rect headRect{};
-    ASSERT_TRUE(DrawnRect(head->image, headRect)) << "the frame's head was drawn";
-    const plat::PixmapPtr headPixels = Pixels("gfx/ramka/dialog-gora.png");
-    ASSERT_TRUE(headPixels);
-    float headingRuleBottom = -1;
-    for (int y = headPixels->height - 1; y >= 0 && headingRuleBottom < 0; --y) {
-        int gold = 0;
-        for (int x = 0; x < headPixels->width; ++x) gold += Gilt(headPixels, x, y);
-        if (gold == headPixels->width)
-            headingRuleBottom = headRect.y0 + static_cast<float>(y + 1) *
-                                                  (headRect.y1 - headRect.y0) / static_cast<float>(headPixels->height);
+// The letters of the hiscore lettering the record holds, as drawn.
+std::vector<pt::DrawCall> HiscoreLetters() {
+    std::vector<pt::DrawCall> out;
+    for (const pt::DrawCall& c : pt::DrawCalls())
+        for (const TLetterPtr& l : *fonts[1]->letters)
+            if (c.kind == pt::DrawCall::IMAGE && l->image && c.image == l->image.get()) out.push_back(c);
+    return out;
+}
+
+// The hiscore frame as the player sees it: the pixel of the piece the last
+// draw put over a screen point, 0 where none is.
+class DrawnFrame {
+public:
+    explicit DrawnFrame(const TImageFramePtr& frame) {
+        const char* files[9] = {"lg", "gora", "pg", "lewo", "prawo", "ld", "dol", "pd", "srodek"};
+        for (int placement = 0; placement < 9; ++placement) {
+            const TSliceImagePtr piece = frame->GetImage(placement);
+            Piece p{{}, plat::LoadPixmap(std::string("gfx/ramka/dialog-") + files[placement] + ".png")};
+            if (piece && piece->image && p.pixels && DrawnRect(piece->image, p.drawn)) pieces_.push_back(p);
+        }
     }
-    ASSERT_GT(headingRuleBottom, 0) << "a gold rule across the frame's head";
-    const int ruleRow = static_cast<int>(std::lround((headingRuleBottom - headRect.y0) /
-                                                     (headRect.y1 - headRect.y0) *
-                                                     static_cast<float>(headPixels->height))) - 1;
-    // Where that rule runs out in the two corner pieces beside the head.
-    auto ruleEnd = [&](int placement, const char* file, bool leftward) {
-        const TSliceImagePtr corner = screen.frame->GetImage(placement);
-        const plat::PixmapPtr pixels = Pixels(file);
-        Rect drawn{};
-        if (!corner || !corner->image || !pixels || !DrawnRect(corner->image, drawn)) return -1.0f;
-        int x = leftward ? pixels->width - 1 : 0;
-        const int step = leftward ? -1 : 1;
-        while (x + step >= 0 && x + step < pixels->width && Gilt(pixels, x + step, ruleRow)) x += step;
-        return drawn.x0 + static_cast<float>(leftward ? x : x + 1);
-    };
-    const float headingLeft = ruleEnd(0, "gfx/ramka/dialog-lg.png", true);
-    const float headingRight = ruleEnd(2, "gfx/ramka/dialog-pg.png", false);
-    ASSERT_GT(headingLeft, 0);
-    ASSERT_GT(headingRight, headingLeft);
-    // The frame's top row of pieces as the player sees it: the pixel of the
-    // piece drawn over a screen point, 0 where none is.
-    struct Piece {
-        Rect drawn;
-        plat::PixmapPtr pixels;
-    };
-    std::vector<Piece> topRow;
-    for (const auto& [placement, file] : {std::pair{0, "gfx/ramka/dialog-lg.png"}, std::pair{1, "gfx/ramka/dialog-gora.png"},
-                                          std::pair{2, "gfx/ramka/dialog-pg.png"}}) {
-        const TSliceImagePtr piece = screen.frame->GetImage(placement);
-        Piece p{{}, Pixels(file)};
-        ASSERT_TRUE(piece && piece->image && p.pixels && DrawnRect(piece->image, p.drawn)) << file;
-        topRow.push_back(p);
-    }
-    auto framePixel = [&](float x, float y) -> uint32_t {
-        for (const Piece& p : topRow) {
+    size_t Pieces() const { return pieces_.size(); }
+    uint32_t At(float x, float y) const {
+        for (const Piece& p : pieces_) {
             if (x < p.drawn.x0 || x >= p.drawn.x1 || y < p.drawn.y0 || y >= p.drawn.y1) continue;
             const int px = static_cast<int>((x - p.drawn.x0) * p.pixels->width / (p.drawn.x1 - p.drawn.x0));
             const int py = static_cast<int>((y - p.drawn.y0) * p.pixels->height / (p.drawn.y1 - p.drawn.y0));
             return plat::ReadPixel(p.pixels, px, py);
         }
         return 0;
-    };
-    // A band's tint laid over a frame pixel, as the screen lays it.
-    auto tinted = [](uint32_t under, const pt::DrawCall& band) {
-        const double a = (under >> 24) / 255.0, t = band.alpha, out = t + (1 - t) * a;
-        auto ch = [&](int shift, int tint) {
-            return static_cast<int>(std::lround((t * tint + (1 - t) * a * ((under >> shift) & 255)) / out));
-        };
-        return std::array<int, 4>{static_cast<int>(std::lround(out * 255)), ch(16, band.r), ch(8, band.g),
-                                  ch(0, band.b)};
-    };
-    // The rule above a line's band ends on the band's top row, or the
-    // frame's head carries the band's tint from that rule down to where the
-    // drawn band begins (the head hangs over line 0); its own rule starts on
-    // the row after the band.
-    std::vector<pt::DrawCall> bands, rules;
-    for (const pt::DrawCall& d : pt::DrawCalls())
-        if (d.kind == pt::DrawCall::RECT && d.w > 400) (d.h <= 2 ? rules : bands).push_back(d);
-    ASSERT_EQ(rules.size(), 10u);
-    ASSERT_EQ(bands.size(), 5u) << "every other line banded";
-    std::vector<float> rulingBottoms{headingRuleBottom};
-    for (const pt::DrawCall& r : rules) rulingBottoms.push_back(r.y + r.h);
-    for (const pt::DrawCall& b : bands) {
-        float above = -1;  // the bottom of the nearest ruling over the band's top
-        for (float bottom : rulingBottoms)
-            if (bottom <= b.y + 1.0f) above = std::max(above, bottom);
-        bool under = above >= 0;
-        for (float y = above; under && y < b.y - 1.0f; ++y) {
-            int off = 0;
-            for (float x = b.x; x < b.x + b.w; ++x) {
-                const uint32_t seen = framePixel(x + 0.5f, y + 0.5f);
-                const uint32_t below = framePixel(x + 0.5f, b.y + 0.5f);  // the drawn band tints this one
-                const std::array<int, 4> want = tinted(below, b);
-                const std::array<int, 4> got{static_cast<int>(seen >> 24), static_cast<int>((seen >> 16) & 255),
-                                             static_cast<int>((seen >> 8) & 255), static_cast<int>(seen & 255)};
-                for (size_t k = 0; k < 4; ++k)
-                    if (std::abs(got[k] - want[k]) > 3) {
-                        ++off;
-                        break;
-                    }
-            }
-            if (off > 0) {
-                under = false;
-                ADD_FAILURE() << "row " << y << " between the ruling above and the band from y " << b.y << ": " << off
-                              << " pixels lack the band's tint";
-            }
-        }
-        const bool over = std::any_of(rules.begin(), rules.end(),
-                                      [&](const pt::DrawCall& r) { return r.y == b.y + b.h; });
-        EXPECT_TRUE(under) << "the band from y " << b.y << " starts off the ruling above it";
-        EXPECT_TRUE(over) << "the band ending at y " << b.y + b.h << " stops short of its rule";
-        EXPECT_EQ(b.x, rules.front().x) << "the band and the rules start apart";
-        EXPECT_EQ(b.x + b.w, rules.front().x + rules.front().w) << "the band and the rules end apart";
     }
-    // So every line, from the ruling above to its own rule, is one line
-    // pitch less the rule tall.
-    for (size_t i = 0; i < rules.size(); ++i)
-        EXPECT_EQ(rules[i].y - rulingBottoms[i], static_cast<float>(spaceY) - rules[i].h)
-            << "line " << i << " runs from y " << rulingBottoms[i] << " to its rule at " << rules[i].y;
-    // And the rules run as far as the heading strip's.
-    EXPECT_NEAR(rules.front().x, headingLeft, 3.0f) << "the heading rule runs " << headingLeft << ".." << headingRight;
-    EXPECT_NEAR(rules.front().x + rules.front().w, headingRight, 3.0f)
-        << "the heading rule runs " << headingLeft << ".." << headingRight;
-    // Under the tenth line the table ends: from its rule down to the frame's
-    // edge, the frame's foot shows frame, no row of velvet, tinted or not,
-    // that would read as a sliver of an eleventh line with a second rule
-    // under it.
-    const float lastRule = rules.back().y + rules.back().h;
-    for (const pt::DrawCall& b : bands) EXPECT_LE(b.y + b.h, lastRule) << "a band under the tenth line";
-    const TSliceImagePtr foot = screen.frame->GetImage(6);
-    const plat::PixmapPtr footPixels = Pixels("gfx/ramka/dialog-dol.png");
-    Rect footRect{};
-    ASSERT_TRUE(foot && foot->image && footPixels && DrawnRect(foot->image, footRect)) << "the frame's foot was drawn";
-    ASSERT_GT(lastRule, footRect.y0) << "the tenth rule lies over the foot";
-    int velvetRows = 0, solidRows = 0;
-    for (int py = static_cast<int>(lastRule - footRect.y0); py < footPixels->height; ++py) {
-        int velvet = 0, solid = 0;
-        for (int x = 0; x < footPixels->width; ++x) {
-            const uint32_t c = plat::ReadPixel(footPixels, x, py);
-            if ((c >> 24) < 200) continue;  // past the frame's edge, in its shadow
-            ++solid;
-            velvet += (c & 255) > ((c >> 16) & 255) ? 1 : 0;
-        }
-        if (solid == 0) break;
-        ++solidRows;
-        if (velvet > 0 && ++velvetRows <= 3)
-            ADD_FAILURE() << "velvet on screen row " << footRect.y0 + static_cast<float>(py) << " under the tenth rule";
+    // Gold or bronze (a ruling, the frame's plate and step) against the
+    // velvet's blue, on the solid part of the frame.
+    bool Ruled(float x, float y) const {
+        const uint32_t c = At(x + 0.5f, y + 0.5f);
+        return (c >> 24) >= 160 && static_cast<int>((c >> 16) & 255) > static_cast<int>(c & 255) + 10;
     }
-    EXPECT_GT(solidRows, 8) << "the frame's foot under the tenth line";
-    EXPECT_EQ(velvetRows, 0);
+    bool Velvet(float x, float y) const {
+        const uint32_t c = At(x + 0.5f, y + 0.5f);
+        return (c >> 24) >= 200 && (c & 255) > ((c >> 16) & 255);
+    }
+    // Runs of ruled rows down screen column x, from y0 up to y1: first and
+    // last rows of each.
+    std::vector<std::pair<int, int>> Rulings(float x, int y0, int y1) const {
+        std::vector<std::pair<int, int>> runs;
+        for (int y = y0; y < y1; ++y) {
+            if (!Ruled(x, static_cast<float>(y))) continue;
+            if (!runs.empty() && runs.back().second == y - 1) runs.back().second = y;
+            else runs.push_back({y, y});
+        }
+        return runs;
+    }
+
+private:
+    struct Piece {
+        Rect drawn;
+        plat::PixmapPtr pixels;
+    };
+    std::vector<Piece> pieces_;
+};
+
+// The screen draws its frame, the rows and the caption, nothing else, with
+// no row, one, the longest name a player can type next to the longest
+// score, and a name as long as a hiscore file can hold; the player's names
+// end clear of their scores, and a longer name is drawn whole.
+TEST_F(ArtLayout, HiscoreTableReadsAsATable) {
+    THiscoresScreen screen;
+    struct Case {
+        const char* what;
+        std::vector<TScorePtr> entries;
+        bool clearOfScore;
+    };
+    const Case cases[] = {
+        {"empty", {}, true},
+        {"one row", {HiscoreEntry("ada", 24000)}, true},
+        {"ten wide letters and the widest score", {HiscoreEntry(std::string(10, 'm'), 2147483647)}, true},
+        {"a thirty-letter name", {HiscoreEntry(std::string(30, 'm'), 123456)}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadTyped(screen, c.entries);
+        pt::ClearDrawCalls();
+        screen.Draw();
+        const std::vector<pt::DrawCall> letters = HiscoreLetters();
+        const DrawnFrame frame(screen.frame);
+        EXPECT_EQ(frame.Pieces(), 9u);
+        EXPECT_EQ(pt::DrawCalls().size(), 9 + letters.size()) << "the frame's pieces and lettering only";
+        size_t onRows = 0;
+        for (const THiscoresTextPtr& row : screen.rows) {
+            const auto onRow = LettersOnRow(row->nameText->dim->y);
+            onRows += onRow.size();
+            EXPECT_EQ(onRow.size(), row->placeString.size() + row->nameString.size() + row->scoreString.size())
+                << "the row whole";
+            if (!c.clearOfScore) continue;
+            const float scoreLeft = row->scoreText->dim->x;
+            const float nameRight = row->nameText->dim->x + row->nameText->Width();
+            EXPECT_LT(nameRight, scoreLeft - 8) << "the name runs into its score";
+        }
+        EXPECT_EQ(letters.size() - onRows, LettersOnRow(30).size()) << "the caption's letters, and no others";
+        EXPECT_GT(LettersOnRow(30).size(), 0u);
+    }
+}
+
+// The frame carries the table's ruling: down the table, from the inner gold
+// line over line 0 to the one under line 9, eleven rulings 45 rows apart,
+// the same across the table's width; each line's letters stand between its
+// two; every other line lies on a lighter band; and above the first ruling
+// and under the last the frame shows bronze and gold, no velvet that would
+// read as a line without a row.
+TEST_F(ArtLayout, HiscoreStripesRunFromRuleToRule) {
+    THiscoresScreen screen;
+    std::vector<TScorePtr> entries;
+    for (int i = 0; i < 10; ++i) entries.push_back(HiscoreEntry("player" + std::to_string(i), 90000 - 7000 * i));
+    LoadTyped(screen, entries);
+    pt::ClearDrawCalls();
+    screen.Draw();
+    const DrawnFrame frame(screen.frame);
+    ASSERT_EQ(frame.Pieces(), 9u) << "the frame was drawn";
+    const Rect top = [&] {
+        Rect r{};
+        DrawnRect(screen.frame->GetImage(1)->image, r);
+        return r;
+    }();
+    const Rect foot = [&] {
+        Rect r{};
+        DrawnRect(screen.frame->GetImage(6)->image, r);
+        return r;
+    }();
+    const int y0 = static_cast<int>(top.y0), y1 = static_cast<int>(foot.y1);
+    const auto rulings = frame.Rulings(400, y0, y1);
+    ASSERT_EQ(rulings.size(), 11u) << "the top, a rule under each of lines 0 to 8, and the bottom";
+    for (float x : {static_cast<float>(offsetX1) - 20, static_cast<float>(offsetX3) + 20})
+        EXPECT_EQ(frame.Rulings(x, y0, y1), rulings) << "the ruling runs on to x " << x;
+    double lineBlue[10] = {};
+    for (size_t i = 0; i < 10; ++i) {
+        const int from = rulings[i].second + 1, to = rulings[i + 1].first;  // the line's own rows
+        EXPECT_EQ(to - from, spaceY - 1) << "line " << i << " from y " << from << " to " << to;
+        const float rowY = static_cast<float>(offsetY + spaceY * static_cast<int>(i));
+        for (const pt::DrawCall& d : LettersOnRow(rowY)) {
+            const auto ink = quill_test::layout::detail::PlacedInk(d, 64);
+            if (ink.Empty()) continue;
+            EXPECT_GE(ink.y0, from) << "a letter of line " << i << " over the ruling above";
+            EXPECT_LE(ink.y1, to) << "a letter of line " << i << " over its rule";
+        }
+        int n = 0;
+        for (int y = from; y < to; ++y, ++n) lineBlue[i] += frame.At(400.5f, static_cast<float>(y) + 0.5f) & 255;
+        lineBlue[i] /= std::max(1, n);
+    }
+    for (size_t i = 0; i + 1 < 10; i += 2)
+        EXPECT_GT(lineBlue[i], lineBlue[i + 1] + 4) << "line " << i << " on the lighter band";
+    for (float x : {static_cast<float>(offsetX1) - 20, 400.0f, static_cast<float>(offsetX3) + 20}) {
+        for (int y = y0; y < rulings.front().first; ++y)
+            EXPECT_FALSE(frame.Velvet(x, static_cast<float>(y))) << "velvet over the first ruling at " << x << ", " << y;
+        for (int y = rulings.back().second + 1; y < y1; ++y)
+            EXPECT_FALSE(frame.Velvet(x, static_cast<float>(y))) << "velvet under the last ruling at " << x << ", " << y;
+    }
 }
 
 // ---- help pages -------------------------------------------------------------------------------------

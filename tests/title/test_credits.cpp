@@ -88,6 +88,31 @@ TEST_F(Credits, APageDrawsAtTheAlphaItIsGiven) {
     EXPECT_EQ(letters, 3);
 }
 
+// The role titles are fixed texts, kept letter for letter.
+TEST_F(Credits, TheRoleTitlesOfTheSixteenPages) {
+    const char* const kRoles[16] = {
+        "created by",
+        "team leader",
+        "programing",
+        "graphics",
+        "music",
+        "design",
+        "director of production",
+        "associate producer",
+        "story",
+        "qa supervisor",
+        "qa team",
+        "director of digital sales",
+        "director of digital distribution",
+        "business development manager",
+        "special thanks to",
+        "special thanks to",
+    };
+    const auto& list = CreditsList();
+    ASSERT_EQ(list.size(), 16u);
+    for (size_t i = 0; i < list.size(); ++i) EXPECT_STREQ(list[i].role, kRoles[i]) << "page " << i;
+}
+
 TEST_F(Credits, SixteenPagesInTheLetteringsOwnCharacters) {
     const auto& list = CreditsList();
     ASSERT_EQ(list.size(), 16u);

@@ -4,6 +4,13 @@
 #include "title/hiscores_screen.h"
 #include "title_test_util.h"
 
+#include <map>
+#include <set>
+
+#include "ui/frame.h"
+
+namespace pt = plat::testing;
+
 namespace {
 
 class HiscoreRows : public TitleTest {
@@ -118,6 +125,76 @@ TEST_F(HiscoreScreen, RowsOfEachTableInTurnAndOneSignalPerCycle) {
     }
     EXPECT_EQ(screen.rows[0]->nameString, "ea");
     EXPECT_EQ(screen.rows[1]->placeString, "2");
+}
+
+// The screen draws its frame, then the rows, then the caption of the table
+// shown: nothing else, whatever the table holds. A name runs on whole,
+// however long, and one whose first letter the lettering lacks shows in
+// lower case.
+TEST_F(HiscoreScreen, DrawsTheFrameTheRowsAndTheCaptionOnly) {
+    const std::string longName = "W" + std::string(59, 'w');
+    std::vector<TScorePtr> full;
+    for (int i = 0; i < 10; ++i)
+        full.push_back(TScore::Create(i == 2 ? longName : std::string(1, static_cast<char>('a' + i)) + "da",
+                                      90000 - i * 7000, 0, 1, "d", "x"));
+    const struct {
+        const char* what;
+        std::vector<TScorePtr> entries;
+    } kTables[] = {{"an empty table", {}}, {"a full table with a long name", full}};
+
+    for (const auto& table : kTables) {
+        SCOPED_TRACE(table.what);
+        THiscoresScreen screen;
+        screen.Load(table.entries);
+        ASSERT_EQ(screen.rows.size(), table.entries.size());
+        for (const THiscoresTextPtr& row : screen.rows) {  // typed out in full
+            row->placeText->text = row->placeString;
+            row->nameText->text = row->nameString;
+            row->scoreText->text = row->scoreString;
+        }
+        // Pictures for the frame's pieces, which this folder lacks.
+        std::set<const plat::Image*> pieces;
+        for (int placement = 0; placement < 9; ++placement) {
+            const TSliceImagePtr piece = screen.frame->GetImage(placement);
+            ASSERT_TRUE(piece);
+            piece->image = Picture(8, 8, 0xFF302050u);
+            pieces.insert(piece->image.get());
+        }
+        std::map<const plat::Image*, std::string> letters;
+        for (const TLetterPtr& l : *fonts[1]->letters) letters[l->image.get()] = l->character;
+
+        pt::ClearDrawCalls();
+        screen.Draw();
+        enum Part { kFrame, kRows, kCaption } part = kFrame;
+        int frameDraws = 0, captionLetters = 0;
+        std::map<float, std::string> lines;  // by y, the letters drawn there in order
+        for (const pt::DrawCall& c : pt::DrawCalls()) {
+            if (c.kind == pt::DrawCall::IMAGE && pieces.count(c.image)) {
+                EXPECT_EQ(part, kFrame) << "the frame first";
+                ++frameDraws;
+                continue;
+            }
+            if (c.kind != pt::DrawCall::IMAGE || !letters.count(c.image)) {
+                ADD_FAILURE() << "a draw of kind " << c.kind << " at " << c.x << ", " << c.y;
+                continue;
+            }
+            if (c.y == 30.0f) {
+                part = kCaption;
+                ++captionLetters;
+                continue;
+            }
+            EXPECT_NE(part, kCaption) << "the caption last";
+            part = kRows;
+            lines[c.y] += letters[c.image];
+        }
+        EXPECT_EQ(frameDraws, 9);
+        EXPECT_GE(captionLetters, 5) << "the caption of the quest table";
+        std::map<float, std::string> want;
+        for (const THiscoresTextPtr& row : screen.rows)
+            want[row->placeText->dim->y] = row->placeString + row->nameString + row->scoreString;
+        EXPECT_EQ(lines, want);
+    }
+    EXPECT_EQ(THiscoresText::Create(3, longName, 1, fonts[1], fonts[1], 2)->nameString, "w" + longName.substr(1));
 }
 
 }  // namespace

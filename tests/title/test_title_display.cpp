@@ -192,9 +192,6 @@ TEST_F(TitleDisplay, TheQuestTableTyped) {
     const char* names[] = {"Tolvenk", "ada", "brom", "celia", "dorn", "evie", "fenn", "gale"};
     for (int i = 0; i < 8; ++i)
         hiscore->scores.push_back(TScore::Create(names[i], 24000 - i * 2750, 0, 1, "01 Jan 2026", "null"));
-    // The headings' small letters, as the loading screen gives them to the game.
-    fonts[0] = CreateFont(std::string("gfx/fonts/alfabet-maly.png"),
-                          "abcdefghijklmnopqrstuvwxyz,.?-!#$*&@%()<>{}'1234567890", 30.0f, 0);
     THiscoresScreen screen;
     screen.Load(hiscore->GetScores(1, 10));
     plat::PixmapPtr frame;
@@ -224,34 +221,55 @@ TEST_F(TitleDisplay, TheQuestTableTyped) {
     EXPECT_GT(Colours(frame, 172, 100, 400, 30).size(), 10u) << "the first row";
 }
 
-// The time-attack table before anyone has played it, and a table whose one
-// name is as long as a file can hold: both still read as tables.
+// The time-attack table before anyone has played it is the frame and its
+// caption, nothing else; a table whose one name is as long as a file can
+// hold shows that name whole, running on past the score's column.
 TEST_F(TitleDisplay, AnEmptyTableAndALongName) {
-    fonts[0] = CreateFont(std::string("gfx/fonts/alfabet-maly.png"),
-                          "abcdefghijklmnopqrstuvwxyz,.?-!#$*&@%()<>{}'1234567890", 30.0f, 0);
+    const std::string longName(30, 'w');
     const struct {
         const char* file;
         std::vector<TScorePtr> entries;
     } kTables[] = {
         {"title-hiscores-empty.png", {}},
-        {"title-hiscores-long-name.png", {TScore::Create(std::string(30, 'w'), 987654, 0, 3, "01 Jan 2026", "x")}},
+        {"title-hiscores-long-name.png", {TScore::Create(longName, 987654, 0, 3, "01 Jan 2026", "x")}},
     };
     for (const auto& table : kTables) {
+        SCOPED_TRACE(table.file);
         THiscoresScreen screen;
         screen.stage = 3;
         screen.Load(table.entries);
-        for (int call = 0; call < 200 && screen.revealedRows < static_cast<int>(table.entries.size()); ++call) {
+        for (int call = 0; call < 400 && screen.revealedRows < static_cast<int>(table.entries.size()); ++call) {
             for (const THiscoresTextPtr& row : screen.rows) row->lastStep -= 25;
             screen.Update();
         }
-        for (int f = 0; f < 80; ++f) TSpark::UpdateAll();
+        TSpark::destroyAll();
         Begin(titleScreen->hiscoresImage);
         screen.Draw();
         const plat::PixmapPtr frame = plat::GrabPixmap(0, 0, 800, 600);
         plat::Flip(-1);
         Save(frame, table.file);
-        // Lettering in the middle of the table: the notice, or the long name.
-        EXPECT_GT(Colours(frame, 240, 280, 320, 40).size() + Colours(frame, 172, 100, 400, 30).size(), 20u) << table.file;
+        // The same frame and caption with no table at all.
+        Begin(titleScreen->hiscoresImage);
+        screen.frame->Draw();
+        screen.titles[2]->Draw();
+        const plat::PixmapPtr bare = plat::GrabPixmap(0, 0, 800, 600);
+        plat::Flip(-1);
+        int differing = 0, rightOfScore = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                if (plat::ReadPixel(frame, x, y) == plat::ReadPixel(bare, x, y)) continue;
+                ++differing;
+                if (y >= offsetY && y < offsetY + spaceY && x > offsetX3 + 4) ++rightOfScore;
+            }
+        if (table.entries.empty()) {
+            EXPECT_EQ(differing, 0) << "the frame and the caption only";
+            continue;
+        }
+        ASSERT_EQ(screen.rows.size(), 1u);
+        const TTextPtr& name = screen.rows[0]->nameText;
+        ASSERT_EQ(name->text, longName) << "typed out";
+        ASSERT_GT(name->dim->x + name->Width(), offsetX3 + 40) << "a name that runs past the score's column";
+        EXPECT_GT(rightOfScore, 100) << "the name's last letters, right of the score";
     }
 }
 

@@ -621,6 +621,76 @@ TEST_F(TitleLoop, ChoosingHiscoresOrCreditsRestartsTheCycleAtTheCredits) {
     EXPECT_EQ(title->shows[3].first, 'h');
 }
 
+// The hiscores and credits fade back through the menu window, whose buttons
+// take the pointer: a code clicked in the fade's last frame is still the
+// window's when the show returns, and the rows after the show's own answer
+// it in that frame; the rows before it have been passed.
+TEST_F(TitleLoop, ACodeLeftInTheLastFrameOfAShowsFadeBackIsAnsweredByTheRowsAfterItsOwn) {
+    class ShowingTitle : public TTitleScreen {
+    public:
+        std::string shows;
+        int startedAt = -1;  // the flip count when the last show began
+        int showCredits() override { return Begin('c', [this] { return TTitleScreen::showCredits(); }); }
+        int showHiscores(int crossFade) override {
+            return Begin('h', [this, crossFade] { return TTitleScreen::showHiscores(crossFade); });
+        }
+
+    private:
+        int Begin(char kind, const std::function<int()>& show) {
+            shows += kind;
+            startedAt = plat::testing::FlipCount();
+            return show();
+        }
+    };
+    const struct Case {
+        int chosen;  // on the options page: 12 hiscores, 13 credits
+        int left;    // clicked in the last frame of its fade back
+        const char* shows;
+        bool profiles;
+        std::vector<int> pages;
+    } kCases[] = {
+        {12, 13, "hc", false, {0, 1}},  // the credits' row follows the hiscores'
+        {12, 81, "h", false, {0, 1}},
+        {12, 15, "h", false, {0, 1}},   // options: a row before the hiscores'
+        {13, 12, "c", false, {0, 1}},   // hiscores: a row before the credits'
+        {13, 91, "c", false, {0, 1, 0}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.chosen << " then " << c.left);
+        menu.Wire();
+        menu.pages.clear();
+        menu.state = 0;
+        calls.clear();
+        auto title = std::make_shared<ShowingTitle>();
+        title->titleImage = Picture(8, 8, 0xFF203040u);
+        title->creditsImage = Picture(8, 8, 0xFF402010u);
+        titleScreen = title;
+        bool fadingBack = false, left = false;
+        titleLinks.setMenuAlpha = [&, inner = titleLinks.setMenuAlpha](float a) {
+            inner(a);
+            if (a == 0.0f) fadingBack = true;  // the show has left its page
+        };
+        titleLinks.updateMenu = [&, inner = titleLinks.updateMenu] {
+            inner();
+            if (fadingBack && !left && titleScreen->fadeAlpha >= 1.0f) {
+                menu.action = c.left;
+                left = true;
+            }
+        };
+        plat::testing::OnFlip([&](int n) {
+            if (title->startedAt >= 0 && n == title->startedAt + 60)
+                plat::testing::ClickMouse(plat::MOUSE_LEFT);  // leaves the page
+            if (title->startedAt >= 0 && n == title->startedAt + 250) plat::testing::RequestTerminate();
+        });
+        EXPECT_TRUE(Run({15, c.chosen}));
+        plat::testing::OnFlip(nullptr);
+        EXPECT_TRUE(left);
+        EXPECT_EQ(title->shows, c.shows);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "profiles1"), c.left == 81 ? 1 : 0);
+        EXPECT_EQ(Pages(), c.pages);
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -728,18 +728,26 @@ void Menus(std::vector<Recipe>& out) {
             ctx.Png(c, path);
         }));
     }
-    // Nine-tile hiscore frame from one drawing: sides and foot 40 thick, the
-    // head 60, hung above the frame's box (y 121) so that it holds the column
-    // headings (ink y 77..91) over line 0 of the table (y 100). The gold band
-    // keeps to the outer 13 px at the sides, clear of the ten lines inside;
-    // the foot comes up to the last line's rule.
+    // Nine-tile hiscore frame from one drawing, made at the size the hiscore
+    // screen draws it (the box 570 by 406 at x 102, y 121; sides and foot 40
+    // thick, the head 60), so every piece lies unscaled and the table's
+    // ruling stays crisp across the seams. The ruling is the frame's own: the
+    // ten lines of the table (tops at y 100 + 45 i, letters on rows 6..28)
+    // lie between eleven gold rules 45 apart, from y 95 to y 545, every other
+    // line on a lighter band. Above the first rule the head is a bronze
+    // plate and under the last the foot a bronze step: no velvet there that
+    // could read as a line without its row.
     out.push_back([] {
         Recipe r;
         r.name = "gfx/ramka/dialog";
         const char* names[9] = {"lg", "gora", "pg", "lewo", "srodek", "prawo", "ld", "dol", "pd"};
         for (const char* n : names) r.outputs.push_back(std::string("gfx/ramka/dialog-") + n + ".png");
         r.make = [names](Context& ctx) {
-            const int T = 40, H = 60, M = 64, W = 2 * T + M, S = H + M + T;
+            const int T = 40, H = 60, MW = 570, MH = 406, W = 2 * T + MW, S = H + MH + T;
+            constexpr int kTop = 34;          // the first rule: screen y 95
+            constexpr int kPitch = 45, kLines = 10;
+            constexpr int kBottom = kTop + kPitch * kLines;  // the last: screen y 545, the foot's row 18
+            constexpr int kLeft = 16;         // the rules' ends, just inside the inner gold line
             Canvas full(W, S);
             cairo_t* cr = full.cr;
             RoundRect(cr, 5, 5, W - 10, S - 10, 8);
@@ -749,40 +757,46 @@ void Menus(std::vector<Recipe>& out) {
             cairo_set_source(cr, g);
             cairo_fill(cr);
             cairo_pattern_destroy(g);
-            // The heading strip: a lighter velvet band ruled in gold below.
-            // The table's lines are 45 apart, each ruled on its row 40, so
-            // every band runs 44 rows from the rule above to its own; line
-            // 0's rule above is this one, on the row 5 above line 0 (screen
-            // y 95). The screen tints line 0's band only from y 102 on, so
-            // the six rows in between take the same tint here, and the
-            // first band reads as tall as the others.
-            constexpr int kRule = 34, kBandTint = 6;
-            cairo_rectangle(cr, 16, 16, W - 32, kRule - 16);
-            SetColor(cr, Hex(0x3a2e78), 0.55);
+            // The bronze plate over the table and the step under it.
+            auto bronze = [cr](double y0, double y1, double from, double to) {
+                cairo_rectangle(cr, 11, y0, W - 22, y1 - y0);
+                cairo_pattern_t* step = cairo_pattern_create_linear(0, y0, 0, y1);
+                AddStop(step, 0, Darker(pal::goldDeep, from));
+                AddStop(step, 0.5, Darker(pal::goldDeep, (from + to) / 2));
+                AddStop(step, 1, Darker(pal::goldDeep, to));
+                cairo_set_source(cr, step);
+                cairo_fill(cr);
+                cairo_pattern_destroy(step);
+            };
+            bronze(11, kTop, 0.6, 0.3);
+            bronze(kBottom, S - 11, 0.2, 0.6);
+            // A faint run of runes along the plate, and a stud at its middle.
+            Rng rng(std::string("hiscore plate"));
+            for (double x = 40; x < W - 36; x += 22) {
+                if (std::fabs(x - W / 2.0) < 20) continue;
+                cairo_new_path(cr);
+                GlyphPath(cr, F_RUNIC, 0x16A0 + static_cast<uint32_t>(rng.Int(0, 40)), 11, x, (11 + kTop) / 2.0);
+                SetColor(cr, pal::goldLight, 0.35);
+                cairo_fill(cr);
+            }
+            Star(cr, W / 2.0, (11 + kTop) / 2.0, 9, 3, 4, 0);
+            SetColor(cr, pal::gold);
             cairo_fill(cr);
-            cairo_rectangle(cr, 16, kRule + 1, W - 32, kBandTint);
-            SetColor(cr, Hex(0x786ed2), 0.13);  // the screen's band tint
-            cairo_fill(cr);
-            // One whole row, so no gold bleeds into the band under it.
-            cairo_rectangle(cr, 16, kRule, W - 32, 1);
-            SetColor(cr, pal::gold, 0.75);
-            cairo_fill(cr);
-            // The foot: the inner gold line runs on the tenth line's rule
-            // (the foot's row 18, screen y 545), so the two read as one, and
-            // a bronze step fills the foot from there down to the outer
-            // band. The space under the last line is frame, with no velvet
-            // left to read as the start of an eleventh line.
-            constexpr double kFootRule = H + M + 18;
-            cairo_rectangle(cr, 11, kFootRule, W - 22, S - 11 - kFootRule);
-            cairo_pattern_t* step = cairo_pattern_create_linear(0, kFootRule, 0, S - 11);
-            AddStop(step, 0, Darker(pal::goldDeep, 0.2));
-            AddStop(step, 0.5, Darker(pal::goldDeep, 0.45));
-            AddStop(step, 1, Darker(pal::goldDeep, 0.6));
-            cairo_set_source(cr, step);
-            cairo_fill(cr);
-            cairo_pattern_destroy(step);
+            Stud(cr, W / 2.0, (11 + kTop) / 2.0, 3.5);
+            // Lines 0, 2, 4, 6 and 8 on the lighter band, each from the rule
+            // above to its own; then the rules between the lines.
+            for (int i = 0; i < kLines; i += 2) {
+                cairo_rectangle(cr, kLeft, kTop + kPitch * i + 1, W - 2 * kLeft, kPitch - 1);
+                SetColor(cr, Hex(0x786ed2), 0.13);
+                cairo_fill(cr);
+            }
+            for (int i = 1; i < kLines; ++i) {
+                cairo_rectangle(cr, kLeft, kTop + kPitch * i, W - 2 * kLeft, 1);  // one whole row
+                SetColor(cr, Hex(0xd6aa5a), 0.45);
+                cairo_fill(cr);
+            }
             GoldFrame(full, 3, 3, W - 6, S - 6, 8, 8);
-            GoldFrame(full, 14, 14, W - 28, kFootRule + 1.5 - 14, 1.5, 4);
+            GoldFrame(full, 14, kTop - 0.5, W - 28, kBottom - kTop + 2, 1.5, 3);
             for (double x : {9.0, double(W) - 9})
                 for (double y : {9.0, double(S) - 9}) {
                     Star(cr, x, y, 10, 3, 4, M_PI / 4);
@@ -791,8 +805,8 @@ void Menus(std::vector<Recipe>& out) {
                     Stud(cr, x, y, 4.5);
                 }
             full.Shadow(0, 0, 4, {0, 0, 0}, 0.5);
-            const int xs[3] = {0, T, T + M}, ws[3] = {T, M, T};
-            const int ys[3] = {0, H, H + M}, hs[3] = {H, M, T};
+            const int xs[3] = {0, T, T + MW}, ws[3] = {T, MW, T};
+            const int ys[3] = {0, H, H + MH}, hs[3] = {H, MH, T};
             for (int j = 0; j < 3; ++j)
                 for (int i = 0; i < 3; ++i) {
                     Canvas piece = full.Crop(xs[i], ys[j], ws[i], hs[j]);
