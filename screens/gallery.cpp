@@ -84,7 +84,6 @@ int TGallery::loadSlide() {
 int TGallery::Start(int reset) {
     background = backgroundPixmap ? plat::LoadImage(backgroundPixmap, -1) : nullptr;
     titleImage = plat::LoadImage("gfx/fonts/galeria_11.png", -1);
-    emptyNote = plat::LoadImage("gfx/fonts/galeria_empty.png", -1);
     currentSlide = nullptr;
     nextSlide = nullptr;
     alpha = 0.0f;
@@ -103,8 +102,7 @@ int TGallery::Start(int reset) {
     else index = 0;  // no picture to stand on, whatever was held
 
     menu = std::make_shared<TMenu>();
-    // The arrows stand under the frame, clear of its bottom rail (which ends
-    // at y 516, its shadow a few pixels lower) and above Back.
+    // The arrows sit on the plate the frame carries below its window.
     menu->AddItem(CreateImageButton(Arrow(0), At(365, kArrowY), kPrevious, 1.0f, kHoverEnlarge));
     menu->AddItem(CreateImageButton(Arrow(1), At(420, kArrowY), kNext, 1.0f, kHoverEnlarge));
     menu->AddItem(CreateAnimButton(std::string("gfx/fonts/galeria_03.png"), At(100, 500), kWallpaper, 2, 1, 0, 1.0f, -1));
@@ -113,12 +111,6 @@ int TGallery::Start(int reset) {
     // The wallpaper needs a system this platform is not.
     if (VersionInfo->osVersion < 5) {
         if (const TButtonPtr wallpaper = menu->GetItem(kWallpaper)) wallpaper->visible = 0;
-    }
-    // With nothing to step through or play, the arrows and the puzzle offer
-    // nothing: they are not shown, and a press where they stand does nothing.
-    if (images->empty()) {
-        for (int id : {kPrevious, kNext, kPlayPuzzle})
-            if (const TButtonPtr b = menu->GetItem(id)) b->visible = 0;
     }
     return 0;
 }
@@ -156,12 +148,6 @@ int TGallery::Update() {
 }
 
 int TGallery::Draw() {
-    DrawFramed();
-    if (menu) menu->Draw(1.0f);
-    return 0;
-}
-
-int TGallery::DrawFramed() {
     plat::SetBlend(plat::ALPHABLEND);
     plat::SetColor(255, 255, 255);
     plat::SetScale(kSlideScale, kSlideScale);
@@ -179,12 +165,9 @@ int TGallery::DrawFramed() {
     plat::SetAlpha(1);
     if (background) plat::DrawImage(background, 0, 0, 0);
     if (titleImage) plat::DrawImage(titleImage, 347, 8, 0);
-    // A player with nothing revealed yet is told why the frame is empty.
-    if (images->empty() && emptyNote)
-        plat::DrawImage(emptyNote, 400.0f - static_cast<float>(plat::ImageWidth(emptyNote)) / 2.0f,
-                        290.0f - static_cast<float>(plat::ImageHeight(emptyNote)) / 2.0f, 0);
     plat::SetAlpha(1);
     plat::SetScale(1, 1);
+    if (menu) menu->Draw(1.0f);
     return 0;
 }
 
@@ -269,10 +252,10 @@ int TGallery::playPuzzles() {
     while (!chosen && !terminate) {
         mouse->fetchFor(TMouse::Phase::kShown);
         plat::Cls();
-        // The gallery stays behind the window, still cross-fading; its
-        // buttons wait hidden, so the page's own Back is the only one.
+        // The gallery stays behind the window, buttons and all, still
+        // cross-fading; only the page's buttons answer.
         Update();
-        DrawFramed();
+        Draw();
         optionsWindow->Update();
         optionsWindow->Draw();
         mouse->Draw();

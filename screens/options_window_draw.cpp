@@ -1,10 +1,11 @@
 // Drawing the menu window's current page: the body (background, greeting or
 // in-game heading), the page's buttons, and the pictures some pages add.
 //
-// The body (greeting blot and texts, backdrop) and the buttons share the
-// window's alpha. The buttons end their drawing at alpha 1, so what a page
-// draws after them (volume bars, captions, the list mark, the are-you-sure
-// heading) stands at full strength while the body and the buttons fade in.
+// The body (greeting blot, backdrop) and the buttons share the window's
+// alpha; the greeting's texts draw at their own, full strength. Texts and
+// buttons end their drawing at alpha 1, so what a page draws after them
+// (volume bars, captions, the list mark, the are-you-sure heading) stands at
+// full strength while the body and the buttons fade in.
 #include "screens/options_window.h"
 
 #include "core/options.h"
@@ -46,19 +47,10 @@ int TOptionsWindow::Draw() {
         plat::DrawImage(greetingBlot, 400, 150, 0);
         plat::SetScale(1, 1);
         plat::DrawImage(backdrop, bx, by, 0);
-        // The greeting's lines are part of the body: they fade in and out
-        // with the blot and the buttons (the title's idle show fades the
-        // menu out), never standing alone over a vanishing menu.
-        if (greetingName) {
-            greetingName->alpha = alpha;
-            greetingName->Draw();
-        }
-        // "hello" stands centred over the name, on the blot's middle.
-        if (greetingHello) {
-            greetingHello->alpha = alpha;
-            greetingHello->dim->x = 400.0f - greetingHello->Width() / 2.0f;
-            greetingHello->Draw();
-        }
+        // The greeting's lines draw at their own alpha, full strength, while
+        // the body around them fades.
+        if (greetingName) greetingName->Draw();
+        if (greetingHello) greetingHello->Draw();
     };
     switch (state) {
         case kMenuInGame:

@@ -11,6 +11,7 @@
 // Index: helpers · map title row · board selector · runes caption · gallery
 //        buttons · greeting · menu panels · hiscores · lettering
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <array>
@@ -21,6 +22,7 @@
 
 #include "art_test_util.h"
 #include "board/board.h"
+#include "core/prefs.h"
 #include "level/bosses.h"
 #include "level/level.h"
 #include "level/points.h"
@@ -33,6 +35,7 @@
 #include "platform/testing.h"
 #include "pieces/rune.h"
 #include "profiles/profile_links.h"
+#include "profiles/profile_manager.h"
 #include "profiles/profile_screen.h"
 #include "puzzle/puzzle_manager.h"
 #include "ring/ring_game.h"
@@ -40,6 +43,7 @@
 #include "screens/loading.h"
 #include "screens/options_window.h"
 #include "screens/options_window_pages.h"
+#include "screens/slides.h"
 #include "story/tutorial.h"
 #include "title/hiscores_screen.h"
 #include "ui/button_image.h"
@@ -425,7 +429,9 @@ TEST_F(ArtLayout, GalleryButtonLetteringLiesOffTheFrame) {
                 window.y1 = std::max(window.y1, y);
             }
     ASSERT_FALSE(window.Empty());
-    const int midX = (window.x0 + window.x1) / 2, midY = (window.y0 + window.y1) / 2;
+    // The bands are measured a quarter of the way along, clear of the
+    // arrows' plate in the middle of the bottom rail.
+    const int bandX = window.x0 + (window.x1 - window.x0) / 4, midY = (window.y0 + window.y1) / 2;
     // From the window's edge (past a thin dark lip) out to the last warm pixel.
     auto walk = [&](int x, int y, int dx, int dy) {
         int last = -1;
@@ -438,22 +444,20 @@ TEST_F(ArtLayout, GalleryButtonLetteringLiesOffTheFrame) {
         return std::max(0, last);
     };
     Box outer = window;
-    outer.y1 += walk(midX, window.y1, 0, 1);
-    outer.y0 -= walk(midX, window.y0, 0, -1);
+    outer.y1 += walk(bandX, window.y1, 0, 1);
+    outer.y0 -= walk(bandX, window.y0, 0, -1);
     outer.x1 += walk(window.x1, midY, 1, 0);
     outer.x0 -= walk(window.x0, midY, -1, 0);
     ASSERT_GT(outer.y1 - window.y1, 4) << "a frame band below the window";
     ASSERT_GT(outer.x1 - window.x1, 4) << "a frame band right of the window";
 
-    // The strips' and arrows' top-left corners are fixed by the gallery
-    // (gallery.cpp); both looks (normal, under the pointer) of each strip.
+    // The strips' top-left corners are fixed by the gallery (gallery.cpp);
+    // both looks (normal, under the pointer) of each strip. The arrows stand
+    // on the frame by design: GalleryArrowsStandOnTheirPlate.
     const struct {
         const char* file;
         int x, y, looks;
-    } kStrips[] = {{"gfx/fonts/galeria_05.png", 600, 497, 2},
-                   {"gfx/fonts/galeria_03.png", 100, 500, 2},
-                   {"gfx/gui/galeria_05.png", 365, static_cast<int>(TGallery::kArrowY), 1},
-                   {"gfx/gui/galeria_03.png", 420, static_cast<int>(TGallery::kArrowY), 1}};
+    } kStrips[] = {{"gfx/fonts/galeria_05.png", 600, 497, 2}, {"gfx/fonts/galeria_03.png", 100, 500, 2}};
     for (const auto& s : kStrips) {
         const plat::PixmapPtr strip = Pixels(s.file);
         ASSERT_TRUE(strip);
@@ -468,6 +472,56 @@ TEST_F(ArtLayout, GalleryButtonLetteringLiesOffTheFrame) {
                                << ".." << outer.y1;
         }
     }
+}
+
+// The arrows stand on the frame's bottom rail, where the built gallery
+// puts them: every pixel of their ink, and of their shadow, drawn as they
+// are and enlarged under the pointer, lies on the dark plate the frame
+// carries for them, not across the gold rail's edge, the window or the wall.
+TEST_F(ArtLayout, GalleryArrowsStandOnTheirPlate) {
+    LoadTheMenuWindow();
+    char folder[] = "/tmp/quill_art_gallery_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    profile = TProfileManager::CreateWithPortal(folder, "dat", "Velmora");
+    VersionInfo = std::make_shared<OSVersionInfo>();
+    slides = std::make_shared<TSlidesManager>();
+    gallery = std::make_shared<TGallery>();
+    gallery->loadGfx();
+    gallery->Start(1);
+    const plat::PixmapPtr frame = Pixels("gfx/title/galeria.png");
+    ASSERT_TRUE(frame && gallery->menu);
+    // The plate: opaque, dark and cool enough not to be the gold.
+    auto onPlate = [&](int x, int y) {
+        const uint32_t c = plat::ReadPixel(frame, x, y);
+        const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+        return (c >> 24) == 255 && r + g + b < 3 * 90;
+    };
+    for (const int id : {TGallery::kPrevious, TGallery::kNext}) {
+        const TButtonPtr arrow = gallery->menu->GetItem(id);
+        ASSERT_TRUE(arrow && arrow->image && arrow->area);
+        const plat::PixmapPtr ink = Pixels(arrow->image->source);
+        ASSERT_TRUE(ink);
+        for (const float zoom : {1.0f, TImageButton::kZoomMax}) {
+            int off = 0, inked = 0;
+            for (int y = 0; y < ink->height; ++y)
+                for (int x = 0; x < ink->width; ++x) {
+                    if (Alpha(ink, x, y) < 24) continue;
+                    ++inked;
+                    // The enlarged look grows from the button's corner.
+                    const int sx = static_cast<int>(arrow->area->x + (static_cast<float>(x) + 0.5f) * zoom);
+                    const int sy = static_cast<int>(arrow->area->y + (static_cast<float>(y) + 0.5f) * zoom);
+                    if (!onPlate(sx, sy)) ++off;
+                }
+            EXPECT_GT(inked, 200) << arrow->image->source;
+            EXPECT_EQ(off, 0) << arrow->image->source << " at " << arrow->area->x << ", " << arrow->area->y
+                              << " zoom " << zoom << ": pixels off the plate";
+        }
+    }
+    gallery.reset();
+    slides.reset();
+    VersionInfo.reset();
+    profile.reset();
+    plat::DeleteDir(folder, true);
 }
 
 // ---- greeting ------------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // that runs it from the main menu, and the free puzzle of the picture shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <tuple>
 
 #include "core/music.h"
@@ -20,7 +22,6 @@ protected:
         GalleryWorld::SetUp();
         WritePicture("gfx/title/galeria.png", 800, 600, 0xFF203040);
         WritePicture("gfx/fonts/galeria_11.png", 100, 40);
-        WritePicture("gfx/fonts/galeria_empty.png", 300, 60);
         for (const char* strip : {"gfx/fonts/galeria_03.png", "gfx/fonts/galeria_05.png", "gfx/fonts/galeria_07.png"})
             WritePicture(strip, 200, 30);  // two frames of 100 x 30
         // Three pictures told apart by their size.
@@ -136,32 +137,31 @@ TEST_F(Gallery, WithNoPictureTheWindowStaysEmptyAndStepsDoNothing) {
     }
 }
 
-// An empty frame says why it is empty: the note stands centred in the
-// window while the player has no picture, and goes once there is one.
-TEST_F(Gallery, AnEmptyGalleryShowsItsNoteInTheWindow) {
+// The window shows the picture and nothing else: no name, and no words in
+// an empty frame. Around it the frame, the caption and the buttons, the
+// arrows and the puzzle button included even with nothing to show.
+TEST_F(Gallery, NothingButThePictureIsDrawnInTheWindow) {
     struct Case {
         const char* who;
         List revealed;
-        bool note;
     };
-    const Case kCases[] = {
-        {"no player", {}, true}, {"a new player", {}, true}, {"the player with a picture", {"gfx/s1.png"}, false}};
+    const Case kCases[] = {{"no player", {}}, {"a new player", {}}, {"the player with a picture", {"gfx/s1.png"}}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.who);
         if (std::string(c.who) == "a new player") MakePlayer();
         if (!c.revealed.empty()) profile->SetList("revealedImages", c.revealed, 0);
         StartSettled();
-        ASSERT_TRUE(gallery->emptyNote);
         pt::ClearDrawCalls();
         gallery->Draw();
-        std::vector<pt::DrawCall> notes;
-        for (const auto& d : pt::DrawCalls())
-            if (d.image == gallery->emptyNote.get()) notes.push_back(d);
-        ASSERT_EQ(notes.size(), c.note ? 1u : 0u);
-        if (c.note) {
-            EXPECT_EQ(notes[0].x, 400 - 150);
-            EXPECT_EQ(notes[0].y, 290 - 30);
-        }
+        std::vector<const plat::Image*> drawn;
+        for (const auto& d : pt::DrawCalls()) drawn.push_back(d.image);
+        std::vector<const plat::Image*> want;
+        if (!c.revealed.empty()) want.push_back(gallery->currentSlide.get());
+        want.push_back(gallery->background.get());
+        want.push_back(gallery->titleImage.get());
+        for (int id : {TGallery::kPrevious, TGallery::kNext, TGallery::kPlayPuzzle, TGallery::kBack})
+            want.push_back(gallery->menu->GetItem(id)->image.get());
+        EXPECT_EQ(drawn, want);
     }
 }
 
@@ -344,8 +344,8 @@ public:
     std::vector<std::string> calls;
 };
 
-// Next arrow (420, 530, 40 x 40), back strip (335, 571, 100 x 30), puzzle strip (600, 497).
-constexpr int kNextX = 440, kNextY = static_cast<int>(TGallery::kArrowY) + 20, kBackX = 385, kBackY = 585, kPuzzleX = 650, kPuzzleY = 510;
+// Next arrow (420, 502, 40 x 40 here), back strip (335, 571, 100 x 30), puzzle strip (600, 497).
+constexpr int kNextX = 440, kNextY = 522, kBackX = 385, kBackY = 585, kPuzzleX = 650, kPuzzleY = 510;
 
 TEST_F(GalleryLoop, ArrowsStepBackLeavesForTheMainMenuWithTheTitleSong) {
     Player({"gfx/s1.png", "gfx/s2.png", "gfx/s3.png"});
@@ -475,40 +475,98 @@ TEST_F(GalleryLoop, ACloseRequestEndsTheProgram) {
     EXPECT_THROW(gallery->show(), plat::EndRequested);
 }
 
-// A new player's gallery offers neither arrows nor the puzzle: a tap or a
-// held press where they would stand opens no size page, starts no puzzle and
-// makes no sound; only Back answers.
-TEST_F(GalleryLoop, OnAnEmptyGalleryAPressWhereThePuzzleAndArrowsWouldBeDoesNothing) {
+// A new player's gallery shows its arrows and the puzzle button as any
+// other; a tap or a held press on one plays the click and changes nothing:
+// no step, no size page, no puzzle.
+TEST_F(GalleryLoop, WithNoPictureEachButtonPlaysTheClickAndChangesNothing) {
     MakePlayer();
-    constexpr int kPrevX = 385;
-    Script({{5, kPuzzleX, kPuzzleY, Act::Click},
-            {8, kPuzzleX, kPuzzleY, Act::Press}, {30, kPuzzleX, kPuzzleY, Act::Release},
-            {33, kNextX, kNextY, Act::Click}, {36, kPrevX, kNextY, Act::Click},
-            {40, kBackX, kBackY, Act::Press}, {41, kBackX, kBackY, Act::Release}});
-    EXPECT_EQ(gallery->show(), 0);
-    EXPECT_TRUE(calls.empty()) << "no size page, no puzzle";
-    EXPECT_EQ(gallery->index, 0);
-    EXPECT_EQ(pt::PlayingChannels(), 1) << "Back's click only";
+    const struct {
+        const char* name;
+        int id;
+        int x, y;
+        int held;  // frames between press and release; 0 a tap
+    } kCases[] = {
+        {"previous", TGallery::kPrevious, 385, kNextY, 0}, {"previous held", TGallery::kPrevious, 385, kNextY, 20},
+        {"next", TGallery::kNext, kNextX, kNextY, 0},       {"next held", TGallery::kNext, kNextX, kNextY, 20},
+        {"play puzzle", TGallery::kPlayPuzzle, kPuzzleX, kPuzzleY, 0},
+        {"play puzzle held", TGallery::kPlayPuzzle, kPuzzleX, kPuzzleY, 20},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        pt::AdvanceTime(kPageLeaveMs);
+        calls.clear();
+        optionsWindow->state = kMenuMain;
+        const int channelsBefore = pt::PlayingChannels();
+        bool shown = false, drawn = false, sizePage = false, changed = false;
+        std::vector<Act> acts;
+        if (c.held == 0) {
+            acts.push_back({5, c.x, c.y, Act::Click});
+        } else {
+            acts.push_back({5, c.x, c.y, Act::Press});
+            acts.push_back({5 + c.held, c.x, c.y, Act::Release});
+        }
+        acts.push_back({60, kBackX, kBackY, Act::Press});
+        acts.push_back({61, kBackX, kBackY, Act::Release});
+        pt::ClearDrawCalls();
+        int flip = 0;  // this visit's frames
+        pt::OnFlip([&, acts](int) {
+            ++flip;
+            if (flip == 4) {
+                const TButtonPtr b = gallery->menu->GetItem(c.id);
+                shown = b && b->visible == 1;
+                for (const auto& d : pt::DrawCalls()) drawn = drawn || (b && d.image == b->image.get());
+            }
+            sizePage = sizePage || optionsWindow->state == kMenuDifficulty;
+            changed = changed || gallery->index != 0 || gallery->fade != 0.0f || gallery->nextSlide;
+            for (const Act& a : acts) {
+                if (a.flip != flip) continue;
+                pt::SetMouse(a.x, a.y);
+                if (a.what == Act::Click) pt::ClickMouse(1);
+                if (a.what == Act::Press) pt::PressMouse(1);
+                if (a.what == Act::Release) pt::ReleaseMouse(1);
+            }
+        });
+        EXPECT_EQ(gallery->show(), 0);
+        pt::OnFlip(nullptr);
+        EXPECT_TRUE(shown && drawn) << "the button shows";
+        EXPECT_EQ(pt::PlayingChannels() - channelsBefore, 2) << "its click and Back's";
+        EXPECT_FALSE(changed) << "no step";
+        EXPECT_FALSE(sizePage);
+        EXPECT_TRUE(calls.empty()) << "no puzzle";
+        EXPECT_EQ(gallery->index, 0);
+    }
 }
 
-TEST_F(Gallery, AnEmptyGalleryDrawsNoArrowsAndNoPuzzleButton) {
+// The arrows stand at (365, 502) and (420, 502), on the frame's plate under
+// the window, whether or not there is a picture; the puzzle button and Back
+// where they always stand.
+TEST_F(Gallery, TheButtonsStandInTheirPlacesWithOrWithoutPictures) {
     MakePlayer();
     for (bool pictures : {false, true}) {
         SCOPED_TRACE(pictures ? "with a picture" : "a new player");
         if (pictures) profile->SetList("revealedImages", {"gfx/s1.png"}, 0);
         StartSettled();
-        for (int id : {TGallery::kPrevious, TGallery::kNext, TGallery::kPlayPuzzle, TGallery::kBack}) {
-            const TButtonPtr b = gallery->menu->GetItem(id);
-            ASSERT_TRUE(b) << id;
-            EXPECT_EQ(b->visible, pictures || id == TGallery::kBack ? 1 : 0) << id;
-        }
         pt::ClearDrawCalls();
         gallery->Draw();
-        int arrows = 0;
-        for (const auto& d : pt::DrawCalls())
-            if (d.image && (d.image == optionsWindow->arrows[0].get() || d.image == optionsWindow->arrows[1].get()))
-                ++arrows;
-        EXPECT_EQ(arrows, pictures ? 2 : 0);
+        const struct {
+            int id;
+            float x, y;
+        } kPlaces[] = {{TGallery::kPrevious, 365, 502}, {TGallery::kNext, 420, 502},
+                       {TGallery::kPlayPuzzle, 600, 497}, {TGallery::kBack, 335, 571}};
+        for (const auto& p : kPlaces) {
+            SCOPED_TRACE(p.id);
+            const TButtonPtr b = gallery->menu->GetItem(p.id);
+            ASSERT_TRUE(b && b->image);
+            EXPECT_EQ(b->visible, 1);
+            int draws = 0;
+            for (const auto& d : pt::DrawCalls())
+                if (d.image == b->image.get()) {
+                    ++draws;
+                    EXPECT_EQ(d.x, p.x);
+                    EXPECT_EQ(d.y, p.y);
+                }
+            EXPECT_EQ(draws, 1);
+        }
     }
 }
 
@@ -564,19 +622,28 @@ TEST_F(GalleryLoop, TheSizePageChoosesThePuzzleOfThePictureShown) {
     }
 }
 
-// The size page brings its own Back: the gallery behind it is drawn
-// without its buttons, so no second Back (one that does nothing) shows.
-TEST_F(GalleryLoop, TheSizePageShowsOneBack) {
-    Player({"gfx/s1.png"});
+// The size page keeps the whole gallery in sight behind the window: its
+// picture and its buttons, drawn by the gallery as in its own loop, every
+// frame, under the page. Only the page answers a press.
+TEST_F(GalleryLoop, TheSizePageDrawsTheGalleryWithItsButtonsBehindIt) {
+    Player({"gfx/s1.png", "gfx/s2.png"});
     StartSettled();
-    const TButtonPtr galleryBack = gallery->menu->GetItem(TGallery::kBack);
-    ASSERT_TRUE(galleryBack && galleryBack->image);
+    const TMenuPtr menu = gallery->menu;
+    std::vector<const plat::Image*> galleryButtons;
+    for (int id : {TGallery::kPrevious, TGallery::kNext, TGallery::kPlayPuzzle, TGallery::kBack})
+        galleryButtons.push_back(menu->GetItem(id)->image.get());
     int pageFrames = 0;
     bool clicked = false;
     pt::ClearDrawCalls();
     pt::OnFlip([&](int) {
         if (clicked || optionsWindow->state != kMenuDifficulty) return;
-        if (++pageFrames < 30) return;
+        ++pageFrames;
+        if (pageFrames == 10) {
+            // The gallery's own next arrow, under the page.
+            pt::SetMouse(kNextX, kNextY);
+            pt::ClickMouse(1);
+        }
+        if (pageFrames < 30) return;
         int x = 0, y = 0;
         Centre(54, x, y);
         pt::SetMouse(x, y);
@@ -585,14 +652,27 @@ TEST_F(GalleryLoop, TheSizePageShowsOneBack) {
     });
     EXPECT_EQ(gallery->playPuzzles(), 0);
     pt::OnFlip(nullptr);
-    EXPECT_TRUE(clicked) << "the page's own Back was there to click";
-    int galleryBacks = 0, slides = 0;
-    for (const auto& d : pt::DrawCalls()) {
-        if (d.image == galleryBack->image.get()) ++galleryBacks;
-        if (d.image == gallery->currentSlide.get()) ++slides;
+    ASSERT_TRUE(clicked) << "the page's own Back was there to click";
+    EXPECT_EQ(gallery->index, 1) << "the gallery's arrow does not answer under the page";
+    // Frame by frame: the slide, then the gallery's four buttons, then the
+    // page's buttons over them.
+    std::map<int, std::vector<const plat::Image*>> frames;
+    for (const auto& d : pt::DrawCalls())
+        if (d.kind == pt::DrawCall::IMAGE) frames[d.flip].push_back(d.image);
+    int checked = 0;
+    for (const auto& [flip, drawn] : frames) {
+        if (drawn.empty() || drawn.front() != gallery->currentSlide.get()) continue;
+        ++checked;
+        size_t at = 0;
+        for (const plat::Image* button : galleryButtons) {
+            const auto it = std::find(drawn.begin() + static_cast<long>(at), drawn.end(), button);
+            ASSERT_NE(it, drawn.end()) << "a gallery button missing on flip " << flip;
+            at = static_cast<size_t>(it - drawn.begin());
+        }
+        EXPECT_NE(std::find(drawn.begin() + static_cast<long>(at), drawn.end(), optionsWindow->bg.get()), drawn.end())
+            << "the window over the gallery on flip " << flip;
     }
-    EXPECT_EQ(galleryBacks, 0);
-    EXPECT_GT(slides, 0) << "the picture still shows behind the page";
+    EXPECT_GE(checked, 29) << "every frame of the page";
 }
 
 TEST_F(GalleryLoop, ACloseRequestOnTheSizePageEndsTheProgram) {

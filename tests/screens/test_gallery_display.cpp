@@ -173,7 +173,7 @@ TEST_F(GalleryDisplay, TheGalleryAndItsPuzzleSizePage) {
     for (int f = 0; f < 25; ++f) {
         plat::Cls();
         gallery->Update();
-        gallery->DrawFramed();  // as the size page draws it: the page's own buttons only
+        gallery->Draw();  // as the size page draws it: the whole gallery, under the page
         optionsWindow->Update();
         optionsWindow->Draw();
         if (f == 24) sizePage = plat::GrabPixmap(0, 0, 800, 600);
@@ -184,12 +184,13 @@ TEST_F(GalleryDisplay, TheGalleryAndItsPuzzleSizePage) {
     gallery->finish();
 }
 
-// A new player's gallery: the empty frame with its note in the window.
+// A new player's gallery: the frame, its caption and its buttons round an
+// empty window. The arrows stand where the built menu puts them, on the
+// frame's plate under the window.
 TEST_F(GalleryDisplay, TheEmptyGalleryOfANewPlayer) {
     ASSERT_EQ(profile->NewProfile("bryn"), 1);
     gallery->Start(1);
     ASSERT_TRUE(gallery->images->empty());
-    ASSERT_TRUE(gallery->emptyNote);
     plat::PixmapPtr shown;
     for (int f = 0; f < 30; ++f) {
         plat::Cls();
@@ -199,16 +200,24 @@ TEST_F(GalleryDisplay, TheEmptyGalleryOfANewPlayer) {
         plat::Flip(-1);
     }
     Save(shown, "gallery-empty.png");
-    EXPECT_GT(Colours(shown, 200, 250, 400, 80).size(), 20u) << "the note in the window";
-    // Nothing to step through or play: where the arrows and "Play as puzzle"
-    // stand in a full gallery is bare wall, as the frame alone draws it.
+    // The frame picture and its caption alone, for comparison.
     plat::Cls();
-    gallery->DrawFramed();
+    plat::SetBlend(3);
+    plat::SetAlpha(1);
+    plat::SetColor(255, 255, 255);
+    plat::SetTransform(0, 1, 1);
+    plat::DrawImage(gallery->background, 0, 0, 0);
+    plat::DrawImage(gallery->titleImage, 347, 8, 0);
     const plat::PixmapPtr bare = plat::GrabPixmap(0, 0, 800, 600);
     plat::Flip(-1);
-    EXPECT_EQ(Differing(shown, bare, 355, static_cast<int>(TGallery::kArrowY) - 5, 120, 50), 0) << "no arrows";
-    EXPECT_EQ(Differing(shown, bare, 590, 490, 180, 50), 0) << "no puzzle button";
-    EXPECT_GT(Differing(shown, bare, 330, 566, 110, 34), 20) << "Back is there";
+    EXPECT_EQ(Differing(shown, bare, 120, 80, 560, 420), 0) << "nothing in the window";
+    for (int id : {TGallery::kPrevious, TGallery::kNext, TGallery::kPlayPuzzle, TGallery::kBack}) {
+        const TButtonPtr b = gallery->menu->GetItem(id);
+        ASSERT_TRUE(b && b->area);
+        const int x = static_cast<int>(b->area->Left()), y = static_cast<int>(b->area->Top());
+        EXPECT_GT(Differing(shown, bare, x, y, static_cast<int>(b->area->width), static_cast<int>(b->area->height)), 20)
+            << "button " << id << " shows at " << x << ", " << y;
+    }
     gallery->finish();
     profile->SelectProfile("ayla");
 }

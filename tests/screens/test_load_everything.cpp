@@ -328,7 +328,7 @@ TEST_F(LoadEverything, TheMenuPicturesLoadWithTheirHandlesAndASecondLoadRenewsTh
     EXPECT_EQ(w.greetingName->dim->x, 0);
     EXPECT_EQ(w.greetingName->dim->y, 185);
     EXPECT_EQ(w.greetingHello->text, "hello");
-    EXPECT_EQ(w.greetingHello->dim->x, 0) << "placed when drawn";
+    EXPECT_EQ(w.greetingHello->dim->x, 353);
     EXPECT_EQ(w.greetingHello->dim->y, 164);
     EXPECT_EQ(w.greetingHello->alpha, 1.0f);
     EXPECT_EQ(RefAs<TFont>(w.greetingHello->font), fonts[0]);

@@ -484,51 +484,62 @@ protected:
     }
 };
 
-// The greeting's two lines share one centre, x 400: "hello" above the
-// player's name, each whatever its letters' widths.
-TEST_F(MenuDrawTest, TheGreetingsHelloIsCentredOnTheName) {
-    const auto calls = Frame(0, 1.0f);
-    float left = 800, right = 0;
-    int letters = 0;
-    for (const auto& c : calls)
-        if (c.kind == pt::DrawCall::IMAGE && c.y == 164.0f && c.image && c.image->width == 10) {
-            left = std::min(left, c.x);
-            right = std::max(right, c.x + 10.0f);
-            ++letters;
-        }
-    ASSERT_EQ(letters, 5) << "the five letters of hello";
-    EXPECT_NEAR((left + right) / 2.0f, 400.0f, 0.5f) << "hello spans " << left << ".." << right;
+// "hello" keeps the place it was made at, (353, 164), whatever the name
+// under it: only the name is centred on x 400 (by the title screen).
+TEST_F(MenuDrawTest, TheGreetingsHelloStaysAt353By164) {
+    for (const std::string name : {"", "he", "hellohellohello"}) {
+        SCOPED_TRACE("name \"" + name + "\"");
+        optionsWindow->greetingName->text = name;
+        optionsWindow->greetingName->dim->x = 400.0f - optionsWindow->greetingName->Width() / 2.0f;
+        const auto calls = Frame(0, 1.0f);
+        float left = 800;
+        int letters = 0;
+        for (const auto& c : calls)
+            if (c.kind == pt::DrawCall::IMAGE && c.y == 164.0f && c.image && c.image->width == 10) {
+                left = std::min(left, c.x);
+                ++letters;
+            }
+        ASSERT_EQ(letters, 5) << "the five letters of hello";
+        EXPECT_EQ(left, 353.0f);
+    }
 }
 
-// The greeting ("hello" and the player's name) is part of the menu's body:
-// while the menu fades (in with a page, out as the title's idle show
-// begins) its letters stand at the alpha the page's buttons get, never at
-// full strength over a vanishing menu.
-TEST_F(MenuDrawTest, TheGreetingFadesWithTheMenusButtons) {
+// While the window fades in, the body and the buttons come up with it, but
+// the greeting's letters ("hello" and the player's name) stand at full
+// strength from the first frame.
+TEST_F(MenuDrawTest, TheGreetingStandsAtFullStrengthWhileTheWindowFadesIn) {
     optionsWindow->greetingName->text = "hole";
     const struct {
         int page;
         int button;  // one of the page's buttons
     } pages[] = {{0, 61}, {9, 90}};
-    for (const auto& p : pages)
-        for (float windowAlpha : {0.15f, 0.5f, 0.85f, 1.0f}) {
-            SCOPED_TRACE("page " + std::to_string(p.page) + " at alpha " + std::to_string(windowAlpha));
-            const auto calls = Frame(p.page, windowAlpha);
+    for (const auto& p : pages) {
+        SCOPED_TRACE("page " + std::to_string(p.page));
+        optionsWindow->SetState(p.page, 1, 229, 200);
+        int fadingFrames = 0;
+        for (int frame = 0; frame < 80 && optionsWindow->alpha < 1.0f; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            optionsWindow->Update();
+            pt::ClearDrawCalls();
+            optionsWindow->Draw();
+            const auto calls = pt::DrawCalls();
             const TButtonPtr button = data->GetButton(p.button);
             ASSERT_TRUE(button && button->image);
             const auto buttonDraws = Of(calls, button->image);
             ASSERT_FALSE(buttonDraws.empty());
-            const float buttonAlpha = buttonDraws.front().alpha;
-            EXPECT_NEAR(buttonAlpha, windowAlpha, 0.01f);
+            EXPECT_NEAR(buttonDraws.front().alpha, std::min(optionsWindow->alpha, 1.0f), 0.01f);
+            if (optionsWindow->alpha < 0.9f) ++fadingFrames;
             int letters = 0;
             for (const auto& c : calls)
                 if (c.kind == pt::DrawCall::IMAGE && (c.y == 164.0f || c.y == 185.0f) && c.image &&
                     c.image->width == 10) {
                     ++letters;
-                    EXPECT_NEAR(c.alpha, buttonAlpha, 0.01f) << "a letter of the greeting at y " << c.y;
+                    EXPECT_EQ(c.alpha, 1.0f) << "a letter of the greeting at y " << c.y;
                 }
             EXPECT_EQ(letters, 9) << "hello and the name's four letters";
         }
+        EXPECT_GT(fadingFrames, 10) << "the window faded in";
+    }
 }
 
 // The tick count is int(volume x 10) with the stored float widened first:

@@ -731,6 +731,56 @@ void Sconce(Canvas& c, double x, double y) {
     cairo_pattern_destroy(g);
 }
 
+// The gallery's two arrows stand at (365, 502) and (420, 502), on the
+// frame's bottom rail and below it: a dark plate, rimmed in gold, drops from
+// the rail's middle to hold them, wide and deep enough for either arrow
+// enlarged under the pointer.
+void ArrowPlate(Canvas& c, uint32_t seed) {
+    cairo_t* cr = c.cr;
+    const double x = 349, y = 500, w = 134, h = 50, r = 9, rim = 3;
+    // Its top corners are square where it meets the window's lip; the
+    // bottom ones round.
+    auto outline = [&](double ox, double oy, double ow, double oh, double rr) {
+        cairo_move_to(cr, ox, oy);
+        cairo_line_to(cr, ox + ow, oy);
+        cairo_arc(cr, ox + ow - rr, oy + oh - rr, rr, 0, M_PI / 2);
+        cairo_arc(cr, ox + rr, oy + oh - rr, rr, M_PI / 2, M_PI);
+        cairo_close_path(cr);
+    };
+    // The wood first, square: its grain touches every pixel of its box, and
+    // the rim covers the corners.
+    WoodFill(c, x + rim, y + rim, w - 2 * rim, h - 2 * rim, pal::woodDark, seed + 21);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    outline(x + rim, y + rim, w - 2 * rim, h - 2 * rim, r - rim);
+    cairo_clip(cr);
+    // Sunk into the rail: shade under its top edge, a glint along its foot.
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y + rim, 0, y + h - rim);
+    AddStop(g, 0, {0, 0, 0}, 0.55);
+    AddStop(g, 0.3, {0, 0, 0}, 0.2);
+    AddStop(g, 0.85, {0, 0, 0}, 0.1);
+    AddStop(g, 1, pal::goldLight, 0.12);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
+    // The rim.
+    cairo_save(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_new_path(cr);
+    outline(x, y, w, h, r);
+    outline(x + rim, y + rim, w - 2 * rim, h - 2 * rim, r - rim);
+    GoldGradientFill(cr, x, y, x, y + h);
+    cairo_restore(cr);
+    SetColor(cr, Darker(pal::goldDeep, 0.5), 0.9);
+    cairo_set_line_width(cr, 1);
+    for (double in : {0.5, rim - 0.5}) {
+        cairo_new_path(cr);
+        outline(x + in, y + in, w - 2 * in, h - 2 * in, r - in);
+        cairo_stroke(cr);
+    }
+}
+
 void Gallery(std::vector<Recipe>& out) {
     out.push_back(Picture("gfx/title/galeria.png", [](Context& ctx) {
         Canvas c(800, 600);
@@ -774,6 +824,7 @@ void Gallery(std::vector<Recipe>& out) {
         Canvas frame(800, 600);
         GoldFrame(frame, 104, 64, 592, 452, 16, 12);
         for (int side : {-1, 1}) Stud(frame.cr, 400 + side * 200, 70, 3.5);
+        ArrowPlate(frame, ctx.seed);
         frame.Shadow(7, 9, 9, {0, 0, 0}, 0.8);
         c.Paste(frame, 0, 0);
         c.ClearRect(120, 80, 560, 420);

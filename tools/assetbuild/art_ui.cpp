@@ -1058,18 +1058,6 @@ void Tutorial(std::vector<Recipe>& out) {
     }));
 }
 
-// The words in a new player's empty gallery frame (drawn centred in the
-// frame's window): what the frame is for and how it fills.
-void GalleryEmptyNote(std::vector<Recipe>& out) {
-    out.push_back(Picture("gfx/fonts/galeria_empty.png", [](Context& ctx) {
-        Canvas c(480, 110);
-        OvalGlow(c.cr, 240, 55, 240, 0.36, Hex(0x000000), 0.55);
-        FitCaption(c, F_UNCIAL, 34, 240, 38, 450, "No pictures yet", CS_GOLD);
-        FitCaption(c, F_UNCIAL, 21, 240, 80, 450, "Each land you play hangs its picture here", CS_GOLD);
-        ctx.Png(c, "gfx/fonts/galeria_empty.png");
-    }));
-}
-
 void All(std::vector<Recipe>& out) {
     Core(out);
     ScrollsAndPanel(out);
@@ -1080,7 +1068,6 @@ void All(std::vector<Recipe>& out) {
     MapMarkers(out);
     Puzzle(out);
     Tutorial(out);
-    GalleryEmptyNote(out);
 }
 
 }  // namespace
