@@ -36,31 +36,27 @@ STAGES = [
 # Past the last level the road turns south to the quest's end, a marker
 # numbered one past the last level: the map shown after the last level has
 # it as its current marker, so its region, the last, lights and every other
-# shows as passed. The end stands a little further on, south of the last
-# level, its laurel clear of the last levels' shields, of the compass rose in
-# the corner and of the title row's strip.
+# shows as passed. The end stands a little further on, south of the road's
+# end, clear of the compass rose in the corner and of the title row's strip.
 END_STEP = (18, 40)
 END_KIND = 5
 
+# The markers of the levels keep their even spacing, all but the last three:
+# bosses' shields, wider than a board's disc, which spread as evenly would
+# stand rim to rim, the nearest reaching into the laurel round the end. They
+# take the road's last turn instead, bowing north round the laurel and into
+# the end's place from the north-west, each a shield's width and the road's
+# usual gap on from the one before.
+END_TURN = [(114, 480), (84, 469), (53, 478)]
 
-# How wide each kind of marker is inked (the marker pictures drawn by
-# tools/assetbuild/art_map.cpp): a board's disc, a puzzle's or ring game's
-# round, a boss's shield. Neighbours along the road stand these half widths
-# apart plus one gap shared by every pair, so a run of shields, as at the
-# quest's end, keeps the room two plain discs have between them.
-MARKER_INK = {1: 26, 2: 26, 3: 28, 4: 26, 5: 30}
 
-
-def road_points(kinds):
-    """One point per marker kind along the whole road, ends included, every
-    two neighbours' rims the same distance apart."""
+def road_points(count):
+    """count points spread evenly along the whole road, ends included."""
     lengths = [math.dist(a, b) for a, b in zip(ROAD, ROAD[1:])]
     total = sum(lengths)
-    reach = [(MARKER_INK[a] + MARKER_INK[b]) / 2 for a, b in zip(kinds, kinds[1:])]
-    gap = (total - sum(reach)) / len(reach)
     points = []
-    for i in range(len(kinds)):
-        want = sum(reach[:i]) + gap * i
+    for i in range(count):
+        want = total * i / (count - 1)
         for (a, b), seg in zip(zip(ROAD, ROAD[1:]), lengths):
             if want <= seg or (a, b) == (ROAD[-2], ROAD[-1]):
                 t = min(1.0, want / seg)
@@ -101,8 +97,9 @@ def kind(name, type_):
 def map_text():
     first, last, levels = sequence()
     numbers = list(range(first, last + 1))
-    kinds = [5 if n == last else kind(*levels[n]) for n in numbers]
-    points = road_points(kinds)
+    points = road_points(len(numbers))
+    end = (points[-1][0] + END_STEP[0], points[-1][1] + END_STEP[1])
+    points[-len(END_TURN):] = END_TURN
     starts = [s[1] for s in STAGES]
     out = ["// The quest map: one marker per quest level along the road, then the quest's",
            "// end, one vignette per region. Made by tools/content/make_map.py from the",
@@ -110,10 +107,9 @@ def map_text():
            "// Kind 1 a board, 2 clear the board, 3 a puzzle or ring game, 4 a timed",
            "// board, 5 a boss level, the festival or the quest's end.",
            "Levels", "{"]
-    end = (points[-1][0] + END_STEP[0], points[-1][1] + END_STEP[1])
     for n, (x, y) in zip(numbers + [last + 1], points + [end]):
         stage = sum(1 for s in starts if s <= n)
-        k = kinds[n - first] if n <= last else END_KIND
+        k = 5 if n == last else END_KIND if n > last else kind(*levels[n])
         out += [f"\tLevel{n}", "\t{", f"\t\tNumber = {n}", f"\t\tStage = {stage}", f"\t\tKind = {k}",
                 f"\t\tX = {x}", f"\t\tY = {y}", "\t}"]
     out += ["}", "Stages", "{"]
