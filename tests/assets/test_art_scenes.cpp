@@ -209,11 +209,14 @@ constexpr int kFrameClearance = 16;
 // A figure that shows beside the left panels keeps this far off them: a
 // face touching the score plank's end reads as a figure squeezed behind it.
 constexpr int kPanelClearance = 4;
-// The story's figures: people, creatures, the Wardens and the rune stones.
-// Trees, rocks, buildings and reeds are the land itself and may run behind
-// a board.
-const std::vector<std::string> kFigureKinds = {"Apprentice", "Keeper", "Villager", "Fox",
-                                               "Deer",       "Golem",  "Sheep",    "RuneStone"};
+// The story's figures: people, creatures, the Wardens and the rune stones,
+// and the things they use that stand whole on the ground or the water: a
+// wagon or a boat cut by a frame reads as broken, not as standing behind
+// it. Trees, rocks, buildings and reeds are the land itself and may run
+// behind a board.
+const std::vector<std::string> kFigureKinds = {"Apprentice", "Keeper",    "Villager", "Fox",   "Deer",
+                                               "Golem",      "Sheep",     "RuneStone", "Wagon", "Boat",
+                                               "Well",       "Hourglass"};
 // Over the free modes' pictures, which stand behind eight boards each, every
 // placed thing is held to the same rule: birds, bushes and flowers too, the
 // lanterns and rune gems, and the hourglass tower.

@@ -924,10 +924,13 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Rock, 0.34, 0.62, 1.0, 2);
             Put(s, Kind::Flowers, 0.12, 0.85, 1.0, 2);
             Put(s, Kind::Bush, 0.3, 0.88, 1.0, 2);
-            Fly(s, Kind::Boat, 0.72, 0.6, 0.7, 0);
-            Fly(s, Kind::Boat, 0.9, 0.68, 1.0, 1, true);
+            // The boats sail where every board of the stage hides them
+            // whole: between the frames' rims and clear of the window board
+            // 27 opens in the middle, so none shows cut by a frame.
+            Fly(s, Kind::Boat, 0.74, 0.6, 0.7, 0);
+            Fly(s, Kind::Boat, 0.875, 0.68, 1.0, 1, true);
             Fly(s, Kind::Boat, 0.62, 0.82, 1.4, 0, true);
-            Fly(s, Kind::Boat, 0.84, 0.95, 1.6, 2);
+            Fly(s, Kind::Boat, 0.8, 0.76, 1.2, 2);
             Flock(s, 0.6, 0.25, 7, 1.0, 3, 41);
             s.weather = Weather::None;
             break;
@@ -980,9 +983,12 @@ SceneDesc SlideScene(int n) {
             s.clouds = 9;
             Flock(s, 0.88, 0.33, 4, 0.8, 0, 72);
             Flock(s, 0.94, 0.44, 5, 0.7, 0, 73);
-            for (int i = 0; i < 5; ++i) Put(s, Kind::Wagon, 0.1 + i * 0.19, 0.12 + i * 0.03, 1.0, i, true);
-            // Each walker beside its wagon, where every board of the stage
-            // either hides it whole or leaves it clear.
+            // Four wagons close together, where every board of the stage
+            // hides them whole: a wagon cut by a frame reads as broken.
+            for (int i = 0; i < 4; ++i) Put(s, Kind::Wagon, 0.4 + i * 0.1525, 0.12 + i * 0.03, 1.0, i, true);
+            // The walkers among the wagons, one leading on ahead, where
+            // every board of the stage either hides them whole or leaves
+            // them clear.
             const double walkers[5][2] = {{0.22625, 0.01}, {0.37, 0.17}, {0.54, 0.13}, {0.75, 0.23}, {0.855, 0.0}};
             for (int i = 0; i < 5; ++i) Put(s, Kind::Villager, walkers[i][0], walkers[i][1], 1.0, i);
             for (int i = 0; i < 6; ++i) Put(s, Kind::Lantern, 0.05 + i * 0.18, 0.45, 1.0);
