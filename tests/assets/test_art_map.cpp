@@ -6,7 +6,8 @@
 // Markers, stages and their pictures come from the built game folder through
 // the game's own loader (the shipped map.tsc inside data/settings.bca).
 //
-// Index: fixture · road · the quest's end · vignettes · bottom strip
+// Index: fixture · road · the quest's end · the last levels · vignettes ·
+//        bottom strip
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -234,6 +235,71 @@ TEST_F(ArtMap, TheQuestsEndIsAPlaceOfItsOwn) {
     const double levelShare = levels[levels.size() / 2];
     EXPECT_GE(paintedShare(end), 0.5) << "no place painted round the quest's end";
     EXPECT_LT(levelShare, 0.5) << "the measure sees a painted place round a typical level too";
+}
+
+// ---- the last levels ------------------------------------------------------------------------
+// How far a marker's ink (alpha from half) reaches from its centre along
+// the unit direction (ux, uy), over both its pictures.
+double Reach(const TMapLevelPtr& m, double ux, double uy) {
+    double most = 0;
+    for (const plat::ImagePtr& img : {m->normalImage, m->doneImage}) {
+        const plat::PixmapPtr& p = img->frames.at(0);
+        for (int y = 0; y < p->height; ++y)
+            for (int x = 0; x < p->width; ++x)
+                if ((plat::ReadPixel(p, x, y) >> 24) >= 128)
+                    most = std::max(most, (x + 0.5 - p->width / 2.0) * ux + (y + 0.5 - p->height / 2.0) * uy + 0.5);
+    }
+    return most;
+}
+
+// The bare map between two neighbours' inked rims, along the line joining
+// their centres.
+double RimGap(const TMapLevelPtr& a, const TMapLevelPtr& b) {
+    const double d = std::hypot(b->x - a->x, b->y - a->y), ux = (b->x - a->x) / d, uy = (b->y - a->y) / d;
+    return d - Reach(a, ux, uy) - Reach(b, -ux, -uy);
+}
+
+// The last levels' markers, three bosses' shields wider than a board's
+// disc, keep the room the rest of the road leaves between two neighbours
+// (a pixel less for the rounding of their places), and none of them reaches
+// into the laurel painted round the quest's end: its leaves are the green
+// in a ring round the end's place.
+TEST_F(ArtMap, TheLastLevelsKeepTheRoadsSpacingAndClearTheLaurel) {
+    constexpr size_t kLast = 3;
+    const size_t levels = markers_.size() - 1;  // the end is last
+    ASSERT_GT(levels, kLast + 2);
+    std::vector<double> rest;
+    for (size_t i = 0; i + 1 < levels - kLast; ++i) rest.push_back(RimGap(markers_[i], markers_[i + 1]));
+    std::nth_element(rest.begin(), rest.begin() + static_cast<long>(rest.size() / 2), rest.end());
+    const double usual = rest[rest.size() / 2];
+    EXPECT_GT(usual, 0) << "neighbours along the road stand apart";
+    for (size_t i = levels - kLast - 1; i + 1 < levels; ++i) {
+        const double gap = RimGap(markers_[i], markers_[i + 1]);
+        EXPECT_TRUE(gap > 0 && gap >= usual - 1) << "levels " << markers_[i]->number << " and "
+                                                 << markers_[i + 1]->number << ": " << gap << " px apart, the road's usual "
+                                                 << usual;
+    }
+
+    const TMapLevelPtr& end = markers_.back();
+    std::vector<std::pair<int, int>> laurel;
+    for (int y = static_cast<int>(end->y) - 40; y <= end->y + 40; ++y)
+        for (int x = static_cast<int>(end->x) - 40; x <= end->x + 40; ++x) {
+            const double r = std::hypot(x - end->x, y - end->y);
+            if (r < 20 || r > 40 || x < 0 || y < 0 || x >= 800 || y >= kStripTop) continue;
+            const uint32_t c = plat::ReadPixel(picture_, x, y);
+            const int red = (c >> 16) & 255, green = (c >> 8) & 255, blue = c & 255;
+            if (green > red + 12 && green > blue + 12) laurel.push_back({x, y});
+        }
+    ASSERT_GT(laurel.size(), 100u) << "a laurel round the quest's end";
+    for (size_t i = levels - kLast; i < levels; ++i) {
+        const TMapLevelPtr& m = markers_[i];
+        int touching = 0;
+        for (const auto& [x, y] : laurel) {
+            const double dx = x + 0.5 - m->x, dy = y + 0.5 - m->y, d = std::hypot(dx, dy);
+            touching += d < 1 || d < Reach(m, dx / d, dy / d) + 2;
+        }
+        EXPECT_EQ(touching, 0) << "level " << m->number << "'s marker reaches into the laurel";
+    }
 }
 
 // ---- vignettes -----------------------------------------------------------------------------

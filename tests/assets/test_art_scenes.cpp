@@ -1,10 +1,11 @@
 // The stage pictures as the game uses them: every puzzle tile cut from its
 // picture must carry something to recognise, no two full-screen scenes may
-// be near-copies of each other, and no figure of a scene stands cut by a
-// board's frame or behind a panel of the play screen.
+// be near-copies of each other, no figure of a scene stands cut by a
+// board's frame or behind a panel of the play screen, and the title's moon
+// and rune stones show whole round the menu.
 //
 // Index: measuring · detail in every puzzle tile · distinct scenes ·
-//        figures clear of the boards and panels
+//        figures clear of the boards and panels · the title round the menu
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,8 +25,10 @@
 #include "platform/testing.h"
 #include "puzzle/puzzle_grid.h"
 #include "puzzle/puzzle_manager.h"
+#include "screens/options_window.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/play_world.h"
+#include "ui/font.h"
 
 namespace fs = std::filesystem;
 
@@ -206,11 +209,14 @@ constexpr int kFrameClearance = 16;
 // A figure that shows beside the left panels keeps this far off them: a
 // face touching the score plank's end reads as a figure squeezed behind it.
 constexpr int kPanelClearance = 4;
-// The story's figures: people, creatures, the Wardens and the rune stones.
-// Trees, rocks, buildings and reeds are the land itself and may run behind
-// a board.
-const std::vector<std::string> kFigureKinds = {"Apprentice", "Keeper", "Villager", "Fox",
-                                               "Deer",       "Golem",  "Sheep",    "RuneStone"};
+// The story's figures: people, creatures, the Wardens and the rune stones,
+// and the things they use that stand whole on the ground or the water: a
+// wagon or a boat cut by a frame reads as broken, not as standing behind
+// it. Trees, rocks, buildings and reeds are the land itself and may run
+// behind a board.
+const std::vector<std::string> kFigureKinds = {"Apprentice", "Keeper",    "Villager", "Fox",   "Deer",
+                                               "Golem",      "Sheep",     "RuneStone", "Wagon", "Boat",
+                                               "Well",       "Hourglass"};
 // Over the free modes' pictures, which stand behind eight boards each, every
 // placed thing is held to the same rule: birds, bushes and flowers too, the
 // lanterns and rune gems, and the hourglass tower.
@@ -432,6 +438,101 @@ TEST_F(FiguresOnThePlayScreen, NoFigureStandsCutByABoardOrBehindAPanel) {
         }
     }
     EXPECT_GE(boards, 90);
+}
+
+// ---- the title round the menu ---------------------------------------------------------------
+// Every menu page shown over the title hangs the greeting banner across the
+// sky and its panel over the ground. The moon's disc and each rune stone of
+// the title picture lie wholly outside the rectangles they cover (their ink
+// counted from a faint alpha, so a soft rim over a stone counts too), and
+// wholly on the picture.
+class TitleRoundTheMenu : public FiguresOnThePlayScreen {
+protected:
+    void SetUp() override {
+        FiguresOnThePlayScreen::SetUp();
+        fonts[0] = CreateFont(std::string("gfx/fonts/alfabet-maly.png"),
+                              "abcdefghijklmnopqrstuvwxyz,.?-!#$*&@%()<>{}'1234567890", 30.0f, 0);
+        fonts[1] = CreateFont(std::string("gfx/fonts/small-letters3.png"), "abcdefghijklmnopqrstuvwxyz0123456789",
+                              32.0f, 3);
+        optionsWindow = std::make_shared<TOptionsWindow>();
+        optionsWindow->loadGfx();
+        optionsWindow->selectorBg = plat::LoadImage("gfx/gui/pod-selector.png", -1);
+    }
+    void TearDown() override {
+        optionsWindow.reset();
+        fonts[0].reset();
+        fonts[1].reset();
+        FiguresOnThePlayScreen::TearDown();
+    }
+};
+
+// The screen rectangle round a drawn picture's ink (alpha from kFaint).
+quill_test::layout::Rect InkOnScreen(const plat::testing::DrawCall& c) {
+    constexpr uint32_t kFaint = 32;
+    const plat::PixmapPtr& p = c.image->frames[static_cast<size_t>(c.frame)];
+    const quill_test::layout::Rect on = quill_test::layout::Covered(c);
+    int x0 = p->width, y0 = p->height, x1 = -1, y1 = -1;
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x)
+            if ((plat::ReadPixel(p, x, y) >> 24) >= kFaint) {
+                x0 = std::min(x0, x), y0 = std::min(y0, y);
+                x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return {};
+    const float kx = (on.x1 - on.x0) / static_cast<float>(p->width), ky = (on.y1 - on.y0) / static_cast<float>(p->height);
+    return {on.x0 + static_cast<float>(x0) * kx, on.y0 + static_cast<float>(y0) * ky,
+            on.x0 + static_cast<float>(x1 + 1) * kx, on.y0 + static_cast<float>(y1 + 1) * ky};
+}
+
+TEST_F(TitleRoundTheMenu, MoonAndRuneStonesShowWholeOnEveryTitlePage) {
+    const auto scenes = StageFigures();
+    const auto it = scenes.find("gfx/title/velmora-title.jpg");
+    ASSERT_NE(it, scenes.end()) << "the title picture's things are listed";
+    std::vector<const Figure*> shown;
+    for (const Figure& f : it->second)
+        if (f.kind == "Moon" || f.kind == "RuneStone") shown.push_back(&f);
+    const auto count = [&](const char* kind) {
+        return std::count_if(shown.begin(), shown.end(), [&](const Figure* f) { return f->kind == kind; });
+    };
+    ASSERT_EQ(count("Moon"), 1) << "the title's night sky has its moon";
+    ASSERT_GE(count("RuneStone"), 1) << "the title's rune stones";
+
+    struct Page {
+        int state;
+        const char* name;
+    };
+    const Page pages[] = {{kMenuMain, "main"},     {kMenuOptions, "options"},   {kMenuResume, "resume"},
+                          {kMenuModes, "modes"},   {kMenuSelector, "selector"}, {kMenuQuit, "quit"},
+                          {kMenuNewGame, "new game"}};
+    for (const Page& page : pages) {
+        optionsWindow->SetState(page.state, 0, kMenuWindowX, kMenuWindowY);
+        optionsWindow->alpha = 1.0f;
+        plat::testing::ClearDrawCalls();
+        optionsWindow->Draw();
+        const plat::Image* panel = (page.state == kMenuSelector ? optionsWindow->selectorBg : optionsWindow->bg).get();
+        std::vector<std::pair<const char*, quill_test::layout::Rect>> covers;
+        for (const auto& c : plat::testing::DrawCalls()) {
+            if (c.kind != plat::testing::DrawCall::IMAGE || !c.image || c.frame < 0) continue;
+            if (c.image == optionsWindow->greetingBlot.get()) covers.push_back({"the greeting banner", InkOnScreen(c)});
+            if (c.image == panel) covers.push_back({"the menu panel", InkOnScreen(c)});
+        }
+        ASSERT_EQ(covers.size(), 2u) << page.name << ": the banner and the panel were drawn";
+        for (const Figure* f : shown) {
+            int edge = 0;
+            std::map<std::string, int> under;
+            for (int i : f->pixels) {
+                const int x = i % Mask::W, y = i / Mask::W;
+                edge += x == 0 || y == 0 || x == Mask::W - 1 || y == Mask::H - 1;
+                for (const auto& [what, r] : covers)
+                    under[what] += x + 1 > r.x0 && x < r.x1 && y + 1 > r.y0 && y < r.y1;
+            }
+            EXPECT_EQ(edge, 0) << f->kind << " " << f->index << " runs off the picture";
+            for (const auto& [what, n] : under) {
+                EXPECT_EQ(n, 0) << page.name << " page: " << n << " of " << f->pixels.size() << " px of the "
+                                << f->kind << " (thing " << f->index << ") lie within " << what;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -193,6 +193,27 @@ protected:
         for (const auto& [hole, count] : cornersAndRails) {
             EXPECT_GT(count.second, 0) << "a hole framed by " << count.first << " corner caps and no rails";
         }
+        // A hole is a window on the stage: inside its frame it shows at
+        // least a square of kWindowCells cells. A lone open cell among the
+        // rails reads as one more tile of the board.
+        constexpr int kWindowCells = 3;
+        for (int hole = 2; hole <= regions; ++hole) {
+            auto open = [&](int gx, int gy) {
+                return gx >= 0 && gy >= 0 && gx < kGrid && gy < kGrid && region[gx][gy] == hole && !tiled[gx][gy];
+            };
+            bool view = false;
+            int cells = 0;
+            for (int gx = 0; gx < kGrid; ++gx)
+                for (int gy = 0; gy < kGrid; ++gy) {
+                    cells += open(gx, gy);
+                    bool square = true;
+                    for (int dx = 0; dx < kWindowCells; ++dx)
+                        for (int dy = 0; dy < kWindowCells; ++dy) square = square && open(gx + dx, gy + dy);
+                    view = view || square;
+                }
+            EXPECT_TRUE(view) << "a window in the board with " << cells << " open cells and no " << kWindowCells
+                              << " x " << kWindowCells << " view of the stage";
+        }
     }
 
     std::string home_;

@@ -888,7 +888,7 @@ public:
         Road(c);
         Bridges(c);
         Finish(c);
-        Compass(c, 30, 528, 20);
+        Compass(c, kCompassX, kCompassY, kCompassR);
         Border(c);
         BottomStrip(c);
     }
@@ -1054,7 +1054,7 @@ private:
                     return false;
             // Keep clear of a compass rose in the south-west corner, and of
             // the finish round the road's last marker.
-            if (std::hypot(px - 30, py - 528) < 26) return false;
+            if (std::hypot(px - kCompassX, py - kCompassY) < kCompassR + 6) return false;
             if (std::hypot(px - finish_.x, py - finish_.y) < kFinishClear) return false;
         }
         return true;
@@ -1300,6 +1300,9 @@ public:
     // The round place at the road's end, and what landmarks keep off: it,
     // its laurel and its pennant.
     static constexpr double kFinishR = 23, kFinishClear = 54;
+    // The compass rose tucked into the south-west corner, inside the inner
+    // rule and clear of the laurel round the road's end.
+    static constexpr double kCompassX = 26, kCompassY = 532, kCompassR = 16;
 
 private:
     const Layout& l_;

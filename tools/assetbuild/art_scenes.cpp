@@ -975,10 +975,13 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Rock, 0.34, 0.62, 1.0, 2);
             Put(s, Kind::Flowers, 0.12, 0.85, 1.0, 2);
             Put(s, Kind::Bush, 0.3, 0.88, 1.0, 2);
-            Fly(s, Kind::Boat, 0.72, 0.6, 0.7, 0);
-            Fly(s, Kind::Boat, 0.9, 0.68, 1.0, 1, true);
+            // The boats sail where every board of the stage hides them
+            // whole: between the frames' rims and clear of the window board
+            // 27 opens in the middle, so none shows cut by a frame.
+            Fly(s, Kind::Boat, 0.74, 0.6, 0.7, 0);
+            Fly(s, Kind::Boat, 0.875, 0.68, 1.0, 1, true);
             Fly(s, Kind::Boat, 0.62, 0.82, 1.4, 0, true);
-            Fly(s, Kind::Boat, 0.84, 0.95, 1.6, 2);
+            Fly(s, Kind::Boat, 0.8, 0.76, 1.2, 2);
             Flock(s, 0.6, 0.25, 7, 1.0, 3, 41);
             s.weather = Weather::None;
             break;
@@ -1031,9 +1034,12 @@ SceneDesc SlideScene(int n) {
             s.clouds = 9;
             Flock(s, 0.88, 0.33, 4, 0.8, 0, 72);
             Flock(s, 0.94, 0.44, 5, 0.7, 0, 73);
-            for (int i = 0; i < 5; ++i) Put(s, Kind::Wagon, 0.1 + i * 0.19, 0.12 + i * 0.03, 1.0, i, true);
-            // Each walker beside its wagon, where every board of the stage
-            // either hides it whole or leaves it clear.
+            // Four wagons close together, where every board of the stage
+            // hides them whole: a wagon cut by a frame reads as broken.
+            for (int i = 0; i < 4; ++i) Put(s, Kind::Wagon, 0.4 + i * 0.1525, 0.12 + i * 0.03, 1.0, i, true);
+            // The walkers among the wagons, one leading on ahead, where
+            // every board of the stage either hides them whole or leaves
+            // them clear.
             const double walkers[5][2] = {{0.22625, 0.01}, {0.37, 0.17}, {0.54, 0.13}, {0.75, 0.23}, {0.855, 0.0}};
             for (int i = 0; i < 5; ++i) Put(s, Kind::Villager, walkers[i][0], walkers[i][1], 1.0, i);
             for (int i = 0; i < 6; ++i) Put(s, Kind::Lantern, 0.05 + i * 0.18, 0.45, 1.0);
@@ -1259,9 +1265,15 @@ SceneDesc BackdropScene(int n) {
     s.seed = static_cast<uint32_t>(5000 + n * 131);
     switch (n) {
         case 0: {  // title: the castle of Velmora by night, lit, above its village
+            // The menu's greeting banner spans the middle of the sky (x
+            // 137..663 down to y 219) and its panels the middle of the
+            // ground (x 144..656 from y 200): the moon rises right of the
+            // banner, and the two rune stones rest at the feet of the pines
+            // either side, in front of them, where every menu page leaves
+            // them whole.
             s.sky = Sky::Night;
             s.terrain = Terrain::Forest;
-            s.sunX = 0.84, s.sunY = 0.3;
+            s.sunX = 0.9, s.sunY = 0.26;
             s.horizon = 0.6;
             s.clouds = 4;
             Put(s, Kind::Castle, 0.5, 0.02, 1.25, 0);
@@ -1273,10 +1285,10 @@ SceneDesc BackdropScene(int n) {
             Put(s, Kind::Well, 0.5, 0.5, 1.0);
             Put(s, Kind::Fence, 0.38, 0.62, 1.0, 2);
             Put(s, Kind::Flowers, 0.6, 0.66, 1.0, 1);
-            Put(s, Kind::RuneStone, 0.3, 0.75, 1.0, 3);
-            Put(s, Kind::RuneStone, 0.72, 0.8, 1.0, 9);
             Put(s, Kind::TreePine, 0.02, 0.9, 1.5, 0);
             Put(s, Kind::TreePine, 0.98, 0.92, 1.5, 0);
+            Put(s, Kind::RuneStone, 0.12, 0.78, 0.9, 3);
+            Put(s, Kind::RuneStone, 0.875, 0.8, 0.9, 9);
             break;
         }
         case 1: {  // loading: a violet lake at moonrise, willows on its banks, a far tower
@@ -1387,38 +1399,59 @@ void All(std::vector<Recipe>& out) {
 
 }  // namespace
 
+namespace {
+// One line of the listing: the covered runs of a canvas painted with one
+// thing alone.
+void ListRuns(std::FILE* out, const std::string& picture, long index, const char* kind, Canvas& c) {
+    c.Flush();
+    const uint32_t* px = c.Pixels();
+    std::fprintf(out, "%s %ld %s ", picture.c_str(), index, kind);
+    bool firstRow = true;
+    for (int y = 0; y < c.h; ++y) {
+        bool any = false;
+        for (int x = 0; x < c.w;) {
+            if ((px[y * c.Stride() + x] >> 24) < 128) {
+                ++x;
+                continue;
+            }
+            const int x0 = x;
+            while (x < c.w && (px[y * c.Stride() + x] >> 24) >= 128) ++x;
+            if (!any) std::fprintf(out, "%s%d", firstRow ? "" : ";", y);
+            std::fprintf(out, ",%d,%d", x0, x);
+            any = true;
+            firstRow = false;
+        }
+    }
+    std::fprintf(out, "\n");
+}
+
+void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
+    for (size_t i = 0; i < s.elements.size(); ++i) {
+        Canvas c(800, 600);
+        scene::PaintElement(c, s, s.elements[i]);
+        ListRuns(out, picture, static_cast<long>(i), scene::KindName(s.elements[i].kind), c);
+    }
+}
+}  // namespace
+
 // Each thing is painted alone on a clear canvas of the picture's size, so
 // its footprint is exactly where the scene paints it; a pixel counts when it
 // is at least half covered, which leaves out soft shadows and glows. Line:
 // picture, index in the scene, kind, then the covered runs of each row as
-// "y,x0,x1[,x0,x1...]" (x1 past the run), rows apart by ';'.
+// "y,x0,x1[,x0,x1...]" (x1 past the run), rows apart by ';'. The stage
+// pictures, then the title's things and its moon's disc (index -1).
 void ListStageFigures(std::FILE* out) {
-    for (int n = 1; n <= 16; ++n) {
-        const SceneDesc s = SlideScene(n);
-        for (size_t i = 0; i < s.elements.size(); ++i) {
-            Canvas c(800, 600);
-            scene::PaintElement(c, s, s.elements[i]);
-            c.Flush();
-            const uint32_t* px = c.Pixels();
-            std::fprintf(out, "gfx/slides/slide-%s.jpg %zu %s ", Two(n).c_str(), i, scene::KindName(s.elements[i].kind));
-            bool firstRow = true;
-            for (int y = 0; y < c.h; ++y) {
-                bool any = false;
-                for (int x = 0; x < c.w;) {
-                    if ((px[y * c.Stride() + x] >> 24) < 128) {
-                        ++x;
-                        continue;
-                    }
-                    const int x0 = x;
-                    while (x < c.w && (px[y * c.Stride() + x] >> 24) >= 128) ++x;
-                    if (!any) std::fprintf(out, "%s%d", firstRow ? "" : ";", y);
-                    std::fprintf(out, ",%d,%d", x0, x);
-                    any = true;
-                    firstRow = false;
-                }
-            }
-            std::fprintf(out, "\n");
-        }
+    for (int n = 1; n <= 16; ++n) ListScene(out, "gfx/slides/slide-" + Two(n) + ".jpg", SlideScene(n));
+    const SceneDesc title = BackdropScene(0);
+    const std::string titlePicture = "gfx/title/velmora-title.jpg";
+    ListScene(out, titlePicture, title);
+    scene::Disc moon;
+    if (scene::SunDisc(title, 800, 600, moon)) {
+        Canvas c(800, 600);
+        cairo_arc(c.cr, moon.x, moon.y, moon.r, 0, 2 * M_PI);
+        cairo_set_source_rgb(c.cr, 1, 1, 1);
+        cairo_fill(c.cr);
+        ListRuns(out, titlePicture, -1, "Moon", c);
     }
 }
 

@@ -216,6 +216,12 @@ double RidgeY(double x, double W, double base, double amp, double period, uint32
 
 }  // namespace
 
+bool SunDisc(const SceneDesc& s, double w, double h, Disc& out) {
+    if (s.sunY < 0 || s.sky == Sky::Deep || s.sky == Sky::Storm) return false;
+    out = {w * s.sunX, h * s.sunY, (LightOf(s.sky).moon ? 34 : 30) * w / 800.0};
+    return true;
+}
+
 void PaintSky(Canvas& c, const SceneDesc& s) {
     cairo_t* cr = c.cr;
     const Light L = LightOf(s.sky);
@@ -289,8 +295,8 @@ void PaintSky(Canvas& c, const SceneDesc& s) {
         }
     }
     // Sun or moon.
-    if (s.sunY >= 0 && s.sky != Sky::Deep && s.sky != Sky::Storm) {
-        double sx = W * s.sunX, sy = H * s.sunY, r = (L.moon ? 34 : 30) * k;
+    if (Disc d; SunDisc(s, W, H, d)) {
+        const double sx = d.x, sy = d.y, r = d.r;
         RadialGlow(cr, sx, sy, r * 9, L.sun, L.moon ? 0.22 : 0.5);
         RadialGlow(cr, sx, sy, r * 2.6, L.sun, 0.55);
         g = cairo_pattern_create_radial(sx - r * 0.3, sy - r * 0.3, r * 0.1, sx, sy, r);

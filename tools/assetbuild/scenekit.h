@@ -124,6 +124,13 @@ void PaintTerrain(Canvas& c, const SceneDesc& s);
 void PaintElements(Canvas& c, const SceneDesc& s);
 void PaintWeather(Canvas& c, const SceneDesc& s);
 
+// The sun's or moon's disc on a canvas of w x h, where the sky paints it;
+// false when the sky shows none.
+struct Disc {
+    double x = 0, y = 0, r = 0;
+};
+bool SunDisc(const SceneDesc& s, double w, double h, Disc& out);
+
 // One element on its own, lit by the scene's sky (e.g. a figure over a page).
 void PaintElement(Canvas& c, const SceneDesc& s, const Element& e);
 

@@ -36,11 +36,18 @@ STAGES = [
 # Past the last level the road turns south to the quest's end, a marker
 # numbered one past the last level: the map shown after the last level has
 # it as its current marker, so its region, the last, lights and every other
-# shows as passed. The markers of the levels keep their even spacing; the
-# end stands a little further on, clear of the last two levels' wide
-# markers, of the compass rose in the corner and of the title row's strip.
+# shows as passed. The end stands a little further on, south of the road's
+# end, clear of the compass rose in the corner and of the title row's strip.
 END_STEP = (18, 40)
 END_KIND = 5
+
+# The markers of the levels keep their even spacing, all but the last three:
+# bosses' shields, wider than a board's disc, which spread as evenly would
+# stand rim to rim, the nearest reaching into the laurel round the end. They
+# take the road's last turn instead, bowing north round the laurel and into
+# the end's place from the north-west, each a shield's width and the road's
+# usual gap on from the one before.
+END_TURN = [(114, 480), (84, 469), (53, 478)]
 
 
 def road_points(count):
@@ -91,6 +98,8 @@ def map_text():
     first, last, levels = sequence()
     numbers = list(range(first, last + 1))
     points = road_points(len(numbers))
+    end = (points[-1][0] + END_STEP[0], points[-1][1] + END_STEP[1])
+    points[-len(END_TURN):] = END_TURN
     starts = [s[1] for s in STAGES]
     out = ["// The quest map: one marker per quest level along the road, then the quest's",
            "// end, one vignette per region. Made by tools/content/make_map.py from the",
@@ -98,7 +107,6 @@ def map_text():
            "// Kind 1 a board, 2 clear the board, 3 a puzzle or ring game, 4 a timed",
            "// board, 5 a boss level, the festival or the quest's end.",
            "Levels", "{"]
-    end = (points[-1][0] + END_STEP[0], points[-1][1] + END_STEP[1])
     for n, (x, y) in zip(numbers + [last + 1], points + [end]):
         stage = sum(1 for s in starts if s <= n)
         k = 5 if n == last else END_KIND if n > last else kind(*levels[n])
