@@ -1,5 +1,7 @@
 #include "title/hiscores_screen.h"
 
+#include <algorithm>
+
 #include "platform/graphics.h"
 #include "platform/text.h"
 #include "platform/time.h"
@@ -30,18 +32,23 @@ THiscoresScreen::THiscoresScreen() {
     offsetX3 = plat::TruncToInt(frame->dim->Right());
 
     // The heading row lies in the frame's top band, above line 0; the column
-    // words sit on the columns the rows use.
+    // words sit on the columns the rows use. The rank column is narrower
+    // than its word in the small capitals: the word starts a little left of
+    // its numbers, and "name" keeps a word's gap after it.
     const TObjectRef small = fonts[0];
     const float headY = static_cast<float>(offsetY - 23);
-    headings[0] = TableText("rank", static_cast<float>(offsetX1), headY, small);
-    headings[1] = TableText("name", static_cast<float>(offsetX2), headY, small);
+    headings[0] = TableText("rank", static_cast<float>(offsetX1 - 12), headY, small);
+    const float afterRank = headings[0]->dim->x + headings[0]->Width() + 10.0f;
+    headings[1] = TableText("name", std::max(static_cast<float>(offsetX2), afterRank), headY, small);
     headings[2] = TableText("score", 0, headY, small);
     headings[2]->dim->x = static_cast<float>(offsetX3) - headings[2]->Width();
     for (int i = 0; i < kSlots; ++i)
         slotNumbers[static_cast<size_t>(i)] =
             TableText(std::to_string(i + 1), static_cast<float>(offsetX1), static_cast<float>(offsetY + spaceY * i), font);
     emptyTexts[0] = TableText("no scores yet", 0, static_cast<float>(offsetY + spaceY * 4), font);
-    emptyTexts[1] = TableText("finish a game to write the first", 0, static_cast<float>(offsetY + spaceY * 5), small);
+    // In the rows' letters like the line above: in the small capitals it would
+    // run the table's width.
+    emptyTexts[1] = TableText("finish a game to write the first", 0, static_cast<float>(offsetY + spaceY * 5), font);
     for (const TTextPtr& t : emptyTexts) t->dim->x = 400.0f - t->Width() / 2.0f;
 }
 
