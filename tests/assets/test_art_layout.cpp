@@ -567,6 +567,28 @@ TEST_F(ArtLayout, GreetingStaysInsideItsBanner) {
     }
 }
 
+// "hello" is written from its fixed left edge, x 353, over the name, which
+// the title screen centres on x 400: in letters as wide as that edge
+// assumes, the word's ink is centred there too, so the two lines stand one
+// over the other in the banner's middle.
+TEST_F(ArtLayout, HelloAtItsPlaceStandsCentredOverTheName) {
+    optionsWindow = std::make_shared<TOptionsWindow>();
+    optionsWindow->loadGfx();
+    const TTextPtr hello = optionsWindow->greetingHello;
+    ASSERT_TRUE(hello && hello->text == "hello");
+    hello->dim->x = 353;
+    hello->dim->y = 164;
+    pt::ClearDrawCalls();
+    hello->Draw();
+    float x0 = 1e9f, x1 = -1e9f;
+    for (const quill_test::layout::Letter& l : quill_test::layout::DrawnLetters({fonts[0]})) {
+        x0 = std::min(x0, l.ink.x0);
+        x1 = std::max(x1, l.ink.x1);
+    }
+    ASSERT_LT(x0, x1) << "\"hello\" was drawn";
+    EXPECT_LE(std::fabs((x0 + x1) / 2.0f - 400.0f), 10.0f) << "\"hello\" runs from x " << x0 << " to " << x1;
+}
+
 // ---- lettering ------------------------------------------------------------------------------------
 
 // The capital N of "No more moves": both stems reach from the top of the

@@ -1,10 +1,13 @@
 // The profile screen's dialogs as drawn with the built game's panel (the
 // options window's, at its place) and font: every line each can show at its
 // fixed place, the "name exist" warning included, stands on the panel's
-// plain velvet, off its frame, rune band and corner studs.
+// plain velvet, off its frame, rune band and corner studs; and each line,
+// written from its fixed left edge, stands centred on the panel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "screen_fixture.h"
 #include "support/layout_check.h"
@@ -46,6 +49,45 @@ TEST_F(DialogLayout, NoLineOfAnyDialogCrossesThePanelBorder) {
         }
         for (const std::string& fault : layout::LettersOnBorder(panel, letters))
             ADD_FAILURE() << fault;
+    }
+}
+
+// The dialogs' lines are written from fixed left edges that centre them on
+// the panel only when the font's letters are as wide as those edges assume:
+// in narrower letters every line stands left of the middle and ends early.
+// Each line's ink, from its first letter to its last, is centred on the
+// panel's middle within a few pixels.
+TEST_F(DialogLayout, EveryLineStandsCentredOnThePanel) {
+    const plat::ImagePtr panel = plat::LoadImage(std::string("gfx/gui/pod-menu.png"), -1);
+    ASSERT_TRUE(panel);
+    profileLinks.panelImage = [panel] { return panel; };
+    const float kTolerance = 10.0f;
+    for (const int state : {2, 4, 6, 7}) {
+        SCOPED_TRACE(state);
+        profileLoader->state = state;
+        profileLoader->fadeAlpha = 1.0f;
+        profileLoader->nameText->text = "cara lee";
+        profileLoader->nameText->dim->x = 400.0f - profileLoader->nameText->Width() / 2.0f;
+        profileLoader->nameExists = 1;
+        plat::testing::ClearDrawCalls();
+        profileLoader->DrawPage();
+        layout::Rect drawn{};
+        for (const plat::testing::DrawCall& c : plat::testing::DrawCalls())
+            if (c.kind == plat::testing::DrawCall::IMAGE && c.image == panel.get()) drawn = layout::Covered(c);
+        ASSERT_FALSE(drawn.Empty()) << "the panel was drawn";
+        const float middle = (drawn.x0 + drawn.x1) / 2.0f;
+        std::map<std::string, layout::Rect> lines;
+        for (const layout::Letter& l : layout::DrawnLetters({fonts[0]})) {
+            layout::Rect& r = lines[l.text];
+            if (r.Empty()) r = l.ink;
+            r.x0 = std::min(r.x0, l.ink.x0);
+            r.x1 = std::max(r.x1, l.ink.x1);
+        }
+        EXPECT_GE(lines.size(), 3u) << "the page's lines";
+        for (const auto& [text, ink] : lines)
+            EXPECT_LE(std::fabs((ink.x0 + ink.x1) / 2.0f - middle), kTolerance)
+                << "\"" << text << "\" runs from x " << ink.x0 << " to " << ink.x1 << ", the panel's middle is "
+                << middle;
     }
 }
 

@@ -41,6 +41,8 @@ struct SheetDesc {
     FontId font;
     double px;
     double baseline;
+    bool capitals = false;  // letters drawn as capitals under their lower-case keys
+    int tracking = 0;       // blank columns shared before and after each glyph
 };
 
 // One glyph drawn on its own: returns its picture trimmed to its ink columns
@@ -49,7 +51,8 @@ Canvas GlyphCell(const SheetDesc& s, char ch) {
     const int W = 80, H = s.band, x0 = 20;
     Canvas c(W, H);
     cairo_t* cr = c.cr;
-    std::string text(1, ch);
+    const bool letter = ch >= 'a' && ch <= 'z';
+    std::string text(1, s.capitals && letter ? static_cast<char>(ch - 'a' + 'A') : ch);
     cairo_new_path(cr);
     TextPath(cr, s.font, s.px, x0, s.baseline, text);
     CreamLettering(cr, s.px, s.baseline, 2.4);
@@ -73,9 +76,12 @@ Canvas GlyphCell(const SheetDesc& s, char ch) {
         c.Shadow(2, 2, 1.5, Hex(0x000000), 0.75);
         p = c.Pixels();
     }
-    // Extend the run: the cut plus one column of spacing, held by alpha-1
-    // pixels (invisible) so the loader sees one unbroken glyph.
-    int end = b + s.cut + 1;
+    // Extend the run: the cut plus one column of spacing, and the tracking
+    // split before and after the ink, held by alpha-1 pixels (invisible) so
+    // the loader sees one unbroken glyph.
+    a -= s.tracking / 2;
+    int end = b + s.cut + 1 + (s.tracking - s.tracking / 2);
+    if (a < 0 || end >= W) throw std::runtime_error(std::string("glyph cell too small for ") + text);
     int baseRow = std::min(H - 1, static_cast<int>(s.baseline));
     for (int x = a; x <= end; ++x)
         if (!inked(x)) p[baseRow * st + x] = 0x01000000u;
@@ -108,10 +114,14 @@ void BitmapSheet(const SheetDesc& s, Context& ctx) {
 
 void Sheets(std::vector<Recipe>& out) {
     static const SheetDesc kSheets[] = {
-        // The greeting writes its second line 21 px under "hello" and 20 above
-        // the menu panel: the letters and their tails keep to the row's top 19 px.
+        // The profile dialogs and "hello" are written from fixed left edges
+        // that centre them on the menu panel only in letters about 19 px
+        // wide: spaced capitals give that width and stay low enough for the
+        // greeting, whose second line is written 21 px under "hello" and 20
+        // above the menu panel (the capitals keep to the row's top 16 px, the
+        // J's and Q's tails to 21).
         {"gfx/fonts/alfabet-maly.png", "abcdefghijklmnopqrstuvwxyz,.?-!#$*&@%()<>{}'1234567890", 30, 0, F_SERIF_BOLD,
-         18, 14},
+         19, 15, true, 1},
         {"gfx/fonts/small-letters3.png", "abcdefghijklmnopqrstuvwxyz0123456789", 32, 3, F_SERIF_BOLD, 22, 21},
     };
     for (const SheetDesc& s : kSheets) {
