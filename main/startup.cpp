@@ -69,6 +69,10 @@ namespace {
 // runner has started or resumed it, memory holds only what setupLevel made,
 // and saving that would replace the player's saved game with an unplayed one.
 bool g_playStateLive = false;
+// A level that setupLevel has made afresh and whose runner has not started:
+// its story and help pages come first. The whole game in memory is then
+// that new level, so a close there saves it, not the saved game before it.
+bool g_freshLevelSetUp = false;
 
 // The story page shown before a quest level that starts afresh, 0 for none.
 int StoryPageBefore(int level) {
@@ -191,10 +195,11 @@ void InstallMainLinks() {
     mainLoopScreens.ringLevel = [](int resume) { return ringGame->Play(resume); };
     mainLoopScreens.map = [](int levelIndex) { return map->Show(levelIndex); };
 
-    // The whole quest game only once its level is in play; before that the
-    // progress keys alone, so the saved play state stays as it was.
+    // The whole quest game only once its level is in play or made afresh;
+    // before that the progress keys alone, so the saved play state stays as
+    // it was.
     optionsLinks.saveGame = [] {
-        if (g_playStateLive)
+        if (g_playStateLive || g_freshLevelSetUp)
             SaveQuestGame();
         else
             SaveProfile();
@@ -222,6 +227,7 @@ void StartUp() {
     readFromProfile = 0;
     saveToProfile = 0;
     g_playStateLive = false;
+    g_freshLevelSetUp = false;
 
     GetDataFolders();
     Step("portal.tsc in data/settings.bca",
@@ -264,6 +270,11 @@ void ApplyTitleResult(int result) {
         readFromProfile = 1;
         saveToProfile = 1;
     } else if (result == TTitleScreen::kNewQuest) {
+        // Whatever memory holds now is the game before (a quest level left
+        // for the menu, an endless game): a close on the new quest's first
+        // pages must not save it over the lists just emptied.
+        g_playStateLive = false;
+        g_freshLevelSetUp = false;
         ClearProfile(1);
         LoadProfile();
         readFromProfile = 0;
@@ -275,17 +286,36 @@ void ApplyTitleResult(int result) {
     }
 }
 
+// What the level before left in memory beside its board and spheres (which
+// setupLevel has replaced): the held block, the spells, the statistics and
+// the clock. The runner's fresh start clears them too; until it runs, they
+// are what a close saves for the new level.
+void ForgetTheLevelBefore() {
+    blocks->heldBlock = nullptr;
+    bonusManagerAlt->ClearSpells();
+    level->ResetStats();
+    timeManager->LoadFromProfile(0);
+}
+
 // One level of the quest, set up, told and played: 1 when the loop goes
 // back to the title, 0 when it goes on to the map step.
 int PlayLevel() {
     const int current = sequencer->currentLevel;
+    const int type = sequencer->levelType;
+    const bool boardLevel = type != 2 && type != 3;
+    if (readFromProfile == 0 && boardLevel) {
+        ForgetTheLevelBefore();
+        g_freshLevelSetUp = true;
+    }
     if (readFromProfile == 0) {
         const int page = StoryPageBefore(current);
         if (page != 0) mainLoopScreens.story(page, 0);
     }
     if (current == 7) mainLoopScreens.bossTutorial();
 
-    const int type = sequencer->levelType;
+    // A level saved before its runner ever started is first entered here:
+    // it joins the selector as a fresh start would have made it.
+    if (readFromProfile != 0 && boardLevel && level->goalType != 2) TBoardSelector::AddLevel(level->fileName);
     g_playStateLive = true;
     if (type == 2) {
         menuQuit = mainLoopScreens.puzzleLevel(readFromProfile);
@@ -311,6 +341,7 @@ int PlayLevel() {
 void RunQuest() {
     while (quit == 0 && gameState != 0 && sequencer->levelExists()) {
         g_playStateLive = false;
+        g_freshLevelSetUp = false;
         // -1: the level's files cannot be read (already reported); 0: the
         // sequence has no such level. Either way nothing can be played, and
         // nothing of this run may overwrite the saved game.

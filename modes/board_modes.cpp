@@ -88,6 +88,7 @@ int TBoardModePlay::Start(const std::string& levelFile) {
     } else {
         if (mode == kTimeAttack) points->pointsActual = ResumedNumber(Key("Points"));
         if (modeLinks.loadGame) modeLinks.loadGame(mode == kEndless ? "endless" : "time");
+        blocks->requeueForeignBlock();
         // The endless clock has no end; the time-attack clock no more than its minute.
         const int clock = ResumedNumber(Key("Time"));
         timeManager->LoadFromProfile(clock);

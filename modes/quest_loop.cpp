@@ -45,6 +45,7 @@ void TQuestPlay::Start(int resume) {
     level->continueMusic();
     if (resume != 0) {
         if (modeLinks.loadGame) modeLinks.loadGame(kPrefix);
+        blocks->requeueForeignBlock();
         if (modeLinks.loadQuestStats) modeLinks.loadQuestStats();
         popupManager->Free();
     } else {

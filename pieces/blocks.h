@@ -95,6 +95,15 @@ public:
     // A level whose lists cannot deal (see availabilityProblem) ends the
     // program with that message instead of reading outside them.
     TBlockPtr _buildNextBlock();
+    // Whether the level's lists could have dealt this block: its occupied
+    // cells make one of the available shapes and each of its runes is an
+    // available rune.
+    bool couldDeal(const TBlock& block);
+    // The queued block outlives a level, so a restored game finds the one
+    // queued by whatever was played before. Kept when this level could have
+    // dealt it; otherwise dealt again from this level's lists, since a rune
+    // the level never deals could be cleared only by a spell.
+    void requeueForeignBlock();
     // Starts a quarter turn by dir from the resting rotation; during a
     // running turn it asks for the same target again, so a held button turns
     // one quarter after the other.

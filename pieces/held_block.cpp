@@ -79,6 +79,32 @@ TBlockPtr TBlocksManager::_buildNextBlock() {
     return block;
 }
 
+bool TBlocksManager::couldDeal(const TBlock& block) {
+    const auto anyShape = std::any_of(availableBlocks.begin(), availableBlocks.end(), [&](const std::string& id) {
+        const TBlockPtr shape = _findBlockByID(id);
+        if (!shape) return false;
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 4; ++row)
+                if ((shape->cells[column][row] != 0) != (block.cells[column][row] != 0)) return false;
+        return true;
+    });
+    if (!anyShape) return false;
+    for (const auto& column : block.cells)
+        for (const int32_t rune : column) {
+            if (rune == 0) continue;
+            const bool dealt = std::any_of(availableRazod.begin(), availableRazod.end(),
+                                           [rune](const std::string& id) { return plat::ToInt(id) == rune; });
+            if (!dealt) return false;
+        }
+    return true;
+}
+
+void TBlocksManager::requeueForeignBlock() {
+    if (!nextBlock || couldDeal(*nextBlock)) return;
+    nextBlock = _buildNextBlock();
+    GetNextBlockWH();
+}
+
 int TBlocksManager::GetNextBlockWH() {
     int widest = 0, tallest = 0;
     if (nextBlock) {

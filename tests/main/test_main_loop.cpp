@@ -3,6 +3,7 @@
 // level runners and map replaced by scripted ones that record their calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -11,12 +12,22 @@
 #include <vector>
 
 #include "board/board.h"
+#include "core/delta_time.h"
 #include "core/globals.h"
+#include "core/helpers.h"
 #include "core/options.h"
+#include "level/level.h"
 #include "level/sequencer.h"
+#include "level/spheres.h"
+#include "level/timer.h"
 #include "main/startup.h"
+#include "modes/board_modes.h"
+#include "modes/quest_loop.h"
+#include "pieces/blocks.h"
+#include "platform/text.h"
 #include "profiles/profile_manager.h"
 #include "profiles/quest_save.h"
+#include "spells/spells.h"
 #include "title/title_screen.h"
 #include "game_test_util.h"
 
@@ -34,6 +45,8 @@ struct Calls {
     std::function<int(int)> ring = [](int) { return 1; };
     std::function<int(int)> map = [](int) { return 1; };
     int tutorialResult = 0;
+    // Told each screen after it is logged ("title 3", "story 3", "tutorial", "boss help").
+    std::function<void(const std::string& page)> shown = [](const std::string&) {};
 };
 Calls* g_calls = nullptr;
 
@@ -55,14 +68,22 @@ protected:
             const int r = g_calls->titleResults.front();
             g_calls->titleResults.pop_front();
             g_calls->log.push_back("title " + std::to_string(r));
+            g_calls->shown(g_calls->log.back());
             return r;
         };
-        mainLoopScreens.story = [](int page, int) { g_calls->log.push_back("story " + std::to_string(page)); };
+        mainLoopScreens.story = [](int page, int) {
+            g_calls->log.push_back("story " + std::to_string(page));
+            g_calls->shown(g_calls->log.back());
+        };
         mainLoopScreens.tutorial = [] {
             g_calls->log.push_back("tutorial");
+            g_calls->shown(g_calls->log.back());
             return g_calls->tutorialResult;
         };
-        mainLoopScreens.bossTutorial = [] { g_calls->log.push_back("boss help"); };
+        mainLoopScreens.bossTutorial = [] {
+            g_calls->log.push_back("boss help");
+            g_calls->shown(g_calls->log.back());
+        };
         mainLoopScreens.boardLevel = [](int resume) {
             g_calls->log.push_back("board " + std::to_string(sequencer->currentLevel) + " resume " +
                                    std::to_string(resume));
@@ -362,3 +383,202 @@ TEST_F(MainLoop, ANewQuestShowsEachStoryAndHelpPageOnceAtItsLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- a close before a level's runner starts ---------------------------------------------------
+
+// The quest's play state as the profile keeps it, and as a resumed level has it in memory.
+struct PlayState {
+    TBoardLayer board{};
+    std::vector<std::string> spells;  // "kind:x:y:colour"
+    std::vector<int> stats;           // received and cast spells, blocks, matches, combos, clock ms
+    std::vector<int> spheres;
+};
+
+// Level 8's game as saved in the middle of its play: rune 3 in cell (0, 0),
+// a spell, a held bar, statistics, a clock and a sphere part filled.
+void SavedMidLevel(int levelNumber, int state) {
+    profile->SetNumber("level", levelNumber, 0);
+    profile->SetNumber("gameState", state, 0);
+    for (const char* key : {"razod2", "razod3", "razodTimerLayer1", "razodTimerLayer2", "razodTimerLayer3"})
+        profile->SetList(key, {}, 0);
+    profile->SetList("razod1", {"0:0:3"}, 0);
+    profile->SetList("razodBonuses", {"1:4:7:0"}, 0);
+    std::vector<std::string> cells, colours;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            cells.push_back(std::to_string(i) + ":" + std::to_string(j) + ":" + (j == 0 && i < 3 ? "3" : "0"));
+            colours.push_back(std::to_string(i) + ":" + std::to_string(j) + ":0");
+        }
+    profile->SetList("razodActualBlockSet", cells, 0);
+    profile->SetList("razodActualBlockColor", colours, 0);
+    const std::pair<const char*, int> numbers[] = {{"levelRrecivedSpells", 2}, {"levelDroppedSpells", 1},
+                                                   {"levelUsedBlocks", 40},   {"levelMatches", 5},
+                                                   {"levelCombos", 3},        {"levelTime", 30000},
+                                                   {"ballsFil0", 4}};
+    for (const auto& [key, value] : numbers) profile->SetNumber(key, value, 0);
+    profile->SetList("revealedLevels", {"level_01.tsc"}, 0);
+    profile->SaveProfile();
+    LoadProfile();
+}
+
+// What a level played before leaves in memory after it is won or left.
+void LeaveAPlayedLevelInMemory() {
+    bonusManagerAlt->AddBonusExt(4, 10, 2, 3);
+    level->spellsReceived = 6;
+    level->spellsCast = 2;
+    level->blocksUsed = 50;
+    level->matches = 7;
+    level->combos = 4;
+    timeManager->LoadFromProfile(45000);
+    auto held = std::make_shared<TBlock>();
+    held->cells[0][0] = 4;
+    blocks->heldBlock = held;
+}
+
+// Level n's board as setupLevel makes it, and its file's name.
+TBoardLayer FreshBoard(int n, std::string& fileName) {
+    sequencer->Start(n);
+    EXPECT_EQ(sequencer->setupLevel(), 1);
+    fileName = sequencer->fileName;
+    return board->runeLayer;
+}
+
+}  // namespace
+
+// A close on a page before a level's runner starts (its story page, the boss
+// help before level 7, a new quest's first pages) saves the level the
+// profile names: a level made afresh with its own fresh state, a resumed one
+// untouched, a new quest with nothing of the game before; and Continue
+// resumes exactly that, revealing a level it enters for the first time.
+TEST_F(MainLoop, ACloseBeforeALevelsRunnerSavesThatLevelAndContinueResumesIt) {
+    enum Kind { kFresh, kResumed, kNone };
+    const struct Case {
+        const char* what;
+        int savedLevel;                // saved in the middle of its play, Continue resumes it
+        std::deque<int> titles;
+        int playedResult;              // what the saved level's runner returns
+        bool endlessAfter;             // an endless game played at the second title
+        const char* closeOn;
+        int named;                     // the level the profile then names
+        Kind kind;
+    } cases[] = {
+        {"the story page before a fresh level", 8, {TTitleScreen::kContinueQuest}, 0, false, "story 3", 9, kFresh},
+        {"the boss help before a fresh level 7", 6, {TTitleScreen::kContinueQuest}, 0, false, "boss help", 7, kFresh},
+        {"the boss help of a resumed level 7", 7, {TTitleScreen::kContinueQuest}, 0, false, "boss help", 7, kResumed},
+        {"a new quest's story page after an earlier level", 8,
+         {TTitleScreen::kContinueQuest, TTitleScreen::kNewQuest}, 1, false, "story 1", 0, kNone},
+        {"a new quest's help page after an earlier level", 8,
+         {TTitleScreen::kContinueQuest, TTitleScreen::kNewQuest}, 1, false, "tutorial", 0, kNone},
+        {"a new quest's story page after an endless game", 8,
+         {TTitleScreen::kContinueQuest, TTitleScreen::kNewQuest}, 1, true, "story 1", 0, kNone},
+    };
+    deltaTime = TDeltaTime::Create(60.0f);  // the board's start renews it
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string file;
+        const TBoardLayer fresh = FreshBoard(c.named, file);
+        SavedMidLevel(c.savedLevel, 1);
+        LeaveAPlayedLevelInMemory();
+
+        // The run that closes.
+        calls = Calls{};
+        calls.titleResults = c.titles;
+        calls.board = calls.puzzle = [&c](int) {
+            LeaveAPlayedLevelInMemory();
+            return c.playedResult;
+        };
+        calls.map = [](int) { return 0; };
+        calls.shown = [&c](const std::string& screen) {
+            if (c.endlessAfter && screen == "title 3") {
+                TBoardModePlay endless(TBoardModePlay::kEndless);
+                ASSERT_EQ(endless.Start("level_11.tsc"), TBoardModePlay::kGoOn);
+                LeaveAPlayedLevelInMemory();
+            }
+            if (screen == c.closeOn) plat::End();
+        };
+        pt::Reset();
+        EXPECT_EQ(Run(), 0);
+        ASSERT_EQ(calls.log.back(), c.closeOn) << Log();
+
+        EXPECT_EQ(DiskNumber("level"), c.named);
+        EXPECT_EQ(DiskNumber("gameState"), c.kind == kNone ? -3 : 1);
+        PlayState saved;
+        std::vector<std::string> boardEntries;
+        for (const char* key : {"razod1", "razod2", "razod3"})
+            for (const std::string& e : DiskList(key)) boardEntries.push_back(e);
+        for (const std::string& e : boardEntries) {
+            const std::vector<std::string> v = splitString(e, ":");
+            ASSERT_EQ(v.size(), 3u) << e;
+            saved.board[plat::ToInt(v[0])][plat::ToInt(v[1])] = plat::ToInt(v[2]);
+        }
+        saved.spells = DiskList("razodBonuses");
+        for (const char* key : {"levelRrecivedSpells", "levelDroppedSpells", "levelUsedBlocks", "levelMatches",
+                                "levelCombos", "levelTime"})
+            saved.stats.push_back(DiskNumber(key));
+        for (int k = 0; k < TMagicSphere::kSpheres; ++k) saved.spheres.push_back(DiskNumber("ballsFil" + std::to_string(k)));
+        const std::vector<std::string> held = DiskList("razodActualBlockSet");
+
+        switch (c.kind) {
+            case kFresh:
+                EXPECT_EQ(boardEntries.size(), 225u) << "every cell of the board";
+                EXPECT_EQ(saved.board, fresh) << "the level's board as it was set up";
+                EXPECT_TRUE(saved.spells.empty());
+                EXPECT_EQ(saved.stats, std::vector<int>(6, 0));
+                EXPECT_EQ(saved.spheres, std::vector<int>(5, 0));
+                EXPECT_TRUE(held.empty());
+                break;
+            case kResumed:
+                EXPECT_EQ(boardEntries, std::vector<std::string>{"0:0:3"}) << "the saved game, untouched";
+                EXPECT_EQ(saved.spells, std::vector<std::string>{"1:4:7:0"});
+                EXPECT_EQ(saved.stats, (std::vector<int>{2, 1, 40, 5, 3, 30000}));
+                EXPECT_EQ(saved.spheres, (std::vector<int>{4, 0, 0, 0, 0}));
+                EXPECT_EQ(held.size(), 16u);
+                break;
+            case kNone:
+                EXPECT_TRUE(boardEntries.empty()) << "the lists of the new quest stay empty";
+                EXPECT_TRUE(saved.spells.empty());
+                EXPECT_EQ(saved.stats, std::vector<int>(6, 0));
+                EXPECT_EQ(saved.spheres, std::vector<int>(5, 0));
+                EXPECT_TRUE(held.empty());
+                break;
+        }
+
+        // Continue, with another level's play in memory again.
+        LeaveAPlayedLevelInMemory();
+        calls = Calls{};
+        calls.titleResults = {TTitleScreen::kContinueQuest};
+        PlayState resumed;
+        calls.board = [&](int resume) -> int {
+            EXPECT_EQ(resume, 1);
+            TQuestPlay play;
+            play.Start(resume);
+            resumed.board = board->runeLayer;
+            for (const TBonusAPtr& b : bonusManagerAlt->spells)
+                resumed.spells.push_back(std::to_string(b->kind) + ":" + std::to_string(b->x) + ":" +
+                                         std::to_string(b->y) + ":" + std::to_string(b->color));
+            resumed.stats = {level->spellsReceived, level->spellsCast, level->blocksUsed,
+                             level->matches,        level->combos,     timeManager->elapsed};
+            plat::End();
+        };
+        pt::Reset();
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(Log(), "title 1; " + std::string(c.named == 7 ? "boss help; " : "") + "board " +
+                             std::to_string(c.named) + " resume 1; ");
+        TBoardLayer expectBoard = fresh;  // what the save holds over the level as set up
+        for (int x = 0; x < 15; ++x)
+            for (int y = 0; y < 15; ++y)
+                if (c.kind == kFresh || (c.kind == kResumed && x == 0 && y == 0)) expectBoard[x][y] = saved.board[x][y];
+        EXPECT_EQ(resumed.board, expectBoard);
+        EXPECT_EQ(resumed.spells, saved.spells);
+        EXPECT_EQ(resumed.stats, saved.stats);
+        if (c.kind != kResumed) {
+            const std::vector<std::string> revealed = DiskList("revealedLevels");
+            EXPECT_NE(std::find(revealed.begin(), revealed.end(), file), revealed.end())
+                << file << " is first entered by Continue";
+        }
+    }
+    deltaTime->Destroy();
+    deltaTime.reset();
+}

@@ -3,6 +3,7 @@
 // its own, the frame timer, and fakes behind the links to the profile, the
 // hiscores, the menu window and the options' save.
 #pragma once
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -174,6 +175,32 @@ public:
         blocks->turnProgress = 0;
         blocks->blockReady = 1;
         blocks->blockChanged = 1;
+    }
+    // A dealt block with the given runes on the given cells (column, row).
+    static TBlockPtr Dealt(const std::vector<std::pair<int, int>>& cells, const std::vector<int>& runes) {
+        auto b = std::make_shared<TBlock>();
+        for (size_t k = 0; k < cells.size(); ++k) {
+            b->cells[cells[k].first][cells[k].second] = runes[k];
+            b->colors[cells[k].first][cells[k].second] = razod->getRuneColor(std::to_string(runes[k]));
+        }
+        return b;
+    }
+    // Whether a block holds only the given runes, on cells that make one of the given shapes.
+    static bool HoldsOnly(const TBlockPtr& b, const std::vector<int>& runes,
+                          const std::vector<std::vector<std::pair<int, int>>>& shapes) {
+        if (!b) return false;
+        std::vector<std::pair<int, int>> taken;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                if (b->cells[i][j] == 0) continue;
+                if (std::find(runes.begin(), runes.end(), b->cells[i][j]) == runes.end()) return false;
+                taken.emplace_back(i, j);
+            }
+        for (auto shape : shapes) {
+            std::sort(shape.begin(), shape.end());
+            if (shape == taken) return true;
+        }
+        return false;
     }
     // The pointer over board cell (x, y) and a left click there, for the next frame.
     static void ClickCell(int x, int y) {

@@ -330,6 +330,59 @@ TEST_F(BoardModesTest, AResumedGameGetsBackItsSpellCounts) {
     }
 }
 
+// A resumed endless or time-attack game deals on from the block queued
+// before, but never one its level could not have dealt itself; a restart
+// keeps the queue.
+TEST_F(BoardModesTest, AResumedGameDealsOnlyItsLevelsRunesAndShapes) {
+    const std::vector<std::pair<int, int>> dot = {{0, 0}}, bar = {{0, 0}, {1, 0}, {2, 0}};
+    const std::vector<int> runes = {1, 2, 3, 4};  // the open board deals single runes 1 to 4
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, int>> cells;
+        std::vector<int> queued;
+        bool heldSaved;
+        bool kept;
+    } cases[] = {
+        {"rune 8 queued, no block held at the save", dot, {8}, false, false},
+        {"rune 8 queued, a held block saved", dot, {8}, true, false},
+        {"a shape the level never deals", bar, {1, 2, 3}, false, false},
+        {"a block the level could deal", dot, {3}, true, true},
+    };
+    for (Mode mode : {TBoardModePlay::kEndless, TBoardModePlay::kTimeAttack}) {
+        const std::string prefix = mode == TBoardModePlay::kEndless ? "endless" : "time";
+        for (const auto& c : cases) {
+            SCOPED_TRACE(prefix + ": " + c.what);
+            profileValues[prefix + "Resume"] = "1";
+            profileValues[prefix + "Level"] = kOpen;
+            const TBlockPtr queued = Dealt(c.cells, c.queued);
+            blocks->heldBlock = nullptr;
+            blocks->nextBlock = queued;
+            const TBlockPtr saved = Dealt(dot, {4});
+            modeLinks.loadGame = [&](const std::string&) {
+                if (c.heldSaved) blocks->heldBlock = saved;
+            };
+            TBoardModePlay play(mode);
+            ASSERT_EQ(play.Start(""), TBoardModePlay::kGoOn);
+            EXPECT_EQ(blocks->heldBlock, c.heldSaved ? saved : nullptr) << "a game saved with no block deals it in its first frame";
+            EXPECT_TRUE(HoldsOnly(blocks->nextBlock, runes, {dot}));
+            if (c.kept) {
+                EXPECT_EQ(blocks->nextBlock, queued) << "dealt as queued";
+            }
+            play.Frame();
+            EXPECT_TRUE(HoldsOnly(blocks->heldBlock, runes, {dot}));
+        }
+        modeLinks.loadGame = nullptr;
+
+        SCOPED_TRACE(prefix + ": a restart");
+        TBoardModePlay play(mode);
+        ASSERT_EQ(play.Start(kOpen), TBoardModePlay::kGoOn);
+        const TBlockPtr foreign = Dealt(dot, {8});
+        blocks->nextBlock = foreign;
+        play.Restart();
+        EXPECT_EQ(blocks->nextBlock, foreign) << "a restart deals nothing";
+    }
+}
+
 // A click on the board side with no block in hand (the supply frozen by a
 // spell) still runs the match scan in time attack; endless acts on such a
 // click only with a block held.

@@ -491,6 +491,54 @@ TEST_F(QuestLoopTest, ARestartClearsAGameOverItCannotTestAgain) {
     EXPECT_EQ(board->gameOverFlag, 0);
 }
 
+// A resumed level deals on from the block queued before, but never one it
+// could not have dealt itself (queued by another level or mode): a rune it
+// never deals could be cleared only by a spell. A restart keeps the queue.
+TEST_F(QuestLoopTest, AResumedLevelDealsOnlyItsOwnRunesAndShapes) {
+    const std::vector<std::pair<int, int>> bar = {{0, 0}, {1, 0}, {2, 0}}, ell = {{0, 0}, {1, 0}, {0, 1}};
+    const std::vector<int> runes = {1, 2};  // win.tsc deals bars of runes 1 and 2
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, int>> cells;
+        std::vector<int> queued;
+        bool heldSaved;
+        bool kept;
+    } cases[] = {
+        {"rune 8 queued, no block held at the save", bar, {1, 8, 2}, false, false},
+        {"rune 8 queued, a held block saved", bar, {8, 8, 8}, true, false},
+        {"a shape the level never deals", ell, {1, 2, 1}, false, false},
+        {"a block the level could deal, none held", bar, {2, 1, 1}, false, true},
+        {"a block the level could deal, a held block saved", bar, {2, 2, 1}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUpLevel(0);
+        const TBlockPtr queued = Dealt(c.cells, c.queued);
+        blocks->heldBlock = nullptr;
+        blocks->nextBlock = queued;
+        const TBlockPtr saved = Dealt(bar, {2, 1, 2});
+        modeLinks.loadGame = [&](const std::string&) {
+            if (c.heldSaved) blocks->heldBlock = saved;
+        };
+        play.Start(1);
+        EXPECT_TRUE(HoldsOnly(blocks->heldBlock, runes, {bar}));
+        EXPECT_TRUE(HoldsOnly(blocks->nextBlock, runes, {bar}));
+        if (c.heldSaved) {
+            EXPECT_EQ(blocks->heldBlock, saved) << "the saved held block is the player's";
+        }
+        if (c.kept) {
+            EXPECT_EQ(c.heldSaved ? blocks->nextBlock : blocks->heldBlock, queued) << "dealt as queued";
+        }
+    }
+    modeLinks.loadGame = nullptr;
+
+    Begin(0);
+    const TBlockPtr foreign = Dealt(bar, {8, 8, 8});
+    blocks->nextBlock = foreign;
+    ASSERT_TRUE(play.Restart(1));
+    EXPECT_EQ(blocks->nextBlock, foreign) << "a restart deals nothing";
+}
+
 // A quest board level started afresh joins the endless and time-attack
 // selector, except a clear-the-board level: those modes play every level
 // for its spheres, and an empty start board would leave nothing to fill.
