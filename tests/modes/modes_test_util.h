@@ -72,6 +72,17 @@ struct FakeMenuWindow {
     int returnState = -1;
 };
 
+// A block left queued before a game is resumed: its cells (column, row) and
+// runes, whether the save held a block, and whether the resumed level could
+// have dealt it, so that it is kept.
+struct QueuedBlockCase {
+    const char* what;
+    std::vector<std::pair<int, int>> cells;
+    std::vector<int> queued;
+    bool heldSaved;
+    bool kept;
+};
+
 class ModesTest : public LevelTest {
 protected:
     void SetUp() override {

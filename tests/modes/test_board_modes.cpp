@@ -336,13 +336,7 @@ TEST_F(BoardModesTest, AResumedGameGetsBackItsSpellCounts) {
 TEST_F(BoardModesTest, AResumedGameDealsOnlyItsLevelsRunesAndShapes) {
     const std::vector<std::pair<int, int>> dot = {{0, 0}}, bar = {{0, 0}, {1, 0}, {2, 0}};
     const std::vector<int> runes = {1, 2, 3, 4};  // the open board deals single runes 1 to 4
-    const struct {
-        const char* what;
-        std::vector<std::pair<int, int>> cells;
-        std::vector<int> queued;
-        bool heldSaved;
-        bool kept;
-    } cases[] = {
+    const QueuedBlockCase cases[] = {
         {"rune 8 queued, no block held at the save", dot, {8}, false, false},
         {"rune 8 queued, a held block saved", dot, {8}, true, false},
         {"a shape the level never deals", bar, {1, 2, 3}, false, false},

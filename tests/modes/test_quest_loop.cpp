@@ -497,13 +497,7 @@ TEST_F(QuestLoopTest, ARestartClearsAGameOverItCannotTestAgain) {
 TEST_F(QuestLoopTest, AResumedLevelDealsOnlyItsOwnRunesAndShapes) {
     const std::vector<std::pair<int, int>> bar = {{0, 0}, {1, 0}, {2, 0}}, ell = {{0, 0}, {1, 0}, {0, 1}};
     const std::vector<int> runes = {1, 2};  // win.tsc deals bars of runes 1 and 2
-    const struct {
-        const char* what;
-        std::vector<std::pair<int, int>> cells;
-        std::vector<int> queued;
-        bool heldSaved;
-        bool kept;
-    } cases[] = {
+    const QueuedBlockCase cases[] = {
         {"rune 8 queued, no block held at the save", bar, {1, 8, 2}, false, false},
         {"rune 8 queued, a held block saved", bar, {8, 8, 8}, true, false},
         {"a shape the level never deals", ell, {1, 2, 1}, false, false},
