@@ -259,13 +259,14 @@ double RimGap(const TMapLevelPtr& a, const TMapLevelPtr& b) {
     return d - Reach(a, ux, uy) - Reach(b, -ux, -uy);
 }
 
-// The last levels' markers, three bosses' shields wider than a board's
-// disc, keep the room the rest of the road leaves between two neighbours
-// (a pixel less for the rounding of their places), and none of them reaches
-// into the laurel painted round the quest's end: its leaves are the green
-// in a ring round the end's place.
+// The last levels' markers, three bosses' shields wider and taller than a
+// board's disc, stand with a stretch of road showing between each two: at
+// the disc's own spacing of a pixel or so, shields read as one crowded
+// clump. None of them reaches into the laurel painted round the quest's
+// end: its leaves are the green in a ring round the end's place.
 TEST_F(ArtMap, TheLastLevelsKeepTheRoadsSpacingAndClearTheLaurel) {
     constexpr size_t kLast = 3;
+    constexpr double kShieldRoom = 4;  // px of road between two of them
     const size_t levels = markers_.size() - 1;  // the end is last
     ASSERT_GT(levels, kLast + 2);
     std::vector<double> rest;
@@ -275,9 +276,9 @@ TEST_F(ArtMap, TheLastLevelsKeepTheRoadsSpacingAndClearTheLaurel) {
     EXPECT_GT(usual, 0) << "neighbours along the road stand apart";
     for (size_t i = levels - kLast - 1; i + 1 < levels; ++i) {
         const double gap = RimGap(markers_[i], markers_[i + 1]);
-        EXPECT_TRUE(gap > 0 && gap >= usual - 1) << "levels " << markers_[i]->number << " and "
-                                                 << markers_[i + 1]->number << ": " << gap << " px apart, the road's usual "
-                                                 << usual;
+        EXPECT_GE(gap, std::max(kShieldRoom, usual)) << "levels " << markers_[i]->number << " and "
+                                                     << markers_[i + 1]->number << ": " << gap
+                                                     << " px apart, the road's usual " << usual;
     }
 
     const TMapLevelPtr& end = markers_.back();

@@ -45,9 +45,10 @@ END_KIND = 5
 # bosses' shields, wider than a board's disc, which spread as evenly would
 # stand rim to rim, the nearest reaching into the laurel round the end. They
 # take the road's last turn instead, bowing north round the laurel and into
-# the end's place from the north-west, each a shield's width and the road's
-# usual gap on from the one before.
-END_TURN = [(114, 480), (84, 469), (53, 478)]
+# the end's place from the north-west, with a few pixels of road showing
+# between each two: a shield is taller than a disc, and at the discs' own
+# spacing of a pixel the three read as one crowded clump.
+END_TURN = [(111, 477), (79, 457), (45, 471)]
 
 
 def road_points(count):
