@@ -210,13 +210,14 @@ constexpr int kFrameClearance = 16;
 // face touching the score plank's end reads as a figure squeezed behind it.
 constexpr int kPanelClearance = 4;
 // The story's figures: people, creatures, the Wardens and the rune stones,
-// and the things they use that stand whole on the ground or the water: a
-// wagon or a boat cut by a frame reads as broken, not as standing behind
-// it. Trees, rocks, buildings and reeds are the land itself and may run
+// the things they use that stand whole on the ground or the water, and the
+// small things standing in the grass: a wagon, a boat, a bush, a boulder or
+// a haystack cut by a frame reads as broken, not as standing behind it.
+// Trees, buildings, reeds and flower beds are the land itself and may run
 // behind a board.
-const std::vector<std::string> kFigureKinds = {"Apprentice", "Keeper",    "Villager", "Fox",   "Deer",
-                                               "Golem",      "Sheep",     "RuneStone", "Wagon", "Boat",
-                                               "Well",       "Hourglass"};
+const std::vector<std::string> kFigureKinds = {"Apprentice", "Keeper", "Villager",  "Fox",  "Deer",
+                                               "Golem",      "Sheep",  "RuneStone", "Wagon", "Boat",
+                                               "Well",       "Hourglass", "Bush",  "Rock", "Haystack"};
 // Over the free modes' pictures, which stand behind eight boards each, every
 // placed thing is held to the same rule: birds, bushes and flowers too, the
 // lanterns and rune gems, and the hourglass tower.
@@ -262,9 +263,13 @@ struct Figure {
 };
 
 // The builder paints each thing of each stage picture alone and lists the
-// pixels it covers; by picture path.
+// pixels it covers; by picture path. Each test has a listing of its own:
+// ctest runs the tests that read it side by side, and a listing one test
+// rewrites reads short in the other.
 std::map<std::string, std::vector<Figure>> StageFigures() {
-    const fs::path list = fs::path(QUILL_BUILD_DIR) / "stage-figures.txt";
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path list = fs::path(QUILL_BUILD_DIR) /
+                          (std::string("stage-figures-") + test->test_suite_name() + "." + test->name() + ".txt");
     const std::string cmd = std::string("\"") + QUILL_ASSETBUILD + "\" --figures \"" + list.string() + "\"";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::map<std::string, std::vector<Figure>> out;

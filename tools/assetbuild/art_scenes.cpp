@@ -946,16 +946,19 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Cottage, 0.4, 0.03, 0.8, 2);
             Put(s, Kind::Windmill, 0.62, 0.1, 1.2, 1);
             Put(s, Kind::TreeRound, 0.9, 0.08, 0.9, 5);
-            Put(s, Kind::Haystack, 0.2, 0.25, 1.0, 1);
-            Put(s, Kind::Haystack, 0.28, 0.28, 1.0, 2);
+            // The haystacks stand far off beside the clock's ropes or where
+            // every board of the stage hides them whole: one half behind the
+            // score plank or a frame reads as cut in two.
+            Put(s, Kind::Haystack, 0.205, 0.012, 1.0, 1);
+            Put(s, Kind::Haystack, 0.375, 0.28, 1.0, 2);
             Put(s, Kind::Haystack, 0.8, 0.32, 1.0, 3);
             Put(s, Kind::Fence, 0.5, 0.4, 1.0, 3);
             Put(s, Kind::Wagon, 0.68, 0.5, 1.0, 1, true);
             Put(s, Kind::Villager, 0.555, 0.44, 1.0, 2);
-            Put(s, Kind::Haystack, 0.06, 0.6, 1.1, 4);
+            Put(s, Kind::Haystack, 0.455, 0.26, 1.1, 4);
             Put(s, Kind::Flowers, 0.4, 0.7, 1.0, 1);
             Put(s, Kind::Villager, 0.22625, 0.83, 0.82, 3);
-            Put(s, Kind::Haystack, 0.92, 0.8, 1.1, 5);
+            Put(s, Kind::Haystack, 0.82, 0.036, 1.1, 5);
             Put(s, Kind::Flowers, 0.7, 0.9, 1.0, 0);
             Flock(s, 0.45, 0.22, 6, 0.8, 0, 31);
             break;
@@ -972,9 +975,12 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Cottage, 0.1, 0.3, 1.0, 1, true);
             Put(s, Kind::Banner, 0.3, 0.3, 1.0, 1);
             Put(s, Kind::Villager, 0.22375, 0.74, 0.71, 0);
-            Put(s, Kind::Rock, 0.34, 0.62, 1.0, 2);
+            // The boulder and the bush stand where every board of the stage
+            // hides them whole: the strip left of the frames is too narrow
+            // to hold either clear of them.
+            Put(s, Kind::Rock, 0.36, 0.426, 1.0, 2);
             Put(s, Kind::Flowers, 0.12, 0.85, 1.0, 2);
-            Put(s, Kind::Bush, 0.3, 0.88, 1.0, 2);
+            Put(s, Kind::Bush, 0.45, 0.631, 1.0, 2);
             // The boats sail where every board of the stage hides them
             // whole: between the frames' rims and clear of the window board
             // 27 opens in the middle, so none shows cut by a frame.
@@ -1005,7 +1011,7 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::RuneStone, 0.53, 0.38, 1.2, 0);
             Put(s, Kind::TreeDead, 0.04, 0.8, 1.4, 3);
             Put(s, Kind::Ruin, 0.5, 0.85, 0.8, 3);
-            Put(s, Kind::Rock, 0.78, 0.9, 1.2, 4);
+            Put(s, Kind::Rock, 0.68, 0.55, 1.2, 4);
             Flock(s, 0.7, 0.2, 5, 0.8, 0, 51);
             break;
         }
@@ -1023,7 +1029,7 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Apprentice, 0.52, 0.38, 1.0, 1);
             Put(s, Kind::TreeCrystal, 0.04, 0.9, 1.4, 1);
             Put(s, Kind::TreeCrystal, 0.95, 0.92, 1.4, 2);
-            Put(s, Kind::Rock, 0.62, 0.9, 1.0, 5);
+            Put(s, Kind::Rock, 0.62, 0.676, 1.0, 5);
             break;
         }
         case 7: {  // Lantern Steppe: a lantern caravan crossing the grassland in the evening
@@ -1043,8 +1049,10 @@ SceneDesc SlideScene(int n) {
             const double walkers[5][2] = {{0.22625, 0.01}, {0.37, 0.17}, {0.54, 0.13}, {0.75, 0.23}, {0.855, 0.0}};
             for (int i = 0; i < 5; ++i) Put(s, Kind::Villager, walkers[i][0], walkers[i][1], 1.0, i);
             for (int i = 0; i < 6; ++i) Put(s, Kind::Lantern, 0.05 + i * 0.18, 0.45, 1.0);
-            Put(s, Kind::Rock, 0.3, 0.7, 1.0, 6);
-            Put(s, Kind::Bush, 0.7, 0.75, 1.0, 1);
+            // The boulder rests in the open grass below the score plank, the
+            // bush where every board hides it whole.
+            Put(s, Kind::Rock, 0.265, 0.943, 0.82, 6);
+            Put(s, Kind::Bush, 0.695, 0.34, 1.0, 1);
             Put(s, Kind::Deer, 0.775, 0.035, 0.9, 0, true);
             Put(s, Kind::Keeper, 0.49, 0.25, 1.0, 0);
             Put(s, Kind::Flowers, 0.5, 0.9, 1.0, 3);
@@ -1066,7 +1074,7 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::TreePine, 0.06, 0.6, 1.3, 1);
             Put(s, Kind::Fox, 0.135, 0.36, 1.0);
             Put(s, Kind::TreePine, 0.94, 0.85, 1.4, 1);
-            Put(s, Kind::Rock, 0.6, 0.88, 1.0, 7);
+            Put(s, Kind::Rock, 0.6, 0.752, 1.0, 7);
             break;
         }
         case 9: {  // Emberpeak: a volcano under a dark red sky
@@ -1080,10 +1088,9 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Rock, 0.15, 0.3, 1.2, 8);
             Put(s, Kind::Golem, 0.505, 0.01, 0.8, 4);
             Put(s, Kind::TreeDead, 0.05, 0.55, 1.4, 3);
-            Put(s, Kind::Rock, 0.45, 0.6, 1.3, 9);
+            Put(s, Kind::Rock, 0.485, 0.585, 1.3, 9);
             Put(s, Kind::RuneStone, 0.73, 0.435, 1.1, 12);
             Put(s, Kind::Keeper, 0.48, 0.31, 1.0, 1);
-            Put(s, Kind::Rock, 0.9, 0.92, 1.5, 10);
             break;
         }
         case 10: {  // Sunken Library: flooded halls, books afloat in blue-green light
@@ -1117,13 +1124,13 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Lantern, 0.62, 0.2, 1.0);
             Put(s, Kind::Keeper, 0.45, 0.167, 1.0, 0);
             Put(s, Kind::Apprentice, 0.5, 0.22, 1.0, 1, true);
-            Put(s, Kind::Rock, 0.1, 0.5, 1.2, 11);
+            Put(s, Kind::Rock, 0.095, 0.768, 0.92, 11);
             Put(s, Kind::TreePine, 0.05, 0.8, 1.4, 0);
             Put(s, Kind::RuneStone, 0.20375, 0.845, 1.0, 7);
             Put(s, Kind::Flowers, 0.28, 0.93, 1.0, 3);
             Put(s, Kind::TreePine, 0.22, 0.3, 1.0, 0);
             Put(s, Kind::Lantern, 0.45, 0.6, 1.0);
-            Put(s, Kind::Rock, 0.8, 0.8, 1.3, 12);
+            Put(s, Kind::Rock, 0.78, 0.617, 1.3, 12);
             Put(s, Kind::RuneGem, 0.55, 0.85, 1.0, 8);
             break;
         }
@@ -1139,10 +1146,10 @@ SceneDesc SlideScene(int n) {
                                          {0.74, 0.15, 1.2},  {0.83, 0.24, 1.2}, {0.885, 0.21, 1.2}};
             for (const auto& st : stones) Put(s, Kind::RuneStone, st[0], st[1], st[2], 0);
             Put(s, Kind::TreeDead, 0.1, 0.5, 1.2, 5);
-            Put(s, Kind::Rock, 0.3, 0.7, 1.2, 13);
+            Put(s, Kind::Rock, 0.35, 0.364, 1.2, 13);
             Put(s, Kind::Apprentice, 0.485, 0.27, 1.0, 1);
             Put(s, Kind::Keeper, 0.535, 0.36, 1.0, 1, true);
-            Put(s, Kind::Rock, 0.85, 0.85, 1.3, 14);
+            Put(s, Kind::Rock, 0.705, 0.493, 1.3, 14);
             Flock(s, 0.2, 0.2, 4, 0.8, 0, 121);
             break;
         }
@@ -1168,7 +1175,7 @@ SceneDesc SlideScene(int n) {
             }
             Put(s, Kind::Golem, 0.46, 0.28, 0.7, 2);
             Put(s, Kind::Golem, 0.78, 0.12, 0.7, 3, true);
-            Put(s, Kind::Rock, 0.5, 0.9, 1.2, 15);
+            Put(s, Kind::Rock, 0.55, 0.756, 1.2, 15);
             break;
         }
         case 14: {  // Velmora restored: a festival on a bright day
@@ -1245,7 +1252,9 @@ SceneDesc SlideScene(int n) {
             s.elements.back().y = 0.585;
             Put(s, Kind::TreePine, 0.5, 0.1, 1.0);
             Put(s, Kind::TreePine, 0.85, 0.12, 1.0);
-            Put(s, Kind::Rock, 0.15, 0.35, 1.2, 16);
+            // The boulder rests where every timed board hides it whole: on
+            // the left it peeked out under the score plank.
+            Put(s, Kind::Rock, 0.56, 0.42, 1.2, 16);
             // No standing hourglass in front: the clock's own hourglass hangs
             // over the score plank, and a second one in the grass reads as a
             // stray. The tower on the skyline carries the theme.
