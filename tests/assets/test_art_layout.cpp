@@ -912,6 +912,50 @@ TEST_F(ArtLayout, OptionsRowsClearThePanelBorderAndTheTickBox) {
                                          << boxLeft;
 }
 
+// The cloth inside the menu panel's gold rule, where the options pages and
+// the profile pages write: patterned, so a page of three names and two rows
+// of buttons does not stand on a bare field, yet quiet, so the gold and
+// cream lettering keeps its contrast wherever a page puts it. Each pixel is
+// weighed against the 9 x 9 around it, which the velvet's own grain never
+// leaves by more than a few levels of brightness.
+TEST_F(ArtLayout, MenuPanelClothIsPatternedButQuietUnderTheLettering) {
+    const plat::PixmapPtr p = Pixels("gfx/gui/pod-menu.png");
+    ASSERT_TRUE(p);
+    // Inside the inner rule (26..316 x 42..336) and clear of its corner stars.
+    const int x0 = 40, x1 = 302, y0 = 56, y1 = 322, middle = (y0 + y1) / 2;
+    const int kQuiet = 32;     // no mark steps further than this from the cloth around it
+    const int kDimmest = 100;  // the gold and cream fills of the lettering are brighter than 150
+    const int kMark = 6;       // a step the grain alone never makes
+    auto luma = [&](int x, int y) {
+        const uint32_t c = plat::ReadPixel(p, x, y);
+        return 0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255);
+    };
+    int loud = 0, bright = 0, warm = 0, marked = 0, lower = 0;
+    double worstStep = 0, brightest = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            double around = 0;
+            for (int dy = -4; dy <= 4; ++dy)
+                for (int dx = -4; dx <= 4; ++dx) around += luma(x + dx, y + dy);
+            const double here = luma(x, y), step = std::fabs(here - around / 81);
+            const uint32_t c = plat::ReadPixel(p, x, y);
+            worstStep = std::max(worstStep, step);
+            brightest = std::max(brightest, here);
+            loud += step > kQuiet;
+            bright += here > kDimmest;
+            warm += static_cast<int>((c >> 16) & 255) > static_cast<int>(c & 255);
+            if (y >= middle) {
+                ++lower;
+                marked += step >= kMark;
+            }
+        }
+    EXPECT_EQ(loud, 0) << "marks step up to " << worstStep << " from the cloth around them";
+    EXPECT_EQ(bright, 0) << "the cloth reaches a brightness of " << brightest;
+    EXPECT_EQ(warm, 0) << "warm pixels on the cloth, read as the gold of the border";
+    EXPECT_GE(marked * 100, lower * 3) << "the lower half is a bare field: " << marked << " of " << lower
+                                       << " pixels carry a pattern";
+}
+
 // ---- name dialog -----------------------------------------------------------------------------------
 // Naming a player: the page stands on the options window's panel at the
 // window's place, with no field or caret of its own, and the longest name

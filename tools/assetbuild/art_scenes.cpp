@@ -610,29 +610,6 @@ void Puzzle(std::vector<Recipe>& out) {
 // 347..453), the buttons below the frame (y 497..600) and the back button on
 // the wainscot; the frame's window (120..680 x 80..500) stays see-through.
 
-// One damask flower: a lozenge of four leaves round a bud, stem curls below.
-void DamaskMotif(cairo_t* cr, double x, double y, double s) {
-    for (int i = 0; i < 4; ++i) {
-        const double a = i * M_PI / 2;
-        cairo_save(cr);
-        cairo_translate(cr, x, y);
-        cairo_rotate(cr, a);
-        cairo_move_to(cr, 0, -2 * s);
-        cairo_curve_to(cr, 5 * s, -6 * s, 4 * s, -13 * s, 0, -16 * s);
-        cairo_curve_to(cr, -4 * s, -13 * s, -5 * s, -6 * s, 0, -2 * s);
-        cairo_close_path(cr);
-        cairo_restore(cr);
-    }
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, 2.2 * s, 0, 2 * M_PI);
-    for (int side : {-1, 1}) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x + side * 13 * s, y + 13 * s, 1.6 * s, 0, 2 * M_PI);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x + side * 13 * s, y - 13 * s, 1.6 * s, 0, 2 * M_PI);
-    }
-}
-
 void DamaskWall(Canvas& c, double bottom) {
     cairo_t* cr = c.cr;
     cairo_rectangle(cr, 0, 0, c.w, bottom);

@@ -573,6 +573,115 @@ void GoldRules(cairo_t* cr, double x0, double x1, std::initializer_list<double> 
 // their velvet starts this far down, below the banner's lower edge.
 constexpr double kMenuPanelTop = 20;
 
+// The cloth of the options window's panel, which the profile pages stand on
+// too. A page of few lines leaves most of it bare, so the velvet itself must
+// look made: a woven damask, a rune circle engraved in the middle, a rim a
+// shade darker. Every mark is a cool tint a few steps off the velvet, so the
+// gold and cream lettering over it keeps its contrast and no mark reads as
+// part of the gold border.
+void MenuPanelInlay(cairo_t* cr, double x, double y, double w, double h) {
+    const double cx = x + w / 2, cy = y + h / 2;
+    const RGB sheen = Hex(0x9aa2f0), groove = Hex(0x050418);
+    // Damask flowers in a dropped grid, linked by a fine diamond trellis.
+    const double dx = 56, dy = 62;
+    for (int row = -1; row * dy < h + dy; ++row)
+        for (int col = -1; col * dx < w + dx; ++col) {
+            const double mx = cx + col * dx - std::floor(w / 2 / dx + 1) * dx + (row % 2 ? dx / 2 : 0);
+            const double my = y + row * dy + 8;
+            cairo_new_path(cr);
+            DamaskMotif(cr, mx, my, 0.72);
+            SetColor(cr, sheen, 0.055);
+            cairo_fill(cr);
+            cairo_move_to(cr, mx, my + 14);
+            cairo_line_to(cr, mx + dx / 2, my + dy - 14);
+            cairo_move_to(cr, mx, my + 14);
+            cairo_line_to(cr, mx - dx / 2, my + dy - 14);
+        }
+    cairo_set_line_width(cr, 0.8);
+    SetColor(cr, sheen, 0.04);
+    cairo_stroke(cr);
+    // The rune circle, engraved: a dark groove with its lower lip catching
+    // the light.
+    auto engrave = [&](const std::function<void()>& path, double width, double light, double dark) {
+        cairo_save(cr);
+        cairo_set_line_width(cr, width);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_translate(cr, 0.8, 0.8);
+        cairo_new_path(cr);
+        path();
+        SetColor(cr, sheen, light);
+        cairo_stroke(cr);
+        cairo_translate(cr, -0.8, -0.8);
+        cairo_new_path(cr);
+        path();
+        SetColor(cr, groove, dark);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    };
+    const double rOut = 100, rIn = 78;
+    engrave(
+        [&] {
+            for (double r : {rOut, rOut - 4, rIn, 22.0}) {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+            }
+        },
+        1.1, 0.18, 0.4);
+    engrave(
+        [&] {
+            Star(cr, cx, cy, rIn - 2, 15, 4);
+            Star(cr, cx, cy, rIn * 0.66, 12, 4, M_PI / 4);
+        },
+        1.0, 0.15, 0.34);
+    // Runes round the band, each turned to face the middle.
+    auto runes = [&](double dx0, double dy0, RGB colour, double alpha) {
+        for (int i = 0; i < 24; ++i) {
+            const double a = i * 2 * M_PI / 24;
+            cairo_save(cr);
+            cairo_translate(cr, cx + dx0 + std::sin(a) * (rOut + rIn - 4) / 2, cy + dy0 - std::cos(a) * (rOut + rIn - 4) / 2);
+            cairo_rotate(cr, a);
+            cairo_new_path(cr);
+            GlyphPath(cr, F_RUNIC, 0x16A0 + static_cast<uint32_t>((i * 7) % 41), 11, 0, 0);
+            SetColor(cr, colour, alpha);
+            cairo_fill(cr);
+            cairo_restore(cr);
+        }
+        cairo_new_path(cr);
+        GlyphPath(cr, F_RUNIC, 0x16C9, 24, cx + dx0, cy + dy0);
+        SetColor(cr, colour, alpha);
+        cairo_fill(cr);
+    };
+    runes(0.8, 0.8, sheen, 0.16);
+    runes(0, 0, groove, 0.34);
+    // A curled bracket in each corner, just inside the gold rule's star,
+    // where no page writes; the rule is set in as NightPanel sets it.
+    const double in = std::max(4.0, std::min(w, h) * 0.04) + 9;
+    engrave(
+        [&] {
+            for (int sx : {-1, 1})
+                for (int sy : {-1, 1}) {
+                    cairo_save(cr);
+                    cairo_translate(cr, cx + sx * (w / 2 - in), cy + sy * (h / 2 - in));
+                    cairo_scale(cr, -sx, -sy);
+                    cairo_move_to(cr, 5, 30);
+                    cairo_curve_to(cr, 5, 14, 14, 5, 30, 5);
+                    cairo_arc(cr, 30, 9, 4, -M_PI / 2, M_PI);
+                    cairo_new_sub_path(cr);
+                    cairo_arc_negative(cr, 9, 30, 4, M_PI, -M_PI / 2);
+                    Star(cr, 15, 15, 4, 1.5, 4, M_PI / 4);
+                    cairo_restore(cr);
+                }
+        },
+        1.0, 0.14, 0.3);
+    // A darker rim round the cloth, so the middle seems lit.
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, std::min(w, h) * 0.3, cx, cy, std::max(w, h) * 0.72);
+    AddStop(g, 0, {0, 0, 0}, 0);
+    AddStop(g, 1, {0, 0, 0}, 0.32);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+}
+
 void Menus(std::vector<Recipe>& out) {
     out.push_back(Picture("gfx/gui/pod-menu.png", [](Context& ctx) {
         // Hung at y 200, under the greeting banner whose lower gold line runs
@@ -582,7 +691,8 @@ void Menus(std::vector<Recipe>& out) {
         // options page centres "Main menu" on y 520, so the inner border runs
         // below 535; the shadow is kept short to stay on the picture.
         Canvas c(342, 360);
-        NightPanel(c, 4, kMenuPanelTop, 334, 358 - kMenuPanelTop, 18, ctx.seed);
+        NightPanel(c, 4, kMenuPanelTop, 334, 358 - kMenuPanelTop, 18, ctx.seed,
+                   [](cairo_t* cr) { MenuPanelInlay(cr, 4, kMenuPanelTop, 334, 358 - kMenuPanelTop); });
         CornerStuds(c.cr, 20, 322, kMenuPanelTop + 16, 342, 5);
         c.Shadow(3, 2, 4, {0, 0, 0}, 0.6);
         ctx.Png(c, "gfx/gui/pod-menu.png");

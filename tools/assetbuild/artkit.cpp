@@ -618,6 +618,28 @@ void CornerStuds(cairo_t* cr, double left, double right, double top, double bott
         for (double y : {top, bottom}) Stud(cr, x, y, r);
 }
 
+void DamaskMotif(cairo_t* cr, double x, double y, double s) {
+    for (int i = 0; i < 4; ++i) {
+        const double a = i * M_PI / 2;
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, a);
+        cairo_move_to(cr, 0, -2 * s);
+        cairo_curve_to(cr, 5 * s, -6 * s, 4 * s, -13 * s, 0, -16 * s);
+        cairo_curve_to(cr, -4 * s, -13 * s, -5 * s, -6 * s, 0, -2 * s);
+        cairo_close_path(cr);
+        cairo_restore(cr);
+    }
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x, y, 2.2 * s, 0, 2 * M_PI);
+    for (int side : {-1, 1}) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x + side * 13 * s, y + 13 * s, 1.6 * s, 0, 2 * M_PI);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x + side * 13 * s, y - 13 * s, 1.6 * s, 0, 2 * M_PI);
+    }
+}
+
 void GoldGradientFill(cairo_t* cr, double x0, double y0, double x1, double y1) {
     cairo_pattern_t* g = cairo_pattern_create_linear(x0, y0, x1, y1);
     AddStop(g, 0, pal::goldLight);
@@ -688,7 +710,8 @@ void GoldFrame(Canvas& c, double x, double y, double w, double h, double band, d
     cairo_restore(cr);
 }
 
-void NightPanel(Canvas& c, double x, double y, double w, double h, double r, uint32_t seed) {
+void NightPanel(Canvas& c, double x, double y, double w, double h, double r, uint32_t seed,
+                const std::function<void(cairo_t*)>& inlay) {
     cairo_t* cr = c.cr;
     cairo_save(cr);
     RoundRect(cr, x, y, w, h, r);
@@ -700,6 +723,14 @@ void NightPanel(Canvas& c, double x, double y, double w, double h, double r, uin
     cairo_pattern_destroy(g);
     RadialGlow(cr, x + w / 2, y + h * 0.2, w * 0.6, Hex(0x6a6ad0), 0.25);
     cairo_restore(cr);
+    if (inlay) {
+        cairo_save(cr);
+        RoundRect(cr, x, y, w, h, r);
+        cairo_clip(cr);
+        cairo_new_path(cr);
+        inlay(cr);
+        cairo_restore(cr);
+    }
     // Velvet: the panel is drawn first on its canvas, so grain touches only it.
     c.Grain(0.1, 2.5, seed + 17, 3);
     // A faint band of runes round the inside and filigree corners.

@@ -1,6 +1,7 @@
 // Shared pieces of the game's art: the rune colour classes, gems and stones,
 // painted landscapes, buttons, plaques and frames.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "paint.h"
@@ -83,8 +84,11 @@ void InkButton(Canvas& c, double x, double y, double w, double h, const std::str
                bool lit);
 // An ornate gold frame band around the rectangle's inside edge.
 void GoldFrame(Canvas& c, double x, double y, double w, double h, double band, double r);
-// A rounded night-blue glass panel with gold rim.
-void NightPanel(Canvas& c, double x, double y, double w, double h, double r, uint32_t seed);
+// A rounded night-blue glass panel with gold rim. `inlay`, when given, paints
+// on the bare velvet (clipped to it) before the grain, rules and runes, so
+// whatever it draws reads as woven into the cloth, under the gold.
+void NightPanel(Canvas& c, double x, double y, double w, double h, double r, uint32_t seed,
+                const std::function<void(cairo_t*)>& inlay = nullptr);
 // Parchment sheet with burnt, slightly irregular edges.
 void ParchmentSheet(Canvas& c, double x, double y, double w, double h, uint32_t seed);
 // Fills the current path with the light-to-deep gold ramp from (x0, y0) to (x1, y1).
@@ -93,5 +97,8 @@ void GoldGradientFill(cairo_t* cr, double x0, double y0, double x1, double y1);
 void Stud(cairo_t* cr, double cx, double cy, double r);
 // A stud in each corner of a panel, left column first.
 void CornerStuds(cairo_t* cr, double left, double right, double top, double bottom, double r);
+// One damask flower added to the path: a lozenge of four leaves round a
+// bud, a seed dot in each diagonal; about 34 * s across.
+void DamaskMotif(cairo_t* cr, double x, double y, double s);
 
 }  // namespace qab
