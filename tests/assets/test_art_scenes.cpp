@@ -210,17 +210,20 @@ constexpr int kFrameClearance = 16;
 // face touching the score plank's end reads as a figure squeezed behind it.
 constexpr int kPanelClearance = 4;
 // The story's figures: people, creatures, the Wardens and the rune stones,
-// the things they use that stand whole on the ground or the water, and the
-// small things standing in the grass: a wagon, a boat, a bush, a boulder or
-// a haystack cut by a frame reads as broken, not as standing behind it.
+// the things they use that stand whole on the ground, the water or in the
+// air, and the small things standing in the grass: a wagon, a boat, a bush,
+// a boulder, a haystack, a lantern on its post, a rune gem, a floating book
+// or a banner cut by a frame reads as broken, not as standing behind it.
 // Trees, buildings, reeds and flower beds are the land itself and may run
-// behind a board.
-const std::vector<std::string> kFigureKinds = {"Apprentice", "Keeper", "Villager",  "Fox",  "Deer",
-                                               "Golem",      "Sheep",  "RuneStone", "Wagon", "Boat",
-                                               "Well",       "Hourglass", "Bush",  "Rock", "Haystack"};
+// behind a board: a bed along a frame's foot is the meadow going on behind
+// it, as the grass is.
+const std::vector<std::string> kFigureKinds = {"Apprentice", "Keeper",    "Villager",  "Fox",   "Deer",
+                                               "Golem",      "Sheep",     "RuneStone", "Wagon", "Boat",
+                                               "Well",       "Hourglass", "Bush",      "Rock",  "Haystack",
+                                               "Lantern",    "RuneGem",   "Book",      "Banner"};
 // Over the free modes' pictures, which stand behind eight boards each, every
-// placed thing is held to the same rule: birds, bushes and flowers too, the
-// lanterns and rune gems, and the hourglass tower.
+// placed thing is held to the same rule: birds and flowers too, and the
+// hourglass tower.
 const std::vector<std::string> kFreeModeKinds = {"Bird",    "Bush",    "Flowers",   "Lantern", "RuneGem",
                                                  "Hourglass", "HourglassTower", "Banner", "Book"};
 

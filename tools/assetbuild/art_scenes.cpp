@@ -983,7 +983,10 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Arch, 0.12, 0.35, 1.0, 1);
             Put(s, Kind::Rock, 0.4, 0.4, 1.0, 3);
             Put(s, Kind::Keeper, 0.19, 0.985, 0.62, 1);
-            Put(s, Kind::Lantern, 0.26, 0.46, 1.0);
+            // The lantern stands where every board hides it whole: beside
+            // the panels it would stand over the Keeper, and further left
+            // its post peeked out under the boards' rims.
+            Put(s, Kind::Lantern, 0.3375, 0.44, 1.0);
             Put(s, Kind::Arch, 0.86, 0.5, 1.0, 2);
             Put(s, Kind::RuneStone, 0.53, 0.38, 1.2, 0);
             Put(s, Kind::TreeDead, 0.04, 0.8, 1.4, 3);
@@ -1001,7 +1004,10 @@ SceneDesc SlideScene(int n) {
             for (int i = 0; i < 9; ++i) Put(s, Kind::TreeCrystal, 0.05 + i * 0.11, 0.03 + (i % 3) * 0.04, 1.0, i);
             Put(s, Kind::Deer, 0.45, 0.12, 1.0);
             for (int i = 0; i < 6; ++i) Put(s, Kind::TreeCrystal, 0.1 + i * 0.16, 0.35 + (i % 2) * 0.12, 1.1, i + 3, i % 2);
-            Put(s, Kind::RuneGem, 0.3, 0.55, 1.0, 2);
+            // The gems glow where every board hides them whole: one in the
+            // open beside the panels reads as a rune tile dropped off the
+            // board, and further down the left one sat half under the rims.
+            Put(s, Kind::RuneGem, 0.37, 0.36, 1.0, 2);
             Put(s, Kind::RuneGem, 0.72, 0.62, 1.0, 6);
             Put(s, Kind::Apprentice, 0.52, 0.38, 1.0, 1);
             Put(s, Kind::TreeCrystal, 0.04, 0.9, 1.4, 1);
@@ -1025,7 +1031,13 @@ SceneDesc SlideScene(int n) {
             // them clear.
             const double walkers[5][2] = {{0.22625, 0.01}, {0.37, 0.17}, {0.54, 0.13}, {0.75, 0.23}, {0.855, 0.0}};
             for (int i = 0; i < 5; ++i) Put(s, Kind::Villager, walkers[i][0], walkers[i][1], 1.0, i);
-            for (int i = 0; i < 6; ++i) Put(s, Kind::Lantern, 0.05 + i * 0.18, 0.45, 1.0);
+            // The lanterns light the caravan's road: the middle ones where
+            // every board hides them whole (a little lower, their posts
+            // peeked out under the bottom rims), the outer ones clear of
+            // the frames, at the picture's left edge and beside the panels.
+            const double lanterns[6][3] = {{0.005, 0.45, 1.0}, {0.2175, 0.66, 0.82}, {0.41, 0.385, 1.0},
+                                           {0.59, 0.385, 1.0}, {0.77, 0.385, 1.0},   {0.83, 0.385, 1.0}};
+            for (const auto& l : lanterns) Put(s, Kind::Lantern, l[0], l[1], l[2]);
             // The boulder rests in the open grass below the score plank, the
             // bush where every board hides it whole.
             Put(s, Kind::Rock, 0.265, 0.943, 0.82, 6);
@@ -1080,12 +1092,23 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Arch, 0.75, 0.22, 1.2, 1);
             Put(s, Kind::Bookshelf, 0.04, 0.55, 1.0, 7);
             Put(s, Kind::Bookshelf, 0.96, 0.6, 1.0, 8);
-            Put(s, Kind::RuneGem, 0.5, 0.6, 1.0, 5);
+            // The gem lies where every board hides it whole, the open book
+            // on the floor below the panels: further down and right both
+            // showed cut by the boards' bottom rims.
+            Put(s, Kind::RuneGem, 0.5, 0.5, 1.0, 5);
             Put(s, Kind::Ruin, 0.4, 0.85, 0.7, 6);
-            Put(s, Kind::Book, 0.62, 0.9, 1.2, 3);
-            Rng r(101);
-            for (int i = 0; i < 14; ++i)
-                Fly(s, Kind::Book, r.Range(0.04, 0.96), r.Range(0.08, 0.85), r.Range(0.8, 1.5), i);
+            Put(s, Kind::Book, 0.16, 0.97, 0.6, 3);
+            // The books float where every board either hides them whole or
+            // leaves them clear of its frame: beside the panels, in the top
+            // corners, and in the middle of the hall behind the boards.
+            // Written out, not drawn at random: which of the three draws
+            // came first was the compiler's choice.
+            const double books[14][3] = {{0.062, 0.063, 1.37}, {0.210, 0.765, 1.19}, {0.1985, 0.035, 1.48},
+                                         {0.847, 0.230, 0.91}, {0.765, 0.324, 1.43}, {0.667, 0.647, 1.35},
+                                         {0.156, 0.503, 0.91}, {0.923, 0.092, 1.06}, {0.542, 0.218, 1.12},
+                                         {0.879, 0.551, 1.09}, {0.647, 0.790, 1.44}, {0.162, 0.247, 1.34},
+                                         {0.714, 0.611, 0.81}, {0.500, 0.689, 0.81}};
+            for (int i = 0; i < 14; ++i) Fly(s, Kind::Book, books[i][0], books[i][1], books[i][2], i);
             break;
         }
         case 11: {  // Starfall Heights: the mountain observatory under falling stars
@@ -1108,7 +1131,9 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::TreePine, 0.22, 0.3, 1.0, 0);
             Put(s, Kind::Lantern, 0.45, 0.6, 1.0);
             Put(s, Kind::Rock, 0.78, 0.617, 1.3, 12);
-            Put(s, Kind::RuneGem, 0.55, 0.85, 1.0, 8);
+            // The gem lies where every board hides it whole: nearer, it
+            // showed cut by the bottom rim of the widest board.
+            Put(s, Kind::RuneGem, 0.55, 0.7, 1.0, 8);
             break;
         }
         case 12: {  // Dusk Gate: a huge stone gate in purple dusk, stones around it
@@ -1165,7 +1190,12 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::TreeRound, 0.85, 0.06, 1.0, 2);
             Put(s, Kind::Cottage, 0.22, 0.22, 1.0, 0);
             Put(s, Kind::Cottage, 0.78, 0.24, 1.0, 1, true);
-            for (int i = 0; i < 6; ++i) Put(s, Kind::Banner, 0.08 + i * 0.17, 0.35 + (i % 2) * 0.1, 1.0, i, i > 2);
+            // The banners stand behind the board, and one small pennant in
+            // the open grass at the right: no place by the panels is wide
+            // enough for one clear of them and of the frame.
+            Put(s, Kind::Banner, 0.985, 0.95, 0.36, 0, true);
+            const double banners[5][2] = {{0.28, 0.45}, {0.42, 0.35}, {0.59, 0.45}, {0.76, 0.35}, {0.93, 0.45}};
+            for (int i = 1; i < 6; ++i) Put(s, Kind::Banner, banners[i - 1][0], banners[i - 1][1], 1.0, i, i > 2);
             // The crowd in front of the board, and the rest of it in the
             // open to the left, none half behind a frame or the score plank.
             const double crowd[8][3] = {{0.04, 1.0, 0.68}, {0.2506, 0.99, 0.78}, {0.385, 0.5, 1.0}, {0.42, 0.6, 1.0},
