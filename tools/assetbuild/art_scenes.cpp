@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
+#include <vector>
 
 #include "artkit.h"
 #include "builder.h"
@@ -213,6 +215,39 @@ void Crystal(Canvas& c, double x, double y, RGB hue) {
     DrawGem(c, x - 16, y - 18, 32, rc, 1);
 }
 
+// The menu's greeting banner and its panels leave a slit of the title two
+// or three rows high between them: a star that falls in it shows as a lone
+// spark. Each speck there clearly brighter than three quarters of the ring
+// six pixels round it is put out with the ring's colour; an edge, a window
+// or a roof keeps its light, as a good part of its ring is as bright.
+void QuietSlit(Canvas& c, int x0, int y0, int x1, int y1) {
+    constexpr int kRing = 6;
+    uint32_t* px = c.Pixels();
+    const int st = c.Stride();
+    const std::vector<uint32_t> was(px, px + static_cast<size_t>(st) * c.h);
+    auto luma = [](uint32_t v) { return 0.299 * ((v >> 16) & 255) + 0.587 * ((v >> 8) & 255) + 0.114 * (v & 255); };
+    std::vector<double> ring;
+    for (int y = std::max(y0, kRing); y < std::min(y1, c.h - kRing); ++y)
+        for (int x = std::max(x0, kRing); x < std::min(x1, c.w - kRing); ++x) {
+            double sum[4] = {0, 0, 0, 0};
+            ring.clear();
+            for (int dy = -kRing; dy <= kRing; ++dy)
+                for (int dx = -kRing; dx <= kRing; ++dx) {
+                    if (std::max(std::abs(dx), std::abs(dy)) != kRing) continue;
+                    const uint32_t v = was[static_cast<size_t>((y + dy) * st + x + dx)];
+                    ring.push_back(luma(v));
+                    for (int k = 0; k < 4; ++k) sum[k] += (v >> (8 * k)) & 255;
+                }
+            const auto upper = ring.begin() + static_cast<long>(ring.size() * 3 / 4);
+            std::nth_element(ring.begin(), upper, ring.end());
+            if (luma(was[static_cast<size_t>(y * st + x)]) <= *upper + 20) continue;
+            uint32_t out = 0;
+            for (int k = 0; k < 4; ++k) out |= static_cast<uint32_t>(std::lround(sum[k] / ring.size())) << (8 * k);
+            px[y * st + x] = out;
+        }
+    c.Flush();
+}
+
 // A rune stone of a scene laid solid over the finished picture: its own
 // shading stretched to full strength, a dark rim a pixel or two wide round
 // it and its foot in shadow, so it stands in front of the grass rather than
@@ -385,6 +420,7 @@ void TitleAndLoading(std::vector<Recipe>& out) {
         Canvas c(800, 600);
         const scene::SceneDesc night = BackdropScene(0);
         scene::PaintScene(c, night);
+        QuietSlit(c, 130, 208, 670, 228);
         // Moonlight on the castle, where the menu panel hangs.
         Finish moon;
         moon.lightX = 560, moon.lightY = 220, moon.lightR = 420;
