@@ -740,11 +740,12 @@ void Menus(std::vector<Recipe>& out) {
         SetColor(band.cr, Hex(0xffffff));
         cairo_set_line_width(band.cr, 2);
         cairo_stroke(band.cr);
-        // Ends fading out over the outer fifth each side.
+        // Ends fading out over the outer tenth each side, past the name,
+        // which the bar outruns by a quarter.
         cairo_pattern_t* ends = cairo_pattern_create_linear(0, 0, 256, 0);
         AddStop(ends, 0, {0, 0, 0}, 0);
-        AddStop(ends, 0.2, {0, 0, 0}, 1);
-        AddStop(ends, 0.8, {0, 0, 0}, 1);
+        AddStop(ends, 0.1, {0, 0, 0}, 1);
+        AddStop(ends, 0.9, {0, 0, 0}, 1);
         AddStop(ends, 1, {0, 0, 0}, 0);
         cairo_set_source_surface(cr, band.surface, 0, 0);
         cairo_mask(cr, ends);
