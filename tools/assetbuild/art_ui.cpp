@@ -718,28 +718,24 @@ void Menus(std::vector<Recipe>& out) {
     // The bar under the chosen player's name and the glow under a hovered
     // caption. The game draws it at a quarter strength, the name's bar
     // squashed to a third of its height: a soft oval vanished into the
-    // velvet there, so the body is a solid band with crisp top and bottom
-    // edges, a lit line along each, fading out only at its two ends.
+    // velvet there, so the body is a band, full across its middle rows and
+    // melting into the cloth above and below rather than a hard-edged strip,
+    // fading out only at its two ends. Warm, so a hovered caption glows
+    // like its own gold and the chosen name's bar reads rose-gold.
     out.push_back(Picture("gfx/gui/podswietlacz2.png", [](Context& ctx) {
         Canvas c(256, 48);
         cairo_t* cr = c.cr;
-        const double top = 2, bottom = 46;
         Canvas band(256, 48);
-        RoundRect(band.cr, 0, top, 256, bottom - top, 4);
-        cairo_pattern_t* body = cairo_pattern_create_linear(0, top, 0, bottom);
-        AddStop(body, 0, Hex(0xfff4d8));
-        AddStop(body, 0.5, Hex(0xffffff));
-        AddStop(body, 1, Hex(0xfff4d8));
+        cairo_rectangle(band.cr, 0, 0, 256, 48);
+        cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, 48);
+        AddStop(body, 0, Hex(0xffe8b8), 0);
+        AddStop(body, 0.22, Hex(0xffeec8), 0.85);
+        AddStop(body, 0.5, Hex(0xfffaf0), 1);
+        AddStop(body, 0.78, Hex(0xffeec8), 0.85);
+        AddStop(body, 1, Hex(0xffe8b8), 0);
         cairo_set_source(band.cr, body);
         cairo_fill(band.cr);
         cairo_pattern_destroy(body);
-        for (double y : {top + 1.5, bottom - 1.5}) {
-            cairo_move_to(band.cr, 0, y);
-            cairo_line_to(band.cr, 256, y);
-        }
-        SetColor(band.cr, Hex(0xffffff));
-        cairo_set_line_width(band.cr, 2);
-        cairo_stroke(band.cr);
         // Ends fading out over the outer tenth each side, past the name,
         // which the bar outruns by a quarter.
         cairo_pattern_t* ends = cairo_pattern_create_linear(0, 0, 256, 0);
