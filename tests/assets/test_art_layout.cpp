@@ -912,6 +912,66 @@ TEST_F(ArtLayout, OptionsRowsClearThePanelBorderAndTheTickBox) {
                                          << boxLeft;
 }
 
+// The options page's "Full screen" box: a well sunk into the panel's
+// velvet, dark under its upper rim and lit towards the bottom, not a flat
+// black square pasted on the cloth.
+TEST_F(ArtLayout, TickBoxIsAWellOfThePanelsVelvet) {
+    const plat::PixmapPtr box = Pixels("gfx/gui/ptaszek-brak.png");
+    ASSERT_TRUE(box);
+    // Inside the gold rim (which runs 2..26 of the 28 pixels, three wide).
+    auto mean = [&](int y0, int y1, int shift) {
+        double sum = 0;
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 8; x < 20; ++x, ++n) sum += (plat::ReadPixel(box, x, y) >> shift) & 255;
+        return sum / n;
+    };
+    const auto luma = [&](int y0, int y1) { return 0.299 * mean(y0, y1, 16) + 0.587 * mean(y0, y1, 8) + 0.114 * mean(y0, y1, 0); };
+    const double upper = luma(6, 10), lower = luma(18, 22);
+    EXPECT_GE(lower - upper, 12) << "the well is as light under its upper rim (" << upper << ") as at its foot ("
+                                 << lower << ")";
+    EXPECT_GE(mean(6, 22, 0), 50) << "the well's cloth is no violet, but near black";
+    EXPECT_GT(mean(6, 22, 0), mean(6, 22, 16) + 20) << "the well's cloth is the panel's blue violet";
+}
+
+// The chosen player's bar as the profile page draws it: at a quarter
+// strength, tinted (255, 200, 200), squashed to 0.35 of its height and
+// stretched to 1.25 times the name, so the name spans its middle 80%. Over
+// the panel's cloth it lifts every column of that span clearly, and as
+// evenly at the name's ends as in its middle: a soft oval left the first
+// and last letters bare and the whole faint.
+TEST_F(ArtLayout, ChosenPlayersBarLiftsTheWholeName) {
+    const plat::PixmapPtr bar = Pixels("gfx/gui/podswietlacz2.png");
+    const plat::PixmapPtr panel = Pixels("gfx/gui/pod-menu.png");
+    ASSERT_TRUE(bar && panel);
+    const auto luma = [](double r, double g, double b) { return 0.299 * r + 0.587 * g + 0.114 * b; };
+    double cloth = 0;
+    int n = 0;
+    for (int y = 56; y < 322; y += 3)
+        for (int x = 40; x < 302; x += 3, ++n) {
+            const uint32_t c = plat::ReadPixel(panel, x, y);
+            cloth += luma((c >> 16) & 255, (c >> 8) & 255, c & 255);
+        }
+    cloth /= n;
+    const int w = bar->width, h = bar->height;
+    double least = 1e9, most = 0;
+    for (int x = w / 10; x < w - w / 10; ++x) {
+        double lift = 0;
+        for (int y = 0; y < h; ++y) {
+            const uint32_t c = plat::ReadPixel(bar, x, y);
+            const double a = (c >> 24) / 255.0;
+            const double tinted = luma((c >> 16) & 255, ((c >> 8) & 255) * 200.0 / 255, (c & 255) * 200.0 / 255);
+            lift += 0.25 * a * (tinted - cloth);
+        }
+        lift /= h;
+        least = std::min(least, lift);
+        most = std::max(most, lift);
+    }
+    EXPECT_GE(least, 20) << "the bar lifts the cloth (" << cloth << ") under the name by as little as " << least
+                         << " levels";
+    EXPECT_GE(least, most * 0.7) << "the bar lifts the name's ends by " << least << " levels, its middle by " << most;
+}
+
 // The cloth inside the menu panel's gold rule, where the options pages and
 // the profile pages write: patterned, so a page of three names and two rows
 // of buttons does not stand on a bare field, yet quiet, so the gold and

@@ -474,15 +474,15 @@ protected:
     }
 };
 
-// The screen rectangle round a drawn picture's ink (alpha from kFaint).
-quill_test::layout::Rect InkOnScreen(const plat::testing::DrawCall& c) {
-    constexpr uint32_t kFaint = 32;
+// The screen rectangle round a drawn picture's ink, from alpha `from`.
+constexpr uint32_t kFaint = 32;
+quill_test::layout::Rect InkOnScreen(const plat::testing::DrawCall& c, uint32_t from = kFaint) {
     const plat::PixmapPtr& p = c.image->frames[static_cast<size_t>(c.frame)];
     const quill_test::layout::Rect on = quill_test::layout::Covered(c);
     int x0 = p->width, y0 = p->height, x1 = -1, y1 = -1;
     for (int y = 0; y < p->height; ++y)
         for (int x = 0; x < p->width; ++x)
-            if ((plat::ReadPixel(p, x, y) >> 24) >= kFaint) {
+            if ((plat::ReadPixel(p, x, y) >> 24) >= from) {
                 x0 = std::min(x0, x), y0 = std::min(y0, y);
                 x1 = std::max(x1, x), y1 = std::max(y1, y);
             }
@@ -491,6 +491,59 @@ quill_test::layout::Rect InkOnScreen(const plat::testing::DrawCall& c) {
     return {on.x0 + static_cast<float>(x0) * kx, on.y0 + static_cast<float>(y0) * ky,
             on.x0 + static_cast<float>(x1 + 1) * kx, on.y0 + static_cast<float>(y1 + 1) * ky};
 }
+
+// Every menu page over the title, with where its greeting banner and its
+// panel lie: the ink from a faint alpha, and the body (alpha 200 up) the
+// picture cannot show through. The pause and difficulty pages raise the
+// panel and show no banner (the game's own pages, over the title when the
+// game is paused from the menu); the profile pages stand on the same panel
+// at the options page's place, without the banner.
+struct TitlePage {
+    const char* name;
+    bool banner;
+    quill_test::layout::Rect bannerInk, bannerBody, panelInk, panelBody;
+};
+
+std::vector<TitlePage> TitlePages(TOptionsWindow& window) {
+    struct Page {
+        int state;
+        const char* name;
+        bool banner;
+    };
+    const Page pages[] = {{kMenuMain, "main", true},
+                          {kMenuOptions, "options", true},
+                          {kMenuResume, "resume", true},
+                          {kMenuModes, "modes", true},
+                          {kMenuSelector, "selector", true},
+                          {kMenuQuit, "quit", true},
+                          {kMenuNewGame, "new game", true},
+                          {kMenuInGame, "pause", false},
+                          {kMenuDifficulty, "difficulty", false},
+                          {kMenuMiniGame, "mini-game pause", false},
+                          {kMenuOptionsInGame, "options in play", false}};
+    std::vector<TitlePage> out;
+    for (const Page& page : pages) {
+        window.SetState(page.state, page.banner ? 0 : 1, kMenuWindowX, kMenuWindowY);
+        window.alpha = 1.0f;
+        plat::testing::ClearDrawCalls();
+        window.Draw();
+        const plat::Image* panel = (page.state == kMenuSelector ? window.selectorBg : window.bg).get();
+        TitlePage t{page.name, false, {}, {}, {}, {}};
+        int found = 0;
+        for (const auto& c : plat::testing::DrawCalls()) {
+            if (c.kind != plat::testing::DrawCall::IMAGE || !c.image || c.frame < 0) continue;
+            if (c.image == window.greetingBlot.get()) t.bannerInk = InkOnScreen(c), t.bannerBody = InkOnScreen(c, 200), ++found;
+            if (c.image == panel) t.panelInk = InkOnScreen(c), t.panelBody = InkOnScreen(c, 200), ++found;
+        }
+        EXPECT_EQ(found, page.banner ? 2 : 1) << page.name << ": the panel was drawn, the banner "
+                                              << (page.banner ? "too" : "not in play");
+        t.banner = page.banner;
+        out.push_back(t);
+    }
+    return out;
+}
+
+bool Within(const quill_test::layout::Rect& r, int x, int y) { return x + 1 > r.x0 && x < r.x1 && y + 1 > r.y0 && y < r.y1; }
 
 TEST_F(TitleRoundTheMenu, MoonAndRuneStonesShowWholeOnEveryTitlePage) {
     const auto scenes = StageFigures();
@@ -505,34 +558,16 @@ TEST_F(TitleRoundTheMenu, MoonAndRuneStonesShowWholeOnEveryTitlePage) {
     ASSERT_EQ(count("Moon"), 1) << "the title's night sky has its moon";
     ASSERT_GE(count("RuneStone"), 1) << "the title's rune stones";
 
-    struct Page {
-        int state;
-        const char* name;
-    };
-    const Page pages[] = {{kMenuMain, "main"},     {kMenuOptions, "options"},   {kMenuResume, "resume"},
-                          {kMenuModes, "modes"},   {kMenuSelector, "selector"}, {kMenuQuit, "quit"},
-                          {kMenuNewGame, "new game"}};
-    for (const Page& page : pages) {
-        optionsWindow->SetState(page.state, 0, kMenuWindowX, kMenuWindowY);
-        optionsWindow->alpha = 1.0f;
-        plat::testing::ClearDrawCalls();
-        optionsWindow->Draw();
-        const plat::Image* panel = (page.state == kMenuSelector ? optionsWindow->selectorBg : optionsWindow->bg).get();
-        std::vector<std::pair<const char*, quill_test::layout::Rect>> covers;
-        for (const auto& c : plat::testing::DrawCalls()) {
-            if (c.kind != plat::testing::DrawCall::IMAGE || !c.image || c.frame < 0) continue;
-            if (c.image == optionsWindow->greetingBlot.get()) covers.push_back({"the greeting banner", InkOnScreen(c)});
-            if (c.image == panel) covers.push_back({"the menu panel", InkOnScreen(c)});
-        }
-        ASSERT_EQ(covers.size(), 2u) << page.name << ": the banner and the panel were drawn";
+    for (const TitlePage& page : TitlePages(*optionsWindow)) {
+        std::vector<std::pair<const char*, quill_test::layout::Rect>> covers = {{"the menu panel", page.panelInk}};
+        if (page.banner) covers.push_back({"the greeting banner", page.bannerInk});
         for (const Figure* f : shown) {
             int edge = 0;
             std::map<std::string, int> under;
             for (int i : f->pixels) {
                 const int x = i % Mask::W, y = i / Mask::W;
                 edge += x == 0 || y == 0 || x == Mask::W - 1 || y == Mask::H - 1;
-                for (const auto& [what, r] : covers)
-                    under[what] += x + 1 > r.x0 && x < r.x1 && y + 1 > r.y0 && y < r.y1;
+                for (const auto& [what, r] : covers) under[what] += Within(r, x, y);
             }
             EXPECT_EQ(edge, 0) << f->kind << " " << f->index << " runs off the picture";
             for (const auto& [what, n] : under) {
@@ -541,6 +576,125 @@ TEST_F(TitleRoundTheMenu, MoonAndRuneStonesShowWholeOnEveryTitlePage) {
             }
         }
     }
+}
+
+// The small things of the title's village (a well, a lantern, a stone, a
+// figure) stand wholly behind the menu panel or wholly clear of it, a few
+// pixels off its rim, at both of its heights: a well's base showing under
+// the raised panel reads as a thing sawn off by it. The castle, the
+// cottages, the trees, the fence and the flower beds are the land and may
+// run behind it.
+TEST_F(TitleRoundTheMenu, NoThingOfTheVillageStandsCutByThePanel) {
+    const auto scenes = StageFigures();
+    const auto it = scenes.find("gfx/title/velmora-title.jpg");
+    ASSERT_NE(it, scenes.end());
+    std::set<std::string> things = {kFigureKinds.begin(), kFigureKinds.end()};
+    things.insert("Lantern");
+    int checked = 0;
+    for (const TitlePage& page : TitlePages(*optionsWindow)) {
+        const quill_test::layout::Rect& r = page.panelInk;
+        for (const Figure& f : it->second) {
+            if (!things.count(f.kind)) continue;
+            ++checked;
+            int under = 0, near = 0;
+            for (int i : f.pixels) {
+                const int x = i % Mask::W, y = i / Mask::W;
+                under += Within(r, x, y);
+                near += !Within(r, x, y) && x + 1 + kPanelClearance > r.x0 && x - kPanelClearance < r.x1 &&
+                        y + 1 + kPanelClearance > r.y0 && y - kPanelClearance < r.y1;
+            }
+            const int shows = static_cast<int>(f.pixels.size()) - under;
+            EXPECT_TRUE(shows == 0 || (under == 0 && near == 0))
+                << page.name << " page: the " << f.kind << " (thing " << f.index << ") shows " << shows << " px, "
+                << under << " px under the panel (y " << r.y0 << ".." << r.y1 << "), " << near << " px within "
+                << kPanelClearance << " px of it";
+        }
+    }
+    EXPECT_GT(checked, 0) << "the title's village has its well, lanterns and stones";
+}
+
+// Between the greeting banner's body and the panel's rim a slit of the
+// title shows, two or three rows high: no lit window or star may sit in it,
+// where it reads as a stray spark. Each pixel of the slit is weighed against
+// the slit's median over the 25 columns round it (the castle's wall and the
+// night sky in it are dark, a cloud's streak a little lighter).
+TEST_F(TitleRoundTheMenu, NoSparkShowsInTheSlitUnderTheBanner) {
+    constexpr int kReach = 12;
+    constexpr double kSpark = 30;
+    const plat::ImagePtr title = plat::LoadImage("gfx/title/velmora-title.jpg", -1);
+    ASSERT_TRUE(title && !title->frames.empty());
+    const Grey g = ToGrey(title->frames[0]);
+    int slits = 0;
+    for (const TitlePage& page : TitlePages(*optionsWindow)) {
+        const int y0 = static_cast<int>(std::floor(page.bannerBody.y1)), y1 = static_cast<int>(std::ceil(page.panelBody.y0));
+        const int x0 = std::max(0, static_cast<int>(std::max(page.bannerInk.x0, page.panelInk.x0)));
+        const int x1 = std::min(g.w, static_cast<int>(std::min(page.bannerInk.x1, page.panelInk.x1)));
+        if (!page.banner || y1 <= y0 || y0 < 0 || y1 > g.h || x1 <= x0 || page.panelBody.y0 < page.bannerBody.y0) continue;
+        ++slits;
+        int sparks = 0, firstX = -1, firstY = -1;
+        double firstLift = 0;
+        std::vector<double> round;
+        for (int x = x0; x < x1; ++x) {
+            round.clear();
+            for (int y = y0; y < y1; ++y)
+                for (int xx = std::max(x0, x - kReach); xx < std::min(x1, x + kReach + 1); ++xx) round.push_back(g.At(xx, y));
+            const auto mid = round.begin() + static_cast<long>(round.size() / 2);
+            std::nth_element(round.begin(), mid, round.end());
+            for (int y = y0; y < y1; ++y)
+                if (g.At(x, y) > *mid + kSpark) {
+                    if (!sparks) firstX = x, firstY = y, firstLift = g.At(x, y) - *mid;
+                    ++sparks;
+                }
+        }
+        EXPECT_EQ(sparks, 0) << page.name << " page: " << sparks << " bright px in the slit y " << y0 << ".." << y1
+                             << ", first at (" << firstX << ", " << firstY << "), " << firstLift
+                             << " levels over the slit round it";
+    }
+    EXPECT_GT(slits, 0) << "some page shows the slit between banner and panel";
+}
+
+// The rune stones in the title's corners read as solid stones lying in
+// front of the grass, not as faded ghosts of them: the stone's body stands
+// well lighter than the night just round it (past its dark rim), and its
+// own shading, from its lit shoulder to the carved rune, spans a good part
+// of the range (no veil of the corners' shade flattening it).
+TEST_F(TitleRoundTheMenu, RuneStonesShowSolidAndSharp) {
+    constexpr double kLift = 90, kShading = 100;
+    const auto scenes = StageFigures();
+    const auto it = scenes.find("gfx/title/velmora-title.jpg");
+    ASSERT_NE(it, scenes.end());
+    const plat::ImagePtr title = plat::LoadImage("gfx/title/velmora-title.jpg", -1);
+    ASSERT_TRUE(title && !title->frames.empty());
+    const Grey g = ToGrey(title->frames[0]);
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    int stones = 0;
+    for (const Figure& f : it->second) {
+        if (f.kind != "RuneStone") continue;
+        ++stones;
+        Mask m;
+        for (int i : f.pixels) m.on[static_cast<size_t>(i)] = 1;
+        const Mask near = m.Grown(3), far = m.Grown(6);
+        std::vector<double> body, round;
+        for (int y = 0; y < Mask::H; ++y)
+            for (int x = 0; x < Mask::W; ++x) {
+                if (far.At(x, y) && !near.At(x, y)) round.push_back(g.At(x, y));
+                if (!m.At(x, y)) continue;
+                bool deep = true;
+                for (int dy = -3; dy <= 3 && deep; ++dy)
+                    for (int dx = -3; dx <= 3 && deep; ++dx) deep = m.At(x + dx, y + dy);
+                if (deep) body.push_back(g.At(x, y));
+            }
+        ASSERT_FALSE(body.empty() || round.empty()) << "stone " << f.index;
+        std::sort(body.begin(), body.end());
+        const double lift = median(body) - median(round);
+        const double shading = body[body.size() * 95 / 100] - body[body.size() * 5 / 100];
+        EXPECT_GE(lift, kLift) << "stone " << f.index << ": its body stands " << lift << " levels over the night round it";
+        EXPECT_GE(shading, kShading) << "stone " << f.index << ": its shading spans " << shading << " levels";
+    }
+    EXPECT_EQ(stones, 2) << "the title's two rune stones";
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 // story pages in art_story.cpp, help pages and popup pictures in art_help.cpp.
 //
 // Index: helpers · title and loading · tally · puzzle · gallery · slides
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
+#include <vector>
 
 #include "artkit.h"
 #include "builder.h"
@@ -212,6 +215,68 @@ void Crystal(Canvas& c, double x, double y, RGB hue) {
     DrawGem(c, x - 16, y - 18, 32, rc, 1);
 }
 
+// The menu's greeting banner and its panels leave a slit of the title two
+// or three rows high between them: a star that falls in it shows as a lone
+// spark. Each speck there clearly brighter than three quarters of the ring
+// six pixels round it is put out with the ring's colour; an edge, a window
+// or a roof keeps its light, as a good part of its ring is as bright.
+void QuietSlit(Canvas& c, int x0, int y0, int x1, int y1) {
+    constexpr int kRing = 6;
+    uint32_t* px = c.Pixels();
+    const int st = c.Stride();
+    const std::vector<uint32_t> was(px, px + static_cast<size_t>(st) * c.h);
+    auto luma = [](uint32_t v) { return 0.299 * ((v >> 16) & 255) + 0.587 * ((v >> 8) & 255) + 0.114 * (v & 255); };
+    std::vector<double> ring;
+    for (int y = std::max(y0, kRing); y < std::min(y1, c.h - kRing); ++y)
+        for (int x = std::max(x0, kRing); x < std::min(x1, c.w - kRing); ++x) {
+            double sum[4] = {0, 0, 0, 0};
+            ring.clear();
+            for (int dy = -kRing; dy <= kRing; ++dy)
+                for (int dx = -kRing; dx <= kRing; ++dx) {
+                    if (std::max(std::abs(dx), std::abs(dy)) != kRing) continue;
+                    const uint32_t v = was[static_cast<size_t>((y + dy) * st + x + dx)];
+                    ring.push_back(luma(v));
+                    for (int k = 0; k < 4; ++k) sum[k] += (v >> (8 * k)) & 255;
+                }
+            const auto upper = ring.begin() + static_cast<long>(ring.size() * 3 / 4);
+            std::nth_element(ring.begin(), upper, ring.end());
+            if (luma(was[static_cast<size_t>(y * st + x)]) <= *upper + 20) continue;
+            uint32_t out = 0;
+            for (int k = 0; k < 4; ++k) out |= static_cast<uint32_t>(std::lround(sum[k] / ring.size())) << (8 * k);
+            px[y * st + x] = out;
+        }
+    c.Flush();
+}
+
+// A rune stone of a scene laid solid over the finished picture: its own
+// shading stretched to full strength, a dark rim a pixel or two wide round
+// it and its foot in shadow, so it stands in front of the grass rather than
+// showing it through.
+void CrispStone(Canvas& c, const scene::SceneDesc& s, const scene::Element& e) {
+    Canvas stone(c.w, c.h);
+    scene::PaintElement(stone, s, e);
+    uint32_t* px = stone.Pixels();
+    const int st = stone.Stride();
+    // Only the stone itself (the soft foot shadow stays faint): darks
+    // deeper, lights brighter about its middle grey.
+    for (int y = 0; y < stone.h; ++y)
+        for (int x = 0; x < stone.w; ++x) {
+            uint32_t& v = px[y * st + x];
+            const uint32_t a = v >> 24;
+            if (a < 200) continue;
+            auto ch = [&](int sh) {
+                const double k = ((v >> sh) & 255) / static_cast<double>(a);
+                const double out = std::clamp(0.45 + (k - 0.45) * 1.5, 0.0, 1.0);
+                return static_cast<uint32_t>(std::lround(out * a));
+            };
+            v = (a << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
+        }
+    stone.Flush();
+    stone.Glow(1.2, Hex(0x05060a), 2.5);
+    stone.Shadow(2, 3, 3, Hex(0x000000), 0.7);
+    c.Paste(stone, 0, 0);
+}
+
 // The loading screen's lake: the scene library's violet sky, then the lake
 // that mirrors it with the moon's path on the water, the far shore and the
 // tower's hill, banks either side, then the scene's things, the mist,
@@ -353,7 +418,9 @@ void LoadingBackdrop(Canvas& c, uint32_t seed) {
 void TitleAndLoading(std::vector<Recipe>& out) {
     out.push_back(Picture("gfx/title/velmora-title.jpg", [](Context& ctx) {
         Canvas c(800, 600);
-        scene::PaintScene(c, BackdropScene(0));
+        const scene::SceneDesc night = BackdropScene(0);
+        scene::PaintScene(c, night);
+        QuietSlit(c, 130, 208, 670, 228);
         // Moonlight on the castle, where the menu panel hangs.
         Finish moon;
         moon.lightX = 560, moon.lightY = 220, moon.lightR = 420;
@@ -364,6 +431,10 @@ void TitleAndLoading(std::vector<Recipe>& out) {
         ApplyFinish(c, moon, ctx.seed);
         Crystal(c, 175, 300, Hex(0x70a0ff));
         Crystal(c, 690, 250, Hex(0xc080ff));
+        // The rune stones lie in the corners the finish shades most, where
+        // they read as faded ghosts: they are laid again on top, crisp.
+        for (const scene::Element& e : night.elements)
+            if (e.kind == scene::Kind::RuneStone) CrispStone(c, night, e);
         // The game's name, under the glow the profile screen puts at (395, 46).
         Canvas title(800, 110);
         DrawCaptionText(title, F_BLACKLETTER, 84, 398, 80, "Quillimar", CS_GOLD);
@@ -1292,13 +1363,20 @@ SceneDesc BackdropScene(int n) {
             s.sunX = 0.9, s.sunY = 0.26;
             s.horizon = 0.6;
             s.clouds = 4;
+            // The castle sits low enough that the lit top windows of its
+            // tall towers hide under the panel's rim: a few rows higher they
+            // peep through the slit under the banner as stray sparks.
             Put(s, Kind::Castle, 0.5, 0.02, 1.25, 0);
+            s.elements.back().y += 8.0 / 600;
             for (double x : {0.33, 0.41, 0.6, 0.68}) Put(s, Kind::Cottage, x, 0.16, 0.8, int(x * 10) % 3);
             Put(s, Kind::TreePine, 0.06, 0.3, 1.2);
             Put(s, Kind::TreePine, 0.94, 0.35, 1.2, 0, true);
             Put(s, Kind::Lantern, 0.45, 0.4, 1.0);
             Put(s, Kind::Lantern, 0.56, 0.42, 1.0);
+            // The well stands where both heights of the menu panel hide it
+            // whole: lower, its base showed under the raised panel's edge.
             Put(s, Kind::Well, 0.5, 0.5, 1.0);
+            s.elements.back().y -= 16.0 / 600;
             Put(s, Kind::Fence, 0.38, 0.62, 1.0, 2);
             Put(s, Kind::Flowers, 0.6, 0.66, 1.0, 1);
             Put(s, Kind::TreePine, 0.02, 0.9, 1.5, 0);

@@ -715,9 +715,37 @@ void Menus(std::vector<Recipe>& out) {
         c.Shadow(3, 4, 5, {0, 0, 0}, 0.6);
         ctx.Png(c, "gfx/gui/pod-selector.png");
     }));
+    // The bar under the chosen player's name and the glow under a hovered
+    // caption. The game draws it at a quarter strength, the name's bar
+    // squashed to a third of its height: a soft oval vanished into the
+    // velvet there, so the body is a band, full across its middle rows and
+    // melting into the cloth above and below rather than a hard-edged strip,
+    // fading out only at its two ends. Warm, so a hovered caption glows
+    // like its own gold and the chosen name's bar reads rose-gold.
     out.push_back(Picture("gfx/gui/podswietlacz2.png", [](Context& ctx) {
         Canvas c(256, 48);
-        OvalGlow(c.cr, 128, 24, 128, 48.0 / 256.0, Hex(0xfff0c8), 1.0);
+        cairo_t* cr = c.cr;
+        Canvas band(256, 48);
+        cairo_rectangle(band.cr, 0, 0, 256, 48);
+        cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, 48);
+        AddStop(body, 0, Hex(0xffe8b8), 0);
+        AddStop(body, 0.22, Hex(0xffeec8), 0.85);
+        AddStop(body, 0.5, Hex(0xfffaf0), 1);
+        AddStop(body, 0.78, Hex(0xffeec8), 0.85);
+        AddStop(body, 1, Hex(0xffe8b8), 0);
+        cairo_set_source(band.cr, body);
+        cairo_fill(band.cr);
+        cairo_pattern_destroy(body);
+        // Ends fading out over the outer tenth each side, past the name,
+        // which the bar outruns by a quarter.
+        cairo_pattern_t* ends = cairo_pattern_create_linear(0, 0, 256, 0);
+        AddStop(ends, 0, {0, 0, 0}, 0);
+        AddStop(ends, 0.1, {0, 0, 0}, 1);
+        AddStop(ends, 0.9, {0, 0, 0}, 1);
+        AddStop(ends, 1, {0, 0, 0}, 0);
+        cairo_set_source_surface(cr, band.surface, 0, 0);
+        cairo_mask(cr, ends);
+        cairo_pattern_destroy(ends);
         ctx.Png(c, "gfx/gui/podswietlacz2.png");
     }));
     for (int plus : {0, 1}) {
@@ -753,12 +781,48 @@ void Menus(std::vector<Recipe>& out) {
     for (int ticked : {0, 1}) {
         std::string path = ticked ? "gfx/gui/ptaszek.png" : "gfx/gui/ptaszek-brak.png";
         out.push_back(Picture(path, [=](Context& ctx) {
+            // A sunken well of the panel's velvet in a bevelled gold rim, a
+            // glint on its upper corner; ticked, a gold mark outlined dark.
             Canvas c(28, 28);
-            RoundRect(c.cr, 3, 3, 22, 22, 4);
-            SetColor(c.cr, Hex(0x0a0a20));
-            cairo_fill(c.cr);
-            GoldFrame(c, 2, 2, 24, 24, 2.5, 4);
-            if (ticked) TickMark(c, 7, 14, 12, 20, 23, 5, Hex(0xfff0b0), Hex(0xffc040), 0.6);
+            cairo_t* cr = c.cr;
+            RoundRect(cr, 3, 3, 22, 22, 4);
+            cairo_pattern_t* velvet = cairo_pattern_create_linear(0, 3, 0, 25);
+            AddStop(velvet, 0, Hex(0x0a0624));
+            AddStop(velvet, 0.45, Hex(0x1e145a));
+            AddStop(velvet, 1, Hex(0x3a2c88));
+            cairo_set_source(cr, velvet);
+            cairo_fill(cr);
+            cairo_pattern_destroy(velvet);
+            // The rim's shadow falls into the well.
+            cairo_move_to(cr, 5, 23);
+            cairo_line_to(cr, 5, 5.5);
+            cairo_line_to(cr, 23, 5.5);
+            SetColor(cr, Hex(0x000000), 0.55);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            OvalGlow(cr, 14, 18, 8, 0.6, Hex(0x8a6ad8), 0.35);
+            GoldFrame(c, 2, 2, 24, 24, 3, 5);
+            Star(cr, 5.5, 5.5, 3.4, 0.9, 4);
+            SetColor(cr, Hex(0xfffbe8), 0.95);
+            cairo_fill(cr);
+            if (ticked) {
+                cairo_move_to(cr, 7.5, 14);
+                cairo_line_to(cr, 12, 19.5);
+                cairo_line_to(cr, 21.5, 7);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                SetColor(cr, Hex(0x2a1404), 0.9);
+                cairo_set_line_width(cr, 5.5);
+                cairo_stroke_preserve(cr);
+                cairo_pattern_t* g = cairo_pattern_create_linear(0, 7, 0, 20);
+                AddStop(g, 0, pal::goldLight);
+                AddStop(g, 1, pal::gold);
+                cairo_set_source(cr, g);
+                cairo_set_line_width(cr, 3);
+                cairo_stroke(cr);
+                cairo_pattern_destroy(g);
+            }
+            c.Shadow(0, 1, 1.5, {0, 0, 0}, 0.6);
             ctx.Png(c, path);
         }));
     }
