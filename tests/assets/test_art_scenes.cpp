@@ -214,13 +214,21 @@ constexpr int kPanelClearance = 4;
 // air, and the small things standing in the grass: a wagon, a boat, a bush,
 // a boulder, a haystack, a lantern on its post, a rune gem, a floating book
 // or a banner cut by a frame reads as broken, not as standing behind it.
-// Trees, buildings, reeds and flower beds are the land itself and may run
-// behind a board: a bed along a frame's foot is the meadow going on behind
-// it, as the grass is.
+// Trees, reeds and flower beds are the land itself and may run behind a
+// board: a bed along a frame's foot is the meadow going on behind it, as the
+// grass is.
 const std::vector<std::string> kFigureKinds = {"Apprentice", "Keeper",    "Villager",  "Fox",   "Deer",
                                                "Golem",      "Sheep",     "RuneStone", "Wagon", "Boat",
                                                "Well",       "Hourglass", "Bush",      "Rock",  "Haystack",
                                                "Lantern",    "RuneGem",   "Book",      "Banner"};
+// The small buildings a player reads as things of their own: a cottage, a
+// mill, a tower, the lighthouse, the observatory. One running behind a
+// board's frame is the village going on behind it, but one the score plank
+// or a panel's rope cuts reads as sliced, as a figure does: they keep clear
+// of the panels or stand hidden whole. The castle and the great gate fill
+// the skyline and may run behind anything.
+const std::vector<std::string> kBuildingKinds = {"Cottage", "Mill", "Windmill", "Tower", "Lighthouse",
+                                                 "Observatory"};
 // Over the free modes' pictures, which stand behind eight boards each, every
 // placed thing is held to the same rule: birds and flowers too, and the
 // hourglass tower.
@@ -361,13 +369,13 @@ int Overlap(const Figure& f, const Mask& m) {
 }
 
 // The faults of one figure over one play screen, empty when it stands clear
-// or wholly hidden.
-std::string FigureFaults(const Figure& f, const PlayCover& cover, const Mask& nearFrame, const Mask& nearPanels) {
+// or wholly hidden; without nearFrame it may run behind the board.
+std::string FigureFaults(const Figure& f, const PlayCover& cover, const Mask* nearFrame, const Mask& nearPanels) {
     int visible = 0, near = 0, under = 0, touching = 0;
     for (int p : f.pixels) {
         const size_t i = static_cast<size_t>(p);
         visible += !cover.cells.on[i] && !cover.frame.on[i] && !cover.panels.on[i];
-        near += nearFrame.on[i];
+        near += nearFrame && nearFrame->on[i];
         under += cover.panels.on[i];
         touching += nearPanels.on[i] && !cover.panels.on[i];
     }
@@ -406,8 +414,10 @@ TEST_F(FiguresOnThePlayScreen, NoFigureStandsCutByABoardOrBehindAPanel) {
     // figure the board hides whole is fine; one that shows must keep
     // kFrameClearance px off the frame and kPanelClearance px off the panels,
     // so nobody stands half behind the score plank or shows only its legs
-    // under a frame's corner.
+    // under a frame's corner. A building of a quest stage is held to the
+    // panels alone.
     const std::set<std::string> figures = {kFigureKinds.begin(), kFigureKinds.end()};
+    const std::set<std::string> buildings = {kBuildingKinds.begin(), kBuildingKinds.end()};
     const std::set<std::string> freeModeThings = {kFreeModeKinds.begin(), kFreeModeKinds.end()};
     const auto stage = StageFigures();
     ASSERT_FALSE(stage.empty());
@@ -433,8 +443,9 @@ TEST_F(FiguresOnThePlayScreen, NoFigureStandsCutByABoardOrBehindAPanel) {
         const Mask nearPanels = cover.panels.Grown(kPanelClearance);
         const bool freeMode = file.rfind("level_", 0) != 0;
         for (const Figure& f : it->second) {
-            if (!figures.count(f.kind) && !(freeMode && freeModeThings.count(f.kind))) continue;
-            const std::string faults = FigureFaults(f, cover, nearFrame, nearPanels);
+            const bool building = !freeMode && buildings.count(f.kind);
+            if (!figures.count(f.kind) && !(freeMode && freeModeThings.count(f.kind)) && !building) continue;
+            const std::string faults = FigureFaults(f, cover, building ? nullptr : &nearFrame, nearPanels);
             EXPECT_EQ(faults, "") << file << " over " << cover.picture << ": thing " << f.index << " (" << f.kind << ")";
             const auto about = theme.find(cover.picture);
             if (about != theme.end() && about->second == f.kind) {

@@ -936,7 +936,9 @@ SceneDesc SlideScene(int n) {
             s.clouds = 7;
             Put(s, Kind::Tower, 0.9, 0.0, 0.7, 0);
             for (double x : {0.08, 0.28, 0.46, 0.58, 0.8}) Put(s, Kind::TreeRound, x, 0.04, 0.9, 10 + int(x * 10));
-            Put(s, Kind::Cottage, 0.2, 0.1, 1.0, 0);
+            // The nearest cottage stands right of the score plank's ropes and
+            // may run behind a board's frame: the village goes on behind it.
+            Put(s, Kind::Cottage, 0.26, 0.1, 1.0, 0);
             Put(s, Kind::Cottage, 0.36, 0.12, 1.0, 1, true);
             Put(s, Kind::Cottage, 0.52, 0.08, 0.9, 2);
             Put(s, Kind::Mill, 0.72, 0.18, 1.1);
@@ -1018,9 +1020,12 @@ SceneDesc SlideScene(int n) {
             s.clouds = 10;
             s.wind = 0.9;
             Put(s, Kind::Lighthouse, 0.4, 0.05, 1.1);
-            Put(s, Kind::Cottage, 0.22, 0.08, 0.9, 0);
-            Put(s, Kind::TreePine, 0.08, 0.05, 0.9);
-            Put(s, Kind::Cottage, 0.1, 0.3, 1.0, 1, true);
+            // One cottage stands right of the score plank, the pine left of
+            // it, so the plank cuts neither; the keeper's cottage by the
+            // lighthouse is where every board of the stage hides it whole.
+            Put(s, Kind::Cottage, 0.252, 0.08, 0.9, 0);
+            Put(s, Kind::TreePine, 0.012, 0.05, 0.9);
+            Put(s, Kind::Cottage, 0.36, 0.3, 1.0, 1, true);
             Put(s, Kind::Banner, 0.3, 0.3, 1.0, 1);
             Put(s, Kind::Villager, 0.22375, 0.74, 0.71, 0);
             // The boulder and the bush stand where every board of the stage
@@ -1046,7 +1051,8 @@ SceneDesc SlideScene(int n) {
             s.sunX = 0.55, s.sunY = 0.4;
             s.clouds = 10;
             for (int i = 0; i < 5; ++i) Put(s, Kind::Ruin, 0.04 + i * 0.23, 0.0, 0.6, i + 4, i % 2);
-            Put(s, Kind::Tower, 0.15, 0.0, 0.8, 1);
+            // The tower rises between the spell plank and the boards.
+            Put(s, Kind::Tower, 0.2375, 0.0, 0.8, 1);
             Put(s, Kind::Ruin, 0.35, 0.02, 0.9, 1);
             Put(s, Kind::Arch, 0.55, 0.05, 0.9, 0);
             Put(s, Kind::Ruin, 0.82, 0.04, 1.0, 2);
@@ -1126,7 +1132,8 @@ SceneDesc SlideScene(int n) {
             s.sunX = 0.3, s.sunY = 0.2;
             s.clouds = 8;
             for (int i = 0; i < 10; ++i) Put(s, Kind::TreePine, 0.03 + i * 0.1, 0.03 + (i % 3) * 0.03, 1.0, 1);
-            Put(s, Kind::Cottage, 0.2, 0.15, 1.0, 1);
+            // Right of the score plank's ropes, not cut by them.
+            Put(s, Kind::Cottage, 0.2625, 0.15, 1.0, 1);
             Put(s, Kind::Bridge, 0.48, 0.34, 1.0, 1);
             Put(s, Kind::Villager, 0.5, 0.28, 0.9, 3);
             Put(s, Kind::TreePine, 0.8, 0.4, 1.2, 1);
@@ -1259,7 +1266,8 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Castle, 0.5, 0.02, 1.0, 0);
             Put(s, Kind::TreeRound, 0.15, 0.05, 1.0, 1);
             Put(s, Kind::TreeRound, 0.85, 0.06, 1.0, 2);
-            Put(s, Kind::Cottage, 0.22, 0.22, 1.0, 0);
+            // Right of the score plank's ropes; it runs on behind the frame.
+            Put(s, Kind::Cottage, 0.27, 0.22, 1.0, 0);
             Put(s, Kind::Cottage, 0.78, 0.24, 1.0, 1, true);
             // The banners stand behind the board, and one small pennant in
             // the open grass at the right: no place by the panels is wide
