@@ -6,8 +6,8 @@
 // Markers, stages and their pictures come from the built game folder through
 // the game's own loader (the shipped map.tsc inside data/settings.bca).
 //
-// Index: fixture · road · the quest's end · the last levels · vignettes ·
-//        bottom strip
+// Index: fixture · road · the quest's end · the last levels · you are here ·
+//        vignettes · bottom strip
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -300,6 +300,166 @@ TEST_F(ArtMap, TheLastLevelsKeepTheRoadsSpacingAndClearTheLaurel) {
             touching += d < 1 || d < Reach(m, dx / d, dy / d) + 2;
         }
         EXPECT_EQ(touching, 0) << "level " << m->number << "'s marker reaches into the laurel";
+    }
+}
+
+// ---- you are here ----------------------------------------------------------------------------
+// One frame of a marker as the map draws it, composed in software from the
+// draws it records (the headless display paints nothing), over the map
+// picture alone so no neighbour's colours count: the pictures at the drawn
+// corners and alphas, laid over one another. `pictures`: the marker's two,
+// then the highlights.
+struct Shot {
+    plat::PixmapPtr pixels;  // the square round the marker, kShotHalf each way
+    float glowAlpha = 0;     // the alpha the highlight was drawn at; 0 for none
+};
+constexpr int kShotHalf = 48;
+
+Shot Compose(const plat::PixmapPtr& background, const std::vector<plat::testing::DrawCall>& calls,
+             const std::vector<plat::ImagePtr>& pictures, const TMapLevelPtr& m) {
+    Shot shot;
+    const int x0 = static_cast<int>(std::lround(m->x)) - kShotHalf, y0 = static_cast<int>(std::lround(m->y)) - kShotHalf;
+    const int side = 2 * kShotHalf;
+    std::vector<double> rgb(static_cast<size_t>(side * side * 3));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int bx = std::clamp(x0 + x, 0, 799), by = std::clamp(y0 + y, 0, 599);
+            const uint32_t c = plat::ReadPixel(background, bx, by);
+            double* o = &rgb[static_cast<size_t>((y * side + x) * 3)];
+            o[0] = (c >> 16) & 255;
+            o[1] = (c >> 8) & 255;
+            o[2] = c & 255;
+        }
+    for (const plat::testing::DrawCall& call : calls) {
+        EXPECT_EQ(call.kind, plat::testing::DrawCall::IMAGE);
+        const auto img = std::find_if(pictures.begin(), pictures.end(),
+                                      [&](const plat::ImagePtr& p) { return p && p.get() == call.image; });
+        if (img == pictures.end() || call.xy.size() < 2) {
+            ADD_FAILURE() << "a draw of a picture that is not the marker's";
+            continue;
+        }
+        if (img - pictures.begin() >= 2) shot.glowAlpha = call.alpha;
+        const plat::PixmapPtr& p = (*img)->frames.at(0);
+        const int left = static_cast<int>(std::lround(call.xy[0])) - x0, top = static_cast<int>(std::lround(call.xy[1])) - y0;
+        for (int y = 0; y < p->height; ++y)
+            for (int x = 0; x < p->width; ++x) {
+                const int tx = left + x, ty = top + y;
+                if (tx < 0 || ty < 0 || tx >= side || ty >= side) continue;
+                const uint32_t c = plat::ReadPixel(p, x, y);
+                const double a = ((c >> 24) & 255) / 255.0 * call.alpha;
+                double* o = &rgb[static_cast<size_t>((ty * side + tx) * 3)];
+                o[0] = o[0] * (1 - a) + ((c >> 16) & 255) * a;
+                o[1] = o[1] * (1 - a) + ((c >> 8) & 255) * a;
+                o[2] = o[2] * (1 - a) + (c & 255) * a;
+            }
+    }
+    shot.pixels = plat::CreatePixmap(side, side, plat::PF_RGBA, 4);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const double* o = &rgb[static_cast<size_t>((y * side + x) * 3)];
+            auto byte = [](double v) { return static_cast<uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
+            plat::WritePixel(shot.pixels, x, y, 0xFF000000u | byte(o[0]) << 16 | byte(o[1]) << 8 | byte(o[2]));
+        }
+    return shot;
+}
+
+// What a look at one marker finds within rimTo of its centre: its face's
+// middle, how bright it all is (the strongest channel: gold over the pale
+// road lights it, a grey wash would not) and a band round its rim.
+struct Seen {
+    Rgb face;              // mean colour within faceRadius
+    double bright = 0;     // mean of each pixel's strongest channel
+    double goldShare = 0;  // share of warm gold pixels from rimFrom out
+};
+Seen Look(const plat::PixmapPtr& p, double faceRadius, double rimFrom, double rimTo) {
+    Seen s;
+    int faceN = 0, allN = 0, rimN = 0, gold = 0;
+    for (int y = 0; y < 2 * kShotHalf; ++y)
+        for (int x = 0; x < 2 * kShotHalf; ++x) {
+            const double d = std::hypot(x + 0.5 - kShotHalf, y + 0.5 - kShotHalf);
+            if (d > rimTo) continue;
+            const uint32_t c = plat::ReadPixel(p, x, y);
+            const double r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+            s.bright += std::max({r, g, b});
+            ++allN;
+            if (d < faceRadius) {
+                s.face.r += r;
+                s.face.g += g;
+                s.face.b += b;
+                ++faceN;
+            }
+            if (d >= rimFrom) {
+                ++rimN;
+                // Gold, not the road's cream nor a pale wash: red strong,
+                // green a little below it, blue far below both.
+                gold += r >= 170 && r - b >= 110 && g >= r * 0.55 && g <= r * 0.92;
+            }
+        }
+    s.bright /= allN;
+    s.face = {s.face.r / faceN, s.face.g / faceN, s.face.b / faceN};
+    s.goldShare = static_cast<double>(gold) / rimN;
+    return s;
+}
+
+// The current marker says "you are here" all through its pulse: at the
+// pulse's faintest its highlight still rings it in gold and lights it above a
+// level still to come, and at the pulse's strongest it leaves the marker's
+// face as clear as a level to come, not washed pale. The quest's end, shown
+// current once the quest is won, shines brighter than a boss still ahead.
+TEST_F(ArtMap, TheCurrentMarkerShinesGoldAtEveryPointOfItsPulse) {
+    struct Case {
+        const char* what;
+        TMapLevelPtr marker;
+    };
+    auto firstOfKind = [&](int kind) {
+        for (size_t i = 0; i + 1 < markers_.size(); ++i)
+            if (markers_[i]->kind == kind) return markers_[i];
+        return TMapLevelPtr();
+    };
+    const std::vector<Case> cases = {{"a disc", firstOfKind(1)},
+                                     {"a diamond", firstOfKind(3)},
+                                     {"a boss's shield", firstOfKind(5)},
+                                     {"the quest's end", markers_.back()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.marker);
+        const TMapLevelPtr& m = c.marker;
+        const std::vector<plat::ImagePtr> pictures = {m->normalImage, m->doneImage, map->highlightImages[0],
+                                                      map->highlightImages[1], map->highlightImages[2]};
+        // Two whole swings of the pulse, keeping each frame's draws.
+        std::vector<std::vector<pt::DrawCall>> frames;
+        for (int f = 0; f < 64; ++f) {
+            pt::ClearDrawCalls();
+            m->Draw(m->number, 1.0f);
+            frames.push_back(pt::DrawCalls());
+        }
+        pt::ClearDrawCalls();
+        m->Draw(m->number - 1, 1.0f);
+        const Shot toCome = Compose(picture_, pt::DrawCalls(), pictures, m);
+        ASSERT_EQ(toCome.glowAlpha, 0) << "a level still to come is drawn without the highlight";
+        Shot faintest, strongest;
+        faintest.glowAlpha = 2;
+        for (const auto& calls : frames) {
+            Shot s = Compose(picture_, calls, pictures, m);
+            if (s.glowAlpha < faintest.glowAlpha) faintest = s;
+            if (s.glowAlpha > strongest.glowAlpha) strongest = s;
+        }
+        ASSERT_LT(faintest.glowAlpha, 0.6f) << "the pulse reaches its low point";
+        ASSERT_GT(strongest.glowAlpha, 0.9f) << "the pulse reaches its high point";
+
+        const double half = plat::ImageWidth(m->normalImage) / 2.0;
+        auto look = [&](const Shot& s) { return Look(s.pixels, half * 0.5, half * 0.8, half + 6); };
+        const Seen ahead = look(toCome), low = look(faintest), high = look(strongest);
+        EXPECT_GE(low.goldShare, ahead.goldShare + 0.25)
+            << "at the pulse's faintest little gold rings the marker: " << low.goldShare << " against "
+            << ahead.goldShare << " round a level to come";
+        EXPECT_GE(low.bright, ahead.bright + 12)
+            << "at the pulse's faintest the marker is hardly brighter than a level to come: " << low.bright
+            << " against " << ahead.bright;
+        EXPECT_LE(Distance(high.face, ahead.face), 24)
+            << "at the pulse's strongest the highlight washes the marker's face: (" << high.face.r << ","
+            << high.face.g << "," << high.face.b << ") against (" << ahead.face.r << "," << ahead.face.g << ","
+            << ahead.face.b << ")";
     }
 }
 

@@ -1052,17 +1052,102 @@ void MapMarkers(std::vector<Recipe>& out) {
             ctx.Png(c, m.path);
         }));
     }
-    for (int k : {1, 2, 3}) {
-        std::string path = "gfx/mapa/k" + std::to_string(k) + "c.png";
-        int s = k == 3 ? 56 : 46;
-        out.push_back(Picture(path, [=](Context& ctx) {
-            Canvas c(s, s);
-            RadialGlow(c.cr, s / 2.0, s / 2.0, s / 2.0, Hex(0xfff0b0), 0.9);
-            cairo_arc(c.cr, s / 2.0, s / 2.0, s * 0.38, 0, 2 * M_PI);
-            cairo_set_line_width(c.cr, 2);
-            SetColor(c.cr, Hex(0xffffff), 0.7);
-            cairo_stroke(c.cr);
-            ctx.Png(c, path);
+    // The current marker's highlight, laid over its not-done picture at the
+    // pulse's strength (about half to full): a gold ring hugging the rim,
+    // a warm halo and rays outside it, and nothing over the face, so the
+    // marker keeps its own colours and reads as "you are here", not faded.
+    // k3c rings the shields (bosses and the quest's end) richer: a
+    // shield-shaped rim, longer rays and sparkles, the end's triumph. k1c is
+    // loaded but never drawn; it keeps the disc's look.
+    struct Glow {
+        const char* path;
+        int size;
+        bool shield;
+        double rim;    // the ring's middle, from the centre (the shield: its path's radius)
+        double reach;  // the long rays' tips
+        int rays;
+    };
+    static const Glow kGlows[] = {
+        {"gfx/mapa/k1c.png", 64, false, 14.2, 29, 16},
+        {"gfx/mapa/k2c.png", 64, false, 14.2, 29, 16},
+        {"gfx/mapa/k3c.png", 72, true, 18.2, 33, 24},
+    };
+    for (const Glow& g : kGlows) {
+        out.push_back(Picture(g.path, [&g](Context& ctx) {
+            Canvas c(g.size, g.size);
+            cairo_t* cr = c.cr;
+            const double cx = g.size / 2.0;
+            auto rimPath = [&](double r) {
+                cairo_new_path(cr);
+                if (g.shield) GemPath(cr, 5, cx, cx, r);
+                else cairo_arc(cr, cx, cx, r, 0, 2 * M_PI);
+            };
+            // Everything but the ring stays outside the marker's face.
+            cairo_save(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            rimPath(g.rim);
+            cairo_rectangle(cr, 0, 0, g.size, g.size);
+            cairo_clip(cr);
+            cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cx, g.rim * 0.8, cx, cx, g.reach);
+            AddStop(halo, 0, Hex(0xffa010), 1.0);
+            AddStop(halo, 0.25, Hex(0xffb42a), 0.7);
+            AddStop(halo, 0.6, Hex(0xffc040), 0.25);
+            AddStop(halo, 1, Hex(0xffd866), 0);
+            cairo_set_source(cr, halo);
+            cairo_paint(cr);
+            cairo_pattern_destroy(halo);
+            cairo_pattern_t* fade = cairo_pattern_create_radial(cx, cx, g.rim, cx, cx, g.reach);
+            AddStop(fade, 0, Hex(0xffa000), 1.0);
+            AddStop(fade, 0.5, Hex(0xffb828), 0.8);
+            AddStop(fade, 1, Hex(0xffe070), 0);
+            cairo_set_source(cr, fade);
+            if (g.shield) {
+                // A broad solid gold border round the shield, so that even at
+                // half strength the end reads as won; shield-shaped, to spare
+                // the neighbours on the road beside a boss.
+                cairo_new_path(cr);
+                GemPath(cr, 5, cx, cx, g.rim + 5);
+                SetColor(cr, Hex(0xffa400));
+                cairo_fill(cr);
+                cairo_set_source(cr, fade);
+            }
+            for (int i = 0; i < g.rays; ++i) {
+                const double a = (i + 0.5) * 2 * M_PI / g.rays;
+                const double tip = i % 2 ? g.reach * 0.8 : g.reach, base = g.rim, half = i % 2 ? 1.6 : 2.3;
+                const double ux = std::cos(a), uy = std::sin(a);
+                cairo_move_to(cr, cx + ux * base - uy * half, cx + uy * base + ux * half);
+                cairo_line_to(cr, cx + ux * tip, cx + uy * tip);
+                cairo_line_to(cr, cx + ux * base + uy * half, cx + uy * base - ux * half);
+                cairo_close_path(cr);
+            }
+            cairo_fill(cr);
+            cairo_restore(cr);
+            // The ring, over the marker's own dark edge: a thin dark line
+            // outside it for the pale road, gold, a light line.
+            const double band = g.shield ? 4.2 : 3.8;
+            rimPath(g.rim + band / 2 + 0.4);
+            cairo_set_line_width(cr, 1.2);
+            SetColor(cr, Hex(0x5a2a00), 0.85);
+            cairo_stroke(cr);
+            rimPath(g.rim);
+            cairo_set_line_width(cr, band);
+            SetColor(cr, Hex(0xffb400));
+            cairo_stroke_preserve(cr);
+            cairo_set_line_width(cr, 1.2);
+            SetColor(cr, Hex(0xffeb8c));
+            cairo_stroke(cr);
+            if (g.shield) {
+                Rng rng(std::string("map end sparkles"));
+                for (int i = 0; i < 8; ++i) {
+                    const double a = i * 2 * M_PI / 8 + rng.Range(-0.3, 0.3) - M_PI / 2, d = g.reach * rng.Range(0.62, 0.8);
+                    const double sx = cx + std::cos(a) * d, sy = cx + std::sin(a) * d, sr = rng.Range(3.0, 4.5);
+                    RadialGlow(cr, sx, sy, sr * 1.8, Hex(0xffb000), 0.8);
+                    Star(cr, sx, sy, sr, sr * 0.28, 4, 0);
+                    SetColor(cr, Hex(0xfffbe8));
+                    cairo_fill(cr);
+                }
+            }
+            ctx.Png(c, g.path);
         }));
     }
 }
