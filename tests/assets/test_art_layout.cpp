@@ -983,7 +983,10 @@ TEST_F(ArtLayout, MenuPanelClothIsPatternedButQuietUnderTheLettering) {
     ASSERT_TRUE(p);
     // Inside the inner rule (26..316 x 42..336) and clear of its corner stars.
     const int x0 = 40, x1 = 302, y0 = 56, y1 = 322, middle = (y0 + y1) / 2;
-    const int kQuiet = 32;     // no mark steps further than this from the cloth around it
+    // No mark steps further than this from the cloth around it: the rune
+    // circle's engraving stays a third of the way from the velvet to the
+    // lettering's fills.
+    const int kQuiet = 48;
     const int kDimmest = 100;  // the gold and cream fills of the lettering are brighter than 150
     const int kMark = 6;       // a step the grain alone never makes
     auto luma = [&](int x, int y) {

@@ -618,7 +618,7 @@ void MenuPanelInlay(cairo_t* cr, double x, double y, double w, double h) {
         cairo_stroke(cr);
         cairo_restore(cr);
     };
-    const double rOut = 100, rIn = 78;
+    const double rOut = 108, rIn = 84;
     engrave(
         [&] {
             for (double r : {rOut, rOut - 4, rIn, 22.0}) {
@@ -626,13 +626,13 @@ void MenuPanelInlay(cairo_t* cr, double x, double y, double w, double h) {
                 cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
             }
         },
-        1.1, 0.18, 0.4);
+        1.2, 0.28, 0.5);
     engrave(
         [&] {
             Star(cr, cx, cy, rIn - 2, 15, 4);
             Star(cr, cx, cy, rIn * 0.66, 12, 4, M_PI / 4);
         },
-        1.0, 0.15, 0.34);
+        1.1, 0.24, 0.45);
     // Runes round the band, each turned to face the middle.
     auto runes = [&](double dx0, double dy0, RGB colour, double alpha) {
         for (int i = 0; i < 24; ++i) {
@@ -651,8 +651,8 @@ void MenuPanelInlay(cairo_t* cr, double x, double y, double w, double h) {
         SetColor(cr, colour, alpha);
         cairo_fill(cr);
     };
-    runes(0.8, 0.8, sheen, 0.16);
-    runes(0, 0, groove, 0.34);
+    runes(0.8, 0.8, sheen, 0.26);
+    runes(0, 0, groove, 0.45);
     // A curled bracket in each corner, just inside the gold rule's star,
     // where no page writes; the rule is set in as NightPanel sets it.
     const double in = std::max(4.0, std::min(w, h) * 0.04) + 9;
@@ -729,9 +729,9 @@ void Menus(std::vector<Recipe>& out) {
         cairo_rectangle(band.cr, 0, 0, 256, 48);
         cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, 48);
         AddStop(body, 0, Hex(0xffe8b8), 0);
-        AddStop(body, 0.22, Hex(0xffeec8), 0.85);
+        AddStop(body, 0.28, Hex(0xffeec8), 0.75);
         AddStop(body, 0.5, Hex(0xfffaf0), 1);
-        AddStop(body, 0.78, Hex(0xffeec8), 0.85);
+        AddStop(body, 0.72, Hex(0xffeec8), 0.75);
         AddStop(body, 1, Hex(0xffe8b8), 0);
         cairo_set_source(band.cr, body);
         cairo_fill(band.cr);
