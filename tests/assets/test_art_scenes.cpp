@@ -213,22 +213,24 @@ constexpr int kPanelClearance = 4;
 // the things they use that stand whole on the ground, the water or in the
 // air, and the small things standing in the grass: a wagon, a boat, a bush,
 // a boulder, a haystack, a lantern on its post, a rune gem, a floating book
-// or a banner cut by a frame reads as broken, not as standing behind it.
+// or a banner cut by a frame reads as broken, not as standing behind it;
+// so does a string of bunting cut off at both ends.
 // Trees, reeds and flower beds are the land itself and may run behind a
 // board: a bed along a frame's foot is the meadow going on behind it, as the
 // grass is.
 const std::vector<std::string> kFigureKinds = {"Apprentice", "Keeper",    "Villager",  "Fox",   "Deer",
                                                "Golem",      "Sheep",     "RuneStone", "Wagon", "Boat",
                                                "Well",       "Hourglass", "Bush",      "Rock",  "Haystack",
-                                               "Lantern",    "RuneGem",   "Book",      "Banner"};
+                                               "Lantern",    "RuneGem",   "Book",      "Banner", "Bunting"};
 // The small buildings a player reads as things of their own: a cottage, a
 // mill, a tower, the lighthouse, the observatory. One running behind a
 // board's frame is the village going on behind it, but one the score plank
 // or a panel's rope cuts reads as sliced, as a figure does: they keep clear
 // of the panels or stand hidden whole. The castle and the great gate fill
-// the skyline and may run behind anything.
+// the skyline and may run behind anything. A ruined chapel is read the
+// same way: half of one behind the door sign reads as sliced by it.
 const std::vector<std::string> kBuildingKinds = {"Cottage", "Mill", "Windmill", "Tower", "Lighthouse",
-                                                 "Observatory"};
+                                                 "Observatory", "Ruin"};
 // Over the free modes' pictures, which stand behind eight boards each, every
 // placed thing is held to the same rule: birds and flowers too, and the
 // hourglass tower.

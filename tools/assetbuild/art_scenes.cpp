@@ -938,8 +938,10 @@ SceneDesc SlideScene(int n) {
             for (double x : {0.08, 0.28, 0.46, 0.58, 0.8}) Put(s, Kind::TreeRound, x, 0.04, 0.9, 10 + int(x * 10));
             // The nearest cottage stands right of the score plank's ropes and
             // may run behind a board's frame: the village goes on behind it.
+            // The second stands further in, where the board hides it whole
+            // rather than cutting it in half.
             Put(s, Kind::Cottage, 0.26, 0.1, 1.0, 0);
-            Put(s, Kind::Cottage, 0.36, 0.12, 1.0, 1, true);
+            Put(s, Kind::Cottage, 0.45, 0.12, 1.0, 1, true);
             Put(s, Kind::Cottage, 0.52, 0.08, 0.9, 2);
             Put(s, Kind::Mill, 0.72, 0.18, 1.1);
             Put(s, Kind::TreeRound, 0.62, 0.22, 1.0, 11);
@@ -1115,14 +1117,15 @@ SceneDesc SlideScene(int n) {
             const double lanterns[6][3] = {{0.005, 0.45, 1.0}, {0.2175, 0.66, 0.82}, {0.41, 0.385, 1.0},
                                            {0.59, 0.385, 1.0}, {0.77, 0.385, 1.0},   {0.83, 0.385, 1.0}};
             for (const auto& l : lanterns) Put(s, Kind::Lantern, l[0], l[1], l[2]);
-            // The boulder rests in the open grass below the score plank, the
-            // bush where every board hides it whole.
-            Put(s, Kind::Rock, 0.265, 0.943, 0.82, 6);
+            // The bush stands where every board hides it whole; the open
+            // grass below the score plank is left bare.
             Put(s, Kind::Bush, 0.695, 0.34, 1.0, 1);
             Put(s, Kind::Deer, 0.775, 0.035, 0.9, 0, true);
             Put(s, Kind::Keeper, 0.49, 0.25, 1.0, 0);
             Put(s, Kind::Flowers, 0.5, 0.9, 1.0, 3);
-            Flock(s, 0.4, 0.25, 5, 0.9, 0, 71);
+            // High over the boards: lower, its wings poked out from under a
+            // frame's top corner.
+            Flock(s, 0.45, 0.12, 5, 0.9, 0, 71);
             break;
         }
         case 8: {  // Frostmarch: snow, pines and a bridge over a frozen river
@@ -1238,13 +1241,12 @@ SceneDesc SlideScene(int n) {
             s.terrain = Terrain::Hills;
             s.weather = Weather::Mist;
             s.clouds = 10;
-            Put(s, Kind::Ruin, 0.08, 0.0, 0.8, 2);
+            // Nothing stands or flies at the left: there the clock and its
+            // ropes hung over a ruined chapel, a dead tree and a flock.
             Put(s, Kind::Tower, 0.93, 0.0, 0.7, 1);
             Put(s, Kind::Castle, 0.5, 0.06, 1.3, 1);
-            Flock(s, 0.1, 0.43, 5, 0.8, 0, 131);
             Flock(s, 0.1, 0.15, 4, 0.8, 0, 133);
             Flock(s, 0.85, 0.35, 4, 0.8, 0, 132);
-            Put(s, Kind::TreeDead, 0.15, 0.1, 1.0, 6);
             Put(s, Kind::TreeDead, 0.85, 0.12, 1.0, 7);
             // The ring of stones and its two Wardens stand within the
             // ground every board of the stage covers, so no board shows
@@ -1280,7 +1282,8 @@ SceneDesc SlideScene(int n) {
             const double crowd[8][3] = {{0.04, 1.0, 0.68}, {0.2506, 0.99, 0.78}, {0.385, 0.5, 1.0}, {0.42, 0.6, 1.0},
                                         {0.54, 0.7, 1.0}, {0.645, 0.75, 1.0}, {0.78, 0.6, 1.0}, {0.8, 0.4, 1.0}};
             for (int i = 0; i < 8; ++i) Put(s, Kind::Villager, crowd[i][0], crowd[i][1], crowd[i][2], 5 + i % 5, i % 2);
-            Fly(s, Kind::Bunting, 0.25, 0.2, 1.0, 0);
+            // One string of bunting, behind the boards: on the left it hung
+            // cut at both ends between the rune pentagon and a frame.
             Fly(s, Kind::Bunting, 0.75, 0.22, 1.0, 2);
             // The front bed blooms in the open grass right of the last
             // board's lower corner: on the left it stood over the legs of a
@@ -1289,7 +1292,6 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Flowers, 0.6, 0.92, 1.0, 1);
             Put(s, Kind::Lantern, 0.4, 0.85, 1.0);
             Flock(s, 0.5, 0.12, 6, 0.9, 3, 141);
-            Flock(s, 0.08, 0.1, 4, 0.8, 3, 142);
             Flock(s, 0.92, 0.08, 4, 0.8, 3, 143);
             Flock(s, 0.74, 0.05, 4, 0.7, 3, 144);
             break;
