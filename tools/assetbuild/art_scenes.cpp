@@ -1241,8 +1241,12 @@ SceneDesc SlideScene(int n) {
             s.terrain = Terrain::Hills;
             s.weather = Weather::Mist;
             s.clouds = 10;
-            // Nothing stands or flies at the left: there the clock and its
-            // ropes hung over a ruined chapel, a dead tree and a flock.
+            // Nothing stands at the left: there the clock and its ropes hung
+            // over a ruined chapel and a dead tree. Two birds fly where the
+            // clock hides them whole, so the picture puzzle's corner tiles
+            // are not bare sky.
+            Fly(s, Kind::Bird, 0.08, 0.42, 0.8, 0, false);
+            Fly(s, Kind::Bird, 0.092, 0.46, 0.7, 1, true);
             Put(s, Kind::Tower, 0.93, 0.0, 0.7, 1);
             Put(s, Kind::Castle, 0.5, 0.06, 1.3, 1);
             Flock(s, 0.1, 0.15, 4, 0.8, 0, 133);
