@@ -515,6 +515,8 @@ struct TitlePage {
     const char* name;
     bool banner;
     quill_test::layout::Rect bannerInk, bannerBody, panelInk, panelBody;
+    bool plaque = false;  // the main page's "change profile" plaque, low on the left
+    quill_test::layout::Rect plaqueInk;
 };
 
 std::vector<TitlePage> TitlePages(TOptionsWindow& window) {
@@ -541,12 +543,13 @@ std::vector<TitlePage> TitlePages(TOptionsWindow& window) {
         plat::testing::ClearDrawCalls();
         window.Draw();
         const plat::Image* panel = (page.state == kMenuSelector ? window.selectorBg : window.bg).get();
-        TitlePage t{page.name, false, {}, {}, {}, {}};
+        TitlePage t{page.name, false, {}, {}, {}, {}, false, {}};
         int found = 0;
         for (const auto& c : plat::testing::DrawCalls()) {
             if (c.kind != plat::testing::DrawCall::IMAGE || !c.image || c.frame < 0) continue;
             if (c.image == window.greetingBlot.get()) t.bannerInk = InkOnScreen(c), t.bannerBody = InkOnScreen(c, 200), ++found;
             if (c.image == panel) t.panelInk = InkOnScreen(c), t.panelBody = InkOnScreen(c, 200), ++found;
+            if (c.image == window.profileChange.get()) t.plaqueInk = InkOnScreen(c), t.plaque = true;
         }
         EXPECT_EQ(found, page.banner ? 2 : 1) << page.name << ": the panel was drawn, the banner "
                                               << (page.banner ? "too" : "not in play");
@@ -574,6 +577,7 @@ TEST_F(TitleRoundTheMenu, MoonAndRuneStonesShowWholeOnEveryTitlePage) {
     for (const TitlePage& page : TitlePages(*optionsWindow)) {
         std::vector<std::pair<const char*, quill_test::layout::Rect>> covers = {{"the menu panel", page.panelInk}};
         if (page.banner) covers.push_back({"the greeting banner", page.bannerInk});
+        if (page.plaque) covers.push_back({"the change-profile plaque", page.plaqueInk});
         for (const Figure* f : shown) {
             int edge = 0;
             std::map<std::string, int> under;

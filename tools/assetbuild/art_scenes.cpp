@@ -1371,7 +1371,8 @@ SceneDesc BackdropScene(int n) {
             // ground (x 144..656 from y 200): the moon rises right of the
             // banner, and the two rune stones rest at the feet of the pines
             // either side, in front of them, where every menu page leaves
-            // them whole.
+            // them whole: the left one above the main page's plaque for
+            // changing the player, which hid its lower half.
             s.sky = Sky::Night;
             s.terrain = Terrain::Forest;
             s.sunX = 0.9, s.sunY = 0.26;
@@ -1395,7 +1396,7 @@ SceneDesc BackdropScene(int n) {
             Put(s, Kind::Flowers, 0.6, 0.66, 1.0, 1);
             Put(s, Kind::TreePine, 0.02, 0.9, 1.5, 0);
             Put(s, Kind::TreePine, 0.98, 0.92, 1.5, 0);
-            Put(s, Kind::RuneStone, 0.12, 0.78, 0.9, 3);
+            Put(s, Kind::RuneStone, 0.12, 0.66, 0.9, 3);
             Put(s, Kind::RuneStone, 0.875, 0.8, 0.9, 9);
             break;
         }
