@@ -1272,8 +1272,9 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Castle, 0.5, 0.02, 1.0, 0);
             Put(s, Kind::TreeRound, 0.15, 0.05, 1.0, 1);
             Put(s, Kind::TreeRound, 0.85, 0.06, 1.0, 2);
-            // Right of the score plank's ropes; it runs on behind the frame.
-            Put(s, Kind::Cottage, 0.27, 0.22, 1.0, 0);
+            // Behind the board, whole: in the strip right of the score
+            // plank's ropes the frame cut it down the middle.
+            Put(s, Kind::Cottage, 0.36, 0.22, 1.0, 0);
             Put(s, Kind::Cottage, 0.78, 0.24, 1.0, 1, true);
             // The banners stand behind the board, and one small pennant in
             // the open grass at the right: no place by the panels is wide
