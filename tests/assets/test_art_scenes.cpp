@@ -215,9 +215,10 @@ constexpr int kPanelClearance = 4;
 // a boulder, a haystack, a lantern on its post, a rune gem, a floating book
 // or a banner cut by a frame reads as broken, not as standing behind it;
 // so does a string of bunting cut off at both ends.
-// Trees, reeds and flower beds are the land itself and may run behind a
-// board: a bed along a frame's foot is the meadow going on behind it, as the
-// grass is.
+// Trees and reeds are the land itself and may run behind a board. Flower
+// beds are held apart (kBedKinds): over the title they are the meadow going
+// on behind the panel, but a bed the board's frame cuts leaves half-heads
+// and stems along its foot.
 const std::vector<std::string> kFigureKinds = {"Apprentice", "Keeper",    "Villager",  "Fox",   "Deer",
                                                "Golem",      "Sheep",     "RuneStone", "Wagon", "Boat",
                                                "Well",       "Hourglass", "Bush",      "Rock",  "Haystack",
@@ -231,10 +232,13 @@ const std::vector<std::string> kFigureKinds = {"Apprentice", "Keeper",    "Villa
 // same way: half of one behind the door sign reads as sliced by it.
 const std::vector<std::string> kBuildingKinds = {"Cottage", "Mill", "Windmill", "Tower", "Lighthouse",
                                                  "Observatory", "Ruin"};
+// Flower beds stand whole behind every board, quest and free alike, or
+// clear of its frame.
+const std::vector<std::string> kBedKinds = {"Flowers"};
 // Over the free modes' pictures, which stand behind eight boards each, every
-// placed thing is held to the same rule: birds and flowers too, and the
-// hourglass tower.
-const std::vector<std::string> kFreeModeKinds = {"Bird",    "Bush",    "Flowers",   "Lantern", "RuneGem",
+// placed thing is held to the same rule: birds too, and the hourglass
+// tower.
+const std::vector<std::string> kFreeModeKinds = {"Bird",    "Bush",    "Lantern",   "RuneGem",
                                                  "Hourglass", "HourglassTower", "Banner", "Book"};
 
 // A screen-sized field of yes and no.
@@ -421,6 +425,7 @@ TEST_F(FiguresOnThePlayScreen, NoFigureStandsCutByABoardOrBehindAPanel) {
     const std::set<std::string> figures = {kFigureKinds.begin(), kFigureKinds.end()};
     const std::set<std::string> buildings = {kBuildingKinds.begin(), kBuildingKinds.end()};
     const std::set<std::string> freeModeThings = {kFreeModeKinds.begin(), kFreeModeKinds.end()};
+    const std::set<std::string> beds = {kBedKinds.begin(), kBedKinds.end()};
     const auto stage = StageFigures();
     ASSERT_FALSE(stage.empty());
     const fs::path dir = fs::path(QUILL_TEST_DATA_DIR) / ".." / "assets" / "data" / "razod_levels";
@@ -446,7 +451,9 @@ TEST_F(FiguresOnThePlayScreen, NoFigureStandsCutByABoardOrBehindAPanel) {
         const bool freeMode = file.rfind("level_", 0) != 0;
         for (const Figure& f : it->second) {
             const bool building = !freeMode && buildings.count(f.kind);
-            if (!figures.count(f.kind) && !(freeMode && freeModeThings.count(f.kind)) && !building) continue;
+            if (!figures.count(f.kind) && !beds.count(f.kind) && !(freeMode && freeModeThings.count(f.kind)) &&
+                !building)
+                continue;
             const std::string faults = FigureFaults(f, cover, building ? nullptr : &nearFrame, nearPanels);
             EXPECT_EQ(faults, "") << file << " over " << cover.picture << ": thing " << f.index << " (" << f.kind << ")";
             const auto about = theme.find(cover.picture);

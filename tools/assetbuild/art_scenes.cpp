@@ -952,14 +952,16 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Cottage, 0.9, 0.4, 1.1, 1, true);
             Put(s, Kind::TreeRound, 0.04, 0.55, 1.2, 12);
             Put(s, Kind::Bush, 0.7, 0.62, 1.0, 10);
-            Put(s, Kind::Flowers, 0.3, 0.75, 1.0, 1);
+            // The flower beds grow along the bottom edge, below every board's
+            // frame and the clock: a bed the frame cuts leaves half-heads and stems.
+            Put(s, Kind::Flowers, 0.24, 1.0, 0.6, 1);
             // The apprentice stands right of the score plank, clear of every
             // board of the stage; the fox keeps to the middle, which the
             // boards hide whole.
             Put(s, Kind::Apprentice, 0.23125, 0.94, 0.92, 1);
             Put(s, Kind::Fox, 0.68, 0.41, 0.9, 0, true);
             Put(s, Kind::TreeRound, 0.97, 0.9, 1.3, 13);
-            Put(s, Kind::Flowers, 0.58, 0.92, 1.0, 2);
+            Put(s, Kind::Flowers, 0.58, 1.0, 0.8, 2);
             Flock(s, 0.55, 0.16, 5, 0.9, 0, 11);
             break;
         }
@@ -984,7 +986,8 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Keeper, 0.745, 0.23, 0.9, 0, true);
             Put(s, Kind::Reeds, 0.92, 0.85, 1.4, 3);
             Put(s, Kind::Reeds, 0.26, 0.9, 1.3, 4);
-            Put(s, Kind::Flowers, 0.6, 0.92, 0.9, 3);
+            // The bed keeps low along the bottom edge, below every board's frame.
+            Put(s, Kind::Flowers, 0.6, 1.0, 0.45, 3);
             Flock(s, 0.3, 0.2, 4, 0.9, 3, 21);
             break;
         }
@@ -1008,10 +1011,13 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Wagon, 0.68, 0.5, 1.0, 1, true);
             Put(s, Kind::Villager, 0.555, 0.44, 1.0, 2);
             Put(s, Kind::Haystack, 0.455, 0.26, 1.1, 4);
-            Put(s, Kind::Flowers, 0.4, 0.7, 1.0, 1);
+            // One flower bed grows in the corner below the clock, the other out in
+            // the field where every board of the stage hides it whole: the strip
+            // below the frames is too low to hold it.
+            Put(s, Kind::Flowers, 0.19, 1.0, 0.55, 1);
             Put(s, Kind::Villager, 0.22625, 0.83, 0.82, 3);
             Put(s, Kind::Haystack, 0.82, 0.036, 1.1, 5);
-            Put(s, Kind::Flowers, 0.7, 0.9, 1.0, 0);
+            Put(s, Kind::Flowers, 0.6, 0.55, 1.0, 0);
             Flock(s, 0.45, 0.22, 6, 0.8, 0, 31);
             break;
         }
@@ -1034,7 +1040,8 @@ SceneDesc SlideScene(int n) {
             // hides them whole: the strip left of the frames is too narrow
             // to hold either clear of them.
             Put(s, Kind::Rock, 0.36, 0.426, 1.0, 2);
-            Put(s, Kind::Flowers, 0.12, 0.85, 1.0, 2);
+            // The flower bed grows low in the corner, under the clock's plank.
+            Put(s, Kind::Flowers, 0.12, 1.0, 0.5, 2);
             Put(s, Kind::Bush, 0.45, 0.631, 1.0, 2);
             // The boats sail where every board of the stage hides them
             // whole: between the frames' rims and clear of the window board
@@ -1122,7 +1129,8 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Bush, 0.695, 0.34, 1.0, 1);
             Put(s, Kind::Deer, 0.775, 0.035, 0.9, 0, true);
             Put(s, Kind::Keeper, 0.49, 0.25, 1.0, 0);
-            Put(s, Kind::Flowers, 0.5, 0.9, 1.0, 3);
+            // The flower bed grows in the corner below the clock, clear of the frames.
+            Put(s, Kind::Flowers, 0.18, 1.0, 0.55, 3);
             // High over the boards: lower, its wings poked out from under a
             // frame's top corner.
             Flock(s, 0.45, 0.12, 5, 0.9, 0, 71);
@@ -1208,7 +1216,8 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Rock, 0.095, 0.768, 0.92, 11);
             Put(s, Kind::TreePine, 0.05, 0.8, 1.4, 0);
             Put(s, Kind::RuneStone, 0.20375, 0.845, 1.0, 7);
-            Put(s, Kind::Flowers, 0.28, 0.93, 1.0, 3);
+            // The flower bed grows in the corner below the clock, clear of the frames.
+            Put(s, Kind::Flowers, 0.18, 1.0, 0.55, 3);
             Put(s, Kind::TreePine, 0.22, 0.3, 1.0, 0);
             Put(s, Kind::Lantern, 0.45, 0.6, 1.0);
             Put(s, Kind::Rock, 0.78, 0.617, 1.3, 12);
@@ -1293,8 +1302,10 @@ SceneDesc SlideScene(int n) {
             // The front bed blooms in the open grass right of the last
             // board's lower corner: on the left it stood over the legs of a
             // villager cheering there.
-            Put(s, Kind::Flowers, 0.93, 0.9, 0.5, 0);
-            Put(s, Kind::Flowers, 0.6, 0.92, 1.0, 1);
+            Put(s, Kind::Flowers, 0.95, 0.92, 0.5, 0);
+            // The middle bed grows where the board hides it whole, not cut by the
+            // foot of its frame.
+            Put(s, Kind::Flowers, 0.6, 0.85, 1.0, 1);
             Put(s, Kind::Lantern, 0.4, 0.85, 1.0);
             Flock(s, 0.5, 0.12, 6, 0.9, 3, 141);
             Flock(s, 0.92, 0.08, 4, 0.8, 3, 143);
