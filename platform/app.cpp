@@ -19,10 +19,18 @@ namespace {
 std::string g_title;
 std::vector<std::function<void(bool)>> g_endHandlers;
 bool g_endHandlersRan = false;
+// Set while the OnEnd handlers run: the end's saves are under way.
+bool g_endHandlersRunning = false;
+// Notices the system could not show while no window was open: the game
+// shows them in its window once it opens.
+std::vector<std::string> g_waitingNotices;
 
 [[noreturn]] void ExitProcess(int status) {
     std::fflush(stdout);
     std::fflush(stderr);
+    // A system box closed under at the end still waits on a thread of its
+    // own: the process leaves without running destructors under it.
+    if (detail::BoxLeftUp()) std::_Exit(status);
     std::exit(status);
 }
 
@@ -66,6 +74,7 @@ namespace detail {
 void RunEndHandlers(bool viaEnd) {
     if (g_endHandlersRan) return;
     g_endHandlersRan = true;
+    g_endHandlersRunning = true;
     // A failing handler must not keep the others (the saves) from running.
     for (size_t i = 0; i < g_endHandlers.size(); ++i) {
         try {
@@ -76,12 +85,15 @@ void RunEndHandlers(bool viaEnd) {
             ReportFatal("Unknown error in an end handler");
         }
     }
+    g_endHandlersRunning = false;
 }
 
 void ResetAppState() {
     g_title.clear();
     g_endHandlers.clear();
     g_endHandlersRan = false;
+    g_endHandlersRunning = false;
+    g_waitingNotices.clear();
 }
 
 }  // namespace detail
@@ -94,8 +106,8 @@ void End() {
 
 void RuntimeError(const std::string& text) { throw RuntimeErrorException(text); }
 
-std::string WrapNoticeText(const std::string& text, size_t columns) {
-    if (columns == 0) return text;
+std::string WrapText(const std::string& text, int limit, const std::function<int(const std::string&)>& width) {
+    if (limit <= 0) return text;
     std::string out;
     size_t lineStart = 0;  // in out
     size_t at = 0;
@@ -107,17 +119,20 @@ std::string WrapNoticeText(const std::string& text, size_t columns) {
         while (i < end) {
             const size_t wordEnd = std::min(text.find(' ', i), end);
             std::string word = text.substr(i, wordEnd - i);
-            const size_t lineLength = out.size() - lineStart;
-            if (lineLength > 0 && lineLength + 1 + word.size() > columns) {
+            const std::string line = out.substr(lineStart);
+            if (!line.empty() && width(line + " " + word) > limit) {
                 out += '\n';
                 lineStart = out.size();
-            } else if (lineLength > 0) {
+            } else if (!line.empty()) {
                 out += ' ';
             }
-            while (word.size() > columns) {
-                out += word.substr(0, columns) + '\n';
+            while (width(word) > limit) {
+                // The longest head that fits, at least one character.
+                size_t head = 1;
+                while (head < word.size() && width(word.substr(0, head + 1)) <= limit) ++head;
+                out += word.substr(0, head) + '\n';
                 lineStart = out.size();
-                word.erase(0, columns);
+                word.erase(0, head);
             }
             out += word;
             i = wordEnd + 1;
@@ -130,26 +145,70 @@ std::string WrapNoticeText(const std::string& text, size_t columns) {
     return out;
 }
 
-void Notify(const std::string& text, int /*serious*/) {
-    const auto endAsked = [] { return detail::EndAsked(); };
-    detail::BoxOutcome outcome = detail::BoxOutcome::NotShown;
-    if (detail::Headless())
-        outcome = detail::ShowMessageBox(g_title, text, endAsked);  // recorded; also echoed below for the test log
-    else if (!std::getenv("QUILL_NOTIFY_STDERR"))
-        outcome = detail::ShowMessageBox(g_title, WrapNoticeText(text, kNoticeColumns), endAsked);
-    if (detail::Headless() || outcome == detail::BoxOutcome::NotShown) {
-        std::fprintf(stderr, "Notify: %s\n", text.c_str());
-        std::fflush(stderr);
-    }
+std::string WrapNoticeText(const std::string& text, size_t columns) {
+    if (columns == 0) return text;
+    return WrapText(text, static_cast<int>(columns), [](const std::string& s) { return static_cast<int>(s.size()); });
+}
+
+namespace {
+
+// What a notice's answer means. A close request under it ends the game as
+// from anywhere else, its end handlers saving what is whole; a system box,
+// on a thread of its own, is not waited for. Under the end's saves the game
+// is already ending: the close answers the notice, and the saves after it
+// still run; the request is taken, so the next notice waits for its own.
+void AfterNotice(detail::BoxOutcome outcome) {
     if (outcome != detail::BoxOutcome::EndAsked) return;
-    // Closed while the box was up: the game ends as from anywhere else,
-    // its end handlers saving what is whole; the box, on a thread of its
-    // own, is not waited for.
+    if (g_endHandlersRunning) {
+        detail::TakeEndAsked();
+        return;
+    }
     detail::RunEndHandlers(true);
     if (detail::Headless()) throw EndRequested();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(0);
+}
+
+}  // namespace
+
+namespace detail {
+
+void ShowWaitingNotices() {
+    while (!g_waitingNotices.empty()) {
+        const std::string text = g_waitingNotices.front();
+        const BoxOutcome outcome = ShowWindowNotice(g_title, text, [] { return EndAsked(); });
+        if (outcome == BoxOutcome::NotShown) return;
+        g_waitingNotices.erase(g_waitingNotices.begin());
+        AfterNotice(outcome);
+    }
+}
+
+}  // namespace detail
+
+void Notify(const std::string& text, int /*serious*/) {
+    const auto endAsked = [] { return detail::EndAsked(); };
+    const bool toStderrOnly = !detail::Headless() && std::getenv("QUILL_NOTIFY_STDERR");
+    detail::BoxOutcome outcome = detail::BoxOutcome::NotShown;
+    if (detail::Headless())
+        outcome = detail::ShowMessageBox(g_title, text, endAsked);  // recorded; also echoed below for the test log
+    else if (!toStderrOnly)
+        outcome = detail::ShowMessageBox(g_title, WrapNoticeText(text, kNoticeColumns), endAsked);
+    if (detail::Headless() || outcome == detail::BoxOutcome::NotShown) {
+        std::fprintf(stderr, "Notify: %s\n", text.c_str());
+        std::fflush(stderr);
+    }
+    if (outcome == detail::BoxOutcome::NotShown && !toStderrOnly) {
+        // The system has no box to show (an X server without its core
+        // fonts, say): the game's window shows the text, or, before the
+        // window opens, keeps it for then.
+        outcome = detail::ShowWindowNotice(g_title, text, endAsked);
+        if (outcome == detail::BoxOutcome::NotShown) {
+            g_waitingNotices.push_back(text);
+            return;
+        }
+    }
+    AfterNotice(outcome);
 }
 
 void Print(const std::string& text) {

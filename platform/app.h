@@ -40,10 +40,14 @@ void OnEnd(std::function<void(bool viaEnd)> handler);
 [[noreturn]] void RuntimeError(const std::string& text);
 
 // A modal alert with the application title and one "OK" button, its text
-// wrapped to kNoticeColumns. With the environment variable QUILL_NOTIFY_STDERR
-// set (tests), or when no box can be shown, the text goes to standard error
-// instead. A close request while the box is up ends the program as End()
-// does, without waiting for the box.
+// wrapped to kNoticeColumns. When the system cannot show its box, the text
+// also goes to standard error and the game shows it in its own window, with
+// an OK, waited for the same way; before the window opens it waits and is
+// shown as soon as the window opens. With the environment variable
+// QUILL_NOTIFY_STDERR set (tests) the text goes to standard error only. A
+// close request while the notice is up ends the program as End() does,
+// without waiting for a system box; while the end handlers run (the end's
+// saves), it answers the notice instead, and the handlers go on.
 void Notify(const std::string& text, int serious = 0);
 // Wide enough for a sentence, narrow enough that a box of it fits the
 // smallest screen the game runs on.
@@ -51,6 +55,9 @@ constexpr size_t kNoticeColumns = 72;
 // text with each line broken at spaces to at most columns characters (a
 // longer word cut across lines); its own line breaks stay.
 std::string WrapNoticeText(const std::string& text, size_t columns);
+// The same with the width of a line measured by width (pixels of a font,
+// say) against limit.
+std::string WrapText(const std::string& text, int limit, const std::function<int(const std::string&)>& width);
 // A diagnostic line on standard output.
 void Print(const std::string& text);
 

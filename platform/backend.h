@@ -18,11 +18,26 @@ void ClockSleepUntilMs(int64_t t);
 // for the caller to end the program under it.
 enum class BoxOutcome { Answered, EndAsked, NotShown };
 BoxOutcome ShowMessageBox(const std::string& title, const std::string& text, const std::function<bool()>& endAsked);
+// The game's own notice in its window, for a text the system's box could
+// not show: waited for like the box; NotShown while no window is open (or
+// on a thread other than the display's). Filled in by the gfx area.
+using WindowNotice = std::function<BoxOutcome(const std::string& title, const std::string& text,
+                                              const std::function<bool()>& endAsked)>;
+void SetWindowNotice(WindowNotice show);
+BoxOutcome ShowWindowNotice(const std::string& title, const std::string& text, const std::function<bool()>& endAsked);
+// Shows, in the window just opened, the notices that waited for it.
+void ShowWaitingNotices();
+// The test's hook while a notice is up (testing::WhileNoticeUp), or null.
+const std::function<void(const std::string&)>& WhileNoticeUpHook();
+
 // Whether the player asked the program to end (the window's close button,
-// SIGTERM, a test's terminate request), polling the system for it. Filled in
-// by the input area; false until then.
-void SetEndAskedProbe(std::function<bool()> probe);
+// SIGTERM, a test's terminate request), polling the system for it; with take
+// the request is also cleared. Filled in by the input area; false until then.
+void SetEndAskedProbe(std::function<bool(bool take)> probe);
 bool EndAsked();
+bool TakeEndAsked();
+// Whether a system box was left up on its thread (its answer never waited for).
+bool BoxLeftUp();
 // Resets base state for plat::testing::Reset (clock, notifications, RNG,
 // OnEnd handlers, title).
 void ResetBaseState();

@@ -28,8 +28,10 @@ std::atomic<int64_t> g_fakeNow{0};
 std::vector<std::string> g_notifications;
 std::string g_fileMovesFailIn;  // a folder; empty: every move succeeds as the system lets it
 std::function<void(const std::string&)> g_whileNoticeUp;
+bool g_systemNoticesFail = false;
 // Set while a message box is being shown on its own thread.
 std::atomic<bool> g_boxOpening{false};
+std::atomic<bool> g_boxLeftUp{false};
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -72,18 +74,36 @@ void ClockSleepUntilMs(int64_t t) {
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {}
 }
 
-std::function<bool()>& EndAskedProbe() {
-    static std::function<bool()> probe;
+std::function<bool(bool)>& EndAskedProbe() {
+    static std::function<bool(bool)> probe;
     return probe;
 }
 
-void SetEndAskedProbe(std::function<bool()> probe) { EndAskedProbe() = std::move(probe); }
+void SetEndAskedProbe(std::function<bool(bool)> probe) { EndAskedProbe() = std::move(probe); }
 
-bool EndAsked() { return EndAskedProbe() && EndAskedProbe()(); }
+bool EndAsked() { return EndAskedProbe() && EndAskedProbe()(false); }
+bool TakeEndAsked() { return EndAskedProbe() && EndAskedProbe()(true); }
+bool BoxLeftUp() { return g_boxLeftUp.load(); }
+
+namespace {
+WindowNotice& WindowNoticeSlot() {
+    static WindowNotice show;
+    return show;
+}
+}  // namespace
+
+void SetWindowNotice(WindowNotice show) { WindowNoticeSlot() = std::move(show); }
+
+BoxOutcome ShowWindowNotice(const std::string& title, const std::string& text, const std::function<bool()>& endAsked) {
+    return WindowNoticeSlot() ? WindowNoticeSlot()(title, text, endAsked) : BoxOutcome::NotShown;
+}
+
+const std::function<void(const std::string&)>& WhileNoticeUpHook() { return g_whileNoticeUp; }
 
 BoxOutcome ShowMessageBox(const std::string& title, const std::string& text, const std::function<bool()>& endAsked) {
     if (Headless()) {
         g_notifications.push_back(text);
+        if (g_systemNoticesFail) return BoxOutcome::NotShown;
         // The test's player acts while the box is up; only then is there
         // anyone to ask the program to end under it.
         if (!g_whileNoticeUp) return BoxOutcome::Answered;
@@ -121,7 +141,10 @@ BoxOutcome ShowMessageBox(const std::string& title, const std::string& text, con
     for (;;) {
         const int shown = box->shown.load();
         if (shown >= 0) return shown == 1 ? BoxOutcome::Answered : BoxOutcome::NotShown;
-        if (endAsked && endAsked()) return BoxOutcome::EndAsked;
+        if (endAsked && endAsked()) {
+            g_boxLeftUp = true;
+            return BoxOutcome::EndAsked;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
@@ -131,6 +154,7 @@ void ResetBaseState() {
     g_fileMovesFailIn.clear();
     g_notifications.clear();
     g_whileNoticeUp = nullptr;
+    g_systemNoticesFail = false;
     SeedRnd(0);  // 0 selects the initial state
     ResetAppState();
 }
@@ -149,6 +173,7 @@ const std::vector<std::string>& Notifications() { return g_notifications; }
 void ClearNotifications() { g_notifications.clear(); }
 void FailFileMovesIn(const std::string& folder) { g_fileMovesFailIn = folder; }
 void WhileNoticeUp(std::function<void(const std::string& text)> hook) { g_whileNoticeUp = std::move(hook); }
+void FailSystemNotices(bool fail) { g_systemNoticesFail = fail; }
 
 }  // namespace testing
 }  // namespace plat

@@ -108,6 +108,19 @@ void InputActive(bool active);
 void InputQuit();
 void ResetInput();
 bool InputSuspended();
+// Whether the system's pointer was last asked to show.
+bool CursorShown();
+// The game's pending input set aside while a notice of the game's own is up,
+// and brought back after it (without what was held on the notice).
+void PutInputAside();
+void BringInputBack();
+
+// ---- the game's own notice ---------------------------------------------------------------
+// The thread that opened the display: the only one that may draw a notice.
+void NoteDisplayThread();
+// Where the open notice's OK button stands (x, y, width, height); zeros when
+// none is up.
+void NoticeOkButton(float& x, float& y, float& w, float& h);
 // The terminate request, cleared by reading it.
 bool InputTakeTerminate();
 // Our key code for an SDL keycode; 0 when the game has none for it.

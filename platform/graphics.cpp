@@ -241,6 +241,9 @@ bool Graphics(int width, int height, int depth, int hertz, int flags) {
     detail::ResetState2D();
     // The font is part of the drawing state a new display starts from.
     detail::ResetFontState();
+    detail::NoteDisplayThread();
+    // Notices the system could not show before there was a window.
+    detail::ShowWaitingNotices();
     return true;
 }
 

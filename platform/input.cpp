@@ -6,6 +6,7 @@
 
 #include <array>
 #include <deque>
+#include <vector>
 #include "platform/backend.h"
 #include "platform/gfx_internal.h"
 #include "platform/input.h"
@@ -28,6 +29,9 @@ struct InputState {
     bool terminate = false;
 };
 InputState g_in;
+// The game's input while a notice of its own is up: the notice answers to
+// what is pressed while it is seen, the game gets back what came before.
+std::vector<InputState> g_aside;
 
 void ClearKeys() {
     g_in.keyHits.fill(0);
@@ -93,7 +97,10 @@ void InputActive(bool active) {
 
 void InputQuit() { g_in.terminate = true; }
 
-void ResetInput() { g_in = InputState{}; }
+void ResetInput() {
+    g_in = InputState{};
+    g_aside.clear();
+}
 
 // ---- key codes ------------------------------------------------------------------------
 int KeyFromSDL(int k) {
@@ -224,8 +231,47 @@ void MoveMouse(int x, int y) {
     g_in.mouseY = y;
 }
 
-void HideMouse() { detail::Gfx().ShowCursor(false); }
-void ShowMouse() { detail::Gfx().ShowCursor(true); }
+namespace {
+bool g_cursorShown = true;
+}  // namespace
+
+void HideMouse() {
+    g_cursorShown = false;
+    detail::Gfx().ShowCursor(false);
+}
+void ShowMouse() {
+    g_cursorShown = true;
+    detail::Gfx().ShowCursor(true);
+}
+
+namespace detail {
+
+bool CursorShown() { return g_cursorShown; }
+
+void PutInputAside() {
+    PollSystem();  // what the system has already is the game's
+    g_aside.push_back(g_in);
+    ClearKeys();
+    ClearMouse();
+}
+
+void BringInputBack() {
+    if (g_aside.empty()) return;
+    InputState back = g_aside.back();
+    g_aside.pop_back();
+    // Whatever is held now was pressed on the notice: the game sees no hold
+    // it did not see begin. Where the pointer is, and a close request, are
+    // the present's.
+    back.keyDown.fill(false);
+    back.mouseDown.fill(false);
+    back.mouseX = g_in.mouseX;
+    back.mouseY = g_in.mouseY;
+    back.suspended = g_in.suspended;
+    back.terminate = g_in.terminate;
+    g_in = back;
+}
+
+}  // namespace detail
 
 bool AppSuspended() {
     PollSystem();
@@ -239,11 +285,11 @@ bool AppTerminate() {
 
 namespace {
 // A notice box asks through this whether the player closed the game while it
-// was up; the request stays for whoever polls next.
+// was up; the request stays for whoever polls next unless it is taken.
 const bool g_endProbeSet = [] {
-    detail::SetEndAskedProbe([] {
+    detail::SetEndAskedProbe([](bool take) {
         PollSystem();
-        return g_in.terminate;
+        return take ? detail::InputTakeTerminate() : g_in.terminate;
     });
     return true;
 }();

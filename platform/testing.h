@@ -119,6 +119,10 @@ void ClearNotifications();
 // notice, as the window's close button does under a real one. Null (the
 // default, and after Reset): every notice is answered at once.
 void WhileNoticeUp(std::function<void(const std::string& text)> hook);
+// The system's box cannot be shown (as on an X server without its core
+// fonts): a notice is still recorded, then shown in the game's window, where
+// WhileNoticeUp's hook is called once its first frame has been presented.
+void FailSystemNotices(bool fail);
 
 // ---- files ----------------------------------------------------------------------
 // DeleteFile and RenameFile of a file in this folder fail, as on a disk that

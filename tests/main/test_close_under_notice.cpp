@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
 #include "main/startup.h"
@@ -113,6 +114,42 @@ TEST_F(CloseUnderNotice, ACloseRequestWhileANoticeIsUpEndsTheGame) {
             EXPECT_EQ(Bytes(Options()), optionsAsWas) << "options not wholly read are not written";
         }
     }
+}
+
+// Where the system cannot show its box, the damaged options file, read before
+// the window opens, is told in the game's window as soon as it opens, ahead
+// of every frame of the game's own; a close under it ends the game there.
+// The start-up went on while the notice waited, so the old text is where the
+// notice says it was kept.
+TEST_F(CloseUnderNotice, ANoticeFromBeforeTheWindowIsTheWindowsFirstSight) {
+    std::filesystem::remove_all(Prefs());
+    SeedProfile(nullptr);
+    ASSERT_TRUE(plat::SaveText(Options(), "Settings{\n\tmusicVol=0.25\n\t%% broken\n}\n"));
+    const std::string optionsAsWas = Bytes(Options());
+    pt::FailSystemNotices(true);
+    bool seen = false;
+    std::string told;
+    std::vector<std::string> sitesBefore;
+    pt::WhileNoticeUp([&](const std::string& text) {
+        seen = text.find("options file") != std::string::npos;
+        told = text;
+        pt::RequestTerminate();
+    });
+    pt::OnFlip([&](int) {
+        if (seen) return;
+        sitesBefore.push_back(pt::FlipSite());
+        // Never shown: the player gives up and closes the game.
+        if (sitesBefore.size() > 300) pt::RequestTerminate();
+    });
+    const int status = plat::RunGame(0, nullptr, [] { GameMain(); });
+    pt::OnFlip(nullptr);
+    pt::WhileNoticeUp(nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(seen) << "the options' notice was never shown in the window";
+    ASSERT_FALSE(sitesBefore.empty());
+    for (const std::string& site : sitesBefore) EXPECT_NE(site.find("notice_window"), std::string::npos) << site;
+    const std::string copy = told.substr(told.rfind('\n') + 1);
+    EXPECT_EQ(Bytes(copy), optionsAsWas) << told;
 }
 
 // A kill during a profile save leaves its temporary file; the next start

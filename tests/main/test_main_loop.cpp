@@ -16,7 +16,9 @@
 #include "core/globals.h"
 #include "core/helpers.h"
 #include "core/options.h"
+#include "core/own_file.h"
 #include "level/level.h"
+#include "level/points.h"
 #include "level/sequencer.h"
 #include "level/spheres.h"
 #include "level/timer.h"
@@ -280,6 +282,38 @@ TEST_F(MainLoop, TheSavedPlayStateIsWrittenOnlyOnceItsLevelIsInPlay) {
         EXPECT_EQ(razod1 != std::vector<std::string>{"mark"}, c.boardSaved) << Log();
         EXPECT_EQ(DiskNumber("level"), n) << "the progress is written either way";
     }
+}
+
+// The game closed in the middle of a level while its options cannot be
+// written: the notice that says so comes up during the end's saves, and the
+// player, still shutting down, closes the game again under it (a second
+// close, a second SIGTERM). The close answers the notice; the quest's save
+// after the options still runs, and the failure is still told.
+TEST_F(MainLoop, AClosedNoticeAtTheEndStillLetsTheQuestBeSaved) {
+    const int n = LevelOfType(1);
+    profile->SetNumber("pointsTotal", 4611, 0);
+    Saved(n, 1);
+    calls.titleResults = {TTitleScreen::kContinueQuest};
+    calls.board = [](int) -> int {
+        points->pointsTotal = 6386;
+        // A folder where the options' temporary file would be made.
+        std::filesystem::create_directories(OwnFileTempPath(myDocsFolder + "/data/options.tsc") + "/in-the-way");
+        plat::End();  // as the level's loop does on a close request
+    };
+    int closed = 0;
+    pt::WhileNoticeUp([&](const std::string&) {
+        ++closed;
+        pt::RequestTerminate();
+        pt::RequestTerminate();
+    });
+    EXPECT_EQ(Run(), 0);
+    pt::WhileNoticeUp(nullptr);
+    EXPECT_EQ(closed, 1);
+    ASSERT_EQ(pt::Notifications().size(), 1u);
+    EXPECT_NE(pt::Notifications()[0].find("settings could not be saved"), std::string::npos)
+        << pt::Notifications()[0];
+    EXPECT_EQ(DiskNumber("pointsTotal"), 6386) << "the level's points, not those saved before it";
+    EXPECT_EQ(DiskNumber("level"), n);
 }
 
 TEST_F(MainLoop, AQuestPlayedPastItsLastLevelShowsItsLastPageAndSavesNoMore) {

@@ -123,7 +123,7 @@ TEST_F(App, NotifyIsRecordedAndPrint) {
 // not end it.
 TEST_F(App, ACloseRequestUnderANoticeEndsTheRun) {
     bool asked = false;
-    detail::SetEndAskedProbe([&asked] { return asked; });
+    detail::SetEndAskedProbe([&asked](bool) { return asked; });
     struct Case {
         const char* name;
         bool closeWhileUp;

@@ -1,0 +1,236 @@
+// The game's own notice, for when the system's message box cannot be shown:
+// the whole text in the window, waited for until OK, Return or a close
+// request; one raised before the window opens shown as soon as it opens.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gfx_fixture.h"
+#include "platform/app.h"
+
+namespace {
+using namespace plat;
+namespace pt = plat::testing;
+
+// A notice as the game raises them: a file name with capitals, digits and
+// punctuation, and a paragraph far wider than the window.
+const std::string kText =
+    "The options file could not be read whole:\n"
+    "/home/Ada O'Neil-1990/Library/Preferences/.Velmora/data/options.tsc\n"
+    "The line 'musicVol=0.25%%' is not a setting the game knows, and neither is the one after it; the game plays "
+    "on its default settings for everything it could not read, and keeps the old text beside the file so that "
+    "nothing of it is lost.\n"
+    "Its old text is kept as\n"
+    "/home/Ada O'Neil-1990/Library/Preferences/.Velmora/data/options.tsc.damaged-0001";
+
+std::string WithoutBlanks(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c != ' ' && c != '\n') out += c;
+    return out;
+}
+
+class GameNotice : public gfxtest::Headless {
+protected:
+    // The text lines drawn in one frame, top to bottom: the title first, the
+    // button's word last.
+    static std::vector<pt::DrawCall> TextsOf(int flip) {
+        std::vector<pt::DrawCall> out;
+        for (const pt::DrawCall& c : pt::DrawCalls())
+            if (c.kind == pt::DrawCall::TEXT && c.flip == flip) out.push_back(c);
+        std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+        return out;
+    }
+    // What a player sees of the notice: its body's lines, once its first
+    // frame is on the screen; answer then acts as the player.
+    struct Seen {
+        int atFlip = -1;
+        std::vector<pt::DrawCall> lines;  // the body's
+        pt::DrawCall ok;
+        int flips = 0;  // frames presented while it was up
+    };
+    static void WatchFor(Seen& seen, const std::function<void(const Seen&)>& answer) {
+        pt::OnFlip([&seen, answer](int n) {
+            const std::vector<pt::DrawCall> texts = TextsOf(n - 1);
+            const bool up = std::any_of(texts.begin(), texts.end(),
+                                        [](const pt::DrawCall& c) { return c.text == "OK"; });
+            if (!up) return;
+            ++seen.flips;
+            if (seen.atFlip >= 0) return;
+            seen.atFlip = n;
+            for (const pt::DrawCall& c : texts) {
+                if (c.text == "OK") seen.ok = c;
+                else if (c.text != AppTitle()) seen.lines.push_back(c);
+            }
+            answer(seen);
+        });
+    }
+    static void ExpectWholeTextInTheWindow(const Seen& seen, const std::string& text) {
+        ASSERT_FALSE(seen.lines.empty()) << "the notice was never drawn";
+        std::string joined;
+        for (size_t i = 0; i < seen.lines.size(); ++i) {
+            const pt::DrawCall& c = seen.lines[i];
+            joined += c.text + "\n";
+            EXPECT_GT(c.h, 8) << "a face of a readable size";
+            EXPECT_GE(c.x, 0) << c.text;
+            EXPECT_LE(c.x + c.w, 800) << "a line wider than the window: " << c.text;
+            EXPECT_LE(c.y + c.h, seen.ok.y) << "a line under the button: " << c.text;
+            if (i > 0) {
+                EXPECT_GE(c.y, seen.lines[i - 1].y + seen.lines[i - 1].h - 1) << "lines over each other";
+            }
+            // Every character has a glyph of its own in the face used.
+            for (char ch : c.text) {
+                if (ch == ' ') continue;
+                EXPECT_GT(TextWidth(std::string(1, ch)), 0) << "'" << ch << "' drawn as nothing";
+            }
+        }
+        EXPECT_EQ(WithoutBlanks(joined), WithoutBlanks(text)) << "the whole text, in order";
+        EXPECT_GT(seen.lines.size(), 5u) << "the long paragraph wrapped";
+    }
+};
+
+// The system's box fails: the notice waits in the window until it is
+// answered. A key pressed before it came up neither answers it nor is lost
+// to the game; a close request under it ends the game, its end handlers run.
+TEST_F(GameNotice, ANoticeTheSystemCannotShowIsDrawnWholeAndWaitsForItsAnswer) {
+    enum Answer { kClickOk, kReturnKey, kClose };
+    const struct Case {
+        const char* what;
+        Answer answer;
+    } cases[] = {{"a tap on OK", kClickOk}, {"Return", kReturnKey}, {"a close request", kClose}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pt::Reset();
+        SetAppTitle("Quillimar");
+        ASSERT_TRUE(Graphics(800, 600));
+        pt::FailSystemNotices(true);
+        int handlerRuns = 0;
+        OnEnd([&](bool) { ++handlerRuns; });
+        pt::TapKey(KEY_SPACE);  // the game's, made before the notice
+        Seen seen;
+        WatchFor(seen, [&c](const Seen& s) {
+            if (c.answer == kClickOk) {
+                pt::SetMouse(static_cast<int>(s.ok.x + s.ok.w / 2), static_cast<int>(s.ok.y + s.ok.h / 2));
+                pt::ClickMouse(MOUSE_LEFT);
+            } else if (c.answer == kReturnKey) {
+                pt::TapKey(KEY_RETURN);
+            } else {
+                pt::RequestTerminate();
+            }
+        });
+        bool ended = false;
+        try {
+            Notify(kText);
+        } catch (const EndRequested&) {
+            ended = true;
+        }
+        pt::OnFlip(nullptr);
+        ExpectWholeTextInTheWindow(seen, kText);
+        EXPECT_EQ(seen.flips, 1) << "answered in the frame of the answer";
+        EXPECT_EQ(ended, c.answer == kClose);
+        EXPECT_EQ(handlerRuns, c.answer == kClose ? 1 : 0);
+        ASSERT_EQ(pt::Notifications().size(), 1u);
+        if (c.answer != kClose) {
+            EXPECT_EQ(KeyHit(KEY_SPACE), 1) << "the game's own key press is still there";
+            EXPECT_EQ(KeyHit(KEY_RETURN), 0);
+            EXPECT_EQ(MouseHit(MOUSE_LEFT), 0) << "the tap on OK was the notice's";
+        }
+    }
+}
+
+// A press outside the button, and a key the box does not answer to, leave
+// the notice up.
+TEST_F(GameNotice, OnlyTheButtonOrAnAnsweringKeyEndsIt) {
+    SetAppTitle("Quillimar");
+    ASSERT_TRUE(Graphics(800, 600));
+    pt::FailSystemNotices(true);
+    int frame = 0;
+    pt::OnFlip([&](int n) {
+        const std::vector<pt::DrawCall> texts = TextsOf(n - 1);
+        const auto ok = std::find_if(texts.begin(), texts.end(), [](const auto& c) { return c.text == "OK"; });
+        if (ok == texts.end()) return;
+        ++frame;
+        if (frame == 1) {
+            pt::SetMouse(static_cast<int>(ok->x + ok->w / 2), static_cast<int>(ok->y - 60));
+            pt::ClickMouse(MOUSE_LEFT);
+        } else if (frame == 2) {
+            pt::TapKey(KEY_A);
+        } else if (frame == 3) {
+            pt::SetMouse(static_cast<int>(ok->x + ok->w / 2), static_cast<int>(ok->y + ok->h / 2));
+            pt::ClickMouse(MOUSE_LEFT);
+        }
+    });
+    Notify("Short");
+    pt::OnFlip(nullptr);
+    EXPECT_EQ(frame, 3);
+}
+
+// Before the window exists the notice waits (the text on stderr meanwhile);
+// the window's opening shows it, once, before anything of the game.
+TEST_F(GameNotice, ANoticeRaisedBeforeTheWindowOpensIsShownOnceItOpens) {
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "closed under it" : "answered with OK");
+        pt::Reset();
+        SetAppTitle("Quillimar");
+        pt::FailSystemNotices(true);
+        int handlerRuns = 0;
+        OnEnd([&](bool) { ++handlerRuns; });
+        Notify(kText);
+        EXPECT_EQ(pt::FlipCount(), 0) << "nothing to wait in before the window";
+        EXPECT_TRUE(pt::DrawCalls().empty());
+        Seen seen;
+        WatchFor(seen, [close](const Seen& s) {
+            if (close) {
+                pt::RequestTerminate();
+                return;
+            }
+            pt::SetMouse(static_cast<int>(s.ok.x + 5), static_cast<int>(s.ok.y + 5));
+            pt::ClickMouse(MOUSE_LEFT);
+        });
+        bool ended = false;
+        try {
+            EXPECT_TRUE(Graphics(800, 600));
+        } catch (const EndRequested&) {
+            ended = true;
+        }
+        ExpectWholeTextInTheWindow(seen, kText);
+        EXPECT_EQ(seen.atFlip, 1) << "up from the window's first frame";
+        EXPECT_EQ(ended, close);
+        EXPECT_EQ(handlerRuns, close ? 1 : 0);
+        if (close) continue;
+        // A later opening (a change of screen mode) has nothing left to show.
+        const int flips = pt::FlipCount();
+        EXPECT_TRUE(Graphics(1024, 768));
+        EXPECT_EQ(pt::FlipCount(), flips);
+        pt::OnFlip(nullptr);
+    }
+    pt::OnFlip(nullptr);
+}
+
+// The game's drawing state and its pointer are as it left them.
+TEST_F(GameNotice, TheGamesDrawingStateIsKept) {
+    ASSERT_TRUE(Graphics(800, 600));
+    pt::FailSystemNotices(true);
+    SetColor(10, 20, 30);
+    SetAlpha(0.5f);
+    SetBlend(LIGHTBLEND);
+    SetScale(2, 3);
+    SetOrigin(5, 6);
+    HideMouse();
+    pt::OnFlip([](int) { pt::TapKey(KEY_ESCAPE); });
+    Notify("Short");
+    pt::OnFlip(nullptr);
+    int r, g, b;
+    GetColor(r, g, b);
+    EXPECT_EQ(r * 10000 + g * 100 + b, 10 * 10000 + 20 * 100 + 30);
+    EXPECT_FLOAT_EQ(GetAlpha(), 0.5f);
+    EXPECT_EQ(GetBlend(), LIGHTBLEND);
+    float sx, sy, ox, oy;
+    GetScale(sx, sy);
+    GetOrigin(ox, oy);
+    EXPECT_EQ(std::vector<float>({sx, sy, ox, oy}), std::vector<float>({2, 3, 5, 6}));
+    EXPECT_FALSE(detail::Headless2D().cursorShown);
+}
+
+}  // namespace
