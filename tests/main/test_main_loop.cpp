@@ -616,3 +616,94 @@ TEST_F(MainLoop, ACloseBeforeALevelsRunnerSavesThatLevelAndContinueResumesIt) {
     deltaTime->Destroy();
     deltaTime.reset();
 }
+
+namespace {
+
+// The first quest board level after the first whose goal is to clear the
+// board (goal 2), set up as the quest would; -1 when the quest has none.
+int ClearTheBoardLevel() {
+    sequencer->Start(0);
+    const int first = sequencer->firstLevel, last = sequencer->lastLevel;
+    for (int n = first + 1; n <= last; ++n) {
+        sequencer->Start(n);
+        if (sequencer->setupLevel() == 1 && sequencer->levelType == 1 && level->goalType == 2) return n;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// A level made afresh and then left for the menu; a new quest closed on its
+// first pages: the close saves the new quest's progress alone, never the
+// board, spells and block that level left in memory.
+TEST_F(MainLoop, ANewQuestClosedOnItsFirstPagesAfterAFreshLevelSavesItsProgressOnly) {
+    const int n = LevelOfType(1);
+    deltaTime = TDeltaTime::Create(60.0f);
+    for (const std::string closeOn : {"story 1", "tutorial"}) {
+        SCOPED_TRACE(closeOn);
+        Saved(n - 1, 2);  // at the map before level n: Continue makes n afresh
+        calls = Calls{};
+        calls.titleResults = {TTitleScreen::kContinueQuest, TTitleScreen::kNewQuest};
+        calls.map = [](int) { return 0; };
+        calls.board = [](int resume) {
+            EXPECT_EQ(resume, 0) << "the level is made afresh";
+            LeaveAPlayedLevelInMemory();
+            return 1;  // left for the menu
+        };
+        calls.shown = [&closeOn](const std::string& screen) {
+            if (screen == closeOn) plat::End();
+        };
+        pt::Reset();
+        EXPECT_EQ(Run(), 0);
+        ASSERT_EQ(calls.log.back(), closeOn) << Log();
+        ASSERT_NE(Log().find("board " + std::to_string(n) + " resume 0"), std::string::npos) << Log();
+        EXPECT_EQ(DiskNumber("gameState"), -3) << "the new quest";
+        for (const char* key : {"razod1", "razod2", "razod3", "razodBonuses", "razodActualBlockSet"})
+            EXPECT_TRUE(DiskList(key).empty()) << key << " holds the level before the new quest";
+        for (const char* key : {"levelRrecivedSpells", "levelUsedBlocks", "levelTime"})
+            EXPECT_EQ(DiskNumber(key), 0) << key;
+    }
+    deltaTime->Destroy();
+    deltaTime.reset();
+}
+
+// The selector offers in the free modes only board levels the player has
+// entered. Continue at a saved puzzle or ring level, or at a level whose goal
+// is to clear the board, adds nothing to it; nor does a close on a fresh
+// level's story page, before the level is ever played.
+TEST_F(MainLoop, ContinueAndAStoryPageCloseLeaveTheSelectorsListAsItWas) {
+    const int clearTheBoard = ClearTheBoardLevel();
+    ASSERT_GT(clearTheBoard, 0) << "the quest has a level whose goal is to clear the board";
+    const struct Case {
+        const char* what;
+        int saved;
+        int state;
+        const char* closeOn;  // a page to close on, or null: the runner closes
+    } cases[] = {
+        {"Continue at a puzzle level", LevelOfType(2), 1, nullptr},
+        {"Continue at a ring level", LevelOfType(3), 1, nullptr},
+        {"Continue at a clear-the-board level", clearTheBoard, 1, nullptr},
+        {"a close on a fresh level's story page", 8, 2, "story 3"},
+    };
+    const std::vector<std::string> listed = {"level_01.tsc"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        profile->SetList("revealedLevels", listed, 0);
+        Saved(c.saved, c.state);
+        level->goalType = 1;  // as an ordinary board level played before leaves it
+        calls = Calls{};
+        calls.titleResults = {TTitleScreen::kContinueQuest};
+        calls.map = [](int) { return 0; };
+        calls.board = calls.puzzle = calls.ring = [](int) -> int { plat::End(); };
+        calls.shown = [&c](const std::string& screen) {
+            if (c.closeOn && screen == c.closeOn) plat::End();
+        };
+        pt::Reset();
+        EXPECT_EQ(Run(), 0);
+        if (c.closeOn) {
+            ASSERT_EQ(calls.log.back(), c.closeOn) << Log();
+        }
+        EXPECT_EQ(profile->GetList("revealedLevels"), listed) << Log();
+        EXPECT_EQ(DiskList("revealedLevels"), listed) << Log();
+    }
+}

@@ -116,6 +116,21 @@ TEST_F(ProfileScreen, CancelLeavesTheCurrentPlayerAndLoadsNothing) {
     EXPECT_EQ(gameState, 7);
 }
 
+// The options named a player whose file is gone: players are listed, none
+// plays. Cancel hands the game to the first one listed, with their own
+// progress, as after a delete of the one who played.
+TEST_F(ProfileScreen, CancelWithNoPlayerPlaysTheFirstListedWithTheirQuest) {
+    Players({"anna", "bob"});
+    profile->SelectProfile("anna");
+    profile->SetNumber("gameState", 2, 1);
+    profile->current.reset();
+    gameState = 7;
+    Open(1);
+    EXPECT_TRUE(Click(kCancelX, kOkY));
+    EXPECT_EQ(profile->CurrentName(), "anna");
+    EXPECT_EQ(gameState, 2) << "anna's progress loaded";
+}
+
 TEST_F(ProfileScreen, OkChoosesTheClickedPlayerAndLoadsTheirQuest) {
     Players({"anna", "bob"});
     profile->SelectProfile("anna");
