@@ -238,6 +238,9 @@ say "the idle credits stay as the pointer moves"
 xdotool click 1
 wait_for back-from-show "the tap did not leave the idle credits" main_page
 say "a tap left the idle credits"
+# The hand again: a look at the screen can outlast the idle time on a busy
+# machine, and the credits would come back before the next tap.
+hand_on 600 150
 options_and_back "second start"
 
 # ---- a double-click on Other game modes ---------------------------------------------------------
