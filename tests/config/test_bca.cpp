@@ -412,6 +412,46 @@ TEST_F(Archives, AnAllocationThatFailsIsReportedNeverRaised) {
     }
 }
 
+// A stream whose read of the packed member (the only read of more than a
+// few bytes) comes back short although the file's size promised it all:
+// what the read did not deliver is never decoded, even where the buffer
+// happens to hold the right bytes.
+class ShortReadStream : public plat::MemoryStream {
+public:
+    ShortReadStream(std::string data, bool fillsAll) : MemoryStream(std::move(data)), fillsAll_(fillsAll) {}
+    int closes = 0;
+    int64_t Read(void* buf, int64_t n) override {
+        if (n <= 16) return MemoryStream::Read(buf, n);
+        const int64_t got = MemoryStream::Read(buf, fillsAll_ ? n : n / 2);
+        return fillsAll_ ? got - 1 : got;
+    }
+    void Close() override { ++closes; }
+
+private:
+    bool fillsAll_;
+};
+
+TEST_F(Archives, APackedMemberReadShortIsRefused) {
+    const std::string packed = Plain("E{k=5}\n" + std::string(60, '\n'));
+    ASSERT_GT(packed.size(), 16u);
+    // Half of it delivered, the rest of the buffer never written; or every
+    // byte written but one fewer than asked reported as read.
+    for (bool fillsAll : {false, true}) {
+        SCOPED_TRACE(fillsAll ? "all written, one fewer reported" : "half delivered");
+        file = CreateTSCFile();
+        plat::testing::ClearNotifications();
+        auto s = std::make_shared<ShortReadStream>(One(packed), fillsAll);
+        ::testing::internal::CaptureStdout();
+        const int r = bca::LoadMemberFromStream(file, s, "m.tsc");
+        printed = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(r, 0) << printed;
+        EXPECT_EQ(Messages(), std::vector<std::string>{"not supported BCA BBError: m.tsc"});
+        EXPECT_NE(printed.find("m.tsc: packed member cut short by the end of the file"), std::string::npos) << printed;
+        EXPECT_TRUE(file->keys->IsEmpty());
+        EXPECT_EQ(s->closes, 1);
+    }
+}
+
 // ---- members that swell pass after pass ----------------------------------------------------------------
 
 // One pass over in with block size B (at least 127): each block escapes the
@@ -560,7 +600,11 @@ TEST_F(SingleFile, AsShippedTheLineReadsZero) {
 TEST_F(SingleFile, MissingArchiveReadsTheOneAppendedToTheProgram) {
     std::string self;
     ASSERT_TRUE(plat::LoadText(plat::AppFile(), self));
-    const std::string needle(kEmbedded, sizeof kEmbedded - 1);
+    // Read through a pointer the optimiser cannot follow: otherwise a
+    // release build makes the needle from immediate values and leaves the
+    // array itself out of the program, and there is nothing to find.
+    const char* volatile embedded = kEmbedded;
+    const std::string needle(embedded, sizeof kEmbedded - 1);
     const size_t at = self.find(needle);
     ASSERT_NE(at, std::string::npos);
     SetOffset(std::to_string(at));

@@ -62,18 +62,27 @@ on_cell() { xdotool mousemove --window "$win" $((332 + 40 * $1 + 20)) $((140 + 4
 # in the meantime (a rune ageing, say) matches one of the two bare pictures
 # and is not taken for the block.
 footprint() {
-  local before="$1" held="$2" after="$3" cx="$4" cy="$5" dx dy x y px py
-  cells=""
+  local before="$1" held="$2" after="$3" cx="$4" cy="$5" dx dy x y i
+  local offsets=() regions=() to_before=() to_after=()
   for dy in -3 -2 -1 0 1 2 3; do
     for dx in -3 -2 -1 0 1 2 3; do
       x=$((cx + dx)) y=$((cy + dy))
       [ "$x" -ge 0 ] && [ "$x" -lt 8 ] && [ "$y" -ge 0 ] && [ "$y" -lt 8 ] || continue
-      px=$((332 + 40 * x + 4)) py=$((140 + 40 * y + 4))
-      shot="$held"
-      above "$(same "$before" $px $py 32 32)" 0.85 && continue
-      above "$(same "$after" $px $py 32 32)" 0.85 && continue
-      cells="$cells $dx,$dy"
+      offsets+=("$dx,$dy")
+      regions+=($((332 + 40 * x + 4)) $((140 + 40 * y + 4)) 32 32)
     done
+  done
+  # Every cell in one reading of each pair of pictures: a reading costs a
+  # sanitized process and two pictures decoded, many seconds on a busy machine.
+  mapfile -t to_before < <("$xwin" same "$held" "$before" "${regions[@]}")
+  mapfile -t to_after < <("$xwin" same "$held" "$after" "${regions[@]}")
+  [ "${#to_before[@]}" -eq "${#offsets[@]}" ] && [ "${#to_after[@]}" -eq "${#offsets[@]}" ] ||
+    fail "the board's cells cannot be compared"
+  cells=""
+  for i in "${!offsets[@]}"; do
+    above "${to_before[i]}" 0.85 && continue
+    above "${to_after[i]}" 0.85 && continue
+    cells="$cells ${offsets[i]}"
   done
   cells="${cells# }"
 }
@@ -136,17 +145,18 @@ board_taps() {
   # cell of the block falls off the board; the turn may take a while on a
   # slow machine.
   held_cells 4 4 quarter
-  local quarter="$cells" want got waited=0
+  local quarter="$cells" want got deadline
   [ -n "$quarter" ] || fail "no held block on the board's middle"
   want="$(quartered "$quarter")"
   xdotool click --repeat 2 --delay 120 3
   sleep 3
+  # A look at the block takes a while itself: the wait is measured by the clock.
+  deadline=$((SECONDS + WAIT))
   while :; do
     held_cells 4 4 two-taps
     got="$(sorted "$cells")"
     [ "$got" = "$want" ] && break
-    waited=$((waited + 5))
-    [ "$waited" -lt "$WAIT" ] ||
+    [ "$SECONDS" -lt "$deadline" ] ||
       fail "two right-button taps 120 ms apart did not turn the held block one quarter ($quarter, then $cells)"
   done
   say "two right-button taps 120 ms apart turned the held block one quarter: it covers $cells"
@@ -160,13 +170,12 @@ board_taps() {
   sleep 0.6
   xdotool mouseup 3
   sleep 3
-  waited=0
+  deadline=$((SECONDS + WAIT))
   while :; do
     held_cells 4 4 held
     got="$(sorted "$cells")"
     [ -n "$cells" ] && [ "$got" != "$start" ] && [ "$got" != "$once" ] && break
-    waited=$((waited + 5))
-    [ "$waited" -lt "$WAIT" ] ||
+    [ "$SECONDS" -lt "$deadline" ] ||
       fail "the right button held 0.6 s did not turn the held block more than once ($start, then $cells)"
   done
   say "the right button held 0.6 s turned the held block more than once: it covers $cells"
@@ -229,6 +238,9 @@ say "the idle credits stay as the pointer moves"
 xdotool click 1
 wait_for back-from-show "the tap did not leave the idle credits" main_page
 say "a tap left the idle credits"
+# The hand again: a look at the screen can outlast the idle time on a busy
+# machine, and the credits would come back before the next tap.
+hand_on 600 150
 options_and_back "second start"
 
 # ---- a double-click on Other game modes ---------------------------------------------------------

@@ -4,8 +4,9 @@
 //   xwin like <shot.png> <ref> [x y [w h]]
 //                                        how much of a picture (placed at x,y; its top-left
 //                                        w x h only) the shot shows
-//   xwin same <shot.png> <shot2.png> x y w h
-//                                        how much of the same w x h region two shots share
+//   xwin same <shot.png> <shot2.png> x y w h [x y w h ...]
+//                                        how much of the same w x h region two shots share,
+//                                        a line for each region (the pictures read once)
 // `like` prints the share of 16x16 blocks whose mean colour is within a small
 // distance of the picture's: the screen blends, fades and lays sparks and
 // windows over its pictures, so no pixel is expected to be exact.
@@ -14,9 +15,11 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/pixmap.h"
 
@@ -25,7 +28,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: xwin shot <window> <out.png> | xwin close <window> | xwin like <shot.png> <ref> [x y [w h]]"
-                 " | xwin same <shot.png> <shot2.png> x y w h\n");
+                 " | xwin same <shot.png> <shot2.png> x y w h [x y w h ...]\n");
     return 2;
 }
 
@@ -98,15 +101,10 @@ void BlockMean(const plat::PixmapPtr& p, int x0, int y0, int size, int mean[3]) 
     for (int i = 0; i < 3; ++i) mean[i] = static_cast<int>(sum[i] / (size * size));
 }
 
-// refLeft, refTop: where the compared part starts in the reference.
-int Like(const std::string& shotPath, const std::string& refPath, int left, int top, int width, int height,
-         int refLeft = 0, int refTop = 0) {
-    const plat::PixmapPtr shot = plat::LoadPixmap(shotPath);
-    const plat::PixmapPtr ref = plat::LoadPixmap(refPath);
-    if (!shot || !ref) {
-        std::fprintf(stderr, "xwin: cannot read %s\n", !shot ? shotPath.c_str() : refPath.c_str());
-        return 1;
-    }
+// The share of 16x16 blocks alike; refLeft, refTop: where the compared part
+// starts in the reference. Negative when the part lies outside the shot.
+double Share(const plat::PixmapPtr& shot, const plat::PixmapPtr& ref, int left, int top, int width, int height,
+             int refLeft, int refTop) {
     constexpr int kBlock = 16;
     constexpr int kNear = 6;  // per channel, of 255: JPEG decoding and texture filtering stay within it
     const int x0 = std::max(0, left), y0 = std::max(0, top);
@@ -123,11 +121,33 @@ int Like(const std::string& shotPath, const std::string& refPath, int left, int 
             if (std::abs(a[0] - b[0]) <= kNear && std::abs(a[1] - b[1]) <= kNear && std::abs(a[2] - b[2]) <= kNear)
                 ++alike;
         }
-    if (blocks == 0) {
-        std::fprintf(stderr, "xwin: the picture lies outside the shot\n");
+    return blocks == 0 ? -1.0 : static_cast<double>(alike) / blocks;
+}
+
+// Each region is x y w h; with same, the region is also where the compared
+// part starts in the second shot.
+int Like(const std::string& shotPath, const std::string& refPath, const std::vector<std::array<int, 4>>& regions,
+         bool same) {
+    const plat::PixmapPtr shot = plat::LoadPixmap(shotPath);
+    const plat::PixmapPtr ref = plat::LoadPixmap(refPath);
+    if (!shot || !ref) {
+        std::fprintf(stderr, "xwin: cannot read %s\n", !shot ? shotPath.c_str() : refPath.c_str());
         return 1;
     }
-    std::printf("%.3f\n", static_cast<double>(alike) / blocks);
+    // Printed all together, so a region outside the shot never leaves a
+    // caller with fewer lines than it asked for.
+    std::string out;
+    for (const auto& r : regions) {
+        const double share = Share(shot, ref, r[0], r[1], r[2], r[3], same ? r[0] : 0, same ? r[1] : 0);
+        if (share < 0) {
+            std::fprintf(stderr, "xwin: the picture lies outside the shot\n");
+            return 1;
+        }
+        char line[32];
+        std::snprintf(line, sizeof line, "%.3f\n", share);
+        out += line;
+    }
+    std::fputs(out.c_str(), stdout);
     return 0;
 }
 
@@ -140,12 +160,14 @@ int main(int argc, char** argv) {
         if (argc != 4 && argc != 6 && argc != 8) return Usage();
         const int x = argc >= 6 ? std::atoi(argv[4]) : 0, y = argc >= 6 ? std::atoi(argv[5]) : 0;
         const int w = argc == 8 ? std::atoi(argv[6]) : 0, h = argc == 8 ? std::atoi(argv[7]) : 0;
-        return Like(argv[2], argv[3], x, y, w, h);
+        return Like(argv[2], argv[3], {{x, y, w, h}}, false);
     }
     if (cmd == "same") {
-        if (argc != 8) return Usage();
-        const int x = std::atoi(argv[4]), y = std::atoi(argv[5]);
-        return Like(argv[2], argv[3], x, y, std::atoi(argv[6]), std::atoi(argv[7]), x, y);
+        if (argc < 8 || (argc - 4) % 4 != 0) return Usage();
+        std::vector<std::array<int, 4>> regions;
+        for (int i = 4; i < argc; i += 4)
+            regions.push_back({std::atoi(argv[i]), std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atoi(argv[i + 3])});
+        return Like(argv[2], argv[3], regions, true);
     }
     if ((cmd == "shot" && argc != 4) || (cmd == "close" && argc != 3) || (cmd != "shot" && cmd != "close"))
         return Usage();
