@@ -104,7 +104,9 @@ TProfilePtr TProfileManager::Find(const std::string& name) const {
 }
 
 bool TProfileManager::UsableName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
+    // The extension always follows the name, so "", "." and ".." make the
+    // files ".dat", "..dat" and "...dat" in the folder like any other name;
+    // only a separator would lead out of it, and a NUL would cut the name.
     return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 

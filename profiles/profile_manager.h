@@ -68,8 +68,8 @@ public:
     // Empty with no current profile or no such key.
     std::vector<std::string> GetList(const std::string& key);
 
-    // Whether a name can be a profile file's name: not empty, no folder
-    // separator, no NUL, not "." or "..".
+    // Whether a name can be a profile file's name: no folder separator and
+    // no NUL.
     static bool UsableName(const std::string& name);
     std::string PathOf(const std::string& name) const { return folder + "/" + name + "." + extension; }
 

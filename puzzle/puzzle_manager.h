@@ -42,6 +42,9 @@ public:
     TAudioStreamPtr musicStream;
     plat::SoundPtr countSound;
     int hintsUsed = 0;
+    // The player whose quest puzzle counted hintsUsed: a continued puzzle
+    // takes the count over only from the same player.
+    std::string hintsPlayer;
     plat::ImagePtr menuHover;
     plat::ImagePtr hintHover;
     int startTime = 0;  // MilliSecs when the running puzzle started

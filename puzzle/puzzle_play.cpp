@@ -16,6 +16,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/time.h"
+#include "profiles/profile_manager.h"
 #include "profiles/quest_save.h"
 #include "profiles/saved_game.h"
 #include "puzzle/puzzle_manager.h"
@@ -41,11 +42,16 @@ void RenewDelta() {
     delta = deltaTime->CurrDelta();
 }
 
+std::string PlayerName() { return profile && profile->current ? profile->current->name : std::string(); }
+
 }  // namespace
 
 // ---- show ------------------------------------------------------------------------------------------
 
 int TPuzzleManager::show(int /*resume*/, const std::string& imageName, int freePlay) {
+    // A gallery puzzle counts hints of its own; the quest puzzle left for
+    // the menu finds its count as it left it when it is continued.
+    const int questHints = hintsUsed;
     Play play;
     play.freePlay = freePlay;
     StartPlay(play, imageName);
@@ -53,7 +59,9 @@ int TPuzzleManager::show(int /*resume*/, const std::string& imageName, int freeP
         if (!introPopups.empty()) PopupFrame(play);
         else PlayFrame(play);
     }
-    return EndPlay(play);
+    const int result = EndPlay(play);
+    if (freePlay != 0) hintsUsed = questHints;
+    return result;
 }
 
 // ---- set-up -----------------------------------------------------------------------------------------
@@ -79,7 +87,10 @@ void TPuzzleManager::StartPlay(Play& play, const std::string& imageName) {
         // a puzzle; anything else starts afresh.
         resumed = restoredPieces == grid->pieceCount;
         if (resumed) {
-            hintsUsed = 0;
+            // The count goes on from where the puzzle was left, unless
+            // another player has taken over since: it is not theirs.
+            if (hintsPlayer != PlayerName()) hintsUsed = 0;
+            hintsPlayer = PlayerName();
             Begin(play.background, 1);
         } else {
             for (int k = 0; k < grid->pieceCount; ++k) RestorePiece(k, k);
@@ -96,6 +107,7 @@ void TPuzzleManager::StartPlay(Play& play, const std::string& imageName) {
         }
         grid->Scramble(play.background);
         hintsUsed = 0;
+        if (play.freePlay == 0) hintsPlayer = PlayerName();
         play.hints.show(*grid, 1, hintA, hintB);
     }
     if (!introPopups.empty()) {
@@ -208,6 +220,9 @@ void TPuzzleManager::EndProgram(int won) {
 
 int TPuzzleManager::EndPlay(Play& play) {
     const bool quest = play.freePlay == 0;
+    // A hint asked while a piece flew was asked all the same.
+    hintsUsed += play.heldHintClicks;
+    play.heldHintClicks = 0;
     if (play.exitCode == kEndProgram) EndProgram(0);
     introPopups.clear();
     // A puzzle completed in the frame the player left is still won: tally,

@@ -117,7 +117,7 @@ void TStoryPlayer::BeginPages() {
     plat::SetAlpha(1);
     pageIndex = 1;
     pictureFade = textFade = 0;
-    turnRequested = autoTurnStopped = 0;
+    turnRequested = endReached = autoTurnStopped = 0;
     skipButton = HotArea(kSkipX, kButtonY, kSkipWidth, kButtonHeight);
     nextButton = HotArea(kNextX, kButtonY, kNextWidth, kButtonHeight);
     leaveCode = kGoOn;
@@ -160,8 +160,14 @@ void TStoryPlayer::DrawPage() {
 void TStoryPlayer::Turn() {
     if (turnRequested == 0) return;
     turnRequested = 0;
-    // The last page's own time only stops the turning; Next ends the part.
-    if (pageIndex >= part.pageCount) return;
+    // A turn past the last page leaves it up: the player gets a moment on
+    // the last words, and the Next after this one ends the part.
+    if (pageIndex >= part.pageCount) {
+        pageIndex = part.pageCount;
+        endReached = 1;
+        return;
+    }
+    endReached = 0;
     ++pageIndex;
     const size_t slot = static_cast<size_t>(pageIndex - 1);
     if (part.pictures[slot] != part.pictures[slot - 1]) pictureFade = 100;
@@ -177,12 +183,14 @@ void TStoryPlayer::React() {
     if (plat::KeyHit(plat::KEY_ESCAPE) != 0) leaveCode = kDone;
     const bool next = nextButton.State() != 0;
     const bool skip = skipButton.State() != 0;
+    // Whether this Next turns the page or ends the part, read before it
+    // asks: one that only marks the last page's end changes nothing on screen.
+    const bool nextChangesPage = next && (pageIndex < part.pageCount || endReached != 0);
     if (next) {
+        turnRequested = 1;
         globalSnd->click();
         autoTurnStopped = 1;
-        // Next on the last page is the end: there is nothing to turn to.
-        if (pageIndex >= part.pageCount) leaveCode = kDone;
-        else turnRequested = 1;
+        if (endReached != 0) leaveCode = kDone;
     }
     if (skip) {
         leaveCode = kSkipped;
@@ -190,7 +198,7 @@ void TStoryPlayer::React() {
     }
     // The page changes under the pointer: a double-click's second press
     // must not turn a page the player has not read.
-    if (next || skip) mouse->leavePageOnPress();
+    if (nextChangesPage || skip) mouse->leavePageOnPress();
     if (voiceStream) {
         // In 64 bits: a huge stop time must not wrap round to "long past".
         if (static_cast<int64_t>(voiceStart) + part.voiceStopAfter < static_cast<int64_t>(plat::MilliSecs())) {

@@ -2,8 +2,8 @@
 // between quest levels. The loading picture while the part loads, a
 // cross-fade to the first page, then page after page (picture, frame, text,
 // Skip and Next), turning by itself on each page's time until the player
-// first clicks Next; one Next on the last page, Skip or Escape end it with
-// a fade to black.
+// first clicks Next; a Next once the last page has been reached, Skip or
+// Escape end it with a fade to black.
 //
 // Index: TStoryPlayer (resources, page state, steps) · showStory
 #pragma once
@@ -38,6 +38,9 @@ public:
     float pictureFade = 0;
     float textFade = 0;
     int turnRequested = 0;
+    // Set when a turn is asked for on the last page: the page stays, and
+    // only then does Next end the part.
+    int endReached = 0;
     int autoTurnStopped = 0;
     // Over their pictures; BeginPages places them.
     TButtonE nextButton, skipButton;

@@ -9,7 +9,9 @@
 // the second click of a double-click does not reach the menu.
 // A close request lets a fade run to its end; one in the fade in skips the
 // page and runs the fade back, and the title then ends the program. On the
-// page it ends the program at once, whatever else came in its frame.
+// page it ends the program at the end of its frame, unless that frame also
+// leaves the page (a click, Return, Space, or the last credits page running
+// out): then the page fades back as left, and the player closes again.
 #include <functional>
 #include <vector>
 
@@ -70,13 +72,13 @@ void CrossFade(TTitleScreen& title, bool clearFirst, TMouse::Phase phase, const 
 
 constexpr int kEndProgram = 2;
 
-// How a page frame ends, after its Flip: 2 for a close request, which
-// nothing else in the frame overrides (a request is never lost), 1 for a
-// click, Return or Space, else `result` as it stands. Every test reads its
-// input, whatever an earlier one found. Return, or else Space: Space stays
-// unread in a frame with Return.
+// How a page frame ends, after its Flip: each test overwrites what an
+// earlier one set, so a click, Return or Space (1) wins over a close request
+// (2) of the same frame, and `result` stands when neither came. Every test
+// reads its input, whatever an earlier one found. Return, or else Space:
+// Space stays unread in a frame with Return.
 int PageLeave(int result) {
-    const bool closing = plat::AppTerminate();
+    if (plat::AppTerminate()) result = kEndProgram;
     if (LeftHit() != 0) {
         result = 1;
         // The ones that follow at once are not aimed at the menu that fades
@@ -84,7 +86,7 @@ int PageLeave(int result) {
         mouse->leavePageOnPress();
     }
     if (plat::KeyHit(plat::KEY_RETURN) != 0 || plat::KeyHit(plat::KEY_SPACE) != 0) result = 1;
-    return closing ? kEndProgram : result;
+    return result;
 }
 
 }  // namespace
@@ -175,8 +177,7 @@ int TTitleScreen::showCredits() {
             pageIndex += 1;
             if (pageIndex >= pages.size()) {
                 pageIndex = pages.size() - 1;  // the fade back follows; no page past the last is drawn
-                // A close request of this frame still ends the program.
-                if (result == 0) result = 1;
+                result = 1;
             }
             pageStart = plat::MilliSecs();
         }

@@ -5,7 +5,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <set>
 
 #include "core/own_file.h"
 #include "support/own_file_faults.h"
@@ -99,9 +102,9 @@ TEST_F(ProfileManager, NoNameWhoseFileExistsIsEverCreatedOrRenamedOnto) {
     struct Case {
         const char* name;
         int expected;
-    } cases[] = {{"anna", -1}, {"dora", -1}, {"bad", -1}, {"", -1}, {"a/b", -1}, {"..", -1}};
+    } cases[] = {{"anna", -1}, {"dora", -1}, {"bad", -1}, {"a/b", -1}, {"../x", -1}};
     for (const Case& c : cases) EXPECT_EQ(profile->NewProfile(c.name), c.expected) << c.name;
-    for (const char* target : {"dora", "bad", "", "../x"})
+    for (const char* target : {"dora", "bad", "a/b", "../x"})
         EXPECT_EQ(profile->RenameProfile("anna", target), -1) << target;
     EXPECT_EQ(Bytes(PathOf("dora")), dora);
     EXPECT_EQ(Bytes(PathOf("bad")), bad);
@@ -109,6 +112,69 @@ TEST_F(ProfileManager, NoNameWhoseFileExistsIsEverCreatedOrRenamedOnto) {
     EXPECT_EQ(profile->GetProfilesList(), (std::vector<std::string>{"anna"}));
     // Names compare exactly: another case is another player.
     EXPECT_EQ(profile->NewProfile("Anna"), 1);
+}
+
+// A name is refused only where its file would lie outside the profiles
+// folder or be cut short: one holding "/", "\\" or a NUL. "", "." and ".."
+// are names like any other: the extension follows them, so their files are
+// ".dat", "..dat" and "...dat" inside the folder, and nothing else is touched.
+TEST_F(ProfileManager, ANameIsRefusedOnlyForASeparatorOrANul) {
+    namespace fs = std::filesystem;
+    const auto entries = [](const std::string& dir) {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+        return names;
+    };
+    const struct {
+        std::string name;
+        std::string file;  // in the folder; "" refused
+    } cases[] = {
+        {"", ".dat"},
+        {".", "..dat"},
+        {"..", "...dat"},
+        {"a/b", ""},
+        {"../x", ""},
+        {"a\\b", ""},
+        {std::string("a\0b", 3), ""},
+    };
+    for (const bool rename : {false, true}) {
+        for (const auto& c : cases) {
+            std::string shown;
+            for (const char ch : c.name) shown += ch == '\0' ? std::string("\\0") : std::string(1, ch);
+            SCOPED_TRACE(std::string(rename ? "RenameProfile to " : "NewProfile of ") + "\"" + shown + "\"");
+            for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+            WriteProfile("anna", Text("Velmora"));
+            profile->UpdateList();
+            const std::string anna = Bytes(PathOf("anna"));
+            const std::set<std::string> besideBefore = entries(dir_);
+            const int answer = rename ? profile->RenameProfile("anna", c.name) : profile->NewProfile(c.name);
+            const bool usable = !c.file.empty();
+            EXPECT_EQ(answer, usable ? 1 : -1);
+            EXPECT_EQ(entries(dir_), besideBefore) << "nothing written beside the profiles folder";
+            std::set<std::string> files = {"anna.dat"};
+            if (usable && rename) files = {c.file};
+            if (usable && !rename) files.insert(c.file);
+            EXPECT_EQ(entries(folder), files);
+            if (!usable) {
+                EXPECT_EQ(Bytes(PathOf("anna")), anna);
+                EXPECT_EQ(profile->GetProfilesList(), std::vector<std::string>{"anna"});
+                continue;
+            }
+            if (rename) {
+                EXPECT_EQ(Bytes(folder + "/" + c.file), anna) << "the player's file moved whole";
+            }
+            // Listed under its name, and saved into its own file.
+            const std::vector<std::string> list = profile->GetProfilesList();
+            EXPECT_NE(std::find(list.begin(), list.end(), c.name), list.end());
+            ASSERT_EQ(profile->SelectProfile(c.name), 1);
+            profile->SetNumber("level", 7, 1);
+            EXPECT_NE(Clear(folder + "/" + c.file).find("level"), std::string::npos);
+            EXPECT_EQ(entries(folder), files) << "the save left nothing beside it";
+            if (!rename) {
+                EXPECT_EQ(Bytes(PathOf("anna")), anna);
+            }
+        }
+    }
 }
 
 TEST_F(ProfileManager, RenameMovesTheFileAndTheFirstListedBecomesCurrent) {

@@ -92,7 +92,7 @@ TEST_F(PlayPuzzle, AQuestPuzzleSolvedByClicksBanksItsPointsOnceAndSavesNothing) 
     EXPECT_EQ(gameState, 1) << "the quest driver records the win";
 }
 
-TEST_F(PlayPuzzle, LeftForTheMenuItIsSavedAndResumedOnItsSlotsWithNoHintsCounted) {
+TEST_F(PlayPuzzle, LeftForTheMenuItIsSavedAndResumedOnItsSlotsKeepingItsHintCount) {
     std::vector<int> slotsAtMenu;
     bool pressed = false;
     Solve([&] {
@@ -131,10 +131,127 @@ TEST_F(PlayPuzzle, LeftForTheMenuItIsSavedAndResumedOnItsSlotsWithNoHintsCounted
     EXPECT_EQ(Slots(), slotsAtMenu);
     EXPECT_EQ(puzzle->clicks, savedClicks);
     EXPECT_NEAR(plat::MilliSecs() - puzzle->startTime, savedElapsed + 300, 300) << "plus the short fade-in";
-    EXPECT_EQ(puzzle->hintsUsed, 0);
+    EXPECT_EQ(puzzle->hintsUsed, 7) << "the count of the same run goes on";
     EXPECT_EQ(play.hints.showing, 0) << "no start hint on a resumed puzzle";
     for (const auto& p : Grid().pieces) {
         if (p->IsInPlace()) { EXPECT_EQ(p->active, 0) << "pieces at home are locked before play"; }
+    }
+}
+
+// A quest puzzle left for the menu and continued in the same run is charged
+// the hints its player used before leaving, and only those: not a gallery
+// puzzle's played in between, not another player's.
+class HintsAcrossAContinue : public PlayPuzzle {
+protected:
+    // A fresh quest puzzle of the current player: `hintTaps` taps on the
+    // hint area, `flyingTaps` more while two pieces fly, then the Menu area
+    // and the pause menu's main-menu answer, all before the pieces land.
+    void PlayAndLeave(int hintTaps, int flyingTaps) {
+        readFromProfile = 0;
+        levelLinks.loadPuzzle("pz.tsc");
+        TPuzzleManager::Play play;
+        puzzle->StartPlay(play, "");
+        const int layout[] = {1, 2, 0, 3, 4, 5};
+        for (int k = 0; k < 6; ++k) {
+            puzzle->RestorePiece(k, layout[k]);
+            Piece(k).active = 1;
+            Piece(k).selected = 0;
+        }
+        const auto tap = [&](int x) {
+            pt::AdvanceTime(kPageLeaveMs);
+            pt::SetMouse(x, 580);
+            pt::ClickMouse(plat::MOUSE_LEFT);
+            puzzle->PlayFrame(play);
+        };
+        for (int i = 0; i < hintTaps; ++i) tap(450);
+        if (flyingTaps > 0) {
+            ClickPiece(Piece(0));
+            puzzle->PlayFrame(play);
+            ClickPiece(Piece(2));
+            puzzle->PlayFrame(play);
+            ASSERT_TRUE(Piece(0).IsFlying());
+            for (int i = 0; i < flyingTaps; ++i) {
+                pt::SetMouse(450, 580);
+                pt::ClickMouse(plat::MOUSE_LEFT);
+                puzzle->PlayFrame(play);
+            }
+            ASSERT_TRUE(Piece(0).IsFlying()) << "the taps were made in flight";
+        }
+        MenuAnswers(TPuzzleManager::kMainMenu);
+        tap(300);
+        ASSERT_EQ(play.exitCode, TPuzzleManager::kToMenu);
+        ASSERT_EQ(puzzle->EndPlay(play), 1);
+        ASSERT_EQ(profile->GetList("puzzles").size(), 6u) << "saved for Continue";
+        pt::AdvanceTime(kPageLeaveMs);
+        mouse->Clear();
+    }
+    // The gallery's free puzzle with three hints asked, left from its Menu area.
+    void PlayGalleryPuzzleWithThreeHints() {
+        readFromProfile = 0;
+        int frame = 0, hintsInGallery = -1;
+        pt::OnFlip([&](int) {
+            if (++flips > 5000) pt::RequestTerminate();
+            if (Grid().pieces.empty() || !Grid().IsScrambled()) return;
+            ++frame;
+            if (frame % 10 == 0 && frame <= 30) {
+                pt::SetMouse(450, 580);
+                pt::ClickMouse(plat::MOUSE_LEFT);
+            }
+            if (frame == 40) {
+                hintsInGallery = puzzle->hintsUsed;
+                pt::SetMouse(300, 580);
+                pt::ClickMouse(plat::MOUSE_LEFT);
+            }
+        });
+        ASSERT_EQ(screensLinks.playFreePuzzle(3, 2, "sfx/velmora-puzzle.ogg", "gfx/slides/small.jpg"), 1);
+        pt::OnFlip(nullptr);
+        ASSERT_EQ(hintsInGallery, 3) << "the gallery counted its own hints";
+        pt::AdvanceTime(kPageLeaveMs);
+        mouse->Clear();
+    }
+    // Continue: the saved puzzle solved to its tally; the hints it was charged.
+    int ContinueAndSolve() {
+        readFromProfile = 1;
+        levelLinks.loadPuzzle("pz.tsc");
+        const int before = points->pointsTotal;
+        Solve();
+        EXPECT_EQ(puzzle->show(0, "", 0), 0);
+        pt::OnFlip(nullptr);
+        EXPECT_EQ(puzzle->tally.phase, 10) << "the tally ran to its end";
+        const int banked = points->pointsTotal - before;
+        EXPECT_EQ(banked % 50, 0);
+        return 6 - banked / 50;
+    }
+};
+
+TEST_F(HintsAcrossAContinue, AreThoseItsPlayerUsedBeforeLeaving) {
+    enum class Between { Nothing, GalleryPuzzle, PlayerChange };
+    const struct {
+        const char* name;
+        int hintTaps, flyingTaps;
+        Between between;
+        int charged;
+    } cases[] = {
+        {"two hints, then Continue", 2, 0, Between::Nothing, 2},
+        {"a hint, and one asked in flight and left unanswered", 1, 1, Between::Nothing, 2},
+        {"two hints, a gallery puzzle of three between", 2, 0, Between::GalleryPuzzle, 2},
+        {"another player's puzzle continued after a player change", 2, 0, Between::PlayerChange, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.between == Between::PlayerChange) {
+            // The other player's own puzzle, left with no hint asked.
+            if (profile->SelectProfile("Bea") != 1) ASSERT_EQ(profile->NewProfile("Bea"), 1);
+            PlayAndLeave(0, 0);
+            ASSERT_EQ(profile->SelectProfile("Ada"), 1);
+        }
+        PlayAndLeave(c.hintTaps, c.flyingTaps);
+        if (c.between == Between::GalleryPuzzle) PlayGalleryPuzzleWithThreeHints();
+        if (c.between == Between::PlayerChange) ASSERT_EQ(profile->SelectProfile("Bea"), 1);
+        EXPECT_EQ(ContinueAndSolve(), c.charged);
+        ASSERT_EQ(profile->SelectProfile("Ada"), 1);
+        puzzle->tally = {};
+        flips = 0;
     }
 }
 

@@ -83,13 +83,18 @@ TEST_F(StoryPlayer, PageStateMachine) {
          150},
         {"Skip ends on the first page", {-1, -1}, {{1, Act::HoverSkip}, {3, Act::Click}}, 2, {1}, 3},
         {"Escape ends at once", {200, 200}, {{2, Act::Escape}}, 1, {1}, 2},
-        {"one Next ends a last page that waits", {-1}, {{1, Act::HoverNext}, {3, Act::Click}}, 1, {1}, 3},
-        {"one Next ends the last page reached by Next",
+        {"a last page that waits takes a Next to reach its end and one more to end",
+         {-1},
+         {{1, Act::HoverNext}, {3, Act::Click}, {20, Act::Click}},
+         1,
+         {1},
+         20},
+        {"the last page reached by Next takes two more",
          {-1, -1},
-         {{1, Act::HoverNext}, {3, Act::Click}, {40, Act::Click}},
+         {{1, Act::HoverNext}, {3, Act::Click}, {40, Act::Click}, {60, Act::Click}},
          1,
          {1, 2},
-         40},
+         60},
         {"a last page whose time is out takes one", {100}, {{1, Act::HoverNext}, {30, Act::Click}}, 1, {1}, 30},
         {"a Time of 0 turns as soon as the clock has moved",
          {0, -1},
@@ -110,12 +115,12 @@ TEST_F(StoryPlayer, PageStateMachine) {
          1,
          {1, 2},
          30},
-        {"a press held on the last page's Next ends it",
+        {"a press held on the last page's Next is one Next, and the one after ends",
          {-1},
-         {{1, Act::HoverNext}, {3, Act::Press}, {20, Act::Release}},
+         {{1, Act::HoverNext}, {3, Act::Press}, {20, Act::Release}, {30, Act::Click}},
          1,
          {1},
-         3},
+         30},
         // Two taps 7 frames (about 120 ms) apart: the second lands on the
         // page the first turned to, which the player has not read yet.
         {"a double-click on Next turns one page",
@@ -171,6 +176,90 @@ TEST_F(StoryPlayer, PageStateMachine) {
     }
 }
 
+// The last page stays up when a turn is asked of it, by its time or by a
+// Next; only a Next after that ends the part. Skip and Escape end at once.
+TEST_F(StoryPlayer, TheLastPageEndsOnTheNextAfterItsEndWasReached) {
+    struct Case {
+        std::string name;
+        std::vector<int> times;
+        std::vector<Step> script;
+        int endSeenFrame;  // the first frame after which the end is marked; 0 never; -1 by the time, before any Next
+        int leaveCode;
+        int endFrame;
+    };
+    // Frames last about 17 ms: a Time of 100 runs out within the first ten
+    // frames of its page. A Next is carried out in the frame after its click.
+    const Case cases[] = {
+        {"a one-page part that waits: the first Next marks the end, the second ends",
+         {-1},
+         {{1, Act::HoverNext}, {3, Act::Click}, {30, Act::Click}},
+         4,
+         1,
+         30},
+        {"a double-click on a last page that waits ends on its second press",
+         {-1},
+         {{1, Act::HoverNext}, {3, Act::Click}, {10, Act::Click}},
+         4,
+         1,
+         10},
+        {"a one-page part that waits: Escape ends at once", {-1}, {{5, Act::Escape}}, 0, 1, 5},
+        {"a one-page part that waits: Skip ends at once", {-1}, {{1, Act::HoverSkip}, {5, Act::Click}}, 0, 2, 5},
+        {"after the first Next, Escape ends", {-1}, {{1, Act::HoverNext}, {3, Act::Click}, {5, Act::Escape}}, 4, 1, 5},
+        {"after the first Next, Skip ends",
+         {-1},
+         {{1, Act::HoverNext}, {3, Act::Click}, {5, Act::HoverSkip}, {8, Act::Click}},
+         4,
+         2,
+         8},
+        {"a last page whose time has run out ends on one Next",
+         {100},
+         {{1, Act::HoverNext}, {30, Act::Click}},
+         -1,
+         1,
+         30},
+        {"a last page reached by its time ends on one Next once its own is out",
+         {100, 100},
+         {{1, Act::HoverNext}, {40, Act::Click}},
+         -1,
+         1,
+         40},
+        {"a Next on a last page before its time is out marks the end; a second ends",
+         {400},
+         {{1, Act::HoverNext}, {3, Act::Click}, {40, Act::Click}},
+         4,
+         1,
+         40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WritePart(5, c.times);
+        TStoryPlayer player;
+        player.Load(5);
+        player.BeginPages();
+        int frame = 0, endSeen = 0;
+        while (player.leaveCode == TStoryPlayer::kGoOn && frame < 200) {
+            ++frame;
+            for (const Step& s : c.script)
+                if (s.frame == frame) Apply(s.act);
+            player.PageFrame();
+            if (player.endReached != 0 && endSeen == 0) endSeen = frame;
+        }
+        if (c.endSeenFrame < 0) {
+            EXPECT_GT(endSeen, 0);
+            EXPECT_LT(endSeen, 20) << "the end is marked when the last page's time runs out";
+        } else {
+            EXPECT_EQ(endSeen, c.endSeenFrame);
+        }
+        EXPECT_EQ(player.leaveCode, c.leaveCode);
+        EXPECT_EQ(frame, c.endFrame);
+        EXPECT_EQ(player.pageIndex, static_cast<int>(c.times.size())) << "the last page stays up";
+        plat::testing::SetMouse(0, 0);
+        plat::testing::ReleaseMouse(plat::MOUSE_LEFT);
+        plat::KeyHit(plat::KEY_ESCAPE);
+        plat::testing::AdvanceTime(kPageLeaveMs);
+    }
+}
+
 // A tap made while the first page fades in over the loading picture does
 // nothing, also one its last frame samples; one after that is the first
 // page's, and acts there once, on the button the pointer was over.
@@ -184,6 +273,7 @@ TEST_F(StoryPlayer, ATapInTheOpeningFadeDoesNothing) {
         int leaveCode;               // after 60 page frames; 0 still going
         std::vector<int> pagesShown;
         int endFrame;                // 0 still going
+        bool endReached = false;     // after the 60 page frames
     };
     const Case cases[] = {
         {"a tap on Next", {-1, -1, -1}, 5, Act::HoverNext, false, 0, {1}, 0},
@@ -191,7 +281,8 @@ TEST_F(StoryPlayer, ATapInTheOpeningFadeDoesNothing) {
         {"a tap on Next after the fade's last frame", {-1, -1, -1}, 31, Act::HoverNext, false, 0, {1, 2}, 0},
         {"a press held on Next", {-1, -1, -1}, 5, Act::HoverNext, true, 0, {1}, 0},
         {"a tap on Next of a one-page part", {-1}, 5, Act::HoverNext, false, 0, {1}, 0},
-        {"a tap on Next of a one-page part after the fade ends it", {-1}, 31, Act::HoverNext, false, 1, {1}, 1},
+        {"a tap on Next of a one-page part after the fade reaches its end", {-1}, 31, Act::HoverNext, false, 0, {1}, 0,
+         true},
         {"a tap on Skip", {-1, -1}, 1, Act::HoverSkip, false, 0, {1}, 0},
     };
     for (const Case& c : cases) {
@@ -220,6 +311,8 @@ TEST_F(StoryPlayer, ATapInTheOpeningFadeDoesNothing) {
         EXPECT_EQ(shown, c.pagesShown);
         if (c.endFrame != 0) {
             EXPECT_EQ(frame, c.endFrame);
+        } else {
+            EXPECT_EQ(player.endReached != 0, c.endReached);
         }
         plat::testing::ReleaseMouse(plat::MOUSE_LEFT);
         plat::testing::SetMouse(0, 0);
@@ -311,10 +404,12 @@ TEST_F(StoryPlayer, PlaysAPartFromFirstPageToLast) {
             firstFrameOfPage[player.pageIndex] = loopFrames;
             pictureFadeAtTurn.push_back(player.pictureFade);
         }
-        // On the last page, wait a while, then click Next.
+        // On the last page, which waits, wait a while, then click Next to
+        // reach its end and, a while later, once more to end the part.
         if (player.pageIndex == 3) {
             plat::testing::SetMouse(kNextX, kButtonY);
-            if (loopFrames - firstFrameOfPage[3] == 10) plat::testing::ClickMouse(plat::MOUSE_LEFT);
+            const int onPage = loopFrames - firstFrameOfPage[3];
+            if (onPage == 10 || onPage == 30) plat::testing::ClickMouse(plat::MOUSE_LEFT);
         }
     });
 
@@ -339,6 +434,8 @@ TEST_F(StoryPlayer, PlaysAPartFromFirstPageToLast) {
     looping = false;
     EXPECT_EQ(player.leaveCode, TStoryPlayer::kDone);
     ASSERT_EQ(firstFrameOfPage.size(), 3u) << "every page came up";
+    // A click made at a Flip is sampled by the next frame, which acts on it.
+    EXPECT_EQ(loopFrames - firstFrameOfPage[3], 30 + 1) << "ended by the second Next on the last page";
     EXPECT_LT(firstFrameOfPage[1], firstFrameOfPage[2]);
     EXPECT_LT(firstFrameOfPage[2], firstFrameOfPage[3]);
     // The second page brought a new picture and faded it in; the "<<" page

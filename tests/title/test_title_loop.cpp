@@ -532,6 +532,91 @@ TEST_F(TitleLoop, ATapAsTheIdleShowBeginsActsOnTheMenuOnlyBeforeTheShow) {
     }
 }
 
+// A pointer that keeps moving over the main page is a player there, however
+// it moves: no idle show comes until it has been still for 5.5 s.
+TEST_F(TitleLoop, APointerThatKeepsMovingHoldsTheIdleShowOff) {
+    struct Case {
+        const char* what;
+        std::function<std::pair<int, int>(int)> at;  // the pointer in frame n
+    } cases[] = {
+        {"along x", [](int n) { return std::make_pair(100 + n % 400, 300); }},
+        {"along y", [](int n) { return std::make_pair(400, 100 + n % 400); }},
+        {"to and fro by a pixel", [](int n) { return std::make_pair(300 + n % 2, 200 + n % 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto title = std::make_shared<RecordingTitle>();
+        titleScreen = title;
+        title->stopAfter = 1;
+        title->start = plat::MilliSecs();
+        int lastMoveAt = -1;
+        // Moving in every frame from 1 s to 9 s: longer than the idle time.
+        plat::testing::OnFlip([&](int n) {
+            const int t = plat::MilliSecs() - title->start;
+            if (t > 1000 && t < 9000) {
+                const auto [x, y] = c.at(n);
+                plat::testing::SetMouse(x, y);
+                lastMoveAt = t;
+            }
+            if (t > 30000) plat::testing::RequestTerminate();
+        });
+        EXPECT_FALSE(Run({}));
+        plat::testing::OnFlip(nullptr);
+        ASSERT_EQ(title->shows.size(), 1u);
+        EXPECT_GT(title->shows[0].second, lastMoveAt + 5500) << "the show came while the pointer moved";
+        EXPECT_LT(title->shows[0].second, lastMoveAt + 5500 + 60);
+        menu.Wire();
+    }
+}
+
+// The idle show falls due in the very frame whose sample holds a tap on
+// Options: the tap is the menu's, answered in its next frame, and the show
+// does not run over it (its fade in would drop the tap unanswered).
+TEST_F(TitleLoop, ATapSampledInTheFrameTheIdleShowFallsDueOpensItsPage) {
+    auto title = std::make_shared<RecordingTitle>();
+    titleScreen = title;
+    title->titleImage = Picture(8, 8, 0xFF203040u);
+    PressesOpenOptionsThenPlay();
+    bool menuCame = false;
+    titleLinks.setMenuState = [&, inner = titleLinks.setMenuState](int s, int refade) {
+        inner(s, refade);
+        menuCame = true;
+    };
+    plat::testing::SetMouse(404, 415);
+    // The clock is read in the hook as the idle test reads it after the
+    // Flip. A jump puts a frame at 5485 ms of stillness and makes the next
+    // Flip late, so it stays there; the tap follows that frame, and the
+    // frame after it, paced one period on, is the first past 5500 ms.
+    int stillSince = -1, jumpFrame = -1, tapFrame = -1, optionsAt = -1;
+    std::map<int, int> stillAt;
+    plat::testing::OnFlip([&](int n) {
+        if (menuCame && stillSince < 0) stillSince = plat::MilliSecs();
+        if (stillSince < 0) return;
+        int still = plat::MilliSecs() - stillSince;
+        if (jumpFrame < 0 && still >= 5000) {
+            plat::testing::AdvanceTime(5485 - still);
+            still = 5485;
+            jumpFrame = n;
+        }
+        stillAt[n] = still;
+        if (jumpFrame > 0 && n == jumpFrame + 1) {
+            tapFrame = n;
+            plat::testing::ClickMouse(plat::MOUSE_LEFT);
+        }
+        if (optionsAt < 0 && menu.state == 1) optionsAt = n;
+        if (jumpFrame > 0 && n == jumpFrame + 20) plat::testing::RequestTerminate();
+    });
+    EXPECT_TRUE(Run({}));
+    plat::testing::OnFlip(nullptr);
+    ASSERT_GT(tapFrame, 0);
+    ASSERT_LE(stillAt[tapFrame], 5500) << "the tap came before the show was due";
+    ASSERT_GT(stillAt[tapFrame + 1], 5500) << "the frame that sampled the tap is the one the show fell due in";
+    EXPECT_TRUE(title->shows.empty()) << "the show ran over the tap";
+    EXPECT_EQ(Pages(), std::vector<int>({0, 1})) << "the tap opened the options page";
+    // The menu's next frame answers it; its page shows from the frame after.
+    EXPECT_EQ(optionsAt, tapFrame + 3) << "at once, not after a show";
+}
+
 // The idle show fades in as a chosen one does: from the title picture, with
 // the menu gone from its first frame.
 TEST_F(TitleLoop, AnIdleShowFadesInAsAChosenOneDoes) {

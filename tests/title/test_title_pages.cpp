@@ -29,10 +29,13 @@ protected:
         bool letters = false;     // any lettering drawn
         float titleAlpha = -1;    // the title picture's alpha, -1 when not drawn
         float pageAlpha = -1;     // the page background's
+        bool clearedFirst = false;  // the screen cleared before anything was drawn
     };
     void Look(int) {
         Frame f;
-        for (const auto& c : plat::testing::DrawCalls()) {
+        const auto& calls = plat::testing::DrawCalls();
+        f.clearedFirst = !calls.empty() && calls.front().kind == plat::testing::DrawCall::CLS;
+        for (const auto& c : calls) {
             if (letterImages.count(c.image)) f.letters = true;
             if (c.image == titleScreen->titleImage.get()) f.titleAlpha = c.alpha;
             if (c.image == titleScreen->creditsImage.get() || c.image == titleScreen->hiscoresImage.get())
@@ -203,27 +206,32 @@ TEST_F(TitlePages, APageStaysWhenThePointerMoves) {
 
 // A close request in a fade lets it run to its end and is handed to the
 // title; one in the fade in skips the page, the fade back following at once.
-// On the page the program ends in the request's frame, also when a click,
-// Return, Space or a move came in that frame too.
+// On the page the program ends in the request's frame, also when a move came
+// in that frame too; a click that frame sampled, or Return or Space, leaves
+// the page instead, the request lost: the page fades back and the game goes
+// on.
 TEST_F(TitlePages, ACloseRequestLetsTheFadesRunAndEndsThePageAtOnce) {
+    enum Outcome { kEnds, kHandedToTitle, kLost };
     struct Case {
         const char* what;
         int requestAt;
         std::function<void()> also;  // input in the request's frame, before it
         std::function<void()> before;  // at frame 60
-        bool ends;      // the page ends the program itself
+        Outcome outcome;
         size_t frames;  // when it ends, or when the page returns
     } cases[] = {
-        {"in the fade in's first frame", 1, [] {}, [] {}, false, 51 + 51},
-        {"in the fade in", 5, [] {}, [] {}, false, 51 + 51},
-        {"in the fade in's last frame", 51, [] {}, [] {}, false, 51 + 51},
-        {"on the page", 200, [] {}, [] {}, true, 200},
-        {"on the page with a click", 200, [] { plat::testing::ClickMouse(plat::MOUSE_LEFT); }, [] {}, true, 200},
-        {"on the page with a click sampled", 200, [] {}, [] {}, true, 200},
-        {"on the page with Return", 200, [] { plat::testing::TapKey(plat::KEY_RETURN); }, [] {}, true, 200},
-        {"on the page with Space", 200, [] { plat::testing::TapKey(plat::KEY_SPACE); }, [] {}, true, 200},
-        {"on the page with a move", 200, [] { plat::testing::SetMouse(123, 321); }, [] {}, true, 200},
-        {"in the fade back", 80, [] {}, [] { plat::testing::TapKey(plat::KEY_RETURN); }, false, 60 + 51},
+        {"in the fade in's first frame", 1, [] {}, [] {}, kHandedToTitle, 51 + 51},
+        {"in the fade in", 5, [] {}, [] {}, kHandedToTitle, 51 + 51},
+        {"in the fade in's last frame", 51, [] {}, [] {}, kHandedToTitle, 51 + 51},
+        {"on the page", 200, [] {}, [] {}, kEnds, 200},
+        // A press made after the frame's sample is the next frame's.
+        {"on the page with a click the next frame samples", 200, [] { plat::testing::ClickMouse(plat::MOUSE_LEFT); },
+         [] {}, kEnds, 200},
+        {"on the page with a click sampled", 200, [] {}, [] {}, kLost, 200 + 51},
+        {"on the page with Return", 200, [] { plat::testing::TapKey(plat::KEY_RETURN); }, [] {}, kLost, 200 + 51},
+        {"on the page with Space", 200, [] { plat::testing::TapKey(plat::KEY_SPACE); }, [] {}, kLost, 200 + 51},
+        {"on the page with a move", 200, [] { plat::testing::SetMouse(123, 321); }, [] {}, kEnds, 200},
+        {"in the fade back", 80, [] {}, [] { plat::testing::TapKey(plat::KEY_RETURN); }, kHandedToTitle, 60 + 51},
     };
     for (bool credits : {true, false}) {
         for (const Case& c : cases) {
@@ -244,15 +252,59 @@ TEST_F(TitlePages, ACloseRequestLetsTheFadesRunAndEndsThePageAtOnce) {
                 if (credits) titleScreen->showCredits();
                 else titleScreen->showHiscores(1);
             });
-            EXPECT_EQ(ended, c.ends);
+            EXPECT_EQ(ended, c.outcome == kEnds);
             EXPECT_EQ(frames.size(), c.frames);
-            if (!c.ends) {
-                EXPECT_EQ(titleScreen->terminateRequested, 1) << "handed to the title, which ends the program";
+            if (c.outcome != kEnds) {
+                EXPECT_EQ(titleScreen->terminateRequested, c.outcome == kHandedToTitle ? 1 : 0)
+                    << "handed to the title, which ends the program; or lost, and the game goes on";
                 EXPECT_EQ(titleScreen->result, 0);
                 EXPECT_GT(frames.back().titleAlpha, 0.99f) << "the fade back ran to its end";
             }
             plat::testing::AdvanceTime(1000);
         }
+    }
+}
+
+// The last credits page running out leaves the credits as a click does: a
+// close request in that very frame is lost, the credits fade back and the
+// game goes on. One earlier on that page ends the program there.
+TEST_F(TitlePages, ACloseInTheFrameTheLastCreditsPageRunsOutIsLost) {
+    for (const bool inTheFrameItRunsOut : {true, false}) {
+        SCOPED_TRACE(inTheFrameItRunsOut ? "in the frame it runs out" : "100 ms before");
+        frames.clear();
+        titleScreen->Prepare();
+        // The pages followed on the fake clock, which the hook reads as the
+        // credits read it after the Flip: the page phase starts after the
+        // fade in's last frame, and a page lasts until more than 5000 ms
+        // have passed.
+        int pageStart = -1, page = 0, requestAt = -1;
+        hook = [&](int n) {
+            const int now = plat::MilliSecs();
+            if (n == 51) pageStart = now;
+            if (n <= 51 || requestAt > 0) return;
+            const bool runsOut = now - pageStart > 5000;
+            const bool due = page == 15 && (inTheFrameItRunsOut ? runsOut : now - pageStart > 4900);
+            if (due) {
+                requestAt = n;
+                plat::testing::RequestTerminate();
+            }
+            if (runsOut) {
+                pageStart = now;
+                ++page;
+            }
+        };
+        const bool ended = Ends([&] { titleScreen->showCredits(); });
+        ASSERT_GT(requestAt, 0);
+        EXPECT_EQ(ended, !inTheFrameItRunsOut);
+        if (!inTheFrameItRunsOut) {
+            EXPECT_EQ(frames.size(), static_cast<size_t>(requestAt)) << "ended on the page";
+        } else {
+            EXPECT_EQ(frames.size(), static_cast<size_t>(requestAt + 51)) << "the fade back followed the last page";
+            EXPECT_EQ(titleScreen->terminateRequested, 0) << "the game goes on";
+            EXPECT_EQ(titleScreen->result, 0);
+            EXPECT_GT(frames.back().titleAlpha, 0.99f) << "the fade back ran to its end";
+        }
+        plat::testing::AdvanceTime(1000);
     }
 }
 
@@ -274,8 +326,45 @@ TEST_F(TitlePages, HiscoresRunTheirThreeTablesBetweenCrossFades) {
     };
     titleScreen->showHiscores(0);
     ASSERT_EQ(frames.size(), 56u + 51u);
-    for (size_t i = 0; i < 51; ++i) EXPECT_EQ(frames[i].titleAlpha, -1.0f) << i;
+    for (size_t i = 0; i < 51; ++i) {
+        EXPECT_EQ(frames[i].titleAlpha, -1.0f) << i;
+        EXPECT_TRUE(frames[i].clearedFirst) << i << ": the page fades in over black, not over what was there";
+    }
     EXPECT_GT(frames.back().titleAlpha, 0.99f);
+}
+
+// A left button pressed in the hiscores' fade in and held is aimed at a page
+// not yet there: when the page is left with Return or Space, the menu fading
+// back never reads it as held (its strip buttons would click on it). A press
+// made in the fade back is the menu's.
+TEST_F(TitlePages, ALeftButtonHeldThroughTheHiscoresFadeInIsNotTheMenus) {
+    for (const int key : {plat::KEY_RETURN, plat::KEY_SPACE}) {
+        SCOPED_TRACE(key == plat::KEY_RETURN ? "left with Return" : "left with Space");
+        int heldFrames = 0, heldAfterNewPress = 0, backFrame = 0;
+        titleLinks.updateMenu = [&, inner = titleLinks.updateMenu] {
+            inner();
+            ++backFrame;
+            const bool held = mouse->heldInFrame(plat::MOUSE_LEFT) || mouse->leftDown != 0 || mouse->leftHit != 0;
+            if (backFrame <= 30 && held) ++heldFrames;
+            if (backFrame > 30 && held) ++heldAfterNewPress;
+        };
+        frames.clear();
+        hook = [&](int n) {
+            if (n == 20) plat::testing::PressMouse(plat::MOUSE_LEFT);
+            if (n == 100) plat::testing::TapKey(key);
+            if (backFrame == 30) {
+                plat::testing::ReleaseMouse(plat::MOUSE_LEFT);
+                plat::testing::PressMouse(plat::MOUSE_LEFT);
+            }
+        };
+        titleScreen->showHiscores(1);
+        EXPECT_EQ(frames.size(), 100u + 51u) << "left by the key in its frame";
+        EXPECT_EQ(heldFrames, 0) << "the hold from the fade in reached the menu";
+        EXPECT_GT(heldAfterNewPress, 0) << "a press of the fade back is the menu's";
+        menu.Wire();
+        plat::testing::ReleaseMouse(plat::MOUSE_LEFT);
+        plat::testing::AdvanceTime(1000);
+    }
 }
 
 }  // namespace
