@@ -82,6 +82,9 @@ bool TMouse::keeps(int button) const { return button == plat::MOUSE_RIGHT && (hi
 int TMouse::buttonPresses(int button) const { return Counted(button) ? presses[button] : 0; }
 
 void TMouse::leavePage() {
+    // A hold kept through a hint is the board's until the board goes: the
+    // first page change after the hint takes it like any other hold.
+    if (!hintShown) rightKept = false;
     for (int button : {plat::MOUSE_LEFT, plat::MOUSE_RIGHT}) {
         if (plat::MouseDown(button) && !keeps(button)) stale[button] = true;
         presses[button] = 0;

@@ -68,7 +68,9 @@ public:
     // press, so a right button held under the hint stays held through every
     // change the hint makes (its coming up, its OK, its fade out, and the
     // moment after the OK that drops presses), and one held until the hint
-    // has gone stays the board's until let go. The left button and the
+    // has gone stays the board's until let go or until the first page change
+    // after the hint (the game over panel, the map after the level), which
+    // takes it as it takes any hold. The left button and the
     // presses keep the page rule: a left button held from the drop that
     // raised the hint never clicks its OK. hintUp leaves the page as
     // leavePage does, but for the right button.
@@ -99,7 +101,8 @@ private:
     // Held since before a page change or by a dropped press: up until let go.
     bool stale[kButtons] = {};
     bool hintShown = false;
-    // Held through a hint that has gone: the board's until let go.
+    // Held through a hint that has gone: the board's until let go or the
+    // page changes.
     bool rightKept = false;
     // Whether a page change leaves this button's hold alone.
     bool keeps(int button) const;

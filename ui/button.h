@@ -10,12 +10,13 @@
 //   Draw     the hovered look while `hover` is 1, the plain look otherwise:
 //            the look follows the last State, not the live pointer.
 //
-// Two click rules. Image buttons, the rectangle family and the puzzle piece
+// Two click rules. Image buttons, the hot areas and the puzzle piece
 // click on a left press the platform counted, as the frame's mouse sample
 // holds it (FramePress), made while the pointer is over the button at the
 // moment of the test: a tap whose press and release both fall between two
 // frames clicks; so does a press made in the frame the pointer arrives; a
-// held press clicks once, in its first frame. Strip buttons click while the
+// held press clicks once, in its first frame. Strip buttons, and the
+// rectangle family's strip and selectable buttons, click while the
 // left button is held over them (FrameHold), every frame of the hold, also
 // when the press was made elsewhere and carried onto them, with a modifier
 // key held or not; a tap counts as one frame of holding. A held state
@@ -93,13 +94,13 @@ protected:
 using TButtonPtr = std::shared_ptr<TButton>;
 
 // The frame's left press, for every button and menu of the toolkit but the
-// strip buttons: the left presses in the screen's sample of this frame
+// buttons that click on the hold: the left presses in the screen's sample of this frame
 // (`mouse`, fetched once a frame with fetchFor before the widgets are
 // polled). The mouse object is taken for granted: every screen makes it
 // before its first frame.
 bool FramePress();
 // The left button held now, unfolded, or tapped since the frame's sample:
-// the strip buttons' click.
+// the click of the buttons that click on the hold.
 bool FrameHold();
 
 // The hover looks of every button family.

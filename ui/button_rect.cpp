@@ -79,7 +79,7 @@ int TAnimButtonE::DrawOnOut() {
 
 int TImageButtonA::State() {
     if (active == 0 || visible == 0) return 0;
-    if (!FramePress() || !PointerOver()) return 0;
+    if (!FrameHold() || !PointerOver()) return 0;
     if (hover == 0) OnOver();
     hover = 1;
     return Click();
@@ -125,7 +125,7 @@ std::shared_ptr<B> Captioned(int id, const std::string& text, const plat::FontPt
 
 TTextAnimButtonEPtr CreateTextAnimButtonE(const TPictureSource& source, float x, float y, int id,
                                           const std::string& text, const plat::FontPtr& font, int anchor,
-                                          float textOffsetX, float textOffsetY) {
+                                          float textOffsetY, float textOffsetX) {
     auto b = Captioned<TTextAnimButtonE>(id, text, font, textOffsetX, textOffsetY);
     if (const std::string* path = PathOf(source)) {
         const plat::PixmapPtr pix = plat::LoadPixmap(*path);

@@ -6,8 +6,11 @@
 //   TImageButtonA     one picture that stays selected once pressed; only its
 //   TTextImageButtonA radio menu (TMenuA) deselects it
 //
-// They click by the toolkit's one rule (TClickable, ui/button.h): once per
-// press, at the pointer's place at the moment of the test.
+// The strip and the selectable buttons click as the strip buttons of the
+// other family do (FrameHold, ui/button.h): in every frame the left button is
+// held over them, also for a press begun outside and dragged on, and once for
+// a tap between two frames. A bare TButtonE (HotArea) clicks once per press
+// (FramePress), at the pointer's place at the moment of the test.
 #pragma once
 #include <memory>
 #include <string>
@@ -53,6 +56,9 @@ public:
 
     int DrawOnOver() override;
     int DrawOnOut() override;
+
+protected:
+    bool Clicking() override { return FrameHold(); }
 };
 using TAnimButtonEPtr = std::shared_ptr<TAnimButtonE>;
 
@@ -82,7 +88,8 @@ class TImageButtonA : public TButtonE {
 public:
     int hoverStyle = 0;  // look while selected: 0 glow, 1 enlarge, 2 darken, else nothing
 
-    // Selects on a press made over it; a press elsewhere never deselects.
+    // Selects while the left button is held over it, reporting `id` in every
+    // such frame; a press elsewhere never deselects.
     int State() override;
     int DrawOnOver() override;
     int DrawOnOut() override;
@@ -97,11 +104,12 @@ using TTextImageButtonAPtr = std::shared_ptr<TTextImageButtonA>;
 // image of at least two frames (shared); anything else is refused with a
 // message and leaves a 0 by 0 button. Anchor 0 puts the top-left corner at
 // (x, y), 1 the centre, anything else leaves it at (0, 0). The caption's
-// offsets come x first, then y, as for every caption button.
+// offsets come y first, then x: the reverse of CreateTextImageButtonA.
 TTextAnimButtonEPtr CreateTextAnimButtonE(const TPictureSource& source, float x, float y, int id,
                                           const std::string& text, const plat::FontPtr& font, int anchor,
-                                          float textOffsetX, float textOffsetY);
-// The source is a non-empty path or an image (shared).
+                                          float textOffsetY, float textOffsetX);
+// The source is a non-empty path or an image (shared). The caption's offsets
+// come x first, then y.
 TTextImageButtonAPtr CreateTextImageButtonA(const TPictureSource& source, float x, float y, int id,
                                             const std::string& text, const plat::FontPtr& font, int hoverStyle,
                                             int anchor, float textOffsetX, float textOffsetY);

@@ -83,7 +83,7 @@ TAnimButtonPtr CreateAnimButton(const TPictureSource& source, const TDimPtr& are
 }
 
 TTextAnimButtonPtr CreateTextAnimButton(const TPictureSource& source, const TDimPtr& area, int id,
-                                        const TTextPtr& text, int hoverStyle, float offsetX, float offsetY) {
+                                        const TTextPtr& text, float offsetX, float offsetY, int hoverStyle) {
     auto b = std::make_shared<TTextAnimButton>();
     b->id = id;
     b->hoverStyle = hoverStyle;

@@ -42,7 +42,7 @@ using TTextAnimButtonPtr = std::shared_ptr<TTextAnimButton>;
 // The source is a path or a pixmap; the area's width becomes one frame's.
 TAnimButtonPtr CreateAnimButton(const TPictureSource& source, const TDimPtr& area, int id, int frames, int normalFrame,
                                 int outFrame, float alpha, int hoverStyle);
-// A two-frame strip with a caption centred on it; the hover style comes
-// before the caption's offsets, as for every caption button.
+// A two-frame strip with a caption centred on it; the caption's offsets come
+// before the hover style.
 TTextAnimButtonPtr CreateTextAnimButton(const TPictureSource& source, const TDimPtr& area, int id,
-                                        const TTextPtr& text, int hoverStyle, float offsetX, float offsetY);
+                                        const TTextPtr& text, float offsetX, float offsetY, int hoverStyle);

@@ -577,6 +577,82 @@ TEST_F(MouseTest, AFlushLeavesNothingHeldOrPressedUntilANewPress) {
     EXPECT_TRUE(mouse->heldInFrame(kLeft));
 }
 
+// A right button kept through a hint stays the board's for as long as the
+// board stands, and no longer: the first page change after the hint takes
+// it as it takes any hold, until it is let go.
+TEST_F(MouseTest, AHoldKeptThroughAHintGoesWithTheFirstPageChangeAfterIt) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"a page that came up by itself", [] { mouse->leavePage(); }},
+        {"a click that changed the page",
+         [] {
+             pt::ClickMouse(kLeft);
+             mouse->fetchFor(TMouse::Phase::kShown);
+             mouse->leavePageOnPress();
+         }},
+        {"a page fading in", [] { mouse->fetchFor(TMouse::Phase::kIn); }},
+        {"the board fading out", [] { mouse->fetchFor(TMouse::Phase::kOut); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pt::Reset();
+        mouse = std::make_shared<TMouse>();
+        pt::PressMouse(kRight);
+        mouse->fetchFor(TMouse::Phase::kShown);
+        mouse->hintUp();
+        mouse->fetchFor(TMouse::Phase::kOut);
+        mouse->hintGone();
+        for (int frame = 0; frame < 30; ++frame) {
+            pt::AdvanceTime(17);
+            mouse->fetchFor(TMouse::Phase::kShown);
+            ASSERT_EQ(mouse->rightDown, 1) << "the board's, frame " << frame;
+        }
+        c.change();
+        EXPECT_FALSE(mouse->buttonHeld(kRight)) << "later in the same frame";
+        for (int frame = 0; frame < 30; ++frame) {
+            pt::AdvanceTime(17);
+            mouse->fetchFor(TMouse::Phase::kShown);
+            EXPECT_EQ(mouse->rightDown, 0) << "frame " << frame << " of the next page";
+            EXPECT_FALSE(mouse->rightHeldInFrame()) << "frame " << frame << " of the next page";
+        }
+        pt::ReleaseMouse(kRight);
+        mouse->fetchFor(TMouse::Phase::kShown);
+        pt::PressMouse(kRight);
+        mouse->fetchFor(TMouse::Phase::kShown);
+        EXPECT_EQ(mouse->rightDown, 1) << "a new press holds";
+    }
+}
+
+// A left press the sample folds into the right button (left Control, Shift
+// or Option held) still clicks a button that acts on the left button itself;
+// when that click changes the page, the second press of a double-click is
+// dropped as for a plain click.
+TEST_F(MouseTest, AFoldedLeftPressThatChangesThePageDropsTheSecondPressOfADoubleClick) {
+    for (int key : {plat::KEY_LCONTROL, plat::KEY_LSHIFT, plat::KEY_LALT}) {
+        SCOPED_TRACE(key);
+        pt::Reset();
+        mouse = std::make_shared<TMouse>();
+        pt::PressKey(key);
+        pt::ClickMouse(kLeft);
+        mouse->fetchFor(TMouse::Phase::kShown);
+        ASSERT_EQ(mouse->leftHit, 0) << "folded";
+        ASSERT_TRUE(mouse->heldInFrame(kLeft)) << "but a strip button takes it";
+        mouse->leavePageOnPress();
+        pt::ReleaseKey(key);
+        pt::AdvanceTime(120);
+        pt::ClickMouse(kLeft);
+        mouse->fetchFor(TMouse::Phase::kShown);
+        EXPECT_EQ(mouse->leftHit, 0) << "the second press of the double-click";
+        EXPECT_FALSE(mouse->heldInFrame(kLeft));
+        pt::AdvanceTime(kPageLeaveMs);
+        pt::ClickMouse(kLeft);
+        mouse->fetchFor(TMouse::Phase::kShown);
+        EXPECT_EQ(mouse->leftHit, 1) << "a deliberate press afterwards acts";
+    }
+}
+
 // ---- one reader -------------------------------------------------------------------------
 
 namespace {

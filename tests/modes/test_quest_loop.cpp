@@ -293,17 +293,20 @@ TEST_F(QuestLoopTest, EscapeDuringAPopupNeverPausesLater) {
 // through a hint, past the left click on its OK, it turns the block on once
 // the hint has gone, a quarter every 15 frames as with no hint at all. The
 // hint stops the board, so a quarter begun in the frame that raised it has
-// 14 frames left afterwards.
+// 14 frames left afterwards. The level's first right press, made while the
+// hint fades out (a fade drops presses), holds the button all the same.
 TEST_F(QuestLoopTest, ARightButtonHeldThroughAHintTurnsTheBlockOnAfterIt) {
     WritePopups(PopupGroup("Begin", 0, "BEGIN_LEVEL"));
     const struct {
         const char* name;
         int pressedAt;  // hint frame the right press comes with; -1 the play frame that raises the hint
         std::vector<int> starts;
+        bool fromTitle = false;  // the level comes straight from the title, which forgets every button
     } cases[] = {
         {"pressed with the play frame that raises the hint", -1, {14, 29}},
         {"pressed as the hint comes up", 0, {0, 15, 30}},
         {"pressed while the hint stands", 14, {0, 15, 30}},
+        {"the level's first right press, in the hint's fade out", 26, {0, 15, 30}, true},
     };
     // Delta 1 for the turn, as in the turning cases without a hint.
     deltaTime->SetFPS(62.5f);
@@ -311,6 +314,7 @@ TEST_F(QuestLoopTest, ARightButtonHeldThroughAHintTurnsTheBlockOnAfterIt) {
         SCOPED_TRACE(c.name);
         SetUpLevel(0);
         play = TQuestPlay{};
+        if (c.fromTitle) mouse->flush();
         play.Start(0);
         // Up to the frame whose board reaches full strength and shows the hint.
         while (board->alpha + 0.05f < 1.0f) play.Frame();
@@ -319,10 +323,13 @@ TEST_F(QuestLoopTest, ARightButtonHeldThroughAHintTurnsTheBlockOnAfterIt) {
         const int boardX = board->originX + 2 * board->cellSize + 5, boardY = board->originY + 2 * board->cellSize + 5;
         plat::testing::SetMouse(boardX, boardY);
         int hintFrames = 0;
-        bool okClicked = false;
+        bool okClicked = false, pressedFading = false;
         OnFlip([&](int) {
             if (popupManager->events->IsEmpty()) return;  // the hint is up only while its event stands
-            if (hintFrames == c.pressedAt) plat::testing::PressMouse(plat::MOUSE_RIGHT);
+            if (hintFrames == c.pressedAt) {
+                plat::testing::PressMouse(plat::MOUSE_RIGHT);
+                pressedFading = popupManager->popups->First()->fadingIn == 0;
+            }
             if (++hintFrames == 24) {
                 const TPopupPtr hint = popupManager->popups->First();
                 plat::testing::SetMouse(hint->buttonX + 10, hint->buttonY + 10);
@@ -337,6 +344,7 @@ TEST_F(QuestLoopTest, ARightButtonHeldThroughAHintTurnsTheBlockOnAfterIt) {
         OnFlip(nullptr);
         ASSERT_TRUE(okClicked) << "the hint came up in that frame and was closed by its OK";
         ASSERT_TRUE(popupManager->popups->IsEmpty());
+        if (c.pressedAt > 24) ASSERT_TRUE(pressedFading) << "the press came while the hint faded out";
         std::vector<int> starts;
         for (int n = 0; n < 40; ++n) {
             const bool resting = blocks->targetRotation == blocks->curRotation;
@@ -349,6 +357,84 @@ TEST_F(QuestLoopTest, ARightButtonHeldThroughAHintTurnsTheBlockOnAfterIt) {
         plat::testing::AdvanceTime(kPageLeaveMs);
     }
     deltaTime->SetFPS(60.0f);
+}
+
+// A right button kept through a hint is the board's only until the board's
+// page changes: held on through the game over panel that ends the level, it
+// turns nothing in the level tried again until it is let go and pressed anew.
+// So is a hold begun after the hint had gone: the hint leaves nothing behind.
+TEST_F(QuestLoopTest, ARightButtonHeldFromAHintThroughTheLevelsEndTurnsNothingOnTheNextTry) {
+    WritePopups(PopupGroup("Begin", 1, "BEGIN_LEVEL"));
+    const struct {
+        const char* name;
+        bool letGoUnderTheHint;  // and pressed again on the game over panel
+    } cases[] = {
+        {"held from the hint on", false},
+        {"let go under the hint, held again from the game over panel", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The stuck level: the bar fits nowhere, so the game over panel
+        // comes in the frame the board reaches full strength, after its hint.
+        SetUpLevel(1);
+        play = TQuestPlay{};
+        play.Start(0);
+        Deal({1, 2, 1});
+        board->checkGameOver();
+        ASSERT_EQ(board->gameOverFlag, 1);
+        // Up to the frame whose board reaches full strength.
+        while (board->alpha + 0.05f < 1.0f) play.Frame();
+        int hintFrames = 0, panelFrames = 0;
+        bool retried = false;
+        OnFlip([&](int) {
+            if (!popupManager->events->IsEmpty()) {
+                if (hintFrames == 0) plat::testing::PressMouse(plat::MOUSE_RIGHT);
+                if (hintFrames == 10 && c.letGoUnderTheHint) plat::testing::ReleaseMouse(plat::MOUSE_RIGHT);
+                if (++hintFrames == 24) {
+                    const TPopupPtr hint = popupManager->popups->First();
+                    plat::testing::SetMouse(hint->buttonX + 10, hint->buttonY + 10);
+                    plat::testing::ClickMouse(plat::MOUSE_LEFT);
+                }
+                return;
+            }
+            // The panel drawn at its full size: its zoom is over.
+            for (const auto& d : plat::testing::DrawCalls())
+                if (d.image == popupManager->gameOverPanel.get() && d.sx == 1.0f) ++panelFrames;
+            plat::testing::ClearDrawCalls();
+            if (panelFrames == 2 && c.letGoUnderTheHint) plat::testing::PressMouse(plat::MOUSE_RIGHT);
+            if (panelFrames == 4 && !retried) {
+                // Try again, at (318, 302) on the panel.
+                plat::testing::SetMouse(330, 310);
+                plat::testing::ClickMouse(plat::MOUSE_LEFT);
+                retried = true;
+            }
+        });
+        ASSERT_EQ(play.Frame(), TQuestPlay::kGoOn);
+        OnFlip(nullptr);
+        ASSERT_GE(hintFrames, 24) << "the hint was shown and closed";
+        ASSERT_TRUE(retried) << "the panel came and its Try again was clicked";
+        ASSERT_LT(board->alpha, 1.0f) << "the level is tried again";
+        ASSERT_NE(blocks->heldBlock, nullptr);
+        ASSERT_EQ(blocks->targetRotation, blocks->curRotation);
+        const int rotation = blocks->targetRotation;
+        ASSERT_TRUE(plat::MouseDown(plat::MOUSE_RIGHT)) << "still held";
+        for (int frame = 0; frame < 3; ++frame) {
+            play.Frame();
+            EXPECT_EQ(blocks->targetRotation, rotation) << "frame " << frame << " of the new try";
+        }
+        // Let go and pressed anew once the moment after the click has passed,
+        // it turns the block.
+        plat::testing::ReleaseMouse(plat::MOUSE_RIGHT);
+        play.Frame();
+        plat::testing::AdvanceTime(kPageLeaveMs);
+        deltaTime->Update();
+        plat::testing::PressMouse(plat::MOUSE_RIGHT);
+        ASSERT_LT(board->alpha, 1.0f);
+        play.Frame();
+        EXPECT_EQ(blocks->targetRotation, (rotation + 1) % 4);
+        plat::testing::ReleaseMouse(plat::MOUSE_RIGHT);
+        plat::testing::AdvanceTime(kPageLeaveMs);
+    }
 }
 
 TEST_F(QuestLoopTest, ATerminateRequestSetsQuitAndEndsTheProgram) {

@@ -376,6 +376,19 @@ TEST_F(MenuTest, VolumeStepsAre32BitSumsBetweenTheFloorAndTheCeilingAndAreSavedA
     EXPECT_EQ(options->soundVol, 0.101000004f);
     EXPECT_EQ(saved(), std::pair(1.0f, 0.101000004f)) << "the sound buttons leave the music alone";
 
+    // From the middle the fifth step down lands a hair above 0 in 32 bits
+    // (1.49e-8), under the floor: the floor it is, and the way up starts
+    // from there.
+    options->musicVol = 0.5f;
+    const float fromHalf[] = {0.400000006f, 0.300000012f, 0.200000018f, 0.100000016f, 0.001f, 0.001f};
+    for (const float want : fromHalf) {
+        Click(40);
+        EXPECT_EQ(options->musicVol, want);
+    }
+    EXPECT_EQ(saved().first, 0.001f);
+    Click(41);
+    EXPECT_EQ(options->musicVol, 0.101000004f);
+
     std::filesystem::remove_all(folder);
     myDocsFolder = keptDocs;
 }

@@ -78,7 +78,7 @@ TEST_F(ButtonTest, StripButtonClicksEveryFrameTheLeftButtonIsHeldOverIt) {
 // Every family clicks by its rule, as a player's input comes: a bare tap
 // inside one frame acts once, so does a tap made in the frame the pointer
 // arrives; a held press acts in its first frame only, but on a strip button
-// in every frame of the hold.
+// of either family and on a selectable one in every frame of the hold.
 TEST_F(ButtonTest, EveryFamilyTakesTapsArrivingPressesAndHeldPressesByItsRule) {
     struct Family {
         const char* name;
@@ -94,8 +94,8 @@ TEST_F(ButtonTest, EveryFamilyTakesTapsArrivingPressesAndHeldPressesByItsRule) {
         {"image", CreateImageButton(Image(40, 20), CreateDim(100, 50, 0, 0, 0, 1, 1, 0), 3, 1, 0), false},
         {"text image", CreateTextImageButton(Image(40, 20), CreateDim(100, 50, 0, 0, 0, 1, 1, 0), 3, nullptr, 0, 0, 0),
          false},
-        {"rectangle strip", CreateTextAnimButtonE(TwoFrames(40, 20), 100, 50, 3, "", nullptr, 0, 0, 0), false},
-        {"rectangle selectable", CreateTextImageButtonA(Image(40, 20), 100, 50, 3, "", nullptr, 0, 0, 0, 0), false},
+        {"rectangle strip", CreateTextAnimButtonE(TwoFrames(40, 20), 100, 50, 3, "", nullptr, 0, 0, 0), true},
+        {"rectangle selectable", CreateTextImageButtonA(Image(40, 20), 100, 50, 3, "", nullptr, 0, 0, 0, 0), true},
     };
     struct Step {
         const char* what;
@@ -153,8 +153,22 @@ TEST_F(ButtonTest, StripButtonClicksWithAModifierKeyHeld) {
 
 // A hold clicks only on the page it was pressed on: one that changed the
 // page, however the page changed, clicks nothing on the next until it is
-// let go; after a flush nothing is held until a new press.
-TEST_F(ButtonTest, AStripButtonTakesNoHoldLeftOverFromTheFormerPage) {
+// let go; after a flush nothing is held until a new press. So for every
+// button that clicks on the hold.
+TEST_F(ButtonTest, AButtonClickingOnTheHoldTakesNoHoldLeftOverFromTheFormerPage) {
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<TClickable>(int id)> make;  // a 40 x 20 button at (0, 0)
+    } families[] = {
+        {"strip",
+         [](int id) {
+             return CreateAnimButton(Filled(80, 20, 0xFFFFFFFFu), CreateDim(0, 0, 0, 0, 0, 1, 1, 0), id, 2, 1, 0, 1, -1);
+         }},
+        {"rectangle strip",
+         [](int id) { return CreateTextAnimButtonE(TwoFrames(40, 20), 0, 0, id, "", nullptr, 0, 0, 0); }},
+        {"rectangle selectable",
+         [](int id) { return CreateTextImageButtonA(Image(40, 20), 0, 0, id, "", nullptr, 0, 0, 0, 0); }},
+    };
     const struct {
         const char* name;
         std::function<void()> change;  // the held press's frame, ended by the page change
@@ -164,27 +178,29 @@ TEST_F(ButtonTest, AStripButtonTakesNoHoldLeftOverFromTheFormerPage) {
         {"a flush", [] { mouse->flush(); }},
         {"a fade out", [] { mouse->fetchFor(TMouse::Phase::kOut); }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto former = CreateAnimButton(Filled(80, 20, 0xFFFFFFFFu), CreateDim(0, 0, 0, 0, 0, 1, 1, 0), 5, 2, 1, 0, 1, -1);
-        auto next = CreateAnimButton(Filled(80, 20, 0xFFFFFFFFu), CreateDim(0, 0, 0, 0, 0, 1, 1, 0), 6, 2, 1, 0, 1, -1);
-        Input({20, 10, true});
-        ASSERT_EQ(former->State(), 5);
-        c.change();
-        EXPECT_EQ(next->State(), 0) << "later in the same frame";
-        for (int frame = 0; frame < 30; ++frame) {
-            pt::AdvanceTime(17);
-            Input({20 + frame % 3, 10, true});
-            EXPECT_EQ(next->State(), 0) << "frame " << frame;
+    for (const auto& f : families) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(f.name) + ", " + c.name);
+            auto former = f.make(5);
+            auto next = f.make(6);
+            Input({20, 10, true});
+            ASSERT_EQ(former->State(), 5);
+            c.change();
+            EXPECT_EQ(next->State(), 0) << "later in the same frame";
+            for (int frame = 0; frame < 30; ++frame) {
+                pt::AdvanceTime(17);
+                Input({20 + frame % 3, 10, true});
+                EXPECT_EQ(next->State(), 0) << "frame " << frame;
+            }
+            Input({20, 10, false});
+            EXPECT_EQ(next->State(), 0);
+            pt::AdvanceTime(kPageLeaveMs);
+            Input({20, 10, true});
+            EXPECT_EQ(next->State(), 6) << "a new press";
+            Input({20, 10, true});
+            EXPECT_EQ(next->State(), 6) << "held on";
+            Input({20, 10, false});
         }
-        Input({20, 10, false});
-        EXPECT_EQ(next->State(), 0);
-        pt::AdvanceTime(kPageLeaveMs);
-        Input({20, 10, true});
-        EXPECT_EQ(next->State(), 6) << "a new press";
-        Input({20, 10, true});
-        EXPECT_EQ(next->State(), 6) << "held on";
-        Input({20, 10, false});
     }
 }
 
@@ -418,7 +434,7 @@ TEST_F(ButtonTest, TextStripButtonPlacesItsCaptionOnceAndDrawsItOverTheFrame) {
     const TFontPtr font = TwoLetterFont();
     const TTextPtr text = CreateText("ab", CreateDim(0, 0, 0, 0, 0, 1, 1, 0), TObjectRef{TObjectPtr(font)}, 1, 1, 0, 0);
     const TDimPtr area = CreateDim(100, 50, 0, 0, 0, 1, 1, 0);
-    auto b = CreateTextAnimButton(Filled(120, 20, 0xFFFFFFFFu), area, 2, text, 1, 2, -3);
+    auto b = CreateTextAnimButton(Filled(120, 20, 0xFFFFFFFFu), area, 2, text, 2, -3, 1);
     EXPECT_EQ(b->frames, 2);
     EXPECT_FLOAT_EQ(area->width, 60);
     // Centred on the button, with the offsets: the text's box is 6 x 8.

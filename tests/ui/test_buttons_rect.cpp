@@ -32,7 +32,9 @@ protected:
     }
 };
 
-TEST_F(RectButtonTest, StripButtonClicksOncePerPressInsideItsStrictRectangle) {
+// The left button held over the strip clicks in every frame of the hold,
+// also when the press began outside and was dragged on.
+TEST_F(RectButtonTest, StripButtonClicksEveryFrameItIsHeldInsideItsStrictRectangle) {
     auto b = StripAt(100, 50, 7);
     struct Step {
         Pointer at;
@@ -42,10 +44,11 @@ TEST_F(RectButtonTest, StripButtonClicksOncePerPressInsideItsStrictRectangle) {
         {{10, 10, false}, 0, 0, 0},
         {{120, 60, false}, 0, 1, 1},
         {{120, 60, true}, 7, 1, 1},
-        {{121, 60, true}, 0, 1, 1},  // held on: taken once
+        {{121, 60, true}, 7, 1, 1},  // held on: every frame of the hold
         {{140, 60, true}, 0, 0, 0},  // the right edge is outside
         {{120, 50, true}, 0, 0, 0},  // so is the top edge
-        {{120, 69, true}, 0, 1, 1},  // dragged in while held: no click
+        {{120, 69, true}, 7, 1, 1},  // dragged in while held: a click
+        {{121, 68, true}, 7, 1, 1},  // and on in every frame
         {{120, 69, false}, 0, 1, 1},
         {{101, 51, false, true}, 7, 1, 1},  // a tap between two frames
         {{10, 10, false}, 0, 0, 0},
@@ -107,10 +110,11 @@ TEST_F(RectButtonTest, FactoryTakesAPathOrAnImageAndPlacesByAnchor) {
     };
     for (const Case& c : cases) {
         pt::ClearNotifications();
-        auto b = CreateTextAnimButtonE(c.source, 100, 50, 4, "ok", nullptr, c.anchor, -3, 5);
+        auto b = CreateTextAnimButtonE(c.source, 100, 50, 4, "ok", nullptr, c.anchor, 5, -3);
         EXPECT_EQ(b->id, 4);
         EXPECT_EQ(b->text, "ok");
-        EXPECT_FLOAT_EQ(b->textOffsetX, -3) << c.name;  // x first, as for every caption button
+        // y eighth, x ninth: the reverse of the selectable buttons' factory
+        EXPECT_FLOAT_EQ(b->textOffsetX, -3) << c.name;
         EXPECT_FLOAT_EQ(b->textOffsetY, 5) << c.name;
         EXPECT_FLOAT_EQ(b->x, c.x) << c.name;
         EXPECT_FLOAT_EQ(b->y, c.y) << c.name;
@@ -156,7 +160,7 @@ TEST_F(RectButtonTest, CaptionIsCentredWithTruncatedHalvesOfTheText) {
     }
 }
 
-TEST_F(RectButtonTest, PlainMenuReportsAHeldPressOnceAndDrawsUnderItsAlpha) {
+TEST_F(RectButtonTest, PlainMenuReportsAHeldButtonEveryFrameAndDrawsUnderItsAlpha) {
     TMenuE menu;
     auto a = StripAt(0, 0, 1);
     auto b = StripAt(100, 0, 2);
@@ -165,11 +169,16 @@ TEST_F(RectButtonTest, PlainMenuReportsAHeldPressOnceAndDrawsUnderItsAlpha) {
     menu.AddItem(nullptr);
     EXPECT_EQ(menu.GetItem(2), b);
     EXPECT_EQ(menu.GetItem(5), nullptr);
-    const int held[] = {2, 0, 0};  // three frames of one hold
     for (int frame = 0; frame < 3; ++frame) {
         Input({120, 10, true});
-        EXPECT_EQ(menu.State(), held[frame]) << "frame " << frame;
+        EXPECT_EQ(menu.State(), 2) << "frame " << frame << " of one hold";
     }
+    Input({60, 10, true});
+    EXPECT_EQ(menu.State(), 0) << "dragged off between the buttons";
+    Input({20, 10, true});
+    EXPECT_EQ(menu.State(), 1) << "and on to the other button, still held";
+    Input({20, 10, false});
+    EXPECT_EQ(menu.State(), 0);
     Input({20, 10, false, true});
     EXPECT_EQ(menu.State(), 1) << "a tap on the other button";
     Clear();
@@ -218,9 +227,9 @@ TEST_F(RectButtonTest, RadioMenuMovesTheSelectionToTheButtonAPressIsMadeOn) {
         {"release keeps it", false, {80, 25, false}, {0, 1, 0, 0}, 1},
         {"press on empty space keeps it", false, {300, 300, true}, {0, 1, 0, 0}, 1},
         {"press on one", false, {25, 25, true}, {1, 0, 0, 0}, 0},
-        {"the held press dragged onto two", true, {80, 25, true}, {1, 0, 0, 0}, 0},
-        {"and onto the twin", true, {140, 25, true}, {1, 0, 0, 0}, 0},
-        {"pointer leaves, still held", true, {140, 300, true}, {1, 0, 0, 0}, 0},
+        {"the held press dragged onto two", true, {80, 25, true}, {0, 1, 0, 0}, 1},
+        {"and onto the twin", true, {140, 25, true}, {0, 0, 1, 0}, 2},
+        {"pointer leaves, still held: the last one passed over stays", true, {140, 300, true}, {0, 0, 1, 0}, 2},
         {"a tap on two as the pointer arrives", false, {80, 25, false, true}, {0, 1, 0, 0}, 1},
         {"a tap on the twin", false, {140, 25, false, true}, {0, 0, 1, 0}, 2},
         {"press on one keeps the twin of id 1", false, {25, 25, true}, {1, 0, 1, 0}, 0},
