@@ -65,9 +65,10 @@ int TBoardModePlay::Start(const std::string& levelFile) {
     gameState = 1;
     const int loaded = level->TryLoad(1);
     if (loaded == 0) {
+        // The load has told the player why. A saved game stays as it is: a
+        // damaged level archive may be put right, and the next game of the
+        // mode that is left replaces the save anyway.
         gameState = kept;
-        // A saved game whose level is gone would fail at every resume.
-        if (resume) modes::SetProfileNumber(Key("Resume"), 0, 1);
         return 0;
     }
     level->loadGfx();

@@ -166,13 +166,47 @@ TEST_F(BoardModesTest, ATimeAttackGameEndsWhenItsMinuteIsOverWithItsTallyAndHisc
     EXPECT_EQ(Number("timeResume"), 0) << "a finished game is no longer offered";
 }
 
-TEST_F(BoardModesTest, ASavedGameWhoseLevelIsGoneIsDroppedNotRetried) {
-    profileValues["timeResume"] = "1";
-    profileValues["timeLevel"] = "gone.tsc";
-    EXPECT_EQ(goTimeAtack(""), 0);
-    EXPECT_EQ(Number("timeResume"), 0);
-    EXPECT_TRUE(Notified({"gone.tsc"}));
-    EXPECT_TRUE(gameLoads.empty());
+// A level that cannot be loaded is told and the mode returns to the title
+// at once. A saved game is never given up for it: the file may be put right,
+// and the player's progress is not the damaged file's to take.
+TEST_F(BoardModesTest, ALevelThatCannotLoadIsToldAndTheSavedGameKept) {
+    const struct {
+        Mode mode;
+        const char* prefix;
+        const char* start;  // "" resumes the saved game
+    } cases[] = {
+        {TBoardModePlay::kEndless, "endless", ""},
+        {TBoardModePlay::kTimeAttack, "time", ""},
+        {TBoardModePlay::kEndless, "endless", "gone-too.tsc"},
+        {TBoardModePlay::kTimeAttack, "time", "gone-too.tsc"},
+    };
+    for (const auto& c : cases) {
+        const std::string prefix = c.prefix;
+        SCOPED_TRACE(prefix + " " + c.start);
+        plat::testing::ClearNotifications();
+        profileValues.clear();
+        profileWrites.clear();
+        profileValues[prefix + "Resume"] = "1";
+        profileValues[prefix + "Level"] = "gone.tsc";
+        profileValues[prefix + "Points"] = "450";
+        const auto saved = profileValues;
+        gameState = 7;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const size_t told = plat::testing::Notifications().size();
+            TBoardModePlay play(c.mode);
+            EXPECT_EQ(play.Start(c.start), 0);
+            EXPECT_EQ(gameState, 7);
+            EXPECT_GT(plat::testing::Notifications().size(), told) << "told at every try";
+        }
+        const size_t told = plat::testing::Notifications().size();
+        EXPECT_EQ(c.mode == TBoardModePlay::kEndless ? goEndless(c.start) : goTimeAtack(c.start), 0);
+        EXPECT_GT(plat::testing::Notifications().size(), told);
+        EXPECT_TRUE(Notified({"Cannot load the level", *c.start ? c.start : "gone.tsc"}));
+        EXPECT_TRUE(gameLoads.empty());
+        EXPECT_TRUE(profileWrites.empty()) << "nothing is written over the saved game";
+        EXPECT_EQ(profileValues, saved);
+    }
+    gameState = 0;
 }
 
 TEST_F(BoardModesTest, ARestartKeepsTheModeAndForgetsTheGameOverOfItsFrame) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/mouse.h"
+#include "platform/graphics.h"
 
 namespace {
 
@@ -122,6 +123,36 @@ TEST_F(PauseMenuTest, ADoubleClicksSecondPressNeverReachesThePageAButtonOpened) 
         m.React(c.action);
         EXPECT_EQ(mouse->leaving(), c.leaves) << "action " << c.action;
     }
+}
+
+// Sparks still flying over the frozen scene leave their tint, size and fade
+// behind them; the menu window is drawn over them untinted, at its own size
+// and opaque all the same.
+TEST_F(PauseMenuTest, TheMenuWindowIsDrawnInThePlainStateOverFlyingSparks) {
+    plat::PixmapPtr dot = plat::CreatePixmap(4, 4);
+    plat::ClearPixels(dot, 0xFFFFFFFFu);
+    TSpark::Create(plat::LoadImage(dot, 0), 400, 300, 2.5f, 600, 200, 40, 40, 2, 0);
+    plat::SetRotation(30.0f);
+    struct Seen {
+        int r = -1, g = -1, b = -1;
+        float alpha = -1, sx = -1, sy = -1, rotation = -1;
+    } seen;
+    modeLinks.menuDraw = [&seen] {
+        plat::GetColor(seen.r, seen.g, seen.b);
+        seen.alpha = plat::GetAlpha();
+        plat::GetScale(seen.sx, seen.sy);
+        seen.rotation = plat::GetRotation();
+    };
+    TInGameMenu m;
+    m.Open();
+    m.Draw();
+    EXPECT_EQ(std::tie(seen.r, seen.g, seen.b), std::tuple(255, 255, 255));
+    EXPECT_FLOAT_EQ(seen.alpha, 1.0f);
+    EXPECT_FLOAT_EQ(seen.sx, 1.0f);
+    EXPECT_FLOAT_EQ(seen.sy, 1.0f);
+    EXPECT_FLOAT_EQ(seen.rotation, 0.0f);
+    m.Close();
+    TSpark::destroyAll();
 }
 
 TEST_F(PauseMenuTest, WithoutAWindowOnlyEscapeAnswersAndTheNextFrameIsShort) {

@@ -319,6 +319,51 @@ TEST_F(QuestSave, TheBareNewProfileFileIsNoDamage) {
     EXPECT_TRUE(plat::testing::Notifications().empty());
 }
 
+// Damage is told once: the numbers the game reads later from the same
+// player (a mode's saved game, say) tell nothing more, and damage first met
+// in one of them is told alone.
+TEST_F(QuestSave, DamageOnceToldIsNotToldAgainByLaterReads) {
+    WriteProfile("ana", Text("Velmora",
+                             "\tlevel=4.00000000\n\tgameState=\"x\"\n\tpointsActual=0.00000000\n"
+                             "\tpointsTotal=50.0000000\n\tdifficulty=2.00000000\n\tendlessResume=0.00000000\n"
+                             "\ttimeResume=\"y\"\n"));
+    profile = TProfileManager::Create(folder, "dat");
+    plat::testing::ClearNotifications();
+    LoadProfile();
+    const auto& told = plat::testing::Notifications();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("read \"x\""), std::string::npos) << told[0];
+    for (const char* key : {"gameState", "level", "pointsTotal", "endlessResume"}) profile->GetNumber(key);
+    EXPECT_EQ(told.size(), 1u) << "nothing new to tell";
+    profile->GetNumber("timeResume");
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[1].find("read \"y\""), std::string::npos) << told[1];
+    EXPECT_EQ(told[1].find("read \"x\""), std::string::npos) << told[1];
+}
+
+// A player who has played only endless or time attack holds none of the
+// quest's keys: no quest is made up for them, nothing is told, and their
+// saved game stays.
+TEST_F(QuestSave, APlayerOfTheFreeModesOnlyHasNoQuest) {
+    WriteProfile("eve", Text("Velmora",
+                             "\tendlessResume=1.00000000\n\tendlessLevel=\"endless_02.tsc\"\n"
+                             "\tendlessPoints=300.000000\n\tendlessTime=5000.00000\n\tendlessBlocks=12.0000000\n"
+                             "\ttimeResume=0.00000000\n\ttimeTime=0.00000000\n"));
+    profile = TProfileManager::Create(folder, "dat");
+    ASSERT_EQ(profile->CurrentName(), "eve");
+    plat::testing::ClearNotifications();
+    gameState = 1;
+    points->pointsTotal = 77;
+    LoadProfile();
+    EXPECT_EQ(gameState, 0) << "no quest";
+    EXPECT_EQ(points->pointsTotal, 0);
+    EXPECT_EQ(profile->GetNumber("endlessResume"), 1);
+    EXPECT_EQ(profile->GetNumber("endlessPoints"), 300);
+    EXPECT_TRUE(plat::testing::Notifications().empty());
+    SaveProfile();
+    EXPECT_EQ(plat::FileSize(PathOf("eve") + ".bad"), -1) << "nothing damaged to keep";
+}
+
 // A save asked for while the damage notice is up (as the end handlers of a
 // close request ask) writes nothing: the reading the notice stands in may be
 // half done. Once the notice is answered, saving keeps the copy and repairs.

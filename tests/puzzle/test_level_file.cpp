@@ -100,26 +100,30 @@ TEST_F(LevelFile, OnlyTheFirstLevelReadsItsIntroPopupsAndEachLoadStartsWithNone)
 
 // Between two popups of level 1, a group that lacks a number key ends the
 // reading, whether it is its level number or a key of a level-1 popup; the
-// level still loads, with no message. A popup the game cannot show, or a
-// group of another level, is passed over and the reading goes on.
+// level still loads, with no message, and a line says where the reading
+// stopped (and no popup there is called skipped). A popup the game cannot
+// show is passed over, with its own line, and the reading goes on; so is a
+// group of another level, silently.
 TEST_F(LevelFile, TheIntroPopupsStopAtAGroupLackingANumberKey) {
+    enum Said { kNothing, kStopped, kSkipped };
     const std::string keys =
         " Image='gfx/info/panel.png' Event='BEGIN_LEVEL' Lines=1 Condition=0 Spell=0 ButtonY=-1 TextY=-1 ";
     const struct {
         const char* name;
         std::string group;
         std::vector<std::string> lines;  // of the popups read, in file order
+        Said said;
     } cases[] = {
-        {"no level number", "Middle{ X=1 Y=1" + keys + "}", {"before"}},
-        {"a level-1 popup without X", "Middle{ Level=1 Y=1" + keys + "}", {"before"}},
+        {"no level number", "Middle{ X=1 Y=1" + keys + "}", {"before"}, kStopped},
+        {"a level-1 popup without X", "Middle{ Level=1 Y=1" + keys + "}", {"before"}, kStopped},
         {"a level-1 popup without Spell",
          "Middle{ Level=1 X=1 Y=1 Image='gfx/info/panel.png' Event='E' Lines=0 Condition=0 ButtonY=-1 TextY=-1 }",
-         {"before"}},
+         {"before"}, kStopped},
         {"a level-1 popup whose picture does not load",
          "Middle{ Level=1 X=1 Y=1 Image='gfx/info/none.png' Event='E' Lines=0 Condition=0 Spell=0 ButtonY=-1 "
          "TextY=-1 }",
-         {"before", "after"}},
-        {"a level-2 group without X", "Middle{ Level=2 Y=1" + keys + "}", {"before", "after"}},
+         {"before", "after"}, kSkipped},
+        {"a level-2 group without X", "Middle{ Level=2 Y=1" + keys + "}", {"before", "after"}, kNothing},
     };
     WritePuzzleLevels({{"puzzle-01.tsc", PuzzleLevel("", "3", "2", "0", "1")}});
     for (const auto& c : cases) {
@@ -127,10 +131,16 @@ TEST_F(LevelFile, TheIntroPopupsStopAtAGroupLackingANumberKey) {
         pt::ClearNotifications();
         WritePopups("Before{ Level=1 X=1 Y=1" + keys + "Line1='before' }\n" + c.group + "\n" +
                     "After{ Level=1 X=1 Y=1" + keys + "Line1='after' }\n");
+        ::testing::internal::CaptureStdout();
         puzzle->Load("puzzle-01.tsc");
+        const std::string printed = ::testing::internal::GetCapturedStdout();
         std::vector<std::string> lines;
         for (const TPopupPtr& p : puzzle->introPopups) lines.push_back(p->lines[0]);
         EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(printed.find("; the popups from there on are not read") != std::string::npos, c.said == kStopped)
+            << printed;
+        EXPECT_EQ(printed.find("Popup Middle") != std::string::npos, c.said == kSkipped) << printed;
+        EXPECT_EQ(printed.find("popup skipped") != std::string::npos, c.said == kSkipped) << printed;
         EXPECT_EQ(puzzle->width, 3) << "the level itself is read";
         EXPECT_TRUE(pt::Notifications().empty());
     }

@@ -199,30 +199,74 @@ TEST_F(Hiscores, DamagedFilesAreReportedKeptAndSetAsideOnlyWhenAResultComes) {
     }
 }
 
-// One broken line costs only its own entry: the readable ones stay in the
-// table the screen shows and in the next save, and the damaged text is kept
-// beside it.
+// One broken line costs only its own entry, whichever of its lines it is:
+// the readable ones stay in the table the screen shows and in the next save,
+// and the damaged text is kept beside it.
 TEST_F(Hiscores, ABrokenLineKeepsEveryReadableEntry) {
-    const char* names[] = {"ana", "bob", "cy", "dee", "eve"};
-    std::string text;
-    for (int i = 0; i < 5; ++i) text += Group(i, names[i], std::to_string(900 - 100 * i) + ".000000", "1.00000000");
-    const std::string broken = "name=bob\n";
-    text.replace(text.find("name=\"bob\"\n"), broken.size() + 2, broken);
-    ASSERT_TRUE(plat::SaveText(hiscorePath_, text));
+    const struct {
+        const char* line;    // bob's line as written
+        const char* broken;  // and as the damage left it
+    } cases[] = {
+        {"\tname=\"bob\"\n", "\tname=bob\n"},
+        {"\tdate=\"01 Jan 2026\"\n", "\tdate=01 Jan 2026\n"},
+        {"\thelpVar=\"null\"\n", "\thelpVar=null\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.broken);
+        plat::testing::ClearNotifications();
+        plat::DeleteFile(hiscorePath_ + ".bad");
+        const char* names[] = {"ana", "bob", "cy", "dee", "eve"};
+        std::string text;
+        for (int i = 0; i < 5; ++i)
+            text += Group(i, names[i], std::to_string(900 - 100 * i) + ".000000", "1.00000000");
+        const size_t bob = text.find("Score1{");
+        text.replace(text.find(c.line, bob), std::string(c.line).size(), c.broken);
+        ASSERT_TRUE(plat::SaveText(hiscorePath_, text));
 
-    hiscore = THiscores::Create(hiscorePath_);
-    const std::vector<std::string> readable = {"ana", "cy", "dee", "eve"};
-    EXPECT_EQ(Names(hiscore->GetScores(kScoreQuest, 10)), readable);
-    ASSERT_EQ(plat::testing::Notifications().size(), 1u);
-    const std::string& told = plat::testing::Notifications()[0];
-    EXPECT_NE(told.find("4 entries could still be read"), std::string::npos) << told;
-    EXPECT_EQ(told.find("start anew"), std::string::npos) << told;
-    EXPECT_EQ(Read(hiscorePath_), text) << "left as it is until a result is saved";
+        hiscore = THiscores::Create(hiscorePath_);
+        const std::vector<std::string> readable = {"ana", "cy", "dee", "eve"};
+        EXPECT_EQ(Names(hiscore->GetScores(kScoreQuest, 10)), readable);
+        ASSERT_EQ(plat::testing::Notifications().size(), 1u);
+        const std::string& told = plat::testing::Notifications()[0];
+        EXPECT_NE(told.find("4 entries could still be read"), std::string::npos) << told;
+        EXPECT_EQ(told.find("start anew"), std::string::npos) << told;
+        EXPECT_EQ(Read(hiscorePath_), text) << "left as it is until a result is saved";
 
-    hiscore->add("new", 950, 0, kScoreQuest, "d", "null");
-    EXPECT_EQ(Read(hiscorePath_ + ".bad"), text);
-    const std::vector<std::string> saved = {"new", "ana", "cy", "dee", "eve"};
-    EXPECT_EQ(Names(THiscores::Create(hiscorePath_)->GetScores(kScoreQuest, 10)), saved);
+        hiscore->add("new", 950, 0, kScoreQuest, "d", "null");
+        EXPECT_EQ(Read(hiscorePath_ + ".bad"), text);
+        const std::vector<std::string> saved = {"new", "ana", "cy", "dee", "eve"};
+        EXPECT_EQ(Names(THiscores::Create(hiscorePath_)->GetScores(kScoreQuest, 10)), saved);
+    }
+}
+
+// A file no reading takes whole, however many broken lines are passed over:
+// the tables start anew and the player is told so; the game goes on, and
+// the file is left as it is.
+TEST_F(Hiscores, AFileThatNeverReadsWholeStartsTheTablesAnew) {
+    std::string manyBroken;
+    for (int i = 0; i < 70; ++i) {
+        std::string entry = Group(i, "p", "100.000000", "1.00000000");
+        entry.replace(entry.find("name=\"p\""), 8, "name=p");  // one broken line in every entry
+        manyBroken += entry;
+    }
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"more broken lines than are passed over", manyBroken},
+        {"cut off inside its entry", "Score0{\n\tname=\"ana\"\n\tscore="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::testing::ClearNotifications();
+        ASSERT_TRUE(plat::SaveText(hiscorePath_, c.text));
+        ASSERT_NO_THROW(hiscore = THiscores::Create(hiscorePath_));
+        EXPECT_EQ(Names(hiscore->scores), std::vector<std::string>{"Tolvenk"});
+        ASSERT_EQ(plat::testing::Notifications().size(), 1u);
+        EXPECT_NE(plat::testing::Notifications()[0].find("start anew"), std::string::npos)
+            << plat::testing::Notifications()[0];
+        EXPECT_EQ(Read(hiscorePath_), c.text);
+    }
 }
 
 // ---- faults of the disk, made through the own-file seam ----------------------------------------

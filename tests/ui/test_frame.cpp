@@ -1,5 +1,7 @@
 // Frames: the bars of a colour frame and the nine pieces of an image frame,
 // their positions and stretches, styles, fill, and the state left behind.
+#include <tuple>
+
 #include "ui/frame.h"
 #include "ui_fixture.h"
 
@@ -101,6 +103,46 @@ TEST_F(Frames, ColourFrameStylesFillAndRectangleModes) {
     plat::GetColor(r, g, b);
     EXPECT_EQ(r, 1);
     EXPECT_FLOAT_EQ(plat::GetAlpha(), 0.5f);
+}
+
+// A frame made without its rectangle has nowhere to be and draws nothing,
+// leaving the state alone; one made without a colour draws that part in the
+// colour in force when it starts (the fill, without its own, in the
+// border's).
+TEST_F(Frames, WithoutARectangleNothingIsDrawnAndWithoutAColourTheOneInForceServes) {
+    plat::SetColor(1, 2, 3);
+    plat::SetAlpha(0.5f);
+    EXPECT_EQ(CreateColorFrame(nullptr, CreateColor(0x102030), 1, CreateColor(0x405060), 0.6f, 0)->Draw(), 0);
+    EXPECT_EQ(NineSliceFrame(nullptr, 1, 0)->Draw(), 0);
+    EXPECT_TRUE(plat::testing::DrawCalls().empty());
+    int r, g, b;
+    plat::GetColor(r, g, b);
+    EXPECT_EQ(std::tie(r, g, b), std::tuple(1, 2, 3));
+    EXPECT_FLOAT_EQ(plat::GetAlpha(), 0.5f);
+
+    struct Case {
+        const char* what;
+        TColorPtr border, fill;
+        int bar[3], inside[3];
+    } cases[] = {
+        {"neither", nullptr, nullptr, {7, 8, 9}, {7, 8, 9}},
+        {"fill only", nullptr, CreateColor(0x405060), {7, 8, 9}, {0x40, 0x50, 0x60}},
+        {"border only", CreateColor(0x102030), nullptr, {0x10, 0x20, 0x30}, {0x10, 0x20, 0x30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clear();
+        plat::SetColor(7, 8, 9);
+        CreateColorFrame(CreateDim(100, 50, 200, 100, 5, 1, 1, 0), c.border, 1, c.fill, 0.6f, 0)->Draw();
+        const int* bar = c.bar;
+        const int* in = c.inside;
+        ExpectRects({{95, 45, 210, 5, bar[0], bar[1], bar[2]},
+                     {95, 50, 5, 100, bar[0], bar[1], bar[2]},
+                     {300, 50, 5, 100, bar[0], bar[1], bar[2]},
+                     {95, 150, 210, 5, bar[0], bar[1], bar[2]},
+                     {100, 50, 200, 100, in[0], in[1], in[2]}});
+        ExpectWhiteAndOpaque();
+    }
 }
 
 TEST_F(Frames, ImageFramePutsCornersOutsideAndStretchesEdgesAndCentre) {
