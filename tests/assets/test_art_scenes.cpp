@@ -265,17 +265,11 @@ struct Figure {
 };
 
 // The builder paints each thing of each stage picture alone and lists the
-// pixels it covers; by picture path. Each test has a listing of its own:
-// ctest runs the tests that read it side by side, and a listing one test
-// rewrites reads short in the other.
+// pixels it covers (the build makes the listing); by picture path.
 std::map<std::string, std::vector<Figure>> StageFigures() {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path list = fs::path(QUILL_BUILD_DIR) /
-                          (std::string("stage-figures-") + test->test_suite_name() + "." + test->name() + ".txt");
-    const std::string cmd = std::string("\"") + QUILL_ASSETBUILD + "\" --figures \"" + list.string() + "\"";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::map<std::string, std::vector<Figure>> out;
-    std::ifstream in(list);
+    std::ifstream in(QUILL_STAGE_FIGURES);
+    EXPECT_TRUE(in) << QUILL_STAGE_FIGURES;
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
@@ -353,8 +347,8 @@ PlayCover CoverOf(const std::string& file) {
     MarkInk(cover.panels, pt::DrawCalls(), [](const pt::DrawCall&) { return true; });
     // Each frame piece draws one of its variants at random when the board
     // loads, so the frame covers what every variant covers: a player may see
-    // any of them, and a test that took the draw of the day held the art to
-    // whichever caps the boards before it happened to leave.
+    // any of them, and what the test holds must not hang on the draw the
+    // boards before this one left it.
     const plat::Image* cells = board->boardImage.get();
     const std::vector<TFrameElement> drawn = board->frameElements;
     for (int variant = 0; variant < 3; ++variant) {
