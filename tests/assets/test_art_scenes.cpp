@@ -211,35 +211,20 @@ constexpr int kFrameClearance = 16;
 constexpr int kPanelClearance = 4;
 // The story's figures: people, creatures, the Wardens and the rune stones,
 // the things they use that stand whole on the ground, the water or in the
-// air, and the small things standing in the grass: a wagon, a boat, a bush,
-// a boulder, a haystack, a lantern on its post, a rune gem, a floating book
-// or a banner cut by a frame reads as broken, not as standing behind it;
-// so does a string of bunting cut off at both ends.
-// Trees and reeds are the land itself and may run behind a board. Flower
-// beds are held apart (kBedKinds): over the title they are the meadow going
-// on behind the panel, but a bed the board's frame cuts leaves half-heads
-// and stems along its foot.
+// air, and the small things standing in the grass. The title holds these
+// against its menu panel.
 const std::vector<std::string> kFigureKinds = {"Apprentice", "Keeper",    "Villager",  "Fox",   "Deer",
                                                "Golem",      "Sheep",     "RuneStone", "Wagon", "Boat",
                                                "Well",       "Hourglass", "Bush",      "Rock",  "Haystack",
                                                "Lantern",    "RuneGem",   "Book",      "Banner", "Bunting"};
-// The small buildings a player reads as things of their own: a cottage, a
-// mill, a tower, the lighthouse, the observatory. One running behind a
-// board's frame is the village going on behind it, but one the score plank
-// or a panel's rope cuts reads as sliced, as a figure does: they keep clear
-// of the panels or stand hidden whole. The castle and the great gate fill
-// the skyline and may run behind anything. A ruined chapel is read the
-// same way: half of one behind the door sign reads as sliced by it.
-const std::vector<std::string> kBuildingKinds = {"Cottage", "Mill", "Windmill", "Tower", "Lighthouse",
-                                                 "Observatory", "Ruin"};
-// Flower beds stand whole behind every board, quest and free alike, or
-// clear of its frame.
-const std::vector<std::string> kBedKinds = {"Flowers"};
-// Over the free modes' pictures, which stand behind eight boards each, every
-// placed thing is held to the same rule: birds too, and the hourglass
-// tower.
-const std::vector<std::string> kFreeModeKinds = {"Bird",    "Bush",    "Lantern",   "RuneGem",
-                                                 "Hourglass", "HourglassTower", "Banner", "Book"};
+// Over the play screen every thing a stage places is a thing of its own: a
+// person, a lone tree, a fir, a cottage, a bird, the moon. Cut by a board's
+// frame or a panel it reads as broken, not as standing behind it. Only the
+// land itself runs on behind a board: the reeds of the marsh and the
+// boardwalks laid across it, and the castle and the great gate that fill the
+// skyline. (The hills, forest bands, fields and the sea are the terrain,
+// painted under every thing and never listed.)
+const std::vector<std::string> kLandKinds = {"Reeds", "Boardwalk", "Castle", "Gate"};
 
 // A screen-sized field of yes and no.
 struct Mask {
@@ -280,17 +265,11 @@ struct Figure {
 };
 
 // The builder paints each thing of each stage picture alone and lists the
-// pixels it covers; by picture path. Each test has a listing of its own:
-// ctest runs the tests that read it side by side, and a listing one test
-// rewrites reads short in the other.
+// pixels it covers (the build makes the listing); by picture path.
 std::map<std::string, std::vector<Figure>> StageFigures() {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path list = fs::path(QUILL_BUILD_DIR) /
-                          (std::string("stage-figures-") + test->test_suite_name() + "." + test->name() + ".txt");
-    const std::string cmd = std::string("\"") + QUILL_ASSETBUILD + "\" --figures \"" + list.string() + "\"";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::map<std::string, std::vector<Figure>> out;
-    std::ifstream in(list);
+    std::ifstream in(QUILL_STAGE_FIGURES);
+    EXPECT_TRUE(in) << QUILL_STAGE_FIGURES;
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
@@ -343,6 +322,12 @@ struct PlayCover {
     Mask cells, frame, panels;
 };
 
+// The variants a frame piece's art may take: three for corner caps and
+// pieces three cells long, two for shorter pieces.
+int FrameVariants(const TFrameElement& e) {
+    return e.kind >= TFrameElement::LeftUpperCorner || e.size == 3 ? 3 : 2;
+}
+
 PlayCover CoverOf(const std::string& file) {
     namespace pt = plat::testing;
     PlayCover cover;
@@ -360,11 +345,21 @@ PlayCover CoverOf(const std::string& file) {
     timeManager->Draw(1);
     points->Draw();
     MarkInk(cover.panels, pt::DrawCalls(), [](const pt::DrawCall&) { return true; });
-    pt::ClearDrawCalls();
-    board->Draw(0);
+    // Each frame piece draws one of its variants at random when the board
+    // loads, so the frame covers what every variant covers: a player may see
+    // any of them, and what the test holds must not hang on the draw the
+    // boards before this one left it.
     const plat::Image* cells = board->boardImage.get();
-    MarkInk(cover.cells, pt::DrawCalls(), [&](const pt::DrawCall& c) { return c.image == cells; });
-    MarkInk(cover.frame, pt::DrawCalls(), [&](const pt::DrawCall& c) { return c.image != cells; });
+    const std::vector<TFrameElement> drawn = board->frameElements;
+    for (int variant = 0; variant < 3; ++variant) {
+        for (size_t i = 0; i < drawn.size(); ++i)
+            board->frameElements[i].id = std::min(variant, FrameVariants(drawn[i]) - 1);
+        pt::ClearDrawCalls();
+        board->Draw(0);
+        if (variant == 0) MarkInk(cover.cells, pt::DrawCalls(), [&](const pt::DrawCall& c) { return c.image == cells; });
+        MarkInk(cover.frame, pt::DrawCalls(), [&](const pt::DrawCall& c) { return c.image != cells; });
+    }
+    board->frameElements = drawn;
     return cover;
 }
 
@@ -375,21 +370,27 @@ int Overlap(const Figure& f, const Mask& m) {
 }
 
 // The faults of one figure over one play screen, empty when it stands clear
-// or wholly hidden; without nearFrame it may run behind the board.
-std::string FigureFaults(const Figure& f, const PlayCover& cover, const Mask* nearFrame, const Mask& nearPanels) {
+// or wholly hidden; where it shows, the box round its visible pixels.
+std::string FigureFaults(const Figure& f, const PlayCover& cover, const Mask& nearFrame, const Mask& nearPanels) {
     int visible = 0, near = 0, under = 0, touching = 0;
+    int x0 = Mask::W, y0 = Mask::H, x1 = -1, y1 = -1;
     for (int p : f.pixels) {
         const size_t i = static_cast<size_t>(p);
-        visible += !cover.cells.on[i] && !cover.frame.on[i] && !cover.panels.on[i];
-        near += nearFrame && nearFrame->on[i];
+        if (!cover.cells.on[i] && !cover.frame.on[i] && !cover.panels.on[i]) {
+            ++visible;
+            x0 = std::min(x0, p % Mask::W), x1 = std::max(x1, p % Mask::W);
+            y0 = std::min(y0, p / Mask::W), y1 = std::max(y1, p / Mask::W);
+        }
+        near += nearFrame.on[i];
         under += cover.panels.on[i];
         touching += nearPanels.on[i] && !cover.panels.on[i];
     }
-    if (visible == 0) return {};
+    if (visible == 0 || (near == 0 && under == 0 && touching == 0)) return {};
     std::ostringstream s;
     if (near) s << " " << near << " px within " << kFrameClearance << " px of the frame";
     if (under) s << " " << under << " px under a panel";
     if (touching) s << " " << touching << " px within " << kPanelClearance << " px of a panel";
+    s << "; it shows at x " << x0 << ".." << x1 << ", y " << y0 << ".." << y1;
     return s.str();
 }
 
@@ -416,26 +417,26 @@ TEST(MaskGrowth, ReachesExactlyTheDistance) {
 }
 
 TEST_F(FiguresOnThePlayScreen, NoFigureStandsCutByABoardOrBehindAPanel) {
-    // Every board of the quest and the free modes over its own picture. A
-    // figure the board hides whole is fine; one that shows must keep
-    // kFrameClearance px off the frame and kPanelClearance px off the panels,
-    // so nobody stands half behind the score plank or shows only its legs
-    // under a frame's corner. A building of a quest stage is held to the
-    // panels alone.
-    const std::set<std::string> figures = {kFigureKinds.begin(), kFigureKinds.end()};
-    const std::set<std::string> buildings = {kBuildingKinds.begin(), kBuildingKinds.end()};
-    const std::set<std::string> freeModeThings = {kFreeModeKinds.begin(), kFreeModeKinds.end()};
-    const std::set<std::string> beds = {kBedKinds.begin(), kBedKinds.end()};
+    // Every board of the quest and the free modes over its own picture, in
+    // the order of their names. Every thing the picture places, and its sun
+    // or moon, is either hidden whole by the board and the panels or shows
+    // whole: kFrameClearance px off the frame and kPanelClearance px off the
+    // panels, so nobody stands half behind the score plank, no tree is cut
+    // flat by a rail and no stub shows under a frame's corner. Only the land
+    // (kLandKinds) may run on behind a board.
+    const std::set<std::string> land = {kLandKinds.begin(), kLandKinds.end()};
     const auto stage = StageFigures();
     ASSERT_FALSE(stage.empty());
     const fs::path dir = fs::path(QUILL_TEST_DATA_DIR) / ".." / "assets" / "data" / "razod_levels";
-    int boards = 0;
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".tsc") files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    int boards = 0, held = 0;
     // The thing a free mode's picture is about shows whole over every one
     // of its boards: the time attack's hourglass tower.
     const std::map<std::string, std::string> theme = {{"gfx/slides/slide-16.jpg", "HourglassTower"}};
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.path().extension() != ".tsc") continue;
-        const std::string file = entry.path().filename().string();
+    for (const std::string& file : files) {
         SCOPED_TRACE(file);
         const PlayCover cover = CoverOf(file);
         ASSERT_TRUE(cover.cells.Count() > 0 && cover.frame.Count() > 0 && cover.panels.Count() > 0);
@@ -448,13 +449,10 @@ TEST_F(FiguresOnThePlayScreen, NoFigureStandsCutByABoardOrBehindAPanel) {
         // through it is the picture, not a figure cut by a frame.
         const Mask nearFrame = cover.frame.Grown(kFrameClearance);
         const Mask nearPanels = cover.panels.Grown(kPanelClearance);
-        const bool freeMode = file.rfind("level_", 0) != 0;
         for (const Figure& f : it->second) {
-            const bool building = !freeMode && buildings.count(f.kind);
-            if (!figures.count(f.kind) && !beds.count(f.kind) && !(freeMode && freeModeThings.count(f.kind)) &&
-                !building)
-                continue;
-            const std::string faults = FigureFaults(f, cover, building ? nullptr : &nearFrame, nearPanels);
+            if (land.count(f.kind)) continue;
+            ++held;
+            const std::string faults = FigureFaults(f, cover, nearFrame, nearPanels);
             EXPECT_EQ(faults, "") << file << " over " << cover.picture << ": thing " << f.index << " (" << f.kind << ")";
             const auto about = theme.find(cover.picture);
             if (about != theme.end() && about->second == f.kind) {
@@ -466,6 +464,7 @@ TEST_F(FiguresOnThePlayScreen, NoFigureStandsCutByABoardOrBehindAPanel) {
         }
     }
     EXPECT_GE(boards, 90);
+    EXPECT_GT(held, boards * 10) << "every stage places its things, its trees and its sky's disc";
 }
 
 // ---- the title round the menu ---------------------------------------------------------------

@@ -884,7 +884,11 @@ void Gallery(std::vector<Recipe>& out) {
 // Each stage's picture: the level's background, its gallery slide and the
 // picture its puzzle cuts up. The level covers the middle with the
 // board and the right with the side panel, so every scene keeps something
-// worth seeing along the left, top and bottom edges too.
+// worth seeing along the left, top and bottom edges too. Over the play
+// screen each thing placed, trees and the sun or moon too, stands either
+// wholly behind every board of its stage and the panels, or clear of them:
+// the big trees at the picture's edges lean in from beyond it, where only
+// the picture's own edge cuts them.
 using scene::Element;
 using scene::Kind;
 using scene::SceneDesc;
@@ -932,15 +936,15 @@ SceneDesc SlideScene(int n) {
             s.terrain = Terrain::Hills;
             s.autumn = true;
             s.weather = Weather::Leaves;
-            s.sunX = 0.2, s.sunY = 0.3;
+            s.sunX = 0.175, s.sunY = 0.265;
             s.clouds = 7;
-            Put(s, Kind::Tower, 0.9, 0.0, 0.7, 0);
-            for (double x : {0.08, 0.28, 0.46, 0.58, 0.8}) Put(s, Kind::TreeRound, x, 0.04, 0.9, 10 + int(x * 10));
-            // The nearest cottage stands right of the score plank's ropes and
-            // may run behind a board's frame: the village goes on behind it.
-            // The second stands further in, where the board hides it whole
-            // rather than cutting it in half.
-            Put(s, Kind::Cottage, 0.26, 0.1, 1.0, 0);
+            Put(s, Kind::Tower, 0.845, 0.0, 0.7, 0);
+            const double far[5][2] = {{0.025, 10}, {0.262, 12}, {0.46, 14}, {0.58, 15}, {0.8, 18}};
+            for (const auto& t : far) Put(s, Kind::TreeRound, t[0], 0.04, 0.9, static_cast<int>(t[1]));
+            // The nearest cottage stands right of the score plank's ropes,
+            // clear of every board's frame; the others stand further in, where
+            // the board hides them whole rather than cutting them in half.
+            Put(s, Kind::Cottage, 0.252, 0.1, 1.0, 0);
             Put(s, Kind::Cottage, 0.45, 0.12, 1.0, 1, true);
             Put(s, Kind::Cottage, 0.52, 0.08, 0.9, 2);
             Put(s, Kind::Mill, 0.72, 0.18, 1.1);
@@ -949,8 +953,8 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Villager, 0.45, 0.3, 1.0, 1);
             Put(s, Kind::Villager, 0.28, 0.3, 1.0, 2, true);
             Put(s, Kind::Fence, 0.6, 0.45, 1.0, 2);
-            Put(s, Kind::Cottage, 0.9, 0.4, 1.1, 1, true);
-            Put(s, Kind::TreeRound, 0.04, 0.55, 1.2, 12);
+            Put(s, Kind::Cottage, 0.785, 0.4, 1.1, 1, true);
+            Put(s, Kind::TreeRound, -0.055, 0.55, 1.2, 12);
             Put(s, Kind::Bush, 0.7, 0.62, 1.0, 10);
             // The flower beds grow along the bottom edge, below every board's
             // frame and the clock: a bed the frame cuts leaves half-heads and stems.
@@ -960,47 +964,48 @@ SceneDesc SlideScene(int n) {
             // boards hide whole.
             Put(s, Kind::Apprentice, 0.23125, 0.94, 0.92, 1);
             Put(s, Kind::Fox, 0.68, 0.41, 0.9, 0, true);
-            Put(s, Kind::TreeRound, 0.97, 0.9, 1.3, 13);
+            Put(s, Kind::TreeRound, 1.08, 0.9, 1.3, 13);
             Put(s, Kind::Flowers, 0.58, 1.0, 0.8, 2);
-            Flock(s, 0.55, 0.16, 5, 0.9, 0, 11);
+            Flock(s, 0.55, 0.195, 5, 0.9, 0, 11);
             break;
         }
         case 2: {  // Willowfen: willows over a misty marsh, boardwalks between
             s.sky = Sky::Day;
             s.terrain = Terrain::Marsh;
             s.weather = Weather::Mist;
-            s.sunX = 0.7, s.sunY = 0.18;
+            s.sunX = 0.7, s.sunY = 0.225;
             s.horizon = 0.52;
             s.clouds = 10;
-            for (double x : {0.1, 0.33, 0.6, 0.85}) Put(s, Kind::TreeWillow, x, 0.02, 0.8, int(x * 10));
+            const double willows[4][2] = {{0.015, 1}, {0.4, 3}, {0.6, 6}, {0.833, 8}};
+            for (const auto& w : willows) Put(s, Kind::TreeWillow, w[0], 0.02, 0.8, static_cast<int>(w[1]));
             Put(s, Kind::Cottage, 0.48, 0.1, 0.9, 1);
             Put(s, Kind::Boardwalk, 0.3, 0.25, 1.2, 1);
             Put(s, Kind::Reeds, 0.12, 0.3, 1.2, 1);
-            Put(s, Kind::TreeWillow, 0.75, 0.3, 1.0, 4, true);
+            Put(s, Kind::TreeWillow, 0.762, 0.3, 1.0, 4, true);
             Put(s, Kind::Boat, 0.55, 0.42, 1.0, 2);
             Put(s, Kind::Villager, 0.54, 0.425, 0.9, 4);
             Put(s, Kind::Boardwalk, 0.75, 0.55, 1.2, 2);
             Put(s, Kind::Lantern, 0.68, 0.55, 1.0);
             Put(s, Kind::Reeds, 0.4, 0.6, 1.3, 2);
-            Put(s, Kind::TreeWillow, 0.06, 0.7, 1.2, 7);
+            Put(s, Kind::TreeWillow, -0.085, 0.7, 1.2, 7);
             Put(s, Kind::Keeper, 0.745, 0.23, 0.9, 0, true);
             Put(s, Kind::Reeds, 0.92, 0.85, 1.4, 3);
             Put(s, Kind::Reeds, 0.26, 0.9, 1.3, 4);
             // The bed keeps low along the bottom edge, below every board's frame.
             Put(s, Kind::Flowers, 0.6, 1.0, 0.45, 3);
-            Flock(s, 0.3, 0.2, 4, 0.9, 3, 21);
+            Flock(s, 0.5, 0.3, 4, 0.9, 3, 21);
             break;
         }
         case 3: {  // Amber Downs: golden fields, haystacks and a windmill, late afternoon
             s.sky = Sky::Day;
             s.terrain = Terrain::Fields;
-            s.sunX = 0.15, s.sunY = 0.32;
+            s.sunX = 0.15, s.sunY = 0.27;
             s.clouds = 9;
             Flock(s, 0.1, 0.12, 4, 0.8, 0, 32);
-            Put(s, Kind::TreeRound, 0.3, 0.0, 0.7, 1);
+            Put(s, Kind::TreeRound, 0.365, 0.0, 0.7, 1);
             Put(s, Kind::Cottage, 0.4, 0.03, 0.8, 2);
             Put(s, Kind::Windmill, 0.62, 0.1, 1.2, 1);
-            Put(s, Kind::TreeRound, 0.9, 0.08, 0.9, 5);
+            Put(s, Kind::TreeRound, 0.85, 0.08, 0.9, 5);
             // The haystacks stand far off beside the clock's ropes or where
             // every board of the stage hides them whole: one half behind the
             // score plank or a frame reads as cut in two.
@@ -1024,14 +1029,14 @@ SceneDesc SlideScene(int n) {
         case 4: {  // Mistral Coast: cliffs, a lighthouse, boats on a windy sea
             s.sky = Sky::Day;
             s.terrain = Terrain::Coast;
-            s.sunX = 0.85, s.sunY = 0.14;
+            s.sunX = 0.83, s.sunY = 0.19;
             s.clouds = 10;
             s.wind = 0.9;
             Put(s, Kind::Lighthouse, 0.4, 0.05, 1.1);
-            // One cottage stands right of the score plank, the pine left of
-            // it, so the plank cuts neither; the keeper's cottage by the
-            // lighthouse is where every board of the stage hides it whole.
-            Put(s, Kind::Cottage, 0.252, 0.08, 0.9, 0);
+            // Both cottages stand where every board of the stage hides them
+            // whole: in the strip right of the score plank the widest board's
+            // left rail hid a third of one. The pine keeps left of the plank.
+            Put(s, Kind::Cottage, 0.33, 0.08, 0.9, 0);
             Put(s, Kind::TreePine, 0.012, 0.05, 0.9);
             Put(s, Kind::Cottage, 0.36, 0.3, 1.0, 1, true);
             Put(s, Kind::Banner, 0.3, 0.3, 1.0, 1);
@@ -1059,45 +1064,48 @@ SceneDesc SlideScene(int n) {
             s.terrain = Terrain::Ruins;
             s.sunX = 0.55, s.sunY = 0.4;
             s.clouds = 10;
-            for (int i = 0; i < 5; ++i) Put(s, Kind::Ruin, 0.04 + i * 0.23, 0.0, 0.6, i + 4, i % 2);
+            const double skyline[5] = {0.04, 0.215, 0.5, 0.73, 1.015};
+            for (int i = 0; i < 5; ++i) Put(s, Kind::Ruin, skyline[i], 0.0, 0.6, i + 4, i % 2);
             // The tower rises between the spell plank and the boards.
-            Put(s, Kind::Tower, 0.2375, 0.0, 0.8, 1);
-            Put(s, Kind::Ruin, 0.35, 0.02, 0.9, 1);
+            Put(s, Kind::Tower, 0.226, 0.0, 0.8, 1);
+            Put(s, Kind::Ruin, 0.367, 0.02, 0.9, 1);
             Put(s, Kind::Arch, 0.55, 0.05, 0.9, 0);
             Put(s, Kind::Ruin, 0.82, 0.04, 1.0, 2);
             Put(s, Kind::TreeDead, 0.7, 0.12, 1.2, 1);
-            Put(s, Kind::Arch, 0.12, 0.35, 1.0, 1);
+            Put(s, Kind::Arch, -0.065, 0.35, 1.0, 1);
             Put(s, Kind::Rock, 0.4, 0.4, 1.0, 3);
             Put(s, Kind::Keeper, 0.19, 0.985, 0.62, 1);
             // The lantern stands where every board hides it whole: beside
             // the panels it would stand over the Keeper, and further left
             // its post peeked out under the boards' rims.
             Put(s, Kind::Lantern, 0.3375, 0.44, 1.0);
-            Put(s, Kind::Arch, 0.86, 0.5, 1.0, 2);
+            Put(s, Kind::Arch, 0.755, 0.5, 1.0, 2);
             Put(s, Kind::RuneStone, 0.53, 0.38, 1.2, 0);
-            Put(s, Kind::TreeDead, 0.04, 0.8, 1.4, 3);
-            Put(s, Kind::Ruin, 0.5, 0.85, 0.8, 3);
+            Put(s, Kind::TreeDead, -0.065, 0.8, 1.4, 3);
+            Put(s, Kind::Ruin, 0.5, 0.54, 0.8, 3);
             Put(s, Kind::Rock, 0.68, 0.55, 1.2, 4);
-            Flock(s, 0.7, 0.2, 5, 0.8, 0, 51);
+            Flock(s, 0.62, 0.25, 5, 0.8, 0, 51);
             break;
         }
         case 6: {  // Glasswood: a crystal forest glittering at night
             s.sky = Sky::Night;
             s.terrain = Terrain::Forest;
             s.weather = Weather::Sparkle;
-            s.sunX = 0.3, s.sunY = 0.16;
+            s.sunX = 0.195, s.sunY = 0.16;
             s.clouds = 4;
-            for (int i = 0; i < 9; ++i) Put(s, Kind::TreeCrystal, 0.05 + i * 0.11, 0.03 + (i % 3) * 0.04, 1.0, i);
+            const double back[9] = {0.022, 0.02, 0.352, 0.38, 0.49, 0.522, 0.71, 0.82, 0.878};
+            for (int i = 0; i < 9; ++i) Put(s, Kind::TreeCrystal, back[i], 0.03 + (i % 3) * 0.04, 1.0, i);
             Put(s, Kind::Deer, 0.45, 0.12, 1.0);
-            for (int i = 0; i < 6; ++i) Put(s, Kind::TreeCrystal, 0.1 + i * 0.16, 0.35 + (i % 2) * 0.12, 1.1, i + 3, i % 2);
+            const double middle[6] = {0.0, 0.445, 0.42, 0.51, 0.74, 0.782};
+            for (int i = 0; i < 6; ++i) Put(s, Kind::TreeCrystal, middle[i], 0.35 + (i % 2) * 0.12, 1.1, i + 3, i % 2);
             // The gems glow where every board hides them whole: one in the
             // open beside the panels reads as a rune tile dropped off the
             // board, and further down the left one sat half under the rims.
             Put(s, Kind::RuneGem, 0.37, 0.36, 1.0, 2);
             Put(s, Kind::RuneGem, 0.72, 0.62, 1.0, 6);
             Put(s, Kind::Apprentice, 0.52, 0.38, 1.0, 1);
-            Put(s, Kind::TreeCrystal, 0.04, 0.9, 1.4, 1);
-            Put(s, Kind::TreeCrystal, 0.95, 0.92, 1.4, 2);
+            Put(s, Kind::TreeCrystal, -0.062, 0.9, 1.4, 1);
+            Put(s, Kind::TreeCrystal, 1.108, 0.92, 1.4, 2);
             Put(s, Kind::Rock, 0.62, 0.676, 1.0, 5);
             break;
         }
@@ -1107,8 +1115,11 @@ SceneDesc SlideScene(int n) {
             s.sunX = 0.8, s.sunY = 0.5;
             s.horizon = 0.6;
             s.clouds = 9;
-            Flock(s, 0.88, 0.33, 4, 0.8, 0, 72);
-            Flock(s, 0.94, 0.44, 5, 0.7, 0, 73);
+            // The flocks fly home over the caravan, where every board of the
+            // stage hides them whole: at the right edge the rail cut them.
+            Flock(s, 0.7, 0.3, 4, 0.8, 0, 72);
+            const double homeward[5][2] = {{0.86, 0.36}, {0.875, 0.41}, {0.85, 0.44}, {0.88, 0.47}, {0.865, 0.385}};
+            for (int i = 0; i < 5; ++i) Fly(s, Kind::Bird, homeward[i][0], homeward[i][1], 0.7, i % 3, i % 2);
             // Four wagons close together, where every board of the stage
             // hides them whole: a wagon cut by a frame reads as broken.
             for (int i = 0; i < 4; ++i) Put(s, Kind::Wagon, 0.4 + i * 0.1525, 0.12 + i * 0.03, 1.0, i, true);
@@ -1133,25 +1144,27 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Flowers, 0.18, 1.0, 0.55, 3);
             // High over the boards: lower, its wings poked out from under a
             // frame's top corner.
-            Flock(s, 0.45, 0.12, 5, 0.9, 0, 71);
+            Flock(s, 0.45, 0.3, 5, 0.9, 0, 71);
             break;
         }
         case 8: {  // Frostmarch: snow, pines and a bridge over a frozen river
             s.sky = Sky::Winter;
             s.terrain = Terrain::Snow;
             s.weather = Weather::Snow;
-            s.sunX = 0.3, s.sunY = 0.2;
+            s.sunX = 0.192, s.sunY = 0.2;
             s.clouds = 8;
-            for (int i = 0; i < 10; ++i) Put(s, Kind::TreePine, 0.03 + i * 0.1, 0.03 + (i % 3) * 0.03, 1.0, 1);
-            // Right of the score plank's ropes, not cut by them.
-            Put(s, Kind::Cottage, 0.2625, 0.15, 1.0, 1);
-            Put(s, Kind::Bridge, 0.48, 0.34, 1.0, 1);
+            const double firs[10] = {0.03, 0.018, 0.345, 0.342, 0.43, 0.502, 0.722, 0.73, 0.83, 0.888};
+            for (int i = 0; i < 10; ++i) Put(s, Kind::TreePine, firs[i], 0.03 + (i % 3) * 0.03, 1.0, 1);
+            // Behind the board, whole: right of the score plank's ropes the
+            // frame of the narrower boards cut it.
+            Put(s, Kind::Cottage, 0.365, 0.15, 1.0, 1);
+            Put(s, Kind::Bridge, 0.492, 0.34, 1.0, 1);
             Put(s, Kind::Villager, 0.5, 0.28, 0.9, 3);
             Put(s, Kind::TreePine, 0.8, 0.4, 1.2, 1);
             Put(s, Kind::Deer, 0.7, 0.45, 1.0);
-            Put(s, Kind::TreePine, 0.06, 0.6, 1.3, 1);
+            Put(s, Kind::TreePine, -0.028, 0.6, 1.3, 1);
             Put(s, Kind::Fox, 0.135, 0.36, 1.0);
-            Put(s, Kind::TreePine, 0.94, 0.85, 1.4, 1);
+            Put(s, Kind::TreePine, 1.09, 0.85, 1.4, 1);
             Put(s, Kind::Rock, 0.6, 0.752, 1.0, 7);
             break;
         }
@@ -1162,10 +1175,10 @@ SceneDesc SlideScene(int n) {
             s.sunY = -1;
             s.clouds = 9;
             Put(s, Kind::Tower, 0.78, 0.02, 0.9, 1);
-            Put(s, Kind::TreeDead, 0.6, 0.12, 1.0, 2);
+            Put(s, Kind::TreeDead, 0.588, 0.12, 1.0, 2);
             Put(s, Kind::Rock, 0.15, 0.3, 1.2, 8);
             Put(s, Kind::Golem, 0.505, 0.01, 0.8, 4);
-            Put(s, Kind::TreeDead, 0.05, 0.55, 1.4, 3);
+            Put(s, Kind::TreeDead, -0.058, 0.55, 1.4, 3);
             Put(s, Kind::Rock, 0.485, 0.585, 1.3, 9);
             Put(s, Kind::RuneStone, 0.73, 0.435, 1.1, 12);
             Put(s, Kind::Keeper, 0.48, 0.31, 1.0, 1);
@@ -1176,16 +1189,17 @@ SceneDesc SlideScene(int n) {
             s.terrain = Terrain::Flooded;
             s.weather = Weather::Bubbles;
             s.horizon = 0.62;
-            for (int i = 0; i < 6; ++i) Put(s, Kind::Bookshelf, 0.08 + i * 0.17, 0.02, 1.1, i);
-            Put(s, Kind::Arch, 0.25, 0.2, 1.2, 0);
-            Put(s, Kind::Arch, 0.75, 0.22, 1.2, 1);
-            Put(s, Kind::Bookshelf, 0.04, 0.55, 1.0, 7);
-            Put(s, Kind::Bookshelf, 0.96, 0.6, 1.0, 8);
+            const double shelves[6] = {0.0, 0.35, 0.42, 0.5, 0.76, 0.878};
+            for (int i = 0; i < 6; ++i) Put(s, Kind::Bookshelf, shelves[i], 0.02, 1.1, i);
+            Put(s, Kind::Arch, 0.408, 0.2, 1.2, 0);
+            Put(s, Kind::Arch, 0.768, 0.22, 1.2, 1);
+            Put(s, Kind::Bookshelf, -0.038, 0.55, 1.0, 7);
+            Put(s, Kind::Bookshelf, 1.062, 0.6, 1.0, 8);
             // The gem lies where every board hides it whole, the open book
             // on the floor below the panels: further down and right both
             // showed cut by the boards' bottom rims.
             Put(s, Kind::RuneGem, 0.5, 0.5, 1.0, 5);
-            Put(s, Kind::Ruin, 0.4, 0.85, 0.7, 6);
+            Put(s, Kind::Ruin, 0.495, 0.5, 0.7, 6);
             Put(s, Kind::Book, 0.16, 0.97, 0.6, 3);
             // The books float where every board either hides them whole or
             // leaves them clear of its frame: beside the panels, in the top
@@ -1214,11 +1228,11 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Keeper, 0.45, 0.167, 1.0, 0);
             Put(s, Kind::Apprentice, 0.5, 0.22, 1.0, 1, true);
             Put(s, Kind::Rock, 0.095, 0.768, 0.92, 11);
-            Put(s, Kind::TreePine, 0.05, 0.8, 1.4, 0);
+            Put(s, Kind::TreePine, -0.042, 0.8, 1.4, 0);
             Put(s, Kind::RuneStone, 0.20375, 0.845, 1.0, 7);
             // The flower bed grows in the corner below the clock, clear of the frames.
             Put(s, Kind::Flowers, 0.18, 1.0, 0.55, 3);
-            Put(s, Kind::TreePine, 0.22, 0.3, 1.0, 0);
+            Put(s, Kind::TreePine, 0.338, 0.3, 1.0, 0);
             Put(s, Kind::Lantern, 0.45, 0.6, 1.0);
             Put(s, Kind::Rock, 0.78, 0.617, 1.3, 12);
             // The gem lies where every board hides it whole: nearer, it
@@ -1237,12 +1251,12 @@ SceneDesc SlideScene(int n) {
             const double stones[6][3] = {{0.065, 0.18, 1.2}, {0.16, 0.27, 1.2}, {0.2289, 0.55, 0.9},
                                          {0.74, 0.15, 1.2},  {0.83, 0.24, 1.2}, {0.885, 0.21, 1.2}};
             for (const auto& st : stones) Put(s, Kind::RuneStone, st[0], st[1], st[2], 0);
-            Put(s, Kind::TreeDead, 0.1, 0.5, 1.2, 5);
+            Put(s, Kind::TreeDead, -0.018, 0.5, 1.2, 5);
             Put(s, Kind::Rock, 0.35, 0.364, 1.2, 13);
             Put(s, Kind::Apprentice, 0.485, 0.27, 1.0, 1);
             Put(s, Kind::Keeper, 0.535, 0.36, 1.0, 1, true);
             Put(s, Kind::Rock, 0.705, 0.493, 1.3, 14);
-            Flock(s, 0.2, 0.2, 4, 0.8, 0, 121);
+            Flock(s, 0.415, 0.3, 4, 0.8, 0, 121);
             break;
         }
         case 13: {  // Quiet Crown: a silent castle of stone, runes turned to stone around it
@@ -1256,7 +1270,7 @@ SceneDesc SlideScene(int n) {
             // are not bare sky.
             Fly(s, Kind::Bird, 0.08, 0.42, 0.8, 0, false);
             Fly(s, Kind::Bird, 0.092, 0.46, 0.7, 1, true);
-            Put(s, Kind::Tower, 0.93, 0.0, 0.7, 1);
+            Put(s, Kind::Tower, 0.897, 0.0, 0.7, 1);
             Put(s, Kind::Castle, 0.5, 0.06, 1.3, 1);
             Flock(s, 0.1, 0.15, 4, 0.8, 0, 133);
             Flock(s, 0.85, 0.35, 4, 0.8, 0, 132);
@@ -1279,7 +1293,7 @@ SceneDesc SlideScene(int n) {
             s.sunX = 0.58, s.sunY = 0.1;
             s.clouds = 11;
             Put(s, Kind::Castle, 0.5, 0.02, 1.0, 0);
-            Put(s, Kind::TreeRound, 0.15, 0.05, 1.0, 1);
+            Put(s, Kind::TreeRound, 0.221, 0.05, 1.0, 1);
             Put(s, Kind::TreeRound, 0.85, 0.06, 1.0, 2);
             // Behind the board, whole: in the strip right of the score
             // plank's ropes the frame cut it down the middle.
@@ -1308,14 +1322,14 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Flowers, 0.6, 0.85, 1.0, 1);
             Put(s, Kind::Lantern, 0.4, 0.85, 1.0);
             Flock(s, 0.5, 0.12, 6, 0.9, 3, 141);
-            Flock(s, 0.92, 0.08, 4, 0.8, 3, 143);
-            Flock(s, 0.74, 0.05, 4, 0.7, 3, 144);
+            Flock(s, 0.945, 0.08, 4, 0.8, 3, 143);
+            Flock(s, 0.74, 0.065, 4, 0.7, 3, 144);
             break;
         }
         case 15: {  // Endless: a calm night garden of runes
             s.sky = Sky::Night;
             s.terrain = Terrain::Garden;
-            s.sunX = 0.8, s.sunY = 0.18;
+            s.sunX = 0.8, s.sunY = 0.215;
             s.clouds = 4;
             s.clouds = 7;
             // A few bushes of the hedge along the back, left of every board
@@ -1326,8 +1340,8 @@ SceneDesc SlideScene(int n) {
                 Put(s, Kind::Bush, x, 0.0, 1.4, static_cast<int>(x * 40));
                 s.elements.back().y -= 0.03;
             }
-            Put(s, Kind::TreeRound, 0.1, 0.12, 1.0, 3);
-            Put(s, Kind::TreeRound, 0.9, 0.12, 1.0, 4);
+            Put(s, Kind::TreeRound, 0.022, 0.12, 1.0, 3);
+            Put(s, Kind::TreeRound, 0.877, 0.12, 1.0, 4);
             // No glowing rune or lantern stands in the lower left, where the
             // score plank (x 31..171 from y 352) hangs, nor where any endless
             // board's frame could leave it half showing: the strip right of
@@ -1346,7 +1360,7 @@ SceneDesc SlideScene(int n) {
         default: {  // Time attack: an hourglass tower at sunrise
             s.sky = Sky::Dawn;
             s.terrain = Terrain::Mountains;
-            s.sunX = 0.3, s.sunY = 0.36;
+            s.sunX = 0.408, s.sunY = 0.36;
             s.horizon = 0.6;
             s.clouds = 13;
             Flock(s, 0.55, 0.35, 5, 0.8, 0, 162);
@@ -1355,7 +1369,7 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::HourglassTower, 0.21875, 0.0, 0.67);
             s.elements.back().y = 0.585;
             Put(s, Kind::TreePine, 0.5, 0.1, 1.0);
-            Put(s, Kind::TreePine, 0.85, 0.12, 1.0);
+            Put(s, Kind::TreePine, 0.833, 0.12, 1.0);
             // The boulder rests where every timed board hides it whole: on
             // the left it peeked out under the score plank.
             Put(s, Kind::Rock, 0.56, 0.42, 1.2, 16);
@@ -1546,11 +1560,20 @@ void ListRuns(std::FILE* out, const std::string& picture, long index, const char
     std::fprintf(out, "\n");
 }
 
+// Each thing, then the sky's sun or moon (index -1) when it shows one.
 void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
     for (size_t i = 0; i < s.elements.size(); ++i) {
         Canvas c(800, 600);
         scene::PaintElement(c, s, s.elements[i]);
         ListRuns(out, picture, static_cast<long>(i), scene::KindName(s.elements[i].kind), c);
+    }
+    scene::Disc disc;
+    if (scene::SunDisc(s, 800, 600, disc)) {
+        Canvas c(800, 600);
+        cairo_arc(c.cr, disc.x, disc.y, disc.r, 0, 2 * M_PI);
+        cairo_set_source_rgb(c.cr, 1, 1, 1);
+        cairo_fill(c.cr);
+        ListRuns(out, picture, -1, disc.moon ? "Moon" : "Sun", c);
     }
 }
 }  // namespace
@@ -1560,20 +1583,10 @@ void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
 // is at least half covered, which leaves out soft shadows and glows. Line:
 // picture, index in the scene, kind, then the covered runs of each row as
 // "y,x0,x1[,x0,x1...]" (x1 past the run), rows apart by ';'. The stage
-// pictures, then the title's things and its moon's disc (index -1).
+// pictures, then the title's things; the sky's disc of each last.
 void ListStageFigures(std::FILE* out) {
     for (int n = 1; n <= 16; ++n) ListScene(out, "gfx/slides/slide-" + Two(n) + ".jpg", SlideScene(n));
-    const SceneDesc title = BackdropScene(0);
-    const std::string titlePicture = "gfx/title/velmora-title.jpg";
-    ListScene(out, titlePicture, title);
-    scene::Disc moon;
-    if (scene::SunDisc(title, 800, 600, moon)) {
-        Canvas c(800, 600);
-        cairo_arc(c.cr, moon.x, moon.y, moon.r, 0, 2 * M_PI);
-        cairo_set_source_rgb(c.cr, 1, 1, 1);
-        cairo_fill(c.cr);
-        ListRuns(out, titlePicture, -1, "Moon", c);
-    }
+    ListScene(out, "gfx/title/velmora-title.jpg", BackdropScene(0));
 }
 
 QAB_RECIPES(All);

@@ -218,7 +218,8 @@ double RidgeY(double x, double W, double base, double amp, double period, uint32
 
 bool SunDisc(const SceneDesc& s, double w, double h, Disc& out) {
     if (s.sunY < 0 || s.sky == Sky::Deep || s.sky == Sky::Storm) return false;
-    out = {w * s.sunX, h * s.sunY, (LightOf(s.sky).moon ? 34 : 30) * w / 800.0};
+    const bool moon = LightOf(s.sky).moon;
+    out = {w * s.sunX, h * s.sunY, (moon ? 34 : 30) * w / 800.0, moon};
     return true;
 }
 

@@ -128,6 +128,7 @@ void PaintWeather(Canvas& c, const SceneDesc& s);
 // false when the sky shows none.
 struct Disc {
     double x = 0, y = 0, r = 0;
+    bool moon = false;  // a night sky's moon, not the sun
 };
 bool SunDisc(const SceneDesc& s, double w, double h, Disc& out);
 
