@@ -779,6 +779,70 @@ TEST_F(ArtLayout, TallyEmblemLeavesTheCaptionsClear) {
     }
 }
 
+// The endless and time-attack tallies letter "New best result!" across the
+// shut doors' foot, on bare planks: no iron band of either door, nor a rivet
+// riding on one, runs through or between its letters. A band is a row of the
+// doors as drawn that is iron grey (little colour, unlike the brown wood and
+// the gold trim) over most of the caption's width; its rivets stand on it,
+// so the rows within kRivet of a band's edge count too.
+TEST_F(ArtLayout, NewBestCaptionLiesOnBarePlanksOfTheShutDoors) {
+    constexpr int kRivet = 5;
+    level = std::make_shared<TLevelManager>();
+    level->loadSfx();
+    ASSERT_TRUE(level->newBestImage);
+    level->summaryStage = 8;
+    level->doorsOffset = 400.0f;
+    level->panelSlide = 155.0f;
+    level->panelAlpha = 1.0f;
+    level->newBestTimer = 0;
+    points->pointsActual = 9000;
+    pt::ClearDrawCalls();
+    level->summaryDisplayET(100, 20, 5000);
+    Rect caption{};
+    ASSERT_TRUE(DrawnRect(level->newBestImage, caption)) << "a better score than the best shows the caption";
+    const plat::PixmapPtr letters = Pixels("gfx/fonts/newhiscore.png");
+    ASSERT_TRUE(letters);
+    const Box ink = InkBox(letters, 96);
+    ASSERT_FALSE(ink.Empty());
+    const int x0 = static_cast<int>(caption.x0) + ink.x0, x1 = static_cast<int>(caption.x0) + ink.x1;
+    const int y0 = static_cast<int>(caption.y0) + ink.y0, y1 = static_cast<int>(caption.y0) + ink.y1;
+
+    // The shut doors as the tally draws them: opaque pieces side by side.
+    std::vector<uint32_t> screen(800 * 600, 0);
+    int pieces = 0;
+    for (const pt::DrawCall& c : pt::DrawCalls()) {
+        if (c.kind != pt::DrawCall::IMAGE || !c.image) continue;
+        bool door = false;
+        for (const auto& side : level->doorImages)
+            for (const plat::ImagePtr& piece : side) door = door || piece.get() == c.image;
+        if (!door) continue;
+        ++pieces;
+        const plat::PixmapPtr& p = c.image->frames.at(0);
+        const quill_test::layout::Rect on = quill_test::layout::Covered(c);
+        for (int y = 0; y < p->height; ++y)
+            for (int x = 0; x < p->width; ++x) {
+                const int sx = static_cast<int>(on.x0) + x, sy = static_cast<int>(on.y0) + y;
+                if (sx >= 0 && sy >= 0 && sx < 800 && sy < 600) screen[static_cast<size_t>(sy * 800 + sx)] = plat::ReadPixel(p, x, y);
+            }
+    }
+    EXPECT_EQ(pieces, 12) << "both doors, each of six pieces";
+    auto iron = [](uint32_t c) {
+        const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+        return std::max({r, g, b}) - std::min({r, g, b}) < 24;
+    };
+    int bandRows = 0, firstRow = -1;
+    for (int y = std::max(0, y0 - kRivet); y <= std::min(599, y1 + kRivet); ++y) {
+        int grey = 0;
+        for (int x = x0; x <= x1; ++x) grey += iron(screen[static_cast<size_t>(y * 800 + x)]);
+        if (grey * 2 > x1 - x0 + 1) {
+            if (firstRow < 0) firstRow = y;
+            ++bandRows;
+        }
+    }
+    EXPECT_EQ(bandRows, 0) << "the caption's ink (x " << x0 << ".." << x1 << ", y " << y0 << ".." << y1
+                           << ") lies over " << bandRows << " rows of an iron band, from y " << firstRow;
+}
+
 // ---- greeting and menu panel -------------------------------------------------------------------
 // The greeting's second line, the player's name, ends above the menu panel
 // hung under it: the lowest ink of the small alphabet (tails included)

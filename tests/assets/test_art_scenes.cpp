@@ -2,10 +2,12 @@
 // picture must carry something to recognise, no two full-screen scenes may
 // be near-copies of each other, no figure of a scene stands cut by a
 // board's frame or behind a panel of the play screen, and the title's moon
-// and rune stones show whole round the menu.
+// and rune stones show whole round the menu; the boss help page's moon and
+// rune stones stand clear of its words and its demonstration.
 //
 // Index: measuring · detail in every puzzle tile · distinct scenes ·
-//        figures clear of the boards and panels · the title round the menu
+//        figures clear of the boards and panels · the title round the menu ·
+//        the boss help page
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include "puzzle/puzzle_grid.h"
 #include "puzzle/puzzle_manager.h"
 #include "screens/options_window.h"
+#include "story/tutorial.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/play_world.h"
 #include "ui/font.h"
@@ -718,6 +721,86 @@ TEST_F(TitleRoundTheMenu, RuneStonesShowSolidAndSharp) {
         EXPECT_GE(shading, kShading) << "stone " << f.index << ": its shading spans " << shading << " levels";
     }
     EXPECT_EQ(stones, 2) << "the title's two rune stones";
+}
+
+// ---- the boss help page -------------------------------------------------------------------------------
+// The boss help page is one picture with the demonstration laid over it:
+// the boss and its sixteen runes, drawn by the game at their fixed places.
+// The picture's moon and rune stones keep kHelpClearance px off each block
+// of its words (the block's whole box, its lines and the gaps between them,
+// so no pale line runs over the pale moon), off the well the demonstration
+// plays in (its frame's box: a stone there shows half through the empty
+// cells), off every cell, the boss and the lit Play plaque the game draws,
+// and stand wholly on the picture.
+constexpr int kHelpClearance = 6;
+
+TEST_F(FiguresOnThePlayScreen, BossHelpMoonAndRuneStonesStandClearOfItsWordsAndDemonstration) {
+    namespace pt = plat::testing;
+    using quill_test::layout::Rect;
+    const auto scenes = StageFigures();
+    const auto it = scenes.find("gfx/gui/tutorial2boss.jpg");
+    ASSERT_NE(it, scenes.end()) << "the boss help page's things are listed";
+    const auto boxOf = [](const Figure& f) {
+        Rect r{Mask::W, Mask::H, -1, -1};
+        for (int i : f.pixels) {
+            const float x = static_cast<float>(i % Mask::W), y = static_cast<float>(i / Mask::W);
+            r = {std::min(r.x0, x), std::min(r.y0, y), std::max(r.x1, x + 1), std::max(r.y1, y + 1)};
+        }
+        return r;
+    };
+    std::vector<std::pair<std::string, Rect>> keepOff;
+    std::vector<const Figure*> shown;
+    int moons = 0, stones = 0;
+    for (const Figure& f : it->second) {
+        if (f.kind == "Caption") keepOff.push_back({"words block " + std::to_string(f.index), boxOf(f)});
+        if (f.kind == "Well") keepOff.push_back({"the demonstration's well", boxOf(f)});
+        if (f.kind != "Moon" && f.kind != "RuneStone") continue;
+        shown.push_back(&f);
+        (f.kind == "Moon" ? moons : stones) += 1;
+    }
+    ASSERT_EQ(keepOff.size(), 5u) << "the heading, three paragraphs and the well";
+    ASSERT_EQ(moons, 1) << "the page's dusk has its moon";
+    ASSERT_GE(stones, 1) << "the page's rune stones";
+
+    // The demonstration as the game draws it, every rune shown and the Play
+    // plaque lit.
+    board->cellSize = 40;
+    tutorial = std::make_shared<TTutorial>();
+    tutorial->loadGfx2();
+    ASSERT_TRUE(tutorial->pageImage && tutorial->sampleImage);
+    tutorial->cellFade.fill(1.0f);
+    tutorial->overPlay = 1;
+    pt::ClearDrawCalls();
+    tutorial->draw2();
+    int drawn = 0;
+    for (const auto& c : pt::DrawCalls()) {
+        if (c.kind != pt::DrawCall::IMAGE || !c.image || c.image == tutorial->pageImage.get()) continue;
+        const char* what = c.image == tutorial->sampleImage.get() ? "the boss"
+                           : c.image == tutorial->playImage.get() ? "the lit Play plaque"
+                                                                   : "a rune cell";
+        keepOff.push_back({std::string(what) + " drawn at (" + std::to_string(static_cast<int>(c.x)) + ", " +
+                               std::to_string(static_cast<int>(c.y)) + ")",
+                           quill_test::layout::Covered(c)});
+        ++drawn;
+    }
+    tutorial.reset();
+    EXPECT_EQ(drawn, 18) << "the boss, sixteen runes and the lit plaque";
+
+    for (const Figure* f : shown) {
+        int edge = 0;
+        std::map<std::string, int> near;
+        for (int i : f->pixels) {
+            const int x = i % Mask::W, y = i / Mask::W;
+            edge += x == 0 || y == 0 || x == Mask::W - 1 || y == Mask::H - 1;
+            for (const auto& [what, r] : keepOff)
+                near[what] += x + 1 + kHelpClearance > r.x0 && x - kHelpClearance < r.x1 &&
+                              y + 1 + kHelpClearance > r.y0 && y - kHelpClearance < r.y1;
+        }
+        EXPECT_EQ(edge, 0) << f->kind << " " << f->index << " runs off the page";
+        for (const auto& [what, n] : near)
+            EXPECT_EQ(n, 0) << n << " of " << f->pixels.size() << " px of the " << f->kind << " (thing " << f->index
+                            << ") lie within " << kHelpClearance << " px of " << what;
+    }
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ TEST_F(ProfilesDisplay, TheListPageWithTheSecondPlayerChosen) {
         return n;
     };
     int lineY = 0;
-    for (int y = 515; y < 541; ++y)
+    for (int y = 515; y < 544; ++y)
         if (warmRow(y) > (lineY ? warmRow(lineY) : 0)) lineY = y;
     ASSERT_GT(warmRow(lineY), 150) << "the border line across the panel";
     int inkBottom = 0;

@@ -1,5 +1,5 @@
-// Help pages (the new quest's and the first boss's) and the popups' panels
-// and icons.
+// The new quest's help page and the popups' panels and icons (the first
+// boss's help page is a painted scene, made with the other scenes).
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -108,29 +108,6 @@ void TutorialPages(std::vector<Recipe>& out) {
         Plaque(c, 369, 570, 64, 24, "Play", F_UNCIAL, 18, false, 3);
         c.Opaque({0, 0, 0});
         ctx.Jpeg(c, "gfx/gui/tutorial.jpg", 90);
-    }));
-    out.push_back(Picture("gfx/gui/tutorial2boss.jpg", [](Context& ctx) {
-        Canvas c(800, 600);
-        PaintLandscape(c, SceneVariant(1), ctx.seed);
-        Darken(c, 0.6);
-        cairo_t* cr = c.cr;
-        // The plus-shaped cross of 16 cells (x 280..520, y 135..375).
-        cairo_rectangle(cr, 280, 215, 240, 80);
-        cairo_rectangle(cr, 360, 135, 80, 240);
-        SetColor(cr, Hex(0x100c20), 0.85);
-        cairo_fill(cr);
-        GoldFrame(c, 276, 131, 248, 248, 3, 8);
-        RGB text = Hex(0xf4ead0);
-        FitCaption(c, F_BLACKLETTER, 40, 400, 60, 400, "Boss levels", CS_GOLD);
-        Paragraph(c, F_SERIF, 17, 40, 170, 220,
-                  "A boss guards this level. It fills four cells and only runes of its own colour, marked with its rune, can hurt it.",
-                  text, true);
-        Paragraph(c, F_SERIF, 17, 545, 170, 220,
-                  "Fill all four arms of the cross around it with runes of its colour and it falls. Soot marks show the arms.", text, true);
-        Paragraph(c, F_SERIF, 17, 200, 420, 400, "Beat every boss to win the level.", text, true);
-        Plaque(c, 371, 571, 64, 24, "Play", F_UNCIAL, 18, false, 4);
-        c.Opaque({0, 0, 0});
-        ctx.Jpeg(c, "gfx/gui/tutorial2boss.jpg", 90);
     }));
 }
 

@@ -888,7 +888,7 @@ public:
         Road(c);
         Bridges(c);
         Finish(c);
-        Compass(c, kCompassX, kCompassY, kCompassR);
+        Compass(c, compassX_, kCompassY, kCompassR);
         Border(c);
         BottomStrip(c);
     }
@@ -1054,7 +1054,7 @@ private:
                     return false;
             // Keep clear of a compass rose in the south-west corner, and of
             // the finish round the road's last marker.
-            if (std::hypot(px - kCompassX, py - kCompassY) < kCompassR + 6) return false;
+            if (std::hypot(px - compassX_, py - kCompassY) < kCompassR + 6) return false;
             if (std::hypot(px - finish_.x, py - finish_.y) < kFinishClear) return false;
         }
         return true;
@@ -1300,9 +1300,9 @@ public:
     // The round place at the road's end, and what landmarks keep off: it,
     // its laurel and its pennant.
     static constexpr double kFinishR = 23, kFinishClear = 54;
-    // The compass rose tucked into the south-west corner, inside the inner
-    // rule and clear of the laurel round the road's end.
-    static constexpr double kCompassX = 26, kCompassY = 532, kCompassR = 16;
+    // The compass rose in the north-west corner, under the inner rule and
+    // above the road's first bend; the south-west corner is the laurel's.
+    static constexpr double kCompassY = 34, kCompassR = 16;
 
 private:
     const Layout& l_;
@@ -1312,6 +1312,13 @@ private:
     std::vector<Crossing> crossings_;
     Field roadField_, riverField_;
     Pt finish_;
+    // The rose stands on land: its west arm's tip a few pixels east of the
+    // coast wherever the arm's height runs, not across the sea's edge.
+    double compassX_ = [this] {
+        double coast = 0;
+        for (double y = kCompassY - kCompassR; y <= kCompassY + kCompassR; y += 1) coast = std::max(coast, WestCoast(y, seed_));
+        return coast + 5 + kCompassR;
+    }();
     std::vector<int> owner_, second_;
     std::vector<float> blend_;
 };

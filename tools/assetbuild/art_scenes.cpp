@@ -20,6 +20,7 @@ namespace {
 
 scene::SceneDesc SlideScene(int n);
 scene::SceneDesc BackdropScene(int n);
+scene::SceneDesc BossHelpScene();
 
 // A colour ramp from (x0, y0) to (x1, y1) over the current path, which is
 // used up unless kept for a stroke after it.
@@ -499,8 +500,11 @@ void DoorHalf(Canvas& c, bool left, uint32_t seed) {
         SetColor(cr, Hex(0x1a0c04), 0.6);
         cairo_fill(cr);
     }
-    // Iron bands with rivets.
-    for (double y : {70.0, 300.0, 530.0}) {
+    // Iron bands with rivets, evenly spaced. The endless and time-attack
+    // tallies letter "New best result!" across the shut doors' foot (ink
+    // about y 515..560): the lowest band rides above it, the foot below it
+    // is bare planks.
+    for (double y : {70.0, 270.0, 470.0}) {
         cairo_rectangle(cr, 0, y - 14, 400, 28);
         cairo_pattern_t* g = cairo_pattern_create_linear(0, y - 14, 0, y + 14);
         AddStop(g, 0, Hex(0x6a6a78));
@@ -521,13 +525,13 @@ void DoorHalf(Canvas& c, bool left, uint32_t seed) {
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    // A ring handle near the meeting edge.
+    // A ring handle near the meeting edge, halfway between two bands.
     double hx = left ? 360 : 40;
-    cairo_arc(cr, hx, 420, 18, 0, 2 * M_PI);
+    cairo_arc(cr, hx, 380, 18, 0, 2 * M_PI);
     cairo_set_line_width(cr, 6);
     SetColor(cr, pal::gold);
     cairo_stroke(cr);
-    Stud(cr, hx, 400, 8);
+    Stud(cr, hx, 360, 8);
     // Shading towards the outer edge.
     g = cairo_pattern_create_linear(0, 0, 400, 0);
     AddStop(g, 0, {0, 0, 0}, left ? 0.45 : 0.0);
@@ -1386,6 +1390,24 @@ SceneDesc SlideScene(int n) {
     return s;
 }
 
+// The boss help page's violet dusk: open hills, pines at both edges, the
+// moon in the upper right corner and two rune stones in the lower corners,
+// where the page's words and the demonstration's well leave room.
+SceneDesc BossHelpScene() {
+    SceneDesc s;
+    s.seed = 6211;
+    s.sky = Sky::Violet;
+    s.terrain = Terrain::Hills;
+    s.sunX = 0.88, s.sunY = 0.11;
+    s.horizon = 0.62;
+    s.clouds = 4;
+    Put(s, Kind::TreePine, 0.02, 0.5, 1.3);
+    Put(s, Kind::TreePine, 0.985, 0.55, 1.3, 0, true);
+    Put(s, Kind::RuneStone, 0.11, 0.72, 1.1, 5);
+    Put(s, Kind::RuneStone, 0.89, 0.76, 1.1, 11);
+    return s;
+}
+
 // The screens' own backdrops, each a scene no stage uses.
 SceneDesc BackdropScene(int n) {
     SceneDesc s;
@@ -1524,8 +1546,78 @@ void Slides(std::vector<Recipe>& out) {
     }
 }
 
+
+// ---- the boss help page -------------------------------------------------------------------
+// The game lays the boss at (360, 215) and its sixteen runes in the cross of
+// 40-px cells round it (x 280..520, y 135..375) over this picture, and lights
+// the Play plaque at (371, 571). Round the cross's sunken well the picture
+// holds the heading, a paragraph either side, a line under it, and the
+// dusk they stand in: the moon high in the upper right corner above the
+// right paragraph, and a rune stone in each lower corner under the
+// paragraphs, so no word runs over the pale moon and no stone shows half
+// through the well's empty cells.
+constexpr double kBossWellX = 276, kBossWellY = 131, kBossWellSide = 248;
+
+// The page's words, one block each: the heading, then the paragraphs.
+constexpr int kBossCaptions = 4;
+void BossCaption(Canvas& c, int i) {
+    const RGB text = Hex(0xf4ead0);
+    switch (i) {
+        case 0: FitCaption(c, F_BLACKLETTER, 40, 400, 60, 400, "Boss levels", CS_GOLD); break;
+        case 1:
+            Paragraph(c, F_SERIF, 17, 40, 170, 220,
+                      "A boss guards this level. It fills four cells and only runes of its own colour, marked with "
+                      "its rune, can hurt it.",
+                      text, true);
+            break;
+        case 2:
+            Paragraph(c, F_SERIF, 17, 545, 170, 220,
+                      "Fill all four arms of the cross around it with runes of its colour and it falls. Soot marks "
+                      "show the arms.",
+                      text, true);
+            break;
+        default: Paragraph(c, F_SERIF, 17, 200, 420, 400, "Beat every boss to win the level.", text, true); break;
+    }
+}
+
+// The sunken well under the cross, its cells a shade darker than the page.
+void BossWell(Canvas& c) {
+    cairo_t* cr = c.cr;
+    cairo_rectangle(cr, 280, 215, 240, 80);
+    cairo_rectangle(cr, 360, 135, 80, 240);
+    SetColor(cr, Hex(0x100c20), 0.85);
+    cairo_fill(cr);
+    GoldFrame(c, kBossWellX, kBossWellY, kBossWellSide, kBossWellSide, 3, 8);
+}
+
+void BossHelpPage(std::vector<Recipe>& out) {
+    out.push_back(Picture("gfx/gui/tutorial2boss.jpg", [](Context& ctx) {
+        Canvas c(800, 600);
+        const SceneDesc s = BossHelpScene();
+        scene::PaintScene(c, s);
+        // A veil over the land, lightest round the moon, so the cream words
+        // read on it and the moon still glows.
+        Finish veil;
+        veil.lightX = 704, veil.lightY = 66, veil.lightR = 260;
+        veil.light = Hex(0xffc8e0);
+        veil.lightAlpha = 0.12;
+        veil.ground = 0.3;
+        veil.vignette = 0.5;
+        ApplyFinish(c, veil, ctx.seed);
+        Darken(c, 0.35);
+        for (const Element& e : s.elements)
+            if (e.kind == Kind::RuneStone) CrispStone(c, s, e);
+        BossWell(c);
+        for (int i = 0; i < kBossCaptions; ++i) BossCaption(c, i);
+        Plaque(c, 371, 571, 64, 24, "Play", F_UNCIAL, 18, false, 4);
+        c.Opaque({0, 0, 0});
+        ctx.Jpeg(c, "gfx/gui/tutorial2boss.jpg", 90);
+    }));
+}
+
 void All(std::vector<Recipe>& out) {
     TitleAndLoading(out);
+    BossHelpPage(out);
     Tally(out);
     Puzzle(out);
     Gallery(out);
@@ -1576,6 +1668,7 @@ void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
         ListRuns(out, picture, -1, disc.moon ? "Moon" : "Sun", c);
     }
 }
+
 }  // namespace
 
 // Each thing is painted alone on a clear canvas of the picture's size, so
@@ -1583,10 +1676,22 @@ void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
 // is at least half covered, which leaves out soft shadows and glows. Line:
 // picture, index in the scene, kind, then the covered runs of each row as
 // "y,x0,x1[,x0,x1...]" (x1 past the run), rows apart by ';'. The stage
-// pictures, then the title's things; the sky's disc of each last.
+// pictures, then the title's things, then the boss help page's things, each
+// with the sky's disc last (index -1), then each block of the boss help's
+// words ("Caption") and the demonstration's well in its frame ("Well").
 void ListStageFigures(std::FILE* out) {
     for (int n = 1; n <= 16; ++n) ListScene(out, "gfx/slides/slide-" + Two(n) + ".jpg", SlideScene(n));
     ListScene(out, "gfx/title/velmora-title.jpg", BackdropScene(0));
+    const std::string boss = "gfx/gui/tutorial2boss.jpg";
+    ListScene(out, boss, BossHelpScene());
+    for (int i = 0; i < kBossCaptions; ++i) {
+        Canvas c(800, 600);
+        BossCaption(c, i);
+        ListRuns(out, boss, i, "Caption", c);
+    }
+    Canvas well(800, 600);
+    BossWell(well);
+    ListRuns(out, boss, 0, "Well", well);
 }
 
 QAB_RECIPES(All);

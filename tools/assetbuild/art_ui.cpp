@@ -529,8 +529,12 @@ void Buttons(std::vector<Recipe>& out) {
     PlaqueButton(out, "gfx/gui/profile-change.png", 150, 30, "Change profile", F_UNCIAL, 17, false);
     // Profile screen words, darkened on hover by the game. The list puts
     // them in two rows from (339, 485) and (291, 513), the lower one just
-    // above the menu panel's inner rule (y 535): each word's ink keeps to
-    // the top of its box, which reaches below it only to take clicks.
+    // above the menu panel's inner rule, the boxes two to four pixels apart:
+    // bare, the words ran together ("Ok Cancel"). Each word sits on a small
+    // velvet plate of its own, a shade darker than the panel, rimmed in
+    // gold and inset from its box's sides, so a gap of the panel shows
+    // between two plates. The plate keeps to the top of the box, which
+    // reaches below it only to take clicks.
     struct ProfileWord {
         const char* path;
         int w;
@@ -544,7 +548,19 @@ void Buttons(std::vector<Recipe>& out) {
     for (const ProfileWord& word : kProfileWords) {
         out.push_back(Picture(word.path, [word](Context& ctx) {
             Canvas c(word.w, 26);
-            FitCaption(c, F_UNCIAL, 19, word.w / 2.0, 7, word.w - 6, word.text, CS_GOLD);
+            cairo_t* cr = c.cr;
+            const double inset = 2.5, top = 0.5, h = 19;
+            RoundRect(cr, inset, top, word.w - 2 * inset, h, 6);
+            cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, top + h);
+            AddStop(g, 0, Hex(0x1c1848), 0.92);
+            AddStop(g, 1, Hex(0x0a0822), 0.92);
+            cairo_set_source(cr, g);
+            cairo_fill_preserve(cr);
+            cairo_pattern_destroy(g);
+            cairo_set_line_width(cr, 1);
+            SetColor(cr, pal::goldDeep, 0.9);
+            cairo_stroke(cr);
+            FitCaption(c, F_UNCIAL, 17, word.w / 2.0, top + h / 2, word.w - 2 * inset - 10, word.text, CS_GOLD);
             ctx.Png(c, word.path);
         }));
     }
@@ -579,7 +595,7 @@ constexpr double kMenuPanelTop = 20;
 // shade darker. Every mark is a cool tint a few steps off the velvet, so the
 // gold and cream lettering over it keeps its contrast and no mark reads as
 // part of the gold border.
-void MenuPanelInlay(cairo_t* cr, double x, double y, double w, double h) {
+void MenuPanelInlay(cairo_t* cr, double x, double y, double w, double h, double footIn) {
     const double cx = x + w / 2, cy = y + h / 2;
     const RGB sheen = Hex(0x9aa2f0), groove = Hex(0x050418);
     // Damask flowers in a dropped grid, linked by a fine diamond trellis.
@@ -655,13 +671,13 @@ void MenuPanelInlay(cairo_t* cr, double x, double y, double w, double h) {
     runes(0, 0, groove, 0.45);
     // A curled bracket in each corner, just inside the gold rule's star,
     // where no page writes; the rule is set in as NightPanel sets it.
-    const double in = std::max(4.0, std::min(w, h) * 0.04) + 9;
+    const double in = NightPanelRuleInset(w, h);
     engrave(
         [&] {
             for (int sx : {-1, 1})
                 for (int sy : {-1, 1}) {
                     cairo_save(cr);
-                    cairo_translate(cr, cx + sx * (w / 2 - in), cy + sy * (h / 2 - in));
+                    cairo_translate(cr, cx + sx * (w / 2 - in), cy + sy * (h / 2 - (sy > 0 ? footIn : in)));
                     cairo_scale(cr, -sx, -sy);
                     cairo_move_to(cr, 5, 30);
                     cairo_curve_to(cr, 5, 14, 14, 5, 30, 5);
@@ -687,12 +703,17 @@ void Menus(std::vector<Recipe>& out) {
         // Hung at y 200, under the greeting banner whose lower gold line runs
         // at y 212..214 and whose velvet fades out by 219: the panel's body
         // starts 20 px down (y 220), so its rim never lies over the line and
-        // no gap opens on the castle behind. The
-        // options page centres "Main menu" on y 520, so the inner border runs
-        // below 535; the shadow is kept short to stay on the picture.
+        // no gap opens on the castle behind. The options page centres "Main
+        // menu" on y 520 (its ink ends near 530): the foot has no band of
+        // runes, and its inner rule runs just inside the gold rim (y 542),
+        // so the last line has room under it. The shadow is kept short to
+        // stay on the picture.
         Canvas c(342, 360);
-        NightPanel(c, 4, kMenuPanelTop, 334, 358 - kMenuPanelTop, 18, ctx.seed,
-                   [](cairo_t* cr) { MenuPanelInlay(cr, 4, kMenuPanelTop, 334, 358 - kMenuPanelTop); });
+        const double w = 334, h = 358 - kMenuPanelTop;
+        const double footIn = std::max(4.0, std::min(w, h) * 0.04) + 2;
+        NightPanel(
+            c, 4, kMenuPanelTop, w, h, 18, ctx.seed,
+            [=](cairo_t* cr) { MenuPanelInlay(cr, 4, kMenuPanelTop, w, h, footIn); }, footIn);
         CornerStuds(c.cr, 20, 322, kMenuPanelTop + 16, 342, 5);
         c.Shadow(3, 2, 4, {0, 0, 0}, 0.6);
         ctx.Png(c, "gfx/gui/pod-menu.png");
@@ -968,6 +989,34 @@ void Menus(std::vector<Recipe>& out) {
                 cairo_rectangle(cr, kLeft, kTop + kPitch * i, W - 2 * kLeft, 1);  // one whole row
                 SetColor(cr, Hex(0xd6aa5a), 0.45);
                 cairo_fill(cr);
+            }
+            // Each line is a place of the table, marked at both ends by a
+            // small medallion in the margins the place number and the score
+            // leave (screen x 82..98 and 676..692): the first three in gold,
+            // silver and bronze, the rest in dim bronze. A table with one
+            // score then reads as ten places, one won, not as a blank sheet
+            // ruled in bands.
+            const RGB medal[3] = {pal::goldLight, Hex(0xd8dce8), Hex(0xc88a4a)};
+            for (int i = 0; i < kLines; ++i) {
+                const double my = kTop + kPitch * i + 22;
+                const RGB face = i < 3 ? medal[i] : Darker(Hex(0xc88a4a), 0.35);
+                const double alpha = i < 3 ? 0.95 : 0.6;
+                for (double mx : {28.0, double(W) - 28}) {
+                    cairo_new_path(cr);
+                    cairo_arc(cr, mx, my, 7, 0, 2 * M_PI);
+                    cairo_pattern_t* disc = cairo_pattern_create_radial(mx - 2, my - 2, 1, mx, my, 7);
+                    AddStop(disc, 0, Lighter(face, 0.35), alpha);
+                    AddStop(disc, 1, Darker(face, 0.35), alpha);
+                    cairo_set_source(cr, disc);
+                    cairo_fill_preserve(cr);
+                    cairo_pattern_destroy(disc);
+                    cairo_set_line_width(cr, 1);
+                    SetColor(cr, Darker(face, 0.6), alpha);
+                    cairo_stroke(cr);
+                    Star(cr, mx, my, 4, 1.4, 4, 0);
+                    SetColor(cr, Darker(face, 0.55), alpha * 0.8);
+                    cairo_fill(cr);
+                }
             }
             GoldFrame(full, 3, 3, W - 6, S - 6, 8, 8);
             GoldFrame(full, 14, kTop - 0.5, W - 28, kBottom - kTop + 2, 1.5, 3);

@@ -710,8 +710,10 @@ void GoldFrame(Canvas& c, double x, double y, double w, double h, double band, d
     cairo_restore(cr);
 }
 
+double NightPanelRuleInset(double w, double h) { return std::max(4.0, std::min(w, h) * 0.04) + 9; }
+
 void NightPanel(Canvas& c, double x, double y, double w, double h, double r, uint32_t seed,
-                const std::function<void(cairo_t*)>& inlay) {
+                const std::function<void(cairo_t*)>& inlay, double footIn) {
     cairo_t* cr = c.cr;
     cairo_save(cr);
     RoundRect(cr, x, y, w, h, r);
@@ -736,22 +738,28 @@ void NightPanel(Canvas& c, double x, double y, double w, double h, double r, uin
     // A faint band of runes round the inside and filigree corners.
     Rng rng(seed);
     double band = std::max(4.0, std::min(w, h) * 0.04);
-    double in = band + 9;
+    double in = NightPanelRuleInset(w, h);
+    const bool footRunes = footIn < 0;
+    if (footRunes) footIn = in;
     cairo_save(cr);
-    RoundRect(cr, x + in, y + in, w - 2 * in, h - 2 * in, std::max(2.0, r - in));
+    RoundRect(cr, x + in, y + in, w - 2 * in, h - in - footIn, std::max(2.0, r - in));
     cairo_set_line_width(cr, 1);
     SetColor(cr, pal::gold, 0.45);
     cairo_stroke(cr);
     for (double t = x + in + 24; t < x + w - in - 20; t += 22) {
         for (double yy : {y + in - 5.5, y + h - in + 5.5}) {
+            // The rune is drawn for the foot all the same when it has none,
+            // so the head's runes stay as they were.
+            const uint32_t glyph = 0x16A0 + static_cast<uint32_t>(rng.Int(0, 40));
+            if (yy > y + h / 2 && !footRunes) continue;
             cairo_new_path(cr);
-            GlyphPath(cr, F_RUNIC, 0x16A0 + static_cast<uint32_t>(rng.Int(0, 40)), 9, t, yy);
+            GlyphPath(cr, F_RUNIC, glyph, 9, t, yy);
             SetColor(cr, pal::gold, 0.3);
             cairo_fill(cr);
         }
     }
     for (double cx : {x + in, x + w - in})
-        for (double cy : {y + in, y + h - in}) {
+        for (double cy : {y + in, y + h - footIn}) {
             Star(cr, cx, cy, 11, 3, 4, M_PI / 4);
             SetColor(cr, pal::gold, 0.8);
             cairo_fill(cr);

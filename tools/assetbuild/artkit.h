@@ -87,8 +87,13 @@ void GoldFrame(Canvas& c, double x, double y, double w, double h, double band, d
 // A rounded night-blue glass panel with gold rim. `inlay`, when given, paints
 // on the bare velvet (clipped to it) before the grain, rules and runes, so
 // whatever it draws reads as woven into the cloth, under the gold.
+// `footIn`, when given, sets the inner rule's inset along the foot alone,
+// lower than along the other sides, for a panel whose pages write close to
+// its foot: the foot then has no band of runes.
 void NightPanel(Canvas& c, double x, double y, double w, double h, double r, uint32_t seed,
-                const std::function<void(cairo_t*)>& inlay = nullptr);
+                const std::function<void(cairo_t*)>& inlay = nullptr, double footIn = -1);
+// The inset of NightPanel's inner rule from the panel's sides.
+double NightPanelRuleInset(double w, double h);
 // Parchment sheet with burnt, slightly irregular edges.
 void ParchmentSheet(Canvas& c, double x, double y, double w, double h, uint32_t seed);
 // Fills the current path with the light-to-deep gold ramp from (x0, y0) to (x1, y1).

@@ -61,7 +61,8 @@ Recipe Picture(const std::string& path, std::function<void(Context&)> make, cons
 // Every stage picture's placed things and the pixels each one covers, one
 // line each (--figures): the tests hold them against the boards and panels
 // the play screen puts over the picture. The title picture's things and its
-// moon follow, held against the menu's banner and panels.
+// moon follow, held against the menu's banner and panels; then the boss
+// help page's moon, rune stones, words and well, held against each other.
 void ListStageFigures(std::FILE* out);
 
 }  // namespace qab
