@@ -102,7 +102,8 @@ public:
     // The queued block outlives a level, so a restored game finds the one
     // queued by whatever was played before. Kept when this level could have
     // dealt it; otherwise dealt again from this level's lists, since a rune
-    // the level never deals could be cleared only by a spell.
+    // the level never deals could be cleared only by a spell. Nothing but
+    // the queue and its measure changes.
     void requeueForeignBlock();
     // Starts a quarter turn by dir from the resting rotation; during a
     // running turn it asks for the same target again, so a held button turns
@@ -135,6 +136,9 @@ public:
     int ToDefreze();
 
 private:
+    // A random block from the level's lists, nothing else touched; lastRune
+    // is the rune of its last cell in dealing order.
+    TBlockPtr _dealBlock(int& lastRune);
     // fits of the held block at anchor (x, y) with the rotation in force.
     void _computeFits(int x, int y);
 };

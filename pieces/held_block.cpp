@@ -48,12 +48,19 @@ TBlockPtr TBlocksManager::_buildNextBlock() {
     blockChanged = 1;
     cellX = getXR(0);
     cellY = getYR(0);
-    auto block = std::make_shared<TBlock>();
     targetRotation = curRotation = turnAngle = turnProgress = 0;
     fadeAlpha = 0.0f;
     blockReady = 0;
     formFrames = 0;
+    int lastRune = 0;
+    TBlockPtr block = _dealBlock(lastRune);
+    lastRazod[2] = lastRazod[1];
+    lastRazod[1] = lastRazod[0];
+    lastRazod[0] = lastRune;
+    return block;
+}
 
+TBlockPtr TBlocksManager::_dealBlock(int& lastRune) {
     // A level that cannot deal is a broken data file: say so instead of
     // reading outside the lists.
     if (availableRazod.empty() || availableBlocks.empty())
@@ -63,7 +70,8 @@ TBlockPtr TBlocksManager::_buildNextBlock() {
     const TBlockPtr shape = _findBlockByID(shapeId);
     if (!shape) plat::RuntimeError("Cannot deal a block: the available block \"" + shapeId + "\" is not in blocks.tsc");
 
-    int lastRune = 0;
+    auto block = std::make_shared<TBlock>();
+    lastRune = 0;
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column) {
             if (shape->cells[column][row] == 0) continue;
@@ -73,9 +81,6 @@ TBlockPtr TBlocksManager::_buildNextBlock() {
             block->colors[column][row] = razod->getRuneColor(runeId);
             lastRune = block->cells[column][row];
         }
-    lastRazod[2] = lastRazod[1];
-    lastRazod[1] = lastRazod[0];
-    lastRazod[0] = lastRune;
     return block;
 }
 
@@ -101,7 +106,10 @@ bool TBlocksManager::couldDeal(const TBlock& block) {
 
 void TBlocksManager::requeueForeignBlock() {
     if (!nextBlock || couldDeal(*nextBlock)) return;
-    nextBlock = _buildNextBlock();
+    // Only the queue changes: the restored held block keeps its turn, its
+    // fade and the ids saved with it.
+    int lastRune = 0;
+    nextBlock = _dealBlock(lastRune);
     GetNextBlockWH();
 }
 

@@ -66,7 +66,13 @@ int LoadLastBlock(const std::string& prefix) {
     const std::string setKey = prefix + "ActualBlockSet", colorKey = prefix + "ActualBlockColor";
     const std::vector<std::string> set = profile->GetList(setKey);
     const std::vector<std::string> colors = profile->GetList(colorKey);
-    if (set.empty() || colors.empty()) return 0;
+    // A game saved with no block in hand starts with none and deals its own:
+    // memory's block is whatever the game before left, often of runes this
+    // level never deals.
+    if (set.empty() || colors.empty()) {
+        blocks->heldBlock = nullptr;
+        return 0;
+    }
     auto block = std::make_shared<TBlock>();
     std::vector<int> v;
     auto fill = [&](const std::string& key, const std::vector<std::string>& list, TBlockGrid& grid) {

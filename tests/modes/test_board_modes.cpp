@@ -50,6 +50,37 @@ TEST_F(BoardModesTest, QuickRightPressesWithinOneTurnTurnTheBlockOneQuarter) {
     }
 }
 
+// A block dropped while a quarter turn runs lands as the player turned it,
+// however often the turn was asked for.
+TEST_F(BoardModesTest, ADropDuringATurnLandsInItsTarget) {
+    for (Mode mode : {TBoardModePlay::kEndless, TBoardModePlay::kTimeAttack}) {
+        for (const int presses : {1, 2, 3}) {
+            SCOPED_TRACE(std::to_string(mode) + ", presses " + std::to_string(presses));
+            TBoardModePlay play(mode);
+            ASSERT_EQ(play.Start(kOpen), TBoardModePlay::kGoOn);
+            UntilShown(play);
+            // The bar 1 2 1 on cell (2, 0): turned once it stands downwards,
+            // unturned it would lie rightwards.
+            Deal({1, 2, 1});
+            const auto dealt = blocks->heldBlock;
+            plat::testing::SetMouse(board->originX + 2 * board->cellSize + 5, board->originY + 5);
+            for (int n = 0; n < presses; ++n) {
+                plat::testing::ClickMouse(plat::MOUSE_RIGHT);
+                for (int i = 0; i < 3; ++i) play.Frame();
+            }
+            ASSERT_EQ(blocks->curRotation, 0) << "the quarter still runs";
+            plat::testing::ClickMouse(plat::MOUSE_LEFT);
+            play.Frame();
+            EXPECT_NE(blocks->heldBlock, dealt) << "the block was dropped";
+            EXPECT_EQ(board->runeLayer[2][0], 1);
+            EXPECT_EQ(board->runeLayer[2][1], 2);
+            EXPECT_EQ(board->runeLayer[2][2], 1);
+            EXPECT_EQ(board->runeLayer[3][0], 0);
+            EXPECT_EQ(board->runeLayer[4][0], 0);
+        }
+    }
+}
+
 TEST_F(BoardModesTest, AMenuTapMadeAsThePointerArrivesPauses) {
     for (Mode mode : {TBoardModePlay::kEndless, TBoardModePlay::kTimeAttack}) {
         SCOPED_TRACE(mode);

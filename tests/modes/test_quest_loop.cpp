@@ -619,6 +619,43 @@ TEST_F(QuestLoopTest, AResumedLevelDealsOnlyItsOwnRunesAndShapes) {
     EXPECT_EQ(blocks->nextBlock, foreign) << "a restart deals nothing";
 }
 
+// A resume gives back the block in hand as saved and leaves its turn, its
+// fade-in and the mouse cell as they stood before the load; a foreign queued
+// block dealt again changes none of that, nor the ids saved with the block.
+TEST_F(QuestLoopTest, AForeignQueueDealtAgainLeavesTheRestoredBlockAsItStood) {
+    const std::vector<std::pair<int, int>> bar = {{0, 0}, {1, 0}, {2, 0}};
+    SetUpLevel(0);
+    blocks->heldBlock = Dealt(bar, {1, 1, 1});
+    blocks->curRotation = blocks->targetRotation = 2;
+    blocks->turnAngle = 180;
+    blocks->turnProgress = 0;
+    blocks->blockReady = 1;
+    blocks->formFrames = 0;
+    blocks->fadeAlpha = 1.0f;
+    blocks->cellX = 1;
+    blocks->cellY = 2;
+    blocks->nextBlock = Dealt(bar, {8, 8, 8});
+    const TBlockPtr saved = Dealt(bar, {2, 1, 2});
+    modeLinks.loadGame = [&](const std::string&) {
+        blocks->heldBlock = saved;
+        blocks->lastRazod = {2, 3, 1};
+    };
+    play.Start(1);
+    modeLinks.loadGame = nullptr;
+    EXPECT_EQ(blocks->heldBlock, saved);
+    EXPECT_EQ(blocks->curRotation, 2);
+    EXPECT_EQ(blocks->targetRotation, 2);
+    EXPECT_EQ(blocks->turnAngle, 180);
+    EXPECT_EQ(blocks->blockReady, 1) << "the restored block does not form in again";
+    EXPECT_FLOAT_EQ(blocks->fadeAlpha, 1.0f);
+    EXPECT_EQ(blocks->cellX, 1);
+    EXPECT_EQ(blocks->cellY, 2);
+    EXPECT_EQ(blocks->lastRazod, (std::array<int32_t, 3>{2, 3, 1}));
+    EXPECT_TRUE(HoldsOnly(blocks->nextBlock, {1, 2}, {bar})) << "the queue is the level's own";
+    EXPECT_FLOAT_EQ(blocks->nextBlockW, 3.0f);
+    EXPECT_FLOAT_EQ(blocks->nextBlockH, 1.0f);
+}
+
 // A quest board level started afresh joins the endless and time-attack
 // selector, except a clear-the-board level: those modes play every level
 // for its spheres, and an empty start board would leave nothing to fill.

@@ -211,6 +211,84 @@ TEST_F(BlocksTest, TheQueuedBlockBecomesTheHeldOneAndTheNextIsMeasured) {
     }
 }
 
+// A queued block the level could not have dealt (queued by another level or
+// mode) is dealt again from this level's lists and measured again for its
+// box; a block it could deal stays. Nothing else of the blocks changes: the
+// held block, its turn, its fade, the mouse cell and the last ids dealt are
+// those of a restored game.
+TEST_F(BlocksTest, AForeignQueuedBlockIsDealtAgainAndMeasuredAndNothingElseChanges) {
+    TBlocksManager m;
+    m.loadBlocksFrom(TscFromText(
+        "List{ Quantity=4"
+        " Block1{ id='row3' width=3 height=1 pieces=3 piece1=0,0 piece2=1,0 piece3=2,0 }"
+        " Block2{ id='column3' width=1 height=3 pieces=3 piece1=0,0 piece2=0,1 piece3=0,2 }"
+        " Block3{ id='row4' width=4 height=1 pieces=4 piece1=0,0 piece2=1,0 piece3=2,0 piece4=3,0 }"
+        " Block4{ id='column4' width=1 height=4 pieces=4 piece1=0,0 piece2=0,1 piece3=0,2 piece4=0,3 } }"));
+    const TBlockGrid row3 = Grid({{0, 0}, {1, 0}, {2, 0}}), column3 = Grid({{0, 0}, {0, 1}, {0, 2}});
+    const TBlockGrid row4 = Grid({{0, 0}, {1, 0}, {2, 0}, {3, 0}}), column4 = Grid({{0, 0}, {0, 1}, {0, 2}, {0, 3}});
+    struct Case {
+        const char* what;
+        const char* levelShape;
+        TBlockGrid queued;
+        int rune;
+        bool kept;
+        TBlockGrid dealt;  // the shape in the queue afterwards
+        float w, h;
+    } cases[] = {
+        {"a line of four where only lines of three are dealt", "row3", row4, 1, false, row3, 3, 1},
+        {"a column of four where only columns of three are dealt", "column3", column4, 1, false, column3, 1, 3},
+        {"a rune the level never deals", "row3", row3, 2, false, row3, 3, 1},
+        {"a block the level could deal", "row3", row3, 1, true, row3, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.setAvailableBlocks(c.levelShape);
+        m.setAvailableRazod("1");
+        auto queued = std::make_shared<TBlock>();
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) queued->cells[i][j] = c.queued[i][j] * c.rune;
+        m.nextBlock = queued;
+        m.GetNextBlockWH();
+        auto held = std::make_shared<TBlock>();
+        held->cells[0][0] = 1;
+        m.heldBlock = held;
+        m.curRotation = m.targetRotation = 2;
+        m.turnAngle = 180;
+        m.blockReady = 1;
+        m.fadeAlpha = 1.0f;
+        m.cellX = 5;
+        m.cellY = 6;
+        m.blockChanged = 0;
+        m.lastRazod = {2, 3, 1};
+
+        m.requeueForeignBlock();
+        ASSERT_TRUE(m.nextBlock);
+        EXPECT_EQ(m.nextBlock == queued, c.kept);
+        TBlockGrid shape{};
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                shape[i][j] = m.nextBlock->cells[i][j] != 0 ? 1 : 0;
+                if (m.nextBlock->cells[i][j] != 0) {
+                    EXPECT_EQ(m.nextBlock->cells[i][j], 1) << "a rune the level deals";
+                }
+            }
+        EXPECT_EQ(shape, c.dealt);
+        EXPECT_FLOAT_EQ(m.nextBlockW, c.w) << "the box is centred for the block it shows";
+        EXPECT_FLOAT_EQ(m.nextBlockH, c.h);
+
+        EXPECT_EQ(m.heldBlock, held);
+        EXPECT_EQ(m.curRotation, 2);
+        EXPECT_EQ(m.targetRotation, 2);
+        EXPECT_EQ(m.turnAngle, 180);
+        EXPECT_EQ(m.blockReady, 1);
+        EXPECT_FLOAT_EQ(m.fadeAlpha, 1.0f);
+        EXPECT_EQ(m.cellX, 5);
+        EXPECT_EQ(m.cellY, 6);
+        EXPECT_EQ(m.blockChanged, 0);
+        EXPECT_EQ(m.lastRazod, (std::array<int32_t, 3>{2, 3, 1}));
+    }
+}
+
 // ---- geometry ---------------------------------------------------------------------------------
 
 TEST(RotationOffsets, QuarterTurnsClockwise) {
