@@ -754,9 +754,12 @@ TEST_F(FiguresOnThePlayScreen, BossHelpMoonAndRuneStonesStandClearOfItsWordsAndD
     for (const Figure& f : it->second) {
         if (f.kind == "Caption") keepOff.push_back({"words block " + std::to_string(f.index), boxOf(f)});
         if (f.kind == "Well") keepOff.push_back({"the demonstration's well", boxOf(f)});
-        if (f.kind != "Moon" && f.kind != "RuneStone") continue;
+        // The sky's disc is listed as a sun or a moon by the sky's light; the
+        // dusk page's disc is its moon whichever name the light gives it.
+        const bool disc = f.kind == "Moon" || f.kind == "Sun";
+        if (!disc && f.kind != "RuneStone") continue;
         shown.push_back(&f);
-        (f.kind == "Moon" ? moons : stones) += 1;
+        (disc ? moons : stones) += 1;
     }
     ASSERT_EQ(keepOff.size(), 5u) << "the heading, three paragraphs and the well";
     ASSERT_EQ(moons, 1) << "the page's dusk has its moon";

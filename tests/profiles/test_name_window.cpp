@@ -69,10 +69,10 @@ TEST_F(NameWindow, EscapeOrCancelGiveNothing) {
     plat::testing::ReleaseMouse(1);
 }
 
-// OK answers only a press made while the name is valid: a press on an empty
-// or taken name is spent, a held press is never taken again once the name
-// becomes valid, and a tap (also one made as the pointer arrives) answers.
-TEST_F(NameWindow, OkAnswersAPressMadeWhileTheNameIsValid) {
+// OK answers in any frame the left button is held on it while the name is
+// valid: a press on an empty or taken name does nothing, and a button held on
+// over OK answers as soon as the name becomes valid.
+TEST_F(NameWindow, OkAnswersWhileHeldOnceTheNameIsValid) {
     namespace pt = plat::testing;
     pt::SetMouse(150, 215);
     pt::PressMouse(1);  // held over OK as the window opens, the name empty
@@ -82,17 +82,23 @@ TEST_F(NameWindow, OkAnswersAPressMadeWhileTheNameIsValid) {
                                                     pt::ClickMouse(1);  // a tap on a taken name
                                                 }},
                                                {7, [] { pt::PressMouse(1); }},  // held on
-                                               {10, Typing("c")},
-                                               {13, [] {
-                                                    pt::ReleaseMouse(1);
-                                                    pt::SetMouse(10, 10);
-                                                }},
-                                               {16, [] {
-                                                    pt::SetMouse(150, 215);
-                                                    pt::ClickMouse(1);
-                                                }}});
+                                               {10, Typing("c")}});
+    pt::ReleaseMouse(1);
     EXPECT_EQ(name, "abc");
-    EXPECT_EQ(frames, 16) << "only the tap after the name became valid answers";
+    EXPECT_EQ(frames, 10) << "the held button answers in the frame the name became valid";
+}
+
+// A tap on OK, made as the pointer arrives, answers a valid name.
+TEST_F(NameWindow, OkAnswersATapMadeAsThePointerArrives) {
+    namespace pt = plat::testing;
+    pt::SetMouse(10, 10);
+    const std::string name = Run({"a"}, {{2, Typing("ab")},
+                                         {6, [] {
+                                              pt::SetMouse(150, 215);
+                                              pt::ClickMouse(1);
+                                          }}});
+    EXPECT_EQ(name, "ab");
+    EXPECT_EQ(frames, 6);
 }
 
 TEST_F(NameWindow, TheNameGrowsToBothSidesOfItsCentre) {
