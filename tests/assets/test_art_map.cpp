@@ -7,7 +7,7 @@
 // the game's own loader (the shipped map.tsc inside data/settings.bca).
 //
 // Index: fixture · road · the quest's end · the last levels · you are here ·
-//        vignettes · bottom strip
+//        the road's end lit · vignettes · bottom strip
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -460,6 +460,69 @@ TEST_F(ArtMap, TheCurrentMarkerShinesGoldAtEveryPointOfItsPulse) {
             << "at the pulse's strongest the highlight washes the marker's face: (" << high.face.r << ","
             << high.face.g << "," << high.face.b << ") against (" << ahead.face.r << "," << ahead.face.g << ","
             << ahead.face.b << ")";
+    }
+}
+
+// ---- the road's end lit ------------------------------------------------------------------
+// At the road's end the markers stand close: the last levels' shields and
+// the quest's end. Whichever of them is current, its highlight (rays and
+// halo at the pulse's strongest) stays off the other shields' pictures and
+// off the sea band along the map's west edge; where it met them the end of
+// the quest read as one gold smear running into the water.
+TEST_F(ArtMap, TheHighlightAtTheRoadsEndClearsTheOtherShieldsAndTheSea) {
+    constexpr size_t kLast = 4;  // three bosses' shields and the end
+    constexpr int kVisible = 48;  // highlight alpha of 255 that still shows gold
+    ASSERT_GT(markers_.size(), kLast);
+    // The sea band: row by row, the run of water (blue well above red) that
+    // starts inside the map's dark edge.
+    auto water = [&](int x, int y) {
+        const Rgb c = Patch(picture_, x, y);
+        return c.b >= c.r + 20;
+    };
+    std::vector<int> seaEdge(kStripTop, -1);  // the sea's last column
+    for (int y = 1; y + 1 < kStripTop; ++y) {
+        int x = 1;
+        while (x < 16 && !water(x, y)) ++x;
+        while (x < 120 && water(x, y)) seaEdge[static_cast<size_t>(y)] = x++;
+    }
+    for (int y : {400, 450, 500})
+        ASSERT_GE(seaEdge[static_cast<size_t>(y)], 12) << "a sea band along the west edge, row " << y;
+    auto inked = [](const plat::ImagePtr& img, double cx, double cy, int x, int y, int least) {
+        const plat::PixmapPtr& p = img->frames.at(0);
+        const int px = x - static_cast<int>(std::floor(cx - p->width / 2.0));
+        const int py = y - static_cast<int>(std::floor(cy - p->height / 2.0));
+        if (px < 0 || py < 0 || px >= p->width || py >= p->height) return false;
+        return static_cast<int>(plat::ReadPixel(p, px, py) >> 24) >= least;
+    };
+    for (size_t i = markers_.size() - kLast; i < markers_.size(); ++i) {
+        const TMapLevelPtr& m = markers_[i];
+        SCOPED_TRACE("level " + std::to_string(m->number) + " current");
+        // The highlight the map itself picks and places for this marker.
+        pt::ClearDrawCalls();
+        m->Draw(m->number, 1.0f);
+        plat::ImagePtr glow;
+        for (const plat::ImagePtr& h : map->highlightImages)
+            for (const pt::DrawCall& call : pt::DrawCalls())
+                if (h && call.image == h.get()) glow = h;
+        ASSERT_TRUE(glow) << "the current marker is drawn with a highlight";
+        const int half = std::max(plat::ImageWidth(glow), plat::ImageHeight(glow)) / 2 + 1;
+        int sea = 0;
+        std::vector<int> onShield(kLast, 0);
+        for (int y = static_cast<int>(m->y) - half; y <= m->y + half; ++y)
+            for (int x = static_cast<int>(m->x) - half; x <= m->x + half; ++x) {
+                if (!inked(glow, m->x, m->y, x, y, kVisible)) continue;
+                if (y >= 0 && y < kStripTop && x <= seaEdge[static_cast<size_t>(y)]) ++sea;
+                for (size_t j = markers_.size() - kLast; j < markers_.size(); ++j) {
+                    const TMapLevelPtr& n = markers_[j];
+                    if (j != i && (inked(n->normalImage, n->x, n->y, x, y, 128) ||
+                                   inked(n->doneImage, n->x, n->y, x, y, 128)))
+                        ++onShield[j - (markers_.size() - kLast)];
+                }
+            }
+        EXPECT_EQ(sea, 0) << "pixels of the highlight over the sea band";
+        for (size_t k = 0; k < kLast; ++k)
+            EXPECT_EQ(onShield[k], 0) << "pixels of the highlight over level "
+                                      << markers_[markers_.size() - kLast + k]->number << "'s marker";
     }
 }
 

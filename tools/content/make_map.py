@@ -44,11 +44,13 @@ END_KIND = 5
 # The markers of the levels keep their even spacing, all but the last three:
 # bosses' shields, wider than a board's disc, which spread as evenly would
 # stand rim to rim, the nearest reaching into the laurel round the end. They
-# take the road's last turn instead, bowing north round the laurel and into
-# the end's place from the north-west, with a few pixels of road showing
-# between each two: a shield is taller than a disc, and at the discs' own
-# spacing of a pixel the three read as one crowded clump.
-END_TURN = [(111, 477), (79, 457), (45, 471)]
+# take the road's last turn instead, a loop north round the laurel and into
+# the end's place from the north-west, road showing between each two (at the
+# discs' own spacing the three read as one crowded clump). Each stands far
+# enough from the other shields and the end that the current one's highlight,
+# rays and all, stays off them, and the westmost far enough from the west
+# coast that it stays off the sea.
+END_TURN = [(105, 450), (64, 412), (58, 472)]
 
 
 def road_points(count):
