@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "level/points.h"
 #include "level/sequencer.h"
 #include "map/map_core.h"
+#include "modes/popup.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
@@ -727,6 +729,101 @@ TEST_F(ArtLayout, TallyRollersCoverTheMarginsWhereLinesAreWritten) {
             for (int x = 290 - 225; x <= 545 - 225; ++x) open += Alpha(b.picture, x, y) < 230 ? 1 : 0;
         EXPECT_EQ(open, 0) << "pixels the lines would show through";
     }
+}
+
+// Shut, opening or open, the tally's scroll shows no slit across the width
+// its lines are written in (screen x 290 to 545): from the upper roll's
+// first solid row to the lower roll's last, each row is covered by the
+// upper roll (handle line at 300 - opening), the open band of the sheet
+// (300 - opening to 299 + opening) or the lower roll (handle line at 299 +
+// opening). Every tally draws these three pictures at these places, so a
+// slit would show the screen behind, and any letter written under a roll,
+// through the seam.
+TEST_F(ArtLayout, TallyScrollShowsNoSeamAtAnyOpening) {
+    const plat::PixmapPtr top = Pixels("gfx/gui/scroll_01.png");
+    const plat::PixmapPtr sheet = Pixels("gfx/gui/scroll_02.png");
+    const plat::PixmapPtr bottom = Pixels("gfx/gui/scroll_03.png");
+    ASSERT_TRUE(top && sheet && bottom);
+    const int sheetTop = 300 - sheet->height / 2, sheetLeft = 400 - sheet->width / 2;
+    auto solid = [](const plat::PixmapPtr& p, int x, int y) {
+        return x >= 0 && y >= 0 && x < p->width && y < p->height && Alpha(p, x, y) >= 230;
+    };
+    for (int opening = 0; opening <= 155; ++opening) {
+        const int topY = 300 - opening - 55, bottomY = 299 + opening;
+        const Box upper = InkBox(top, 230), lower = InkBox(bottom, 230);
+        std::vector<int> open;
+        for (int y = topY + upper.y0; y <= bottomY + lower.y1; ++y) {
+            for (int x = 290; x <= 545; ++x) {
+                const bool covered = solid(top, x - 225, y - topY) || solid(bottom, x - 225, y - bottomY) ||
+                                     (y >= 300 - opening && y < 300 + opening && solid(sheet, x - sheetLeft, y - sheetTop));
+                if (!covered) {
+                    open.push_back(y);
+                    break;
+                }
+            }
+        }
+        EXPECT_TRUE(open.empty()) << "opening " << opening << ": the screen shows through at y " << open.front()
+                                  << " (" << open.size() << " rows)";
+    }
+}
+
+// Nothing the ring game lays over its screen covers a paper slip at rest:
+// neither the tally's scroll (its rolls, their knobs and the open sheet, at
+// every opening) nor the panel of any of its intro popups. The slips stand
+// in the columns at x 110, 210, 589 and 689, rows y 95 to 495, their picture
+// centred there; ink is what is at least half opaque.
+TEST_F(ArtLayout, NothingOverTheRingGameCoversASlip) {
+    const plat::PixmapPtr slip = Pixels("gfx/ring-game/papirus1.png");
+    const plat::PixmapPtr top = Pixels("gfx/gui/scroll_01.png");
+    const plat::PixmapPtr sheet = Pixels("gfx/gui/scroll_02.png");
+    const plat::PixmapPtr bottom = Pixels("gfx/gui/scroll_03.png");
+    ASSERT_TRUE(slip && top && sheet && bottom);
+    std::vector<uint8_t> slips(800 * 600, 0);
+    for (int cx : {110, 210, 589, 689})
+        for (int cy = 95; cy <= 495; cy += 100)
+            for (int y = 0; y < slip->height; ++y)
+                for (int x = 0; x < slip->width; ++x)
+                    if (Alpha(slip, x, y) >= 128) slips[static_cast<size_t>((cy - slip->height / 2 + y) * 800 + cx - slip->width / 2 + x)] = 1;
+    // The first slip's pixel under a picture's ink, placed with its top-left
+    // at (left, top) and cut to the rows from y0 to y1.
+    struct Hit {
+        bool found = false;
+        int x = 0, y = 0;
+    };
+    auto over = [&](const plat::PixmapPtr& p, int left, int topY, int y0 = -10000, int y1 = 10000) {
+        for (int y = 0; y < p->height; ++y)
+            for (int x = 0; x < p->width; ++x) {
+                const int sx = left + x, sy = topY + y;
+                if (sy < y0 || sy > y1 || sx < 0 || sy < 0 || sx >= 800 || sy >= 600) continue;
+                if (Alpha(p, x, y) >= 128 && slips[static_cast<size_t>(sy * 800 + sx)]) return Hit{true, sx, sy};
+            }
+        return Hit{};
+    };
+    for (int opening = 0; opening <= 155; opening += 5) {
+        SCOPED_TRACE("the tally's scroll open by " + std::to_string(opening));
+        Hit h = over(top, 225, 300 - opening - 55);
+        EXPECT_FALSE(h.found) << "the upper roll covers a slip at " << h.x << ", " << h.y;
+        h = over(bottom, 225, 299 + opening);
+        EXPECT_FALSE(h.found) << "the lower roll covers a slip at " << h.x << ", " << h.y;
+        h = over(sheet, 400 - sheet->width / 2, 300 - sheet->height / 2, 300 - opening, 299 + opening);
+        EXPECT_FALSE(h.found) << "the sheet covers a slip at " << h.x << ", " << h.y;
+    }
+    map = std::make_shared<TMapCore>();  // not loaded: the ring's button takes its picture from the file
+    ringGame = std::make_shared<TRingGame>();
+    int popups = 0;
+    for (int n = 1; n <= 13; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "ring-%02d.tsc", n);
+        ringGame->Load(name);
+        for (const TPopupPtr& p : ringGame->popups) {
+            SCOPED_TRACE(std::string(name) + ": the popup \"" + p->lines[0] + "\"");
+            ++popups;
+            const Hit h = over(p->image->frames.at(0), p->x, p->y);
+            EXPECT_FALSE(h.found) << "its panel covers a slip at " << h.x << ", " << h.y;
+        }
+    }
+    EXPECT_GE(popups, 3) << "the first ring level's two and the later levels' reminder";
+    ringGame.reset();
 }
 
 TEST_F(ArtLayout, TallyEmblemLeavesTheCaptionsClear) {

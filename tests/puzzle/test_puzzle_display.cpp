@@ -1,6 +1,7 @@
 // The puzzle on the real device (SDL's offscreen driver), from the built
 // game's own files: a frame of play part way through (pieces at home inside
-// their shadow outline, a selected piece, a swap in flight, a hint
+// their shadow outline, a selected piece, a swap in flight in the middle
+// row, a hint
 // sparkling, the hint area under the pointer) and the tally with its scroll
 // open; saved as test-output/puzzle-play.png and puzzle-tally.png for a
 // person to look at.
@@ -87,10 +88,13 @@ TEST_F(PuzzleDisplay, APuzzleMidPlayAndItsTally) {
     const int slots[12] = {0, 1, 2, 3, 4, 9, 11, 10, 6, 5, 8, 7};
     for (int k = 0; k < 12; ++k) puzzle->RestorePiece(k, slots[k]);
     for (int k = 0; k < 5; ++k) puzzle->grid->pieces[static_cast<size_t>(k)]->active = 0;
-    // Piece 9 selected; pieces 5 and 6 half-way through a swap.
+    // Piece 9 selected; pieces 8 and 11, side by side in the middle row,
+    // half-way through a swap. A swap along the bottom row bows one piece
+    // down over the frame and the buttons for a few frames, as the game
+    // flies it; that is no still to show of the board.
     puzzle->grid->pieces[9]->selected = 1;
-    TPuzzleButton& a = *puzzle->grid->pieces[5];
-    TPuzzleButton& b = *puzzle->grid->pieces[6];
+    TPuzzleButton& a = *puzzle->grid->pieces[8];
+    TPuzzleButton& b = *puzzle->grid->pieces[11];
     a.targetSlot = b.slot;
     b.targetSlot = a.slot;
     a.Prepare(1);
@@ -98,6 +102,13 @@ TEST_F(PuzzleDisplay, APuzzleMidPlayAndItsTally) {
     for (int i = 0; i < 12; ++i) {
         a.Move();
         b.Move();
+    }
+    for (TPuzzleButton* p : {&a, &b}) {
+        ASSERT_TRUE(p->IsFlying());
+        EXPECT_GE(p->area->Left(), 65.0f);
+        EXPECT_GE(p->area->Top(), 53.0f);
+        EXPECT_LE(p->area->Left() + p->area->width, 65.0f + 670.0f);
+        EXPECT_LE(p->area->Top() + p->area->height, 53.0f + 494.0f) << "a flying piece stays over the play area";
     }
     plat::SeedRnd(7);
     play.hints.show(*puzzle->grid, 0, 0, 0);

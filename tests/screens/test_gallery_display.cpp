@@ -166,20 +166,28 @@ TEST_F(GalleryDisplay, TheGalleryAndItsPuzzleSizePage) {
     EXPECT_GT(Colours(shown, 140, 100, 520, 380).size(), 200u);
     EXPECT_GT(Colours(shown, 300, 0, 200, 60).size(), 20u) << "the caption";
 
-    // Stepping on: half-way through the cross-fade to the next picture, with
-    // the size page over it.
+    // Stepping on to the next picture, with the size page over it once the
+    // page has faded in (51 frames; the picture's cross-fade ends with it).
     gallery->nextImage();
     optionsWindow->SetState(kMenuDifficulty, 1, kMenuWindowX, kMenuWindowY);
-    for (int f = 0; f < 25; ++f) {
+    plat::PixmapPtr overBlack;
+    for (int f = 0; f < 60; ++f) {
         plat::Cls();
         gallery->Update();
         gallery->Draw();  // as the size page draws it: the whole gallery, under the page
         optionsWindow->Update();
         optionsWindow->Draw();
-        if (f == 24) sizePage = plat::GrabPixmap(0, 0, 800, 600);
+        if (f == 59) sizePage = plat::GrabPixmap(0, 0, 800, 600);
         plat::Flip(-1);
     }
     Save(sizePage, "gallery-puzzle-size.png");
+    // The page stands solid over the picture: its middle, drawn again over
+    // a black screen, is the same.
+    plat::Cls();
+    optionsWindow->Draw();
+    overBlack = plat::GrabPixmap(0, 0, 800, 600);
+    plat::Flip(-1);
+    EXPECT_EQ(Differing(sizePage, overBlack, 280, 160, 240, 280), 0) << "the gallery shows through the size page";
     optionsWindow->freeState();
     gallery->finish();
 }

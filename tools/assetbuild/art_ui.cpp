@@ -164,9 +164,12 @@ void Core(std::vector<Recipe>& out) {
 // ---- scrolls and side panel ------------------------------------------------------------------
 void Roller(Canvas& c, double cy, uint32_t seed) {
     cairo_t* cr = c.cr;
-    double W = c.w, r = 26;
+    // The roll ends short of the picture's sides: drawn centred on x 400 it
+    // spans 249..551 with its knobs, clear of the ring game's inner slip
+    // columns (their paper reaches x 236 and starts at 563).
+    double W = c.w, r = 26, end = 24;
     // Rolled parchment.
-    cairo_rectangle(cr, 22, cy - r, W - 44, 2 * r);
+    cairo_rectangle(cr, end, cy - r, W - 2 * end, 2 * r);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
     AddStop(g, 0, Hex(0xb08a50));
     AddStop(g, 0.3, Hex(0xf4e4bc));
@@ -176,22 +179,22 @@ void Roller(Canvas& c, double cy, uint32_t seed) {
     cairo_fill(cr);
     cairo_pattern_destroy(g);
     for (double y : {cy - r * 0.45, cy + r * 0.2}) {
-        cairo_move_to(cr, 22, y);
-        cairo_line_to(cr, W - 22, y);
+        cairo_move_to(cr, end, y);
+        cairo_line_to(cr, W - end, y);
         SetColor(cr, Hex(0x6a4a1a), 0.35);
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
     }
-    // Wooden rod ends with gold knobs.
+    // Wooden rod stubs capped with gold knobs.
     for (int side : {0, 1}) {
-        double x = side ? W - 22 : 4;
-        cairo_rectangle(cr, x, cy - 9, 18, 18);
+        double x = side ? W - end : end - 6;
+        cairo_rectangle(cr, x, cy - 9, 6, 18);
         g = cairo_pattern_create_linear(0, cy - 9, 0, cy + 9);
         AddStop(g, 0, pal::woodLight);
         AddStop(g, 1, pal::woodDark);
         cairo_set_source(cr, g);
         cairo_fill(cr);
-        Stud(cr, side ? W - 6 : 6, cy, 6);
+        Stud(cr, side ? W - end + 4 : end - 4, cy, 6);
     }
     (void)seed;
     c.Shadow(0, 3, 4, {0, 0, 0}, 0.5);
@@ -227,9 +230,13 @@ void ScrollsAndPanel(std::vector<Recipe>& out) {
         Roller(c, 29, ctx.seed);
         ctx.Png(c, "gfx/gui/scroll_01.png");
     }));
+    // The lower roll starts on the row under its handle line, where the
+    // open sheet ends, and shut it meets the upper roll's last row: no slit
+    // of the screen behind shows between sheet and roll, or between the two
+    // rolls, through which a line written under them could peep.
     out.push_back(Picture("gfx/gui/scroll_03.png", [](Context& ctx) {
         Canvas c(350, 62);
-        Roller(c, 29, ctx.seed);
+        Roller(c, 27, ctx.seed);
         ctx.Png(c, "gfx/gui/scroll_03.png");
     }));
     out.push_back(Picture("gfx/gui/scroll_02.png", [](Context& ctx) {
