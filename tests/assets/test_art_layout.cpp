@@ -767,6 +767,74 @@ TEST_F(ArtLayout, TallyScrollShowsNoSeamAtAnyOpening) {
     }
 }
 
+// With the scroll open, every tally's last line ("Click to continue", set at
+// its fixed place 25 px above the open band's edge) keeps a margin of bare
+// parchment between its letters' box and the lower roll. The roll starts at
+// the first row of its picture, across the lines' width, whose colour
+// leaves the sheet's (the mean of the sheet's last open rows) by more than
+// a fifth of full brightness.
+TEST_F(ArtLayout, EveryTallysLastLineKeepsBareSheetAboveTheLowerRoll) {
+    constexpr int kMargin = 12;
+    LoadSharedScrollsAndFonts();
+    const plat::PixmapPtr sheet = Pixels("gfx/gui/scroll_02.png");
+    const plat::PixmapPtr bottom = Pixels("gfx/gui/scroll_03.png");
+    ASSERT_TRUE(sheet && bottom);
+    auto meanBrightness = [](const plat::PixmapPtr& p, int x0, int x1, int y) {
+        double sum = 0;
+        for (int x = x0; x <= x1; ++x) {
+            const uint32_t c = plat::ReadPixel(p, x, y);
+            sum += ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255);
+        }
+        return sum / (x1 - x0 + 1);
+    };
+    // Screen x 290..545; the sheet stands centred on x 400, the roll's
+    // picture from x 225.
+    const int sheetLeft = 400 - sheet->width / 2, sheetTop = 300 - sheet->height / 2;
+    double parchment = 0;
+    for (int y = 440; y <= 454; ++y) parchment += meanBrightness(sheet, 290 - sheetLeft, 545 - sheetLeft, y - sheetTop) / 15;
+    int rollRow = 0;
+    while (rollRow < bottom->height && std::abs(meanBrightness(bottom, 290 - 225, 545 - 225, rollRow) - parchment) <= 765 / 5)
+        ++rollRow;
+    const int rollTop = 299 + 155 + rollRow;
+
+    map = std::make_shared<TMapCore>();
+    ringGame = std::make_shared<TRingGame>();
+    ringGame->loadGfx();
+    ringGame->tally.scrollOpen = 155;
+    ringGame->tally.textAlpha = 1.0f;
+    ringGame->tally.sceneAlpha = 1.0f;
+    sequencer = std::make_shared<TLevelSequencer>();
+    puzzle = std::make_shared<TPuzzleManager>();
+    puzzle->Create("", 3, 2);
+    puzzle->tally.opening = 155;
+    level->summaryStage = 7;
+    level->panelSlide = 155.0f;
+    const std::pair<const char*, std::function<void()>> kTallies[] = {
+        {"quest", [] { level->summaryDisplay(); }},
+        {"endless and time attack", [] { level->summaryDisplayET(100, 20, 5000); }},
+        {"puzzle", [] { puzzle->DrawTally(nullptr, data->GetTTFont(4000), data->GetTTFont(4001)); }},
+        {"ring", [] { ringGame->DrawSummary(); }},
+    };
+    for (const auto& [name, draw] : kTallies) {
+        SCOPED_TRACE(name);
+        pt::ClearDrawCalls();
+        draw();
+        float lowest = 0;
+        std::string last;
+        for (const pt::DrawCall& c : pt::DrawCalls())
+            if (c.kind == pt::DrawCall::TEXT && c.y + c.h > lowest) {
+                lowest = c.y + c.h;
+                last = c.text;
+            }
+        EXPECT_EQ(last, "Click to continue");
+        EXPECT_LE(lowest + kMargin, static_cast<float>(rollTop))
+            << "\"" << last << "\" ends at y " << lowest << ", the roll starts at y " << rollTop;
+    }
+    puzzle.reset();
+    ringGame.reset();
+    sequencer.reset();
+}
+
 // Nothing the ring game lays over its screen covers a paper slip at rest:
 // neither the tally's scroll (its rolls, their knobs and the open sheet, at
 // every opening) nor the panel of any of its intro popups. The slips stand

@@ -220,6 +220,11 @@ void Rope(Canvas& c) {
     }
 }
 
+// The sheet's grain, shared by the lower roll's lip that continues it.
+constexpr uint32_t kScrollSheetSeed = 0x5c7011;
+// Rows of sheet the lower roll's picture shows before the roll.
+constexpr int kScrollLip = 8;
+
 void ScrollsAndPanel(std::vector<Recipe>& out) {
     // The upper roll lies wholly above its handle line (y 55), where the
     // sheet comes out from under it: the tallies write a line up to 50
@@ -230,18 +235,33 @@ void ScrollsAndPanel(std::vector<Recipe>& out) {
         Roller(c, 29, ctx.seed);
         ctx.Png(c, "gfx/gui/scroll_01.png");
     }));
-    // The lower roll starts on the row under its handle line, where the
-    // open sheet ends, and shut it meets the upper roll's last row: no slit
-    // of the screen behind shows between sheet and roll, or between the two
-    // rolls, through which a line written under them could peep.
+    // The lower roll's picture starts on the row under its handle line,
+    // where the open sheet ends, and shut it meets the upper roll's last
+    // row: no slit of the screen behind shows between sheet and roll, or
+    // between the two rolls, through which a line written under them could
+    // peep. Its first rows are a lip of the sheet itself, the same rows of
+    // the same parchment the band ends in, before the roll proper: "Click to
+    // continue", fixed 25 px above the band's edge, keeps bare parchment
+    // under it rather than sitting on the roll.
     out.push_back(Picture("gfx/gui/scroll_03.png", [](Context& ctx) {
-        Canvas c(350, 62);
-        Roller(c, 27, ctx.seed);
+        Canvas c(350, 70);
+        Roller(c, 27 + kScrollLip, ctx.seed);
+        Canvas sheet(340, 320);
+        ParchmentSheet(sheet, 8, 0, 324, 320, kScrollSheetSeed);
+        // Sheet x 8 stands at screen x 238, the roll's x 13.
+        c.Paste(sheet.Crop(8, 314 - kScrollLip, 324, kScrollLip + 1), 13, 0);
+        cairo_rectangle(c.cr, 13, 0, 324, kScrollLip + 1);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, kScrollLip + 1);
+        AddStop(g, 0, Hex(0x3a1e08), 0);
+        AddStop(g, 1, Hex(0x3a1e08), 0.35);
+        cairo_set_source(c.cr, g);
+        cairo_fill(c.cr);
+        cairo_pattern_destroy(g);
         ctx.Png(c, "gfx/gui/scroll_03.png");
     }));
     out.push_back(Picture("gfx/gui/scroll_02.png", [](Context& ctx) {
         Canvas c(340, 320);
-        ParchmentSheet(c, 8, 0, 324, 320, ctx.seed);
+        ParchmentSheet(c, 8, 0, 324, 320, kScrollSheetSeed);
         ctx.Png(c, "gfx/gui/scroll_02.png");
     }));
     out.push_back(Picture("gfx/gui/lina.png", [](Context& ctx) {
