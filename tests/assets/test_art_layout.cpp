@@ -31,6 +31,7 @@
 #include "map/map_core.h"
 #include "modes/popup.h"
 #include "platform/files.h"
+#include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/pixmap.h"
@@ -878,6 +879,10 @@ TEST_F(ArtLayout, NothingOverTheRingGameCoversASlip) {
     }
     map = std::make_shared<TMapCore>();  // not loaded: the ring's button takes its picture from the file
     ringGame = std::make_shared<TRingGame>();
+    // The popups' own font, as the ring game sets it for them.
+    const plat::FontPtr font = plat::LoadImageFont("gfx/fonts/QueenEmpress.ttf", 16, 4);
+    ASSERT_TRUE(font);
+    plat::SetImageFont(font);
     int popups = 0;
     for (int n = 1; n <= 13; ++n) {
         char name[16];
@@ -888,9 +893,15 @@ TEST_F(ArtLayout, NothingOverTheRingGameCoversASlip) {
             ++popups;
             const Hit h = over(p->image->frames.at(0), p->x, p->y);
             EXPECT_FALSE(h.found) << "its panel covers a slip at " << h.x << ", " << h.y;
+            // Narrow as it is, the panel holds its lines inside its gold rim.
+            EXPECT_GT(plat::TextWidth(p->lines[0]), 100) << "measured in the popups' font";
+            for (int i = 0; i < p->lineCount; ++i)
+                EXPECT_LE(plat::TextWidth(p->lines[static_cast<size_t>(i)]), p->image->width - 2 * 20)
+                    << p->lines[static_cast<size_t>(i)];
         }
     }
     EXPECT_GE(popups, 3) << "the first ring level's two and the later levels' reminder";
+    plat::SetImageFont(nullptr);
     ringGame.reset();
 }
 
