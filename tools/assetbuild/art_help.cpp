@@ -286,11 +286,13 @@ void PopupPictures(std::vector<Recipe>& out) {
         const char* name;
         int w, h;
     };
-    // The narrow pair is the ring game's: 320 wide, at x 240 they stand
-    // between its two inner columns of paper slips instead of over them.
+    // The narrow pair is the ring game's: 304 wide, at x 248 they stand
+    // between its two inner columns of slips, clear of the slips and of the
+    // stone pillars behind them (their gold rims end at x 244 and start at
+    // 555).
     for (Panel p : {Panel{"panel", 360, 220}, Panel{"panel-wide", 440, 240}, Panel{"panel-small", 300, 170},
-                    Panel{"panel-tall", 360, 300}, Panel{"panel-narrow", 320, 220},
-                    Panel{"panel-narrow-tall", 320, 300}}) {
+                    Panel{"panel-tall", 360, 300}, Panel{"panel-narrow", 304, 220},
+                    Panel{"panel-narrow-tall", 304, 300}}) {
         std::string path = std::string("gfx/info/") + p.name + ".png";
         out.push_back(Picture(path, [=](Context& ctx) {
             Canvas c(p.w, p.h);
