@@ -986,7 +986,7 @@ SceneDesc SlideScene(int n) {
             // The marsh's near boardwalk and reeds lie behind the boards: from
             // under the score plank they stuck out at its end.
             Put(s, Kind::Boardwalk, 0.5, 0.25, 1.2, 1);
-            Put(s, Kind::Reeds, 0.6, 0.3, 1.2, 1);
+            Put(s, Kind::Reeds, 0.74, 0.3, 1.2, 1);
             Put(s, Kind::TreeWillow, 0.762, 0.3, 1.0, 4, true);
             Put(s, Kind::Boat, 0.55, 0.42, 1.0, 2);
             Put(s, Kind::Villager, 0.54, 0.425, 0.9, 4);
