@@ -212,6 +212,10 @@ constexpr int kFrameClearance = 16;
 // A figure that shows beside the left panels keeps this far off them: a
 // face touching the score plank's end reads as a figure squeezed behind it.
 constexpr int kPanelClearance = 4;
+// On a panel's right, the side that faces the board, a thing that shows
+// keeps this far off it: closer, a figure reads as stuck on the plank's end
+// and a tower as squeezed between a panel and the board's rail.
+constexpr int kBoardSideClearance = 24;
 // The story's figures: people, creatures, the Wardens and the rune stones,
 // the things they use that stand whole on the ground, the water or in the
 // air, and the small things standing in the grass. The title holds these
@@ -239,16 +243,22 @@ struct Mask {
     }
     int Count() const { return static_cast<int>(std::count(on.begin(), on.end(), 1)); }
     // Every pixel within r of a set one (a square's reach, a little more
-    // along the diagonals than a circle's).
-    Mask Grown(int r) const {
+    // along the diagonals than a circle's); with `rightOnly`, only the
+    // pixels on a set one's right, up to r to the right and r up or down.
+    Mask Grown(int r, bool rightOnly = false) const {
         Mask across, out;
         for (int y = 0; y < H; ++y) {
             int last = -1000000;
             for (int x = 0; x < W + r; ++x) {
                 if (x < W && At(x, y)) last = x;
-                if (x - last <= 2 * r && x - r >= 0 && x - r < W) across.Set(x - r, y);
+                if (rightOnly) {
+                    if (x < W && x - last <= r) across.Set(x, y);
+                } else if (x - last <= 2 * r && x - r >= 0 && x - r < W) {
+                    across.Set(x - r, y);
+                }
             }
         }
+        if (rightOnly) return across;
         for (int x = 0; x < W; ++x) {
             int last = -1000000;
             for (int y = 0; y < H + r; ++y) {
@@ -374,7 +384,8 @@ int Overlap(const Figure& f, const Mask& m) {
 
 // The faults of one figure over one play screen, empty when it stands clear
 // or wholly hidden; where it shows, the box round its visible pixels.
-std::string FigureFaults(const Figure& f, const PlayCover& cover, const Mask& nearFrame, const Mask& nearPanels) {
+std::string FigureFaults(const Figure& f, const PlayCover& cover, const Mask& nearFrame, const Mask& nearPanels,
+                         bool land) {
     int visible = 0, near = 0, under = 0, touching = 0;
     int x0 = Mask::W, y0 = Mask::H, x1 = -1, y1 = -1;
     for (int p : f.pixels) {
@@ -384,7 +395,7 @@ std::string FigureFaults(const Figure& f, const PlayCover& cover, const Mask& ne
             x0 = std::min(x0, p % Mask::W), x1 = std::max(x1, p % Mask::W);
             y0 = std::min(y0, p / Mask::W), y1 = std::max(y1, p / Mask::W);
         }
-        near += nearFrame.on[i];
+        near += !land && nearFrame.on[i];
         under += cover.panels.on[i];
         touching += nearPanels.on[i] && !cover.panels.on[i];
     }
@@ -392,7 +403,8 @@ std::string FigureFaults(const Figure& f, const PlayCover& cover, const Mask& ne
     std::ostringstream s;
     if (near) s << " " << near << " px within " << kFrameClearance << " px of the frame";
     if (under) s << " " << under << " px under a panel";
-    if (touching) s << " " << touching << " px within " << kPanelClearance << " px of a panel";
+    if (touching) s << " " << touching << " px near a panel (" << kPanelClearance << " px, " << kBoardSideClearance
+                    << " px on its right)";
     s << "; it shows at x " << x0 << ".." << x1 << ", y " << y0 << ".." << y1;
     return s.str();
 }
@@ -417,16 +429,23 @@ TEST(MaskGrowth, ReachesExactlyTheDistance) {
     EXPECT_TRUE(g.At(116, 100) && g.At(84, 100) && g.At(100, 116) && g.At(100, 84) && g.At(116, 116));
     EXPECT_FALSE(g.At(117, 100) || g.At(83, 100) || g.At(100, 117) || g.At(100, 83));
     EXPECT_EQ(g.Count(), 33 * 33);
+    // Reaching only rightwards: the row to the right, nothing left, above or below.
+    const Mask right = m.Grown(16, true);
+    EXPECT_TRUE(right.At(100, 100) && right.At(116, 100));
+    EXPECT_FALSE(right.At(117, 100) || right.At(99, 100) || right.At(105, 99) || right.At(105, 101));
+    EXPECT_EQ(right.Count(), 17);
 }
 
 TEST_F(FiguresOnThePlayScreen, NoFigureStandsCutByABoardOrBehindAPanel) {
     // Every board of the quest and the free modes over its own picture, in
     // the order of their names. Every thing the picture places, and its sun
     // or moon, is either hidden whole by the board and the panels or shows
-    // whole: kFrameClearance px off the frame and kPanelClearance px off the
-    // panels, so nobody stands half behind the score plank, no tree is cut
-    // flat by a rail and no stub shows under a frame's corner. Only the land
-    // (kLandKinds) may run on behind a board.
+    // whole: kFrameClearance px off the frame, kPanelClearance px off the
+    // panels and kBoardSideClearance px off a panel's right, so nobody stands
+    // half behind the score plank or at its end, nothing is squeezed between
+    // a panel and a rail, no tree is cut flat by a rail and no stub shows
+    // under a frame's corner. Only the land (kLandKinds) may run on behind a
+    // board; behind a panel it may not, nor stick out at a panel's end.
     const std::set<std::string> land = {kLandKinds.begin(), kLandKinds.end()};
     const auto stage = StageFigures();
     ASSERT_FALSE(stage.empty());
@@ -451,11 +470,12 @@ TEST_F(FiguresOnThePlayScreen, NoFigureStandsCutByABoardOrBehindAPanel) {
         // A hole of one cell in a board has no frame round it: what shows
         // through it is the picture, not a figure cut by a frame.
         const Mask nearFrame = cover.frame.Grown(kFrameClearance);
-        const Mask nearPanels = cover.panels.Grown(kPanelClearance);
+        Mask nearPanels = cover.panels.Grown(kPanelClearance);
+        const Mask boardSide = cover.panels.Grown(kBoardSideClearance, true);
+        for (size_t i = 0; i < nearPanels.on.size(); ++i) nearPanels.on[i] |= boardSide.on[i];
         for (const Figure& f : it->second) {
-            if (land.count(f.kind)) continue;
             ++held;
-            const std::string faults = FigureFaults(f, cover, nearFrame, nearPanels);
+            const std::string faults = FigureFaults(f, cover, nearFrame, nearPanels, land.count(f.kind) != 0);
             EXPECT_EQ(faults, "") << file << " over " << cover.picture << ": thing " << f.index << " (" << f.kind << ")";
             const auto about = theme.find(cover.picture);
             if (about != theme.end() && about->second == f.kind) {

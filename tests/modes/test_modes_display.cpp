@@ -38,6 +38,8 @@
 #include "platform/image.h"
 #include "platform/pixmap.h"
 #include "platform/time.h"
+#include "screens/options_window.h"
+#include "screens/screens_hookup.h"
 #include "spells/ring_emitter.h"
 #include "spells/spells.h"
 #include "spells/volcano.h"
@@ -64,6 +66,7 @@ protected:
         modeLinks = TModeLinks{};
         levelLinks = TLevelLinks{};
         quill_test::DropPlayWorld();
+        optionsWindow.reset();
         popupManager.reset();
         if (deltaTime) deltaTime->Destroy();
         deltaTime.reset();
@@ -117,29 +120,21 @@ TEST_F(ModesDisplay, PlayThePauseMenuAndAPopup) {
     }
     ASSERT_TRUE(playFrame);
 
-    // The pause menu, with a stand-in for the menu window's in-game page
-    // (the window itself belongs to the menu screens).
-    const plat::ImagePtr paused = plat::LoadImage("gfx/fonts/game-paused.png", -1);
-    ASSERT_NE(paused, nullptr);
-    modeLinks.menuDraw = [&] {
-        plat::SetTransform(0, 1, 1);
-        plat::SetBlend(plat::ALPHABLEND);
-        plat::SetColor(20, 12, 8);
-        plat::SetAlpha(0.6f);
-        plat::DrawRect(229, 200, 342, 200);
-        plat::SetColor(255, 255, 255);
-        plat::SetAlpha(1.0f);
-        plat::DrawImage(paused, static_cast<float>(400 - plat::ImageWidth(paused) / 2), 230, 0);
-    };
+    // The pause menu as the player sees it: the game's own menu window on
+    // its in-game page, faded in over the frozen scene.
+    optionsWindow = std::make_shared<TOptionsWindow>();
+    optionsWindow->loadGfx();
+    InstallScreensLinks();
     TInGameMenu menu;
     menu.Open();
     plat::PixmapPtr pauseFrame;
-    for (int f = 0; f < 5; ++f) {
+    for (int f = 0; f < 60; ++f) {
         menu.Draw();
-        if (f == 4) pauseFrame = plat::GrabPixmap(0, 0, 800, 600);
+        if (f == 59) pauseFrame = plat::GrabPixmap(0, 0, 800, 600);
         plat::Flip(-1);
     }
     menu.Close();
+    ASSERT_TRUE(pauseFrame);
 
     // The level's welcome popup, faded in.
     plat::PixmapPtr popupFrame;
@@ -160,6 +155,13 @@ TEST_F(ModesDisplay, PlayThePauseMenuAndAPopup) {
     EXPECT_GT(Colours(playFrame, board->originX, board->originY, w * board->cellSize, h * board->cellSize).size(), 20u)
         << "board";
     EXPECT_GT(Differing(playFrame, pauseFrame, 260, 230, 280, 40), 200) << "the menu's caption";
+    // The window's panel hangs from y 108 at the window's x, its caption
+    // centred at (400, 190): the band of the caption's line is the panel
+    // from side to side, not the play screen under it (every second pixel
+    // sampled).
+    EXPECT_GT(Differing(playFrame, pauseFrame, kMenuWindowX + 20, 145, 342 - 40, 30), (302 / 2) * (30 / 2) * 9 / 10)
+        << "the panel's top";
+    EXPECT_GT(Differing(playFrame, pauseFrame, 360, 170, 80, 40), 400) << "the paused caption";
     EXPECT_GT(Differing(playFrame, popupFrame, welcome->x + 20, welcome->textY, 200, 40), 100) << "the popup's text";
     EXPECT_GT(Colours(popupFrame, welcome->x, welcome->y, plat::ImageWidth(welcome->image), 100).size(), 20u);
 }
@@ -183,10 +185,13 @@ TEST_F(ModesDisplay, HintPopupsOverTheirBoards) {
         TQuestPlay play;
         play.Start(0);
         popupManager->Free();
-        for (int f = 0; f < 3; ++f) {
+        // The game shows a level's first hints once its board has faded in
+        // whole, so the hint stands over the board and its Wardens.
+        for (int f = 0; f < 600 && board->alpha < 1.0f; ++f) {
             ASSERT_EQ(play.Step(), TQuestPlay::kGoOn);
             play.Present();
         }
+        ASSERT_EQ(board->alpha, 1.0f);
         for (size_t k = 0; k < hints.size(); ++k) {
             plat::PixmapPtr frame;
             for (int f = 0; f < 12; ++f) {

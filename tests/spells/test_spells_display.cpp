@@ -384,11 +384,13 @@ TEST_F(SpellsDisplay, TheFreeModeBoardsOverTheirScenery) {
 // Wardens as the quest draws them, saved as test-output/quest-board-NN.png
 // for a person to look at: the first stage's smallest board and its boss
 // level, the boards of later stages whose figures stand nearest the frames
-// and panels, boards with a window or a parted middle, and the last two.
+// and panels, boards with a window or a parted middle, a boss board of the
+// ruined city, and the last two.
 TEST_F(SpellsDisplay, QuestBoardsOverTheirStagePictures) {
     LoadPlayPictures();
-    for (const char* file : {"level_00.tsc", "level_07.tsc", "level_24.tsc", "level_27.tsc", "level_51.tsc",
-                             "level_70.tsc", "level_105.tsc", "level_106.tsc"}) {
+    for (const char* file : {"level_00.tsc", "level_07.tsc", "level_14.tsc", "level_24.tsc", "level_27.tsc",
+                             "level_30.tsc", "level_40.tsc", "level_51.tsc", "level_70.tsc", "level_105.tsc",
+                             "level_106.tsc"}) {
         SCOPED_TRACE(file);
         bonusManagerAlt->spells.Clear();
         level->Set(file);

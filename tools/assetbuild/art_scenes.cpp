@@ -945,10 +945,10 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Tower, 0.845, 0.0, 0.7, 0);
             const double far[5][2] = {{0.025, 10}, {0.262, 12}, {0.46, 14}, {0.58, 15}, {0.8, 18}};
             for (const auto& t : far) Put(s, Kind::TreeRound, t[0], 0.04, 0.9, static_cast<int>(t[1]));
-            // The nearest cottage stands right of the score plank's ropes,
-            // clear of every board's frame; the others stand further in, where
-            // the board hides them whole rather than cutting them in half.
-            Put(s, Kind::Cottage, 0.252, 0.1, 1.0, 0);
+            // The cottages stand in the village behind the boards, which hide
+            // them whole: in the strip right of the score plank's ropes one
+            // read as squeezed between the panels and the board.
+            Put(s, Kind::Cottage, 0.43, 0.1, 1.0, 0);
             Put(s, Kind::Cottage, 0.45, 0.12, 1.0, 1, true);
             Put(s, Kind::Cottage, 0.52, 0.08, 0.9, 2);
             Put(s, Kind::Mill, 0.72, 0.18, 1.1);
@@ -963,10 +963,10 @@ SceneDesc SlideScene(int n) {
             // The flower beds grow along the bottom edge, below every board's
             // frame and the clock: a bed the frame cuts leaves half-heads and stems.
             Put(s, Kind::Flowers, 0.24, 1.0, 0.6, 1);
-            // The apprentice stands right of the score plank, clear of every
-            // board of the stage; the fox keeps to the middle, which the
-            // boards hide whole.
-            Put(s, Kind::Apprentice, 0.23125, 0.94, 0.92, 1);
+            // The apprentice and the fox keep to the middle, which the boards
+            // hide whole: at the score plank's end the apprentice read as
+            // stuck on it.
+            Put(s, Kind::Apprentice, 0.56, 0.36, 0.92, 1);
             Put(s, Kind::Fox, 0.68, 0.41, 0.9, 0, true);
             Put(s, Kind::TreeRound, 1.08, 0.9, 1.3, 13);
             Put(s, Kind::Flowers, 0.58, 1.0, 0.8, 2);
@@ -983,8 +983,10 @@ SceneDesc SlideScene(int n) {
             const double willows[4][2] = {{0.015, 1}, {0.4, 3}, {0.6, 6}, {0.833, 8}};
             for (const auto& w : willows) Put(s, Kind::TreeWillow, w[0], 0.02, 0.8, static_cast<int>(w[1]));
             Put(s, Kind::Cottage, 0.48, 0.1, 0.9, 1);
-            Put(s, Kind::Boardwalk, 0.3, 0.25, 1.2, 1);
-            Put(s, Kind::Reeds, 0.12, 0.3, 1.2, 1);
+            // The marsh's near boardwalk and reeds lie behind the boards: from
+            // under the score plank they stuck out at its end.
+            Put(s, Kind::Boardwalk, 0.5, 0.25, 1.2, 1);
+            Put(s, Kind::Reeds, 0.74, 0.3, 1.2, 1);
             Put(s, Kind::TreeWillow, 0.762, 0.3, 1.0, 4, true);
             Put(s, Kind::Boat, 0.55, 0.42, 1.0, 2);
             Put(s, Kind::Villager, 0.54, 0.425, 0.9, 4);
@@ -994,7 +996,7 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::TreeWillow, -0.085, 0.7, 1.2, 7);
             Put(s, Kind::Keeper, 0.745, 0.23, 0.9, 0, true);
             Put(s, Kind::Reeds, 0.92, 0.85, 1.4, 3);
-            Put(s, Kind::Reeds, 0.26, 0.9, 1.3, 4);
+            Put(s, Kind::Reeds, 0.38, 0.9, 1.3, 4);
             // The bed keeps low along the bottom edge, below every board's frame.
             Put(s, Kind::Flowers, 0.6, 1.0, 0.45, 3);
             Flock(s, 0.5, 0.3, 4, 0.9, 3, 21);
@@ -1013,7 +1015,7 @@ SceneDesc SlideScene(int n) {
             // The haystacks stand far off beside the clock's ropes or where
             // every board of the stage hides them whole: one half behind the
             // score plank or a frame reads as cut in two.
-            Put(s, Kind::Haystack, 0.205, 0.012, 1.0, 1);
+            Put(s, Kind::Haystack, 0.47, 0.015, 1.0, 1);
             Put(s, Kind::Haystack, 0.375, 0.28, 1.0, 2);
             Put(s, Kind::Haystack, 0.8, 0.32, 1.0, 3);
             Put(s, Kind::Fence, 0.5, 0.4, 1.0, 3);
@@ -1024,7 +1026,7 @@ SceneDesc SlideScene(int n) {
             // the field where every board of the stage hides it whole: the strip
             // below the frames is too low to hold it.
             Put(s, Kind::Flowers, 0.19, 1.0, 0.55, 1);
-            Put(s, Kind::Villager, 0.22625, 0.83, 0.82, 3);
+            Put(s, Kind::Villager, 0.5, 0.36, 0.82, 3);
             Put(s, Kind::Haystack, 0.82, 0.036, 1.1, 5);
             Put(s, Kind::Flowers, 0.6, 0.55, 1.0, 0);
             Flock(s, 0.45, 0.22, 6, 0.8, 0, 31);
@@ -1044,7 +1046,7 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::TreePine, 0.012, 0.05, 0.9);
             Put(s, Kind::Cottage, 0.36, 0.3, 1.0, 1, true);
             Put(s, Kind::Banner, 0.3, 0.3, 1.0, 1);
-            Put(s, Kind::Villager, 0.22375, 0.74, 0.71, 0);
+            Put(s, Kind::Villager, 0.42, 0.4, 0.71, 0);
             // The boulder and the bush stand where every board of the stage
             // hides them whole: the strip left of the frames is too narrow
             // to hold either clear of them.
@@ -1068,17 +1070,18 @@ SceneDesc SlideScene(int n) {
             s.terrain = Terrain::Ruins;
             s.sunX = 0.55, s.sunY = 0.4;
             s.clouds = 10;
-            const double skyline[5] = {0.04, 0.215, 0.5, 0.73, 1.015};
+            const double skyline[5] = {0.04, 0.4, 0.5, 0.73, 1.015};
             for (int i = 0; i < 5; ++i) Put(s, Kind::Ruin, skyline[i], 0.0, 0.6, i + 4, i % 2);
-            // The tower rises between the spell plank and the boards.
-            Put(s, Kind::Tower, 0.226, 0.0, 0.8, 1);
+            // The tower rises behind the boards: between the panels and the
+            // board's rail it stood squeezed.
+            Put(s, Kind::Tower, 0.44, 0.0, 0.8, 1);
             Put(s, Kind::Ruin, 0.367, 0.02, 0.9, 1);
             Put(s, Kind::Arch, 0.55, 0.05, 0.9, 0);
             Put(s, Kind::Ruin, 0.82, 0.04, 1.0, 2);
             Put(s, Kind::TreeDead, 0.7, 0.12, 1.2, 1);
             Put(s, Kind::Arch, -0.065, 0.35, 1.0, 1);
             Put(s, Kind::Rock, 0.4, 0.4, 1.0, 3);
-            Put(s, Kind::Keeper, 0.19, 0.985, 0.62, 1);
+            Put(s, Kind::Keeper, 0.45, 0.3, 1.0, 1);
             // The lantern stands where every board hides it whole: beside
             // the panels it would stand over the Keeper, and further left
             // its post peeked out under the boards' rims.
@@ -1130,13 +1133,13 @@ SceneDesc SlideScene(int n) {
             // The walkers among the wagons, one leading on ahead, where
             // every board of the stage either hides them whole or leaves
             // them clear.
-            const double walkers[5][2] = {{0.22625, 0.01}, {0.37, 0.17}, {0.54, 0.13}, {0.75, 0.23}, {0.855, 0.0}};
+            const double walkers[5][2] = {{0.46, 0.02}, {0.37, 0.17}, {0.54, 0.13}, {0.75, 0.23}, {0.855, 0.0}};
             for (int i = 0; i < 5; ++i) Put(s, Kind::Villager, walkers[i][0], walkers[i][1], 1.0, i);
             // The lanterns light the caravan's road: the middle ones where
             // every board hides them whole (a little lower, their posts
             // peeked out under the bottom rims), the outer ones clear of
             // the frames, at the picture's left edge and beside the panels.
-            const double lanterns[6][3] = {{0.005, 0.45, 1.0}, {0.2175, 0.66, 0.82}, {0.41, 0.385, 1.0},
+            const double lanterns[6][3] = {{0.005, 0.45, 1.0}, {0.5, 0.3, 1.0},     {0.41, 0.385, 1.0},
                                            {0.59, 0.385, 1.0}, {0.77, 0.385, 1.0},   {0.83, 0.385, 1.0}};
             for (const auto& l : lanterns) Put(s, Kind::Lantern, l[0], l[1], l[2]);
             // The bush stands where every board hides it whole; the open
@@ -1210,7 +1213,7 @@ SceneDesc SlideScene(int n) {
             // corners, and in the middle of the hall behind the boards.
             // Written out, not drawn at random: which of the three draws
             // came first was the compiler's choice.
-            const double books[14][3] = {{0.062, 0.063, 1.37}, {0.210, 0.765, 1.19}, {0.1985, 0.035, 1.48},
+            const double books[14][3] = {{0.062, 0.063, 1.37}, {0.500, 0.450, 1.19}, {0.450, 0.300, 1.48},
                                          {0.847, 0.230, 0.91}, {0.765, 0.324, 1.43}, {0.667, 0.647, 1.35},
                                          {0.156, 0.503, 0.91}, {0.923, 0.092, 1.06}, {0.542, 0.218, 1.12},
                                          {0.879, 0.551, 1.09}, {0.647, 0.790, 1.44}, {0.162, 0.247, 1.34},
@@ -1233,7 +1236,7 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Apprentice, 0.5, 0.22, 1.0, 1, true);
             Put(s, Kind::Rock, 0.095, 0.768, 0.92, 11);
             Put(s, Kind::TreePine, -0.042, 0.8, 1.4, 0);
-            Put(s, Kind::RuneStone, 0.20375, 0.845, 1.0, 7);
+            Put(s, Kind::RuneStone, 0.62, 0.3, 1.0, 7);
             // The flower bed grows in the corner below the clock, clear of the frames.
             Put(s, Kind::Flowers, 0.18, 1.0, 0.55, 3);
             Put(s, Kind::TreePine, 0.338, 0.3, 1.0, 0);
@@ -1252,7 +1255,7 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Gate, 0.5, 0.08, 1.0);
             // Three stones either side of the gate, each where every board
             // of the stage hides it whole or leaves it clear.
-            const double stones[6][3] = {{0.065, 0.18, 1.2}, {0.16, 0.27, 1.2}, {0.2289, 0.55, 0.9},
+            const double stones[6][3] = {{0.065, 0.18, 1.2}, {0.16, 0.27, 1.2}, {0.62, 0.3, 0.9},
                                          {0.74, 0.15, 1.2},  {0.83, 0.24, 1.2}, {0.885, 0.21, 1.2}};
             for (const auto& st : stones) Put(s, Kind::RuneStone, st[0], st[1], st[2], 0);
             Put(s, Kind::TreeDead, -0.018, 0.5, 1.2, 5);
@@ -1297,7 +1300,7 @@ SceneDesc SlideScene(int n) {
             s.sunX = 0.58, s.sunY = 0.1;
             s.clouds = 11;
             Put(s, Kind::Castle, 0.5, 0.02, 1.0, 0);
-            Put(s, Kind::TreeRound, 0.221, 0.05, 1.0, 1);
+            Put(s, Kind::TreeRound, 0.33, 0.05, 1.0, 1);
             Put(s, Kind::TreeRound, 0.85, 0.06, 1.0, 2);
             // Behind the board, whole: in the strip right of the score
             // plank's ropes the frame cut it down the middle.
@@ -1311,7 +1314,7 @@ SceneDesc SlideScene(int n) {
             for (int i = 1; i < 6; ++i) Put(s, Kind::Banner, banners[i - 1][0], banners[i - 1][1], 1.0, i, i > 2);
             // The crowd in front of the board, and the rest of it in the
             // open to the left, none half behind a frame or the score plank.
-            const double crowd[8][3] = {{0.04, 1.0, 0.68}, {0.2506, 0.99, 0.78}, {0.385, 0.5, 1.0}, {0.42, 0.6, 1.0},
+            const double crowd[8][3] = {{0.04, 1.0, 0.68}, {0.48, 0.55, 1.0}, {0.385, 0.5, 1.0}, {0.42, 0.6, 1.0},
                                         {0.54, 0.7, 1.0}, {0.645, 0.75, 1.0}, {0.78, 0.6, 1.0}, {0.8, 0.4, 1.0}};
             for (int i = 0; i < 8; ++i) Put(s, Kind::Villager, crowd[i][0], crowd[i][1], crowd[i][2], 5 + i % 5, i % 2);
             // One string of bunting, behind the boards: on the left it hung
@@ -1340,7 +1343,7 @@ SceneDesc SlideScene(int n) {
             // and lifted clear of the frames: the garden's own hedges run
             // behind the boards, and no bush stands cut in two by a frame.
             // Between and beside the ropes the clock hangs by.
-            for (double x : {0.0375, 0.1241, 0.2}) {
+            for (double x : {0.0375}) {
                 Put(s, Kind::Bush, x, 0.0, 1.4, static_cast<int>(x * 40));
                 s.elements.back().y -= 0.03;
             }
@@ -1368,10 +1371,11 @@ SceneDesc SlideScene(int n) {
             s.horizon = 0.6;
             s.clouds = 13;
             Flock(s, 0.55, 0.35, 5, 0.8, 0, 162);
-            // The hourglass tower stands far off on the skyline between the
-            // clock and the boards, where every timed board leaves it whole.
-            Put(s, Kind::HourglassTower, 0.21875, 0.0, 0.67);
-            s.elements.back().y = 0.585;
+            // The hourglass tower stands far off on the skyline at the left
+            // edge, where every timed board leaves it whole: between the clock
+            // and the widest board it rose as if from behind the clock.
+            Put(s, Kind::HourglassTower, 0.024, 0.0, 0.6);
+            s.elements.back().y = 0.575;
             Put(s, Kind::TreePine, 0.5, 0.1, 1.0);
             Put(s, Kind::TreePine, 0.833, 0.12, 1.0);
             // The boulder rests where every timed board hides it whole: on
