@@ -22,6 +22,7 @@
 
 #include "art_test_util.h"
 #include "board/board.h"
+#include "core/globals.h"
 #include "core/prefs.h"
 #include "level/bosses.h"
 #include "level/level.h"
@@ -928,8 +929,8 @@ TEST_F(ArtLayout, MenuPanelsHangClearOfTheBannersLowerRule) {
 }
 
 // The options page's last row ("Main menu", centred on y 520) lies on plain
-// velvet, off the panel's inner border; "Full screen" ends short of its
-// tick box.
+// velvet, off the panel's inner border and well above it; "Full screen" ends
+// short of its tick box.
 TEST_F(ArtLayout, OptionsRowsClearThePanelBorderAndTheTickBox) {
     optionsWindow = std::make_shared<TOptionsWindow>();
     optionsWindow->loadGfx();
@@ -966,6 +967,16 @@ TEST_F(ArtLayout, OptionsRowsClearThePanelBorderAndTheTickBox) {
                 ++gilt;
         }
     EXPECT_EQ(gilt, 0) << "\"Main menu\" (y " << top << ".." << bottom << ") lies on the panel's gold";
+    // Nor is the last row pressed against the foot's rule: under its ink
+    // the cloth runs on bare for at least half a row's height.
+    int footGold = 0;
+    for (int y = bottom + 1; y <= bottom + 14; ++y)
+        for (int x = left; x <= right; ++x) {
+            const int px = x - static_cast<int>(panel.x0), py = y - static_cast<int>(panel.y0);
+            if (px >= 0 && py >= 0 && px < panelPixels->width && py < panelPixels->height && Gilt(panelPixels, px, py))
+                ++footGold;
+        }
+    EXPECT_EQ(footGold, 0) << "the panel's gold runs within 14 rows under \"Main menu\" (ink to y " << bottom << ")";
     // "Full screen" is drawn centred on (390, 407 less nothing); its box is
     // centred on the window's x + 245.
     const menu_pages::PageButton tick = button(44);
@@ -1081,6 +1092,116 @@ TEST_F(ArtLayout, MenuPanelClothIsPatternedButQuietUnderTheLettering) {
     EXPECT_EQ(warm, 0) << "warm pixels on the cloth, read as the gold of the border";
     EXPECT_GE(marked * 100, lower * 3) << "the lower half is a bare field: " << marked << " of " << lower
                                        << " pixels carry a pattern";
+}
+
+// Every page drawn on the menu panel, as the player sees it: the title's
+// pages and the in-game ones over the window's panel, and each profile page
+// (ten players on the list, the longest name, the warning shown). Not one
+// thing a page puts on the panel (a caption, a button, a letter, a tick)
+// lies on a line of the panel's cloth: a pixel that stands out from the
+// 9 x 9 around it as far as a groove the eye follows through a letter does.
+// The velvet's grain and its damask stay under that; the gold rule and the
+// rim, which other rules hold, are left out.
+TEST_F(ArtLayout, NoPageOfTheMenuPanelWritesOnALineOfItsCloth) {
+    LoadTheMenuWindow();
+    const plat::PixmapPtr cloth = Pixels("gfx/gui/pod-menu.png");
+    ASSERT_TRUE(cloth && optionsWindow->bg);
+    const int w = cloth->width, h = cloth->height;
+    // The damask and the velvet's grain step up to about 9; the engraving
+    // that read as strokes through "Yes" and "No" stepped 25 to 45.
+    constexpr double kLine = 14;
+    std::vector<double> luma(static_cast<size_t>(w) * h), sum(static_cast<size_t>(w + 1) * (h + 1), 0.0);
+    std::vector<char> gilt(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = plat::ReadPixel(cloth, x, y);
+            luma[static_cast<size_t>(y) * w + x] = 0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255);
+            if (!Gilt(cloth, x, y) && (c >> 24) >= 250) continue;
+            for (int dy = -4; dy <= 4; ++dy)  // the gold and the rim, with a margin
+                for (int dx = -4; dx <= 4; ++dx)
+                    if (x + dx >= 0 && y + dy >= 0 && x + dx < w && y + dy < h)
+                        gilt[static_cast<size_t>(y + dy) * w + x + dx] = 1;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            sum[static_cast<size_t>(y + 1) * (w + 1) + x + 1] = luma[static_cast<size_t>(y) * w + x] +
+                                                                sum[static_cast<size_t>(y) * (w + 1) + x + 1] +
+                                                                sum[static_cast<size_t>(y + 1) * (w + 1) + x] -
+                                                                sum[static_cast<size_t>(y) * (w + 1) + x];
+    auto line = [&](int x, int y) {
+        if (x < 4 || y < 4 || x >= w - 4 || y >= h - 4 || gilt[static_cast<size_t>(y) * w + x]) return false;
+        auto at = [&](int xx, int yy) { return sum[static_cast<size_t>(yy) * (w + 1) + xx]; };
+        const double around = at(x + 5, y + 5) - at(x - 4, y + 5) - at(x + 5, y - 4) + at(x - 4, y - 4);
+        return std::fabs(luma[static_cast<size_t>(y) * w + x] - around / 81) >= kLine;
+    };
+    int linesUnderItems = 0;
+    // Each thing drawn after the panel: the cloth's line pixels under its ink.
+    auto check = [&](const std::string& page, const plat::ImagePtr& panelImage) {
+        Rect panel{};
+        ASSERT_TRUE(DrawnRect(panelImage, panel)) << page << ": the panel";
+        bool after = false;
+        for (const pt::DrawCall& c : pt::DrawCalls()) {
+            if (c.kind != pt::DrawCall::IMAGE) continue;
+            if (c.image == panelImage.get()) {
+                after = true;
+                continue;
+            }
+            if (!after) continue;
+            const auto ink = quill_test::layout::detail::PlacedInk(c, 64);
+            if (ink.Empty()) continue;
+            int hits = 0;
+            for (int y = static_cast<int>(std::floor(ink.y0)) - 1; y <= static_cast<int>(std::ceil(ink.y1)); ++y)
+                for (int x = static_cast<int>(std::floor(ink.x0)) - 1; x <= static_cast<int>(std::ceil(ink.x1)); ++x)
+                    hits += line(x - static_cast<int>(panel.x0), y - static_cast<int>(panel.y0));
+            linesUnderItems += hits;
+            EXPECT_EQ(hits, 0) << page << ": the thing drawn at (" << c.x << ", " << c.y << "), ink " << ink.x0
+                               << ".." << ink.x1 << " x " << ink.y0 << ".." << ink.y1 << ", lies on a line of the cloth";
+        }
+    };
+
+    // The window's pages, the resume question with and without a saved game.
+    const int savedGame = gameState;
+    for (const int page : {kMenuMain, kMenuOptions, kMenuInGame, kMenuResume, kMenuDifficulty, kMenuModes,
+                           kMenuOptionsInGame, kMenuMiniGame, kMenuQuit, kMenuNewGame})
+        for (const int state : {0, 1}) {
+            if (state == 1 && page != kMenuResume) continue;
+            gameState = state;
+            optionsWindow->SetState(page, 0, kMenuWindowX, kMenuWindowY);
+            optionsWindow->alpha = 1.0f;
+            pt::ClearDrawCalls();
+            optionsWindow->Draw();
+            check("menu page " + std::to_string(page), optionsWindow->bg);
+        }
+    gameState = savedGame;
+
+    // The profile pages, on the same panel.
+    profileLoader = std::make_shared<TProfileLoader>();
+    profileLoader->Load();
+    const plat::ImagePtr panelImage = optionsWindow->bg;
+    const plat::ImagePtr bar = optionsWindow->highlight;
+    profileLinks.panelImage = [panelImage] { return panelImage; };
+    profileLinks.highlightImage = [bar] { return bar; };
+    const char* names[] = {"anna", "bob", "cara lee", "dora", "emil", "fay", "gus", "hana", "ivo", "mmmmmmmmmm"};
+    for (size_t i = 0; i < 10; ++i) {
+        TTextPtr row = CreateText(names[i], CreateDim(0, TProfileLoader::kFirstRowY + TProfileLoader::kRowStep * i, 0, 0, 0, 1, 1, 0),
+                                  TObjectPtr(profileLoader->font), 1.0f, 0, 0, 0);
+        row->dim->x = 400.0f - row->Width() / 2.0f;
+        profileLoader->nameRows.push_back(row);
+    }
+    profileLoader->selectedName = "cara lee";
+    profileLoader->nameText->text = "mmmmmmmmmm";
+    profileLoader->nameText->dim->x = 400.0f - profileLoader->nameText->Width() / 2.0f;
+    profileLoader->nameExists = 1;
+    profileLoader->fadeAlpha = 1.0f;
+    for (int state = 1; state <= 7; ++state) {
+        profileLoader->state = state;
+        pt::ClearDrawCalls();
+        profileLoader->DrawPage();
+        check("profile page " + std::to_string(state), panelImage);
+    }
+    profileLinks.panelImage = nullptr;
+    profileLinks.highlightImage = nullptr;
+    EXPECT_EQ(linesUnderItems, 0);
 }
 
 // ---- name dialog -----------------------------------------------------------------------------------
@@ -1203,20 +1324,23 @@ private:
 
 // The screen draws its frame, the rows and the caption, nothing else, with
 // no row, one, the longest name a player can type next to the longest
-// score, and a name as long as a hiscore file can hold; the player's names
-// end clear of their scores, and a longer name is drawn whole.
+// score, and names as long as a hiscore file can hold, in narrow letters,
+// wide ones and a mix; every name ends clear of its score.
 TEST_F(ArtLayout, HiscoreTableReadsAsATable) {
     THiscoresScreen screen;
     struct Case {
         const char* what;
         std::vector<TScorePtr> entries;
-        bool clearOfScore;
     };
     const Case cases[] = {
-        {"empty", {}, true},
-        {"one row", {HiscoreEntry("ada", 24000)}, true},
-        {"ten wide letters and the widest score", {HiscoreEntry(std::string(10, 'm'), 2147483647)}, true},
-        {"a thirty-letter name", {HiscoreEntry(std::string(30, 'm'), 123456)}, false},
+        {"empty", {}},
+        {"one row", {HiscoreEntry("ada", 24000)}},
+        {"ten wide letters and the widest score", {HiscoreEntry(std::string(10, 'm'), 2147483647)}},
+        {"long names of every width",
+         {HiscoreEntry(std::string(30, 'm'), 123456), HiscoreEntry(std::string(25, 'w'), 2147483647),
+          HiscoreEntry(std::string(60, 'i'), 7), HiscoreEntry(std::string(45, 'l'), 99999),
+          HiscoreEntry("abcdefghijklmnopqrstuvwxyz0123456789", 1234567890), HiscoreEntry(std::string(21, 'o'), 5),
+          HiscoreEntry("mimimimimimimimimimimimimimi", 42), HiscoreEntry(std::string(14, 'm'), 80000)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1233,10 +1357,21 @@ TEST_F(ArtLayout, HiscoreTableReadsAsATable) {
             onRows += onRow.size();
             EXPECT_EQ(onRow.size(), row->placeString.size() + row->nameString.size() + row->scoreString.size())
                 << "the row whole";
-            if (!c.clearOfScore) continue;
-            const float scoreLeft = row->scoreText->dim->x;
-            const float nameRight = row->nameText->dim->x + row->nameText->Width();
-            EXPECT_LT(nameRight, scoreLeft - 8) << "the name runs into its score";
+            // The letters as drawn: the place's, the name's, then the score's;
+            // the name's last ink a letter's gap short of the score's first,
+            // and nothing of the row out past the table's right edge.
+            const size_t p = row->placeString.size(), n = row->nameString.size();
+            if (onRow.size() != p + n + row->scoreString.size()) continue;
+            float nameRight = 0, scoreLeft = 1e9f, rowRight = 0;
+            for (size_t i = p; i < onRow.size(); ++i) {
+                const auto ink = quill_test::layout::detail::PlacedInk(onRow[i], 64);
+                if (ink.Empty()) continue;
+                if (i < p + n) nameRight = std::max(nameRight, ink.x1);
+                else scoreLeft = std::min(scoreLeft, ink.x0);
+                rowRight = std::max(rowRight, ink.x1);
+            }
+            EXPECT_LT(nameRight, scoreLeft - 8) << "the name (" << row->nameString.size() << " letters) runs into its score";
+            EXPECT_LE(rowRight, static_cast<float>(offsetX3) + 1) << "the row runs out over the frame";
         }
         EXPECT_EQ(letters.size() - onRows, LettersOnRow(30).size()) << "the caption's letters, and no others";
         EXPECT_GT(LettersOnRow(30).size(), 0u);
