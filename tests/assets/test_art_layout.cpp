@@ -1094,6 +1094,48 @@ TEST_F(ArtLayout, MenuPanelClothIsPatternedButQuietUnderTheLettering) {
                                        << " pixels carry a pattern";
 }
 
+// How far each pixel of a panel picture's cloth stands from the 9 x 9
+// around it, in levels of brightness; the gold and the rim, with a margin
+// of four pixels, and the picture's edge count as no cloth (-1).
+class ClothMarks {
+public:
+    explicit ClothMarks(const plat::PixmapPtr& p) : w_(p->width), h_(p->height) {
+        std::vector<double> luma(static_cast<size_t>(w_) * h_), sum(static_cast<size_t>(w_ + 1) * (h_ + 1), 0.0);
+        std::vector<char> gilt(static_cast<size_t>(w_) * h_, 0);
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) {
+                const uint32_t c = plat::ReadPixel(p, x, y);
+                luma[Index(x, y)] = 0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255);
+                if (!Gilt(p, x, y) && (c >> 24) >= 250) continue;
+                for (int dy = -4; dy <= 4; ++dy)
+                    for (int dx = -4; dx <= 4; ++dx)
+                        if (x + dx >= 0 && y + dy >= 0 && x + dx < w_ && y + dy < h_) gilt[Index(x + dx, y + dy)] = 1;
+            }
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x)
+                sum[static_cast<size_t>(y + 1) * (w_ + 1) + x + 1] = luma[Index(x, y)] +
+                                                                  sum[static_cast<size_t>(y) * (w_ + 1) + x + 1] +
+                                                                  sum[static_cast<size_t>(y + 1) * (w_ + 1) + x] -
+                                                                  sum[static_cast<size_t>(y) * (w_ + 1) + x];
+        step_.assign(static_cast<size_t>(w_) * h_, -1.0);
+        auto at = [&](int x, int y) { return sum[static_cast<size_t>(y) * (w_ + 1) + x]; };
+        for (int y = 4; y < h_ - 4; ++y)
+            for (int x = 4; x < w_ - 4; ++x) {
+                if (gilt[Index(x, y)]) continue;
+                const double around = at(x + 5, y + 5) - at(x - 4, y + 5) - at(x + 5, y - 4) + at(x - 4, y - 4);
+                step_[Index(x, y)] = std::fabs(luma[Index(x, y)] - around / 81);
+            }
+    }
+    double Step(int x, int y) const {
+        return x < 0 || y < 0 || x >= w_ || y >= h_ ? -1.0 : step_[Index(x, y)];
+    }
+
+private:
+    size_t Index(int x, int y) const { return static_cast<size_t>(y) * w_ + x; }
+    int w_, h_;
+    std::vector<double> step_;
+};
+
 // Every page drawn on the menu panel, as the player sees it: the title's
 // pages and the in-game ones over the window's panel, and each profile page
 // (ten players on the list, the longest name, the warning shown). Not one
@@ -1104,36 +1146,13 @@ TEST_F(ArtLayout, MenuPanelClothIsPatternedButQuietUnderTheLettering) {
 // rim, which other rules hold, are left out.
 TEST_F(ArtLayout, NoPageOfTheMenuPanelWritesOnALineOfItsCloth) {
     LoadTheMenuWindow();
-    const plat::PixmapPtr cloth = Pixels("gfx/gui/pod-menu.png");
-    ASSERT_TRUE(cloth && optionsWindow->bg);
-    const int w = cloth->width, h = cloth->height;
+    const plat::PixmapPtr pixels = Pixels("gfx/gui/pod-menu.png");
+    ASSERT_TRUE(pixels && optionsWindow->bg);
+    const ClothMarks cloth(pixels);
     // The damask and the velvet's grain step up to about 9; the engraving
     // that read as strokes through "Yes" and "No" stepped 25 to 45.
     constexpr double kLine = 14;
-    std::vector<double> luma(static_cast<size_t>(w) * h), sum(static_cast<size_t>(w + 1) * (h + 1), 0.0);
-    std::vector<char> gilt(static_cast<size_t>(w) * h, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t c = plat::ReadPixel(cloth, x, y);
-            luma[static_cast<size_t>(y) * w + x] = 0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255);
-            if (!Gilt(cloth, x, y) && (c >> 24) >= 250) continue;
-            for (int dy = -4; dy <= 4; ++dy)  // the gold and the rim, with a margin
-                for (int dx = -4; dx <= 4; ++dx)
-                    if (x + dx >= 0 && y + dy >= 0 && x + dx < w && y + dy < h)
-                        gilt[static_cast<size_t>(y + dy) * w + x + dx] = 1;
-        }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            sum[static_cast<size_t>(y + 1) * (w + 1) + x + 1] = luma[static_cast<size_t>(y) * w + x] +
-                                                                sum[static_cast<size_t>(y) * (w + 1) + x + 1] +
-                                                                sum[static_cast<size_t>(y + 1) * (w + 1) + x] -
-                                                                sum[static_cast<size_t>(y) * (w + 1) + x];
-    auto line = [&](int x, int y) {
-        if (x < 4 || y < 4 || x >= w - 4 || y >= h - 4 || gilt[static_cast<size_t>(y) * w + x]) return false;
-        auto at = [&](int xx, int yy) { return sum[static_cast<size_t>(yy) * (w + 1) + xx]; };
-        const double around = at(x + 5, y + 5) - at(x - 4, y + 5) - at(x + 5, y - 4) + at(x - 4, y - 4);
-        return std::fabs(luma[static_cast<size_t>(y) * w + x] - around / 81) >= kLine;
-    };
+    auto line = [&](int x, int y) { return cloth.Step(x, y) >= kLine; };
     int linesUnderItems = 0;
     // Each thing drawn after the panel: the cloth's line pixels under its ink.
     auto check = [&](const std::string& page, const plat::ImagePtr& panelImage) {
@@ -1202,6 +1221,52 @@ TEST_F(ArtLayout, NoPageOfTheMenuPanelWritesOnALineOfItsCloth) {
     profileLinks.panelImage = nullptr;
     profileLinks.highlightImage = nullptr;
     EXPECT_EQ(linesUnderItems, 0);
+}
+
+// The in-game pages hang the panel higher, at y 108, and write only its
+// upper part: the cloth under their last item, down to the foot, is no
+// bare field but carries the panel's pattern as the rest of the cloth does.
+TEST_F(ArtLayout, InGamePagesLeaveNoBareClothUnderTheirItems) {
+    LoadTheMenuWindow();
+    const plat::PixmapPtr pixels = Pixels("gfx/gui/pod-menu.png");
+    ASSERT_TRUE(pixels && optionsWindow->bg);
+    const ClothMarks cloth(pixels);
+    const int w = pixels->width;
+    int foot = pixels->height - 1;  // the cloth's last row down its middle
+    while (foot > 0 && cloth.Step(w / 2, foot) < 0) --foot;
+    for (const int page : {kMenuInGame, kMenuDifficulty, kMenuOptionsInGame, kMenuMiniGame}) {
+        SCOPED_TRACE("menu page " + std::to_string(page));
+        optionsWindow->SetState(page, 0, kMenuWindowX, kMenuWindowY);
+        optionsWindow->alpha = 1.0f;
+        pt::ClearDrawCalls();
+        optionsWindow->Draw();
+        Rect panel{};
+        ASSERT_TRUE(DrawnRect(optionsWindow->bg, panel));
+        float lowest = panel.y0;
+        bool after = false;
+        for (const pt::DrawCall& c : pt::DrawCalls()) {
+            if (c.kind != pt::DrawCall::IMAGE) continue;
+            if (c.image == optionsWindow->bg.get()) after = true;
+            else if (after) lowest = std::max(lowest, quill_test::layout::detail::PlacedInk(c, 64).y1);
+        }
+        const int from = static_cast<int>(lowest - panel.y0) + 6;
+        ASSERT_GT(foot - from, 40) << "a band of cloth under the last item";
+        // A row is bare when nothing across the middle half of its cloth
+        // stands out as far as the panel's pressed circle does; the velvet's
+        // grain and its damask alone leave rows bare.
+        int run = 0, longest = 0, longestEnd = from;
+        for (int y = from; y < foot; ++y) {
+            int marked = 0;
+            for (int x = w / 4; x < 3 * w / 4; ++x) marked += cloth.Step(x, y) >= 8;
+            run = marked == 0 ? run + 1 : 0;
+            if (run > longest) {
+                longest = run;
+                longestEnd = y;
+            }
+        }
+        EXPECT_LE(longest, 12) << "the cloth is bare for " << longest << " rows, to y "
+                               << panel.y0 + static_cast<float>(longestEnd);
+    }
 }
 
 // ---- name dialog -----------------------------------------------------------------------------------

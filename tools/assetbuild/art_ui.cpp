@@ -679,7 +679,10 @@ void MenuPanelInlay(cairo_t* cr, double x, double y, double w, double h, double 
     // into the velvet, soft at every edge, a shape felt under the lettering
     // rather than lines drawn through it.
     SoftLayer(cr, kPressedSoftness, [&](cairo_t* to) {
-        const double rOut = 118, rIn = 92;
+        // Low on the cloth: the title's pages write down to its foot, while
+        // the in-game pages, which hang the panel higher, write only its
+        // upper part and would leave the lower third a bare field.
+        const double rOut = 118, rIn = 92, cy = y + h - rOut - 14;
         engrave(
             to,
             [&](cairo_t* t) {
