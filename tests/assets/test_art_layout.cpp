@@ -386,6 +386,54 @@ TEST_F(ArtLayout, ChooseABoardIsNotStyledAsAButton) {
     EXPECT_GT(coolShare("gfx/fonts/download4.png"), 0.75) << "\"Choose a board\" is lettered like the buttons";
 }
 
+// Nor is it bare words floating on the cloth: it is set into a label sunk in
+// the panel's velvet, as the mini board is set into its well. Round its
+// letters the picture is a dark, nearly opaque plate, darker than the velvet
+// it is hung on, shadowed under its upper edge and lit along its lower.
+TEST_F(ArtLayout, ChooseABoardIsALabelSunkInTheCloth) {
+    const plat::PixmapPtr p = Pixels("gfx/fonts/download4.png");
+    const plat::PixmapPtr panel = Pixels("gfx/gui/pod-selector.png");
+    ASSERT_TRUE(p && panel);
+    auto luma = [](uint32_t c) { return 0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255); };
+    // The velvet the label hangs on: the panel's left column, between the
+    // lower rule and "Main menu" (the legend's place, from (199, 440) on a
+    // panel hung at (144, 200)).
+    double velvet = 0;
+    int n = 0;
+    for (int y = 240; y < 250; ++y)
+        for (int x = 40; x < 50; ++x, ++n) velvet += luma(plat::ReadPixel(panel, x, y));
+    velvet /= n;
+    // The plate: the picture's middle band of rows, left and right of the
+    // words, where the lettering's own ink is not.
+    const Box words = InkBox(p, 200, 20, 0, p->width - 40, p->height);
+    ASSERT_FALSE(words.Empty());
+    const int midY = p->height / 2;
+    int plate = 0, dark = 0;
+    for (int y = midY - 3; y <= midY + 3; ++y)
+        for (int x : {7, 8, 9, p->width - 10, p->width - 9, p->width - 8}) {
+            const uint32_t c = plat::ReadPixel(p, x, y);
+            ++plate;
+            dark += (c >> 24) >= 200 && luma(c) < velvet - 8;
+        }
+    EXPECT_EQ(dark, plate) << "the words float on the cloth: " << dark << " of " << plate
+                           << " pixels beside them are a plate darker than the velvet (" << velvet << ")";
+    // Its lips: the row under its top edge darker than the row over its foot.
+    auto rowLuma = [&](int y) {
+        double sum = 0;
+        int k = 0;
+        for (int x = 30; x < p->width - 30; ++x) {
+            const uint32_t c = plat::ReadPixel(p, x, y);
+            if ((c >> 24) < 128) continue;
+            sum += luma(c);
+            ++k;
+        }
+        return k ? sum / k : -1.0;
+    };
+    const Box plateBox = InkBox(p, 128);
+    ASSERT_FALSE(plateBox.Empty());
+    EXPECT_LT(rowLuma(plateBox.y0 + 2), rowLuma(plateBox.y1 - 1) - 10) << "the label is not sunk";
+}
+
 // ---- runes caption ------------------------------------------------------------------------------
 // "N runes" and "N points" float up as one line: the word and the digits
 // before it are drawn with their tops on the same y (captions.cpp) and must

@@ -428,29 +428,46 @@ void Letters(std::vector<Recipe>& out) {
         ctx.Png(c, "gfx/fonts/combo.png");
     }));
     // The board selector's legend over its arrows: no button, so not in the
-    // buttons' gold uncial but in a small silver serif between two short gold
-    // dashes. Hung from (199, 440) and 162 wide, it centres on x 280 as the
-    // list names above it do.
+    // buttons' gold uncial but in a small silver serif, set into a label
+    // sunk in the velvet like the mini board's well beside it: dark, its
+    // upper lip in shadow and its lower lip catching the light, a fine
+    // silver rim and a gold rivet at each end. Hung from (199, 440) and 162
+    // wide, it centres on x 280 as the list names above it do.
     out.push_back(Picture("gfx/fonts/download4.png", [](Context& ctx) {
         const std::string text = "Choose a board";
         const double px = 15.5, tracking = 0.8;
-        Canvas c(162, 28);
-        const TextBox b = MeasureText(F_SERIF, px, text, tracking);
-        const double mid = 14, baseline = mid - (b.y0 + b.y1) / 2;
-        DrawCaptionText(c, F_SERIF, px, c.w / 2.0, baseline, text, CS_SILVER, tracking);
-        c.Shadow(1, 1.5, 2, {0, 0, 0}, 0.55);
-        const double half = b.Width() / 2 + 9;
-        for (int side : {-1, 1}) {
-            const double inner = c.w / 2.0 + side * half, outer = side < 0 ? 4 : c.w - 4;
-            cairo_move_to(c.cr, outer, mid + 0.5);
-            cairo_line_to(c.cr, inner, mid + 0.5);
-            cairo_set_line_width(c.cr, 1);
-            SetColor(c.cr, pal::gold, 0.55);
-            cairo_stroke(c.cr);
-            Star(c.cr, inner, mid + 0.5, 3, 1, 4);
-            SetColor(c.cr, pal::goldLight, 0.7);
-            cairo_fill(c.cr);
+        Canvas c(162, 32);
+        cairo_t* cr = c.cr;
+        const double x0 = 5, y0 = 3, pw = c.w - 10, ph = 26, mid = y0 + ph / 2;
+        RoundRect(cr, x0, y0, pw, ph, 7);
+        cairo_pattern_t* well = cairo_pattern_create_linear(0, y0, 0, y0 + ph);
+        AddStop(well, 0, Hex(0x03030f), 0.95);
+        AddStop(well, 0.45, Hex(0x0a0a28), 0.9);
+        AddStop(well, 1, Hex(0x15153c), 0.9);
+        cairo_set_source(cr, well);
+        cairo_fill(cr);
+        cairo_pattern_destroy(well);
+        // The lips: shadow under the upper edge, light along the lower.
+        cairo_move_to(cr, x0 + 7, y0 + 1.5);
+        cairo_line_to(cr, x0 + pw - 7, y0 + 1.5);
+        SetColor(cr, Hex(0x000000), 0.6);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_move_to(cr, x0 + 7, y0 + ph + 0.5);
+        cairo_line_to(cr, x0 + pw - 7, y0 + ph + 0.5);
+        SetColor(cr, Hex(0x9aa2f0), 0.35);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        RoundRect(cr, x0 + 0.5, y0 + 0.5, pw - 1, ph - 1, 6.5);
+        SetColor(cr, Hex(0xc8d0ee), 0.45);
+        cairo_stroke(cr);
+        for (double rx : {x0 + 9.0, x0 + pw - 9.0}) {
+            Star(cr, rx, mid, 3.2, 1.2, 4);
+            SetColor(cr, pal::goldLight, 0.8);
+            cairo_fill(cr);
         }
+        const TextBox b = MeasureText(F_SERIF, px, text, tracking);
+        DrawCaptionText(c, F_SERIF, px, c.w / 2.0, mid - (b.y0 + b.y1) / 2, text, CS_SILVER, tracking);
         ctx.Png(c, "gfx/fonts/download4.png");
     }));
     Cap(out, "gfx/fonts/game-paused.png", "Game paused", F_BLACKLETTER, 48, CS_GOLD, 80);
