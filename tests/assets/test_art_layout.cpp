@@ -1095,6 +1095,33 @@ TEST_F(ArtLayout, ChosenPlayersBarLiftsTheWholeName) {
     EXPECT_GE(least, most * 0.7) << "the bar lifts the name's ends by " << least << " levels, its middle by " << most;
 }
 
+// The profile list's five words, each on its plate at its place: two
+// plates of a row stand a clear gap of the panel apart, so the row reads as
+// words, not one gold band ("Ok Cancel", "New Rename Delete").
+TEST_F(ArtLayout, ProfileWordsStandApartOnTheirPlates) {
+    profileLoader = std::make_shared<TProfileLoader>();
+    profileLoader->Load();
+    const char* files[] = {"gfx/gui/profile-ok.png", "gfx/gui/profile-cancel.png", "gfx/gui/profile-new.png",
+                           "gfx/gui/profile-rename.png", "gfx/gui/profile-delete.png"};
+    struct Placed {
+        float x0, x1, y;
+    };
+    std::vector<Placed> placed;
+    for (int id = 1; id <= 5; ++id) {
+        const TButtonPtr b = profileLoader->listMenu->GetItem(id);
+        const plat::PixmapPtr p = Pixels(files[id - 1]);
+        ASSERT_TRUE(b && p) << files[id - 1];
+        const Box ink = InkBox(p, 64);
+        placed.push_back({b->area->Left() + static_cast<float>(ink.x0), b->area->Left() + static_cast<float>(ink.x1 + 1),
+                          b->area->Top()});
+    }
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t j = 0; j < placed.size(); ++j) {
+            if (i == j || placed[i].y != placed[j].y || placed[j].x0 < placed[i].x0) continue;
+            EXPECT_GE(placed[j].x0 - placed[i].x1, 8.0f) << files[i] << " and " << files[j] << " run together";
+        }
+}
+
 // The cloth inside the menu panel's gold rule, where the options pages and
 // the profile pages write: patterned, so a page of three names and two rows
 // of buttons does not stand on a bare field, yet quiet, so the gold and

@@ -554,7 +554,10 @@ void Buttons(std::vector<Recipe>& out) {
     // velvet plate of its own, a shade darker than the panel, rimmed in
     // gold and inset from its box's sides, so a gap of the panel shows
     // between two plates. The plate keeps to the top of the box, which
-    // reaches below it only to take clicks.
+    // reaches below it only to take clicks. The plates are set in from the
+    // box's sides by four pixels and their words a size smaller than the
+    // menus', so on a list of ten players the two rows still read as five
+    // words apart rather than one gold band.
     struct ProfileWord {
         const char* path;
         int w;
@@ -569,7 +572,7 @@ void Buttons(std::vector<Recipe>& out) {
         out.push_back(Picture(word.path, [word](Context& ctx) {
             Canvas c(word.w, 26);
             cairo_t* cr = c.cr;
-            const double inset = 2.5, top = 0.5, h = 19;
+            const double inset = 4, top = 0.5, h = 19;
             RoundRect(cr, inset, top, word.w - 2 * inset, h, 6);
             cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, top + h);
             AddStop(g, 0, Hex(0x1c1848), 0.92);
@@ -580,7 +583,7 @@ void Buttons(std::vector<Recipe>& out) {
             cairo_set_line_width(cr, 1);
             SetColor(cr, pal::goldDeep, 0.9);
             cairo_stroke(cr);
-            FitCaption(c, F_UNCIAL, 17, word.w / 2.0, top + h / 2, word.w - 2 * inset - 10, word.text, CS_GOLD);
+            FitCaption(c, F_UNCIAL, 15, word.w / 2.0, top + h / 2, word.w - 2 * inset - 6, word.text, CS_GOLD);
             ctx.Png(c, word.path);
         }));
     }
