@@ -13,6 +13,10 @@ int32_t spaceY = 45;
 
 namespace {
 
+// The least room left between a name's last letter and its score, about
+// one letter's width, so the two never read as one word.
+constexpr float kNameGap = 16.0f;
+
 // The bitmap lettering has lower-case letters only: a name whose first
 // letter it cannot draw would lose that letter to a blank.
 std::string ShownName(const std::string& name, const TObjectRef& font) {
@@ -37,12 +41,19 @@ THiscoresTextPtr THiscoresText::Create(int32_t place, const std::string& name, i
     r->scoreString = std::to_string(score);
     const float y = static_cast<float>(offsetY + spaceY * row);
     r->placeText = RowText("", static_cast<float>(offsetX1), y, font);
-    r->nameText = RowText("", static_cast<float>(offsetX2), y, nameFont);
     // Measured whole, then emptied: the score types from its final left edge
     // and ends exactly at the column's right edge.
     r->scoreText = RowText(r->scoreString, static_cast<float>(offsetX3), y, font);
     r->scoreText->dim->x = static_cast<float>(offsetX3) - r->scoreText->Width();
     r->scoreText->text.clear();
+    // A name from an old or edited file can be far longer than a player may
+    // type: it is typed only as far as its column holds, so it never runs
+    // into its score or out over the frame.
+    r->nameText = RowText(r->nameString, static_cast<float>(offsetX2), y, nameFont);
+    const float room = r->scoreText->dim->x - kNameGap - r->nameText->dim->x;
+    while (!r->nameText->text.empty() && r->nameText->Width() > room) r->nameText->text.pop_back();
+    r->nameString = r->nameText->text;
+    r->nameText->text.clear();
     return r;
 }
 

@@ -30,7 +30,8 @@ public:
     int32_t stepInterval = 20;
 
     // The name is shown in lower case when the name font has no glyph for
-    // its first letter (the lettering has no capitals); the entry keeps it.
+    // its first letter (the lettering has no capitals), and only as far as
+    // its column holds, short of the score; the entry keeps it whole.
     static THiscoresTextPtr Create(int32_t place, const std::string& name, int32_t score, const TObjectRef& font,
                                    const TObjectRef& nameFont, int32_t row);
     // 1 once every character is shown and one more step has passed.

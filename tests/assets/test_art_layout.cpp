@@ -23,6 +23,7 @@
 
 #include "art_test_util.h"
 #include "board/board.h"
+#include "core/globals.h"
 #include "core/prefs.h"
 #include "level/bosses.h"
 #include "level/level.h"
@@ -386,6 +387,54 @@ TEST_F(ArtLayout, ChooseABoardIsNotStyledAsAButton) {
                                "gfx/fonts/menu-main.png"})
         EXPECT_LT(coolShare(button), 0.1) << button << " is a gold button";
     EXPECT_GT(coolShare("gfx/fonts/download4.png"), 0.75) << "\"Choose a board\" is lettered like the buttons";
+}
+
+// Nor is it bare words floating on the cloth: it is set into a label sunk in
+// the panel's velvet, as the mini board is set into its well. Round its
+// letters the picture is a dark, nearly opaque plate, darker than the velvet
+// it is hung on, shadowed under its upper edge and lit along its lower.
+TEST_F(ArtLayout, ChooseABoardIsALabelSunkInTheCloth) {
+    const plat::PixmapPtr p = Pixels("gfx/fonts/download4.png");
+    const plat::PixmapPtr panel = Pixels("gfx/gui/pod-selector.png");
+    ASSERT_TRUE(p && panel);
+    auto luma = [](uint32_t c) { return 0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255); };
+    // The velvet the label hangs on: the panel's left column, between the
+    // lower rule and "Main menu" (the legend's place, from (199, 440) on a
+    // panel hung at (144, 200)).
+    double velvet = 0;
+    int n = 0;
+    for (int y = 240; y < 250; ++y)
+        for (int x = 40; x < 50; ++x, ++n) velvet += luma(plat::ReadPixel(panel, x, y));
+    velvet /= n;
+    // The plate: the picture's middle band of rows, left and right of the
+    // words, where the lettering's own ink is not.
+    const Box words = InkBox(p, 200, 20, 0, p->width - 40, p->height);
+    ASSERT_FALSE(words.Empty());
+    const int midY = p->height / 2;
+    int plate = 0, dark = 0;
+    for (int y = midY - 3; y <= midY + 3; ++y)
+        for (int x : {7, 8, 9, p->width - 10, p->width - 9, p->width - 8}) {
+            const uint32_t c = plat::ReadPixel(p, x, y);
+            ++plate;
+            dark += (c >> 24) >= 200 && luma(c) < velvet - 8;
+        }
+    EXPECT_EQ(dark, plate) << "the words float on the cloth: " << dark << " of " << plate
+                           << " pixels beside them are a plate darker than the velvet (" << velvet << ")";
+    // Its lips: the row under its top edge darker than the row over its foot.
+    auto rowLuma = [&](int y) {
+        double sum = 0;
+        int k = 0;
+        for (int x = 30; x < p->width - 30; ++x) {
+            const uint32_t c = plat::ReadPixel(p, x, y);
+            if ((c >> 24) < 128) continue;
+            sum += luma(c);
+            ++k;
+        }
+        return k ? sum / k : -1.0;
+    };
+    const Box plateBox = InkBox(p, 128);
+    ASSERT_FALSE(plateBox.Empty());
+    EXPECT_LT(rowLuma(plateBox.y0 + 2), rowLuma(plateBox.y1 - 1) - 10) << "the label is not sunk";
 }
 
 // ---- runes caption ------------------------------------------------------------------------------
@@ -1104,8 +1153,8 @@ TEST_F(ArtLayout, MenuPanelsHangClearOfTheBannersLowerRule) {
 }
 
 // The options page's last row ("Main menu", centred on y 520) lies on plain
-// velvet, off the panel's inner border; "Full screen" ends short of its
-// tick box.
+// velvet, off the panel's inner border and well above it; "Full screen" ends
+// short of its tick box.
 TEST_F(ArtLayout, OptionsRowsClearThePanelBorderAndTheTickBox) {
     optionsWindow = std::make_shared<TOptionsWindow>();
     optionsWindow->loadGfx();
@@ -1142,6 +1191,16 @@ TEST_F(ArtLayout, OptionsRowsClearThePanelBorderAndTheTickBox) {
                 ++gilt;
         }
     EXPECT_EQ(gilt, 0) << "\"Main menu\" (y " << top << ".." << bottom << ") lies on the panel's gold";
+    // Nor is the last row pressed against the foot's rule: under its ink
+    // the cloth runs on bare for at least half a row's height.
+    int footGold = 0;
+    for (int y = bottom + 1; y <= bottom + 14; ++y)
+        for (int x = left; x <= right; ++x) {
+            const int px = x - static_cast<int>(panel.x0), py = y - static_cast<int>(panel.y0);
+            if (px >= 0 && py >= 0 && px < panelPixels->width && py < panelPixels->height && Gilt(panelPixels, px, py))
+                ++footGold;
+        }
+    EXPECT_EQ(footGold, 0) << "the panel's gold runs within 14 rows under \"Main menu\" (ink to y " << bottom << ")";
     // "Full screen" is drawn centred on (390, 407 less nothing); its box is
     // centred on the window's x + 245.
     const menu_pages::PageButton tick = button(44);
@@ -1212,6 +1271,33 @@ TEST_F(ArtLayout, ChosenPlayersBarLiftsTheWholeName) {
     EXPECT_GE(least, most * 0.7) << "the bar lifts the name's ends by " << least << " levels, its middle by " << most;
 }
 
+// The profile list's five words, each on its plate at its place: two
+// plates of a row stand a clear gap of the panel apart, so the row reads as
+// words, not one gold band ("Ok Cancel", "New Rename Delete").
+TEST_F(ArtLayout, ProfileWordsStandApartOnTheirPlates) {
+    profileLoader = std::make_shared<TProfileLoader>();
+    profileLoader->Load();
+    const char* files[] = {"gfx/gui/profile-ok.png", "gfx/gui/profile-cancel.png", "gfx/gui/profile-new.png",
+                           "gfx/gui/profile-rename.png", "gfx/gui/profile-delete.png"};
+    struct Placed {
+        float x0, x1, y;
+    };
+    std::vector<Placed> placed;
+    for (int id = 1; id <= 5; ++id) {
+        const TButtonPtr b = profileLoader->listMenu->GetItem(id);
+        const plat::PixmapPtr p = Pixels(files[id - 1]);
+        ASSERT_TRUE(b && p) << files[id - 1];
+        const Box ink = InkBox(p, 64);
+        placed.push_back({b->area->Left() + static_cast<float>(ink.x0), b->area->Left() + static_cast<float>(ink.x1 + 1),
+                          b->area->Top()});
+    }
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t j = 0; j < placed.size(); ++j) {
+            if (i == j || placed[i].y != placed[j].y || placed[j].x0 < placed[i].x0) continue;
+            EXPECT_GE(placed[j].x0 - placed[i].x1, 8.0f) << files[i] << " and " << files[j] << " run together";
+        }
+}
+
 // The cloth inside the menu panel's gold rule, where the options pages and
 // the profile pages write: patterned, so a page of three names and two rows
 // of buttons does not stand on a bare field, yet quiet, so the gold and
@@ -1257,6 +1343,181 @@ TEST_F(ArtLayout, MenuPanelClothIsPatternedButQuietUnderTheLettering) {
     EXPECT_EQ(warm, 0) << "warm pixels on the cloth, read as the gold of the border";
     EXPECT_GE(marked * 100, lower * 3) << "the lower half is a bare field: " << marked << " of " << lower
                                        << " pixels carry a pattern";
+}
+
+// How far each pixel of a panel picture's cloth stands from the 9 x 9
+// around it, in levels of brightness; the gold and the rim, with a margin
+// of four pixels, and the picture's edge count as no cloth (-1).
+class ClothMarks {
+public:
+    explicit ClothMarks(const plat::PixmapPtr& p) : w_(p->width), h_(p->height) {
+        std::vector<double> luma(static_cast<size_t>(w_) * h_), sum(static_cast<size_t>(w_ + 1) * (h_ + 1), 0.0);
+        std::vector<char> gilt(static_cast<size_t>(w_) * h_, 0);
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) {
+                const uint32_t c = plat::ReadPixel(p, x, y);
+                luma[Index(x, y)] = 0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255);
+                if (!Gilt(p, x, y) && (c >> 24) >= 250) continue;
+                for (int dy = -4; dy <= 4; ++dy)
+                    for (int dx = -4; dx <= 4; ++dx)
+                        if (x + dx >= 0 && y + dy >= 0 && x + dx < w_ && y + dy < h_) gilt[Index(x + dx, y + dy)] = 1;
+            }
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x)
+                sum[static_cast<size_t>(y + 1) * (w_ + 1) + x + 1] = luma[Index(x, y)] +
+                                                                  sum[static_cast<size_t>(y) * (w_ + 1) + x + 1] +
+                                                                  sum[static_cast<size_t>(y + 1) * (w_ + 1) + x] -
+                                                                  sum[static_cast<size_t>(y) * (w_ + 1) + x];
+        step_.assign(static_cast<size_t>(w_) * h_, -1.0);
+        auto at = [&](int x, int y) { return sum[static_cast<size_t>(y) * (w_ + 1) + x]; };
+        for (int y = 4; y < h_ - 4; ++y)
+            for (int x = 4; x < w_ - 4; ++x) {
+                if (gilt[Index(x, y)]) continue;
+                const double around = at(x + 5, y + 5) - at(x - 4, y + 5) - at(x + 5, y - 4) + at(x - 4, y - 4);
+                step_[Index(x, y)] = std::fabs(luma[Index(x, y)] - around / 81);
+            }
+    }
+    double Step(int x, int y) const {
+        return x < 0 || y < 0 || x >= w_ || y >= h_ ? -1.0 : step_[Index(x, y)];
+    }
+
+private:
+    size_t Index(int x, int y) const { return static_cast<size_t>(y) * w_ + x; }
+    int w_, h_;
+    std::vector<double> step_;
+};
+
+// Every page drawn on the menu panel, as the player sees it: the title's
+// pages and the in-game ones over the window's panel, and each profile page
+// (ten players on the list, the longest name, the warning shown). Not one
+// thing a page puts on the panel (a caption, a button, a letter, a tick)
+// lies on a line of the panel's cloth: a pixel that stands out from the
+// 9 x 9 around it as far as a groove the eye follows through a letter does.
+// The velvet's grain and its damask stay under that; the gold rule and the
+// rim, which other rules hold, are left out.
+TEST_F(ArtLayout, NoPageOfTheMenuPanelWritesOnALineOfItsCloth) {
+    LoadTheMenuWindow();
+    const plat::PixmapPtr pixels = Pixels("gfx/gui/pod-menu.png");
+    ASSERT_TRUE(pixels && optionsWindow->bg);
+    const ClothMarks cloth(pixels);
+    // The damask and the velvet's grain step up to about 9; the engraving
+    // that read as strokes through "Yes" and "No" stepped 25 to 45.
+    constexpr double kLine = 14;
+    auto line = [&](int x, int y) { return cloth.Step(x, y) >= kLine; };
+    int linesUnderItems = 0;
+    // Each thing drawn after the panel: the cloth's line pixels under its ink.
+    auto check = [&](const std::string& page, const plat::ImagePtr& panelImage) {
+        Rect panel{};
+        ASSERT_TRUE(DrawnRect(panelImage, panel)) << page << ": the panel";
+        bool after = false;
+        for (const pt::DrawCall& c : pt::DrawCalls()) {
+            if (c.kind != pt::DrawCall::IMAGE) continue;
+            if (c.image == panelImage.get()) {
+                after = true;
+                continue;
+            }
+            if (!after) continue;
+            const auto ink = quill_test::layout::detail::PlacedInk(c, 64);
+            if (ink.Empty()) continue;
+            int hits = 0;
+            for (int y = static_cast<int>(std::floor(ink.y0)) - 1; y <= static_cast<int>(std::ceil(ink.y1)); ++y)
+                for (int x = static_cast<int>(std::floor(ink.x0)) - 1; x <= static_cast<int>(std::ceil(ink.x1)); ++x)
+                    hits += line(x - static_cast<int>(panel.x0), y - static_cast<int>(panel.y0));
+            linesUnderItems += hits;
+            EXPECT_EQ(hits, 0) << page << ": the thing drawn at (" << c.x << ", " << c.y << "), ink " << ink.x0
+                               << ".." << ink.x1 << " x " << ink.y0 << ".." << ink.y1 << ", lies on a line of the cloth";
+        }
+    };
+
+    // The window's pages, the resume question with and without a saved game.
+    const int savedGame = gameState;
+    for (const int page : {kMenuMain, kMenuOptions, kMenuInGame, kMenuResume, kMenuDifficulty, kMenuModes,
+                           kMenuOptionsInGame, kMenuMiniGame, kMenuQuit, kMenuNewGame})
+        for (const int state : {0, 1}) {
+            if (state == 1 && page != kMenuResume) continue;
+            gameState = state;
+            optionsWindow->SetState(page, 0, kMenuWindowX, kMenuWindowY);
+            optionsWindow->alpha = 1.0f;
+            pt::ClearDrawCalls();
+            optionsWindow->Draw();
+            check("menu page " + std::to_string(page), optionsWindow->bg);
+        }
+    gameState = savedGame;
+
+    // The profile pages, on the same panel.
+    profileLoader = std::make_shared<TProfileLoader>();
+    profileLoader->Load();
+    const plat::ImagePtr panelImage = optionsWindow->bg;
+    const plat::ImagePtr bar = optionsWindow->highlight;
+    profileLinks.panelImage = [panelImage] { return panelImage; };
+    profileLinks.highlightImage = [bar] { return bar; };
+    const char* names[] = {"anna", "bob", "cara lee", "dora", "emil", "fay", "gus", "hana", "ivo", "mmmmmmmmmm"};
+    for (size_t i = 0; i < 10; ++i) {
+        TTextPtr row = CreateText(names[i], CreateDim(0, TProfileLoader::kFirstRowY + TProfileLoader::kRowStep * i, 0, 0, 0, 1, 1, 0),
+                                  TObjectPtr(profileLoader->font), 1.0f, 0, 0, 0);
+        row->dim->x = 400.0f - row->Width() / 2.0f;
+        profileLoader->nameRows.push_back(row);
+    }
+    profileLoader->selectedName = "cara lee";
+    profileLoader->nameText->text = "mmmmmmmmmm";
+    profileLoader->nameText->dim->x = 400.0f - profileLoader->nameText->Width() / 2.0f;
+    profileLoader->nameExists = 1;
+    profileLoader->fadeAlpha = 1.0f;
+    for (int state = 1; state <= 7; ++state) {
+        profileLoader->state = state;
+        pt::ClearDrawCalls();
+        profileLoader->DrawPage();
+        check("profile page " + std::to_string(state), panelImage);
+    }
+    profileLinks.panelImage = nullptr;
+    profileLinks.highlightImage = nullptr;
+    EXPECT_EQ(linesUnderItems, 0);
+}
+
+// The in-game pages hang the panel higher, at y 108, and write only its
+// upper part: the cloth under their last item, down to the foot, is no
+// bare field but carries the panel's pattern as the rest of the cloth does.
+TEST_F(ArtLayout, InGamePagesLeaveNoBareClothUnderTheirItems) {
+    LoadTheMenuWindow();
+    const plat::PixmapPtr pixels = Pixels("gfx/gui/pod-menu.png");
+    ASSERT_TRUE(pixels && optionsWindow->bg);
+    const ClothMarks cloth(pixels);
+    const int w = pixels->width;
+    int foot = pixels->height - 1;  // the cloth's last row down its middle
+    while (foot > 0 && cloth.Step(w / 2, foot) < 0) --foot;
+    for (const int page : {kMenuInGame, kMenuDifficulty, kMenuOptionsInGame, kMenuMiniGame}) {
+        SCOPED_TRACE("menu page " + std::to_string(page));
+        optionsWindow->SetState(page, 0, kMenuWindowX, kMenuWindowY);
+        optionsWindow->alpha = 1.0f;
+        pt::ClearDrawCalls();
+        optionsWindow->Draw();
+        Rect panel{};
+        ASSERT_TRUE(DrawnRect(optionsWindow->bg, panel));
+        float lowest = panel.y0;
+        bool after = false;
+        for (const pt::DrawCall& c : pt::DrawCalls()) {
+            if (c.kind != pt::DrawCall::IMAGE) continue;
+            if (c.image == optionsWindow->bg.get()) after = true;
+            else if (after) lowest = std::max(lowest, quill_test::layout::detail::PlacedInk(c, 64).y1);
+        }
+        const int from = static_cast<int>(lowest - panel.y0) + 6;
+        ASSERT_GT(foot - from, 40) << "a band of cloth under the last item";
+        // A row is bare when nothing across the middle half of its cloth
+        // stands out as far as the panel's pressed circle does; the velvet's
+        // grain and its damask alone leave rows bare.
+        int run = 0, longest = 0, longestEnd = from;
+        for (int y = from; y < foot; ++y) {
+            int marked = 0;
+            for (int x = w / 4; x < 3 * w / 4; ++x) marked += cloth.Step(x, y) >= 8;
+            run = marked == 0 ? run + 1 : 0;
+            if (run > longest) {
+                longest = run;
+                longestEnd = y;
+            }
+        }
+        EXPECT_LE(longest, 12) << "the cloth is bare for " << longest << " rows, to y "
+                               << panel.y0 + static_cast<float>(longestEnd);
+    }
 }
 
 // ---- name dialog -----------------------------------------------------------------------------------
@@ -1379,20 +1640,23 @@ private:
 
 // The screen draws its frame, the rows and the caption, nothing else, with
 // no row, one, the longest name a player can type next to the longest
-// score, and a name as long as a hiscore file can hold; the player's names
-// end clear of their scores, and a longer name is drawn whole.
+// score, and names as long as a hiscore file can hold, in narrow letters,
+// wide ones and a mix; every name ends clear of its score.
 TEST_F(ArtLayout, HiscoreTableReadsAsATable) {
     THiscoresScreen screen;
     struct Case {
         const char* what;
         std::vector<TScorePtr> entries;
-        bool clearOfScore;
     };
     const Case cases[] = {
-        {"empty", {}, true},
-        {"one row", {HiscoreEntry("ada", 24000)}, true},
-        {"ten wide letters and the widest score", {HiscoreEntry(std::string(10, 'm'), 2147483647)}, true},
-        {"a thirty-letter name", {HiscoreEntry(std::string(30, 'm'), 123456)}, false},
+        {"empty", {}},
+        {"one row", {HiscoreEntry("ada", 24000)}},
+        {"ten wide letters and the widest score", {HiscoreEntry(std::string(10, 'm'), 2147483647)}},
+        {"long names of every width",
+         {HiscoreEntry(std::string(30, 'm'), 123456), HiscoreEntry(std::string(25, 'w'), 2147483647),
+          HiscoreEntry(std::string(60, 'i'), 7), HiscoreEntry(std::string(45, 'l'), 99999),
+          HiscoreEntry("abcdefghijklmnopqrstuvwxyz0123456789", 1234567890), HiscoreEntry(std::string(21, 'o'), 5),
+          HiscoreEntry("mimimimimimimimimimimimimimi", 42), HiscoreEntry(std::string(14, 'm'), 80000)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1409,10 +1673,21 @@ TEST_F(ArtLayout, HiscoreTableReadsAsATable) {
             onRows += onRow.size();
             EXPECT_EQ(onRow.size(), row->placeString.size() + row->nameString.size() + row->scoreString.size())
                 << "the row whole";
-            if (!c.clearOfScore) continue;
-            const float scoreLeft = row->scoreText->dim->x;
-            const float nameRight = row->nameText->dim->x + row->nameText->Width();
-            EXPECT_LT(nameRight, scoreLeft - 8) << "the name runs into its score";
+            // The letters as drawn: the place's, the name's, then the score's;
+            // the name's last ink a letter's gap short of the score's first,
+            // and nothing of the row out past the table's right edge.
+            const size_t p = row->placeString.size(), n = row->nameString.size();
+            if (onRow.size() != p + n + row->scoreString.size()) continue;
+            float nameRight = 0, scoreLeft = 1e9f, rowRight = 0;
+            for (size_t i = p; i < onRow.size(); ++i) {
+                const auto ink = quill_test::layout::detail::PlacedInk(onRow[i], 64);
+                if (ink.Empty()) continue;
+                if (i < p + n) nameRight = std::max(nameRight, ink.x1);
+                else scoreLeft = std::min(scoreLeft, ink.x0);
+                rowRight = std::max(rowRight, ink.x1);
+            }
+            EXPECT_LT(nameRight, scoreLeft - 8) << "the name (" << row->nameString.size() << " letters) runs into its score";
+            EXPECT_LE(rowRight, static_cast<float>(offsetX3) + 1) << "the row runs out over the frame";
         }
         EXPECT_EQ(letters.size() - onRows, LettersOnRow(30).size()) << "the caption's letters, and no others";
         EXPECT_GT(LettersOnRow(30).size(), 0u);

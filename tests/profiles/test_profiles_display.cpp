@@ -106,7 +106,7 @@ TEST_F(ProfilesDisplay, TheListPageWithTheSecondPlayerChosen) {
     EXPECT_GT(Colours(shot, 330, 254, 140, 70, 2).size(), 20u) << "rows";
     EXPECT_GT(Colours(shot, 279, 474, 242, 53, 2).size(), 20u) << "buttons";
     // The lower row of buttons keeps clear of the panel's inner border: the
-    // gold line is the row below them (above the frame band from y 544)
+    // gold line is the row below them (above the frame band from y 560)
     // with the most warm pixels across the panel, and the lettering's last
     // warm row stands a clear gap above it.
     auto warmRow = [&](int y) {
@@ -118,7 +118,7 @@ TEST_F(ProfilesDisplay, TheListPageWithTheSecondPlayerChosen) {
         return n;
     };
     int lineY = 0;
-    for (int y = 515; y < 544; ++y)
+    for (int y = 515; y < 560; ++y)
         if (warmRow(y) > (lineY ? warmRow(lineY) : 0)) lineY = y;
     ASSERT_GT(warmRow(lineY), 150) << "the border line across the panel";
     int inkBottom = 0;

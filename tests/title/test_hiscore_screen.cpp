@@ -68,6 +68,38 @@ TEST_F(HiscoreRows, ANameTheLetteringCannotStartIsShownInLowerCase) {
     EXPECT_EQ(THiscoresText::Create(1, "ada", 1, fonts[1], fonts[1], 0)->nameString, "ada");
 }
 
+// Names of every length beside scores of every width, in the columns the
+// screen sets: typed out, a name ends at least a letter short of its score,
+// shows whole whenever it fits with room to spare, and is otherwise its own
+// first letters, cut no shorter than its column needs.
+TEST_F(HiscoreRows, ANameEndsBeforeItsScoreWhateverTheirWidths) {
+    offsetX1 = 102;
+    offsetX2 = 172;
+    offsetX3 = 672;
+    constexpr float kLetter = 8;  // the test font's letters
+    for (const int32_t score : {7, 24000, 987654, 2147483647, -2147483647 - 1}) {
+        for (size_t length : {0u, 1u, 10u, 15u, 30u, 40u, 50u, 55u, 56u, 57u, 58u, 60u, 64u, 70u, 200u}) {
+            const std::string name(length, 'q');
+            SCOPED_TRACE(std::to_string(score) + " beside " + std::to_string(length) + " letters");
+            THiscoresTextPtr row = THiscoresText::Create(1, name, score, fonts[1], fonts[1], 0);
+            while (row->Update() == 0) plat::testing::AdvanceTime(21);
+            const std::string shown = row->nameText->text;
+            EXPECT_EQ(name.compare(0, shown.size(), shown), 0) << "the name's own first letters";
+            const float nameRight = row->nameText->dim->x + row->nameText->Width();
+            const float scoreLeft = row->scoreText->dim->x;
+            EXPECT_EQ(row->scoreText->text, std::to_string(score));
+            EXPECT_EQ(scoreLeft + row->scoreText->Width(), 672.0f) << "the score keeps its place";
+            EXPECT_LE(nameRight, scoreLeft - kLetter) << "the name runs into its score";
+            const float wholeRight = row->nameText->dim->x + kLetter * static_cast<float>(length);
+            if (wholeRight <= scoreLeft - 3 * kLetter) {
+                EXPECT_EQ(shown, name) << "a name that fits is cut";
+            } else {
+                EXPECT_GT(nameRight + 3 * kLetter, scoreLeft) << "cut shorter than its column needs";
+            }
+        }
+    }
+}
+
 using HiscoreScreen = TitleTest;
 
 TEST_F(HiscoreScreen, RowsOfEachTableInTurnAndOneSignalPerCycle) {
@@ -128,9 +160,9 @@ TEST_F(HiscoreScreen, RowsOfEachTableInTurnAndOneSignalPerCycle) {
 }
 
 // The screen draws its frame, then the rows, then the caption of the table
-// shown: nothing else, whatever the table holds. A name runs on whole,
-// however long, and one whose first letter the lettering lacks shows in
-// lower case.
+// shown: nothing else, whatever the table holds. A long name is cut to its
+// column, and one whose first letter the lettering lacks shows in lower
+// case.
 TEST_F(HiscoreScreen, DrawsTheFrameTheRowsAndTheCaptionOnly) {
     const std::string longName = "W" + std::string(59, 'w');
     std::vector<TScorePtr> full;
@@ -194,7 +226,10 @@ TEST_F(HiscoreScreen, DrawsTheFrameTheRowsAndTheCaptionOnly) {
             want[row->placeText->dim->y] = row->placeString + row->nameString + row->scoreString;
         EXPECT_EQ(lines, want);
     }
-    EXPECT_EQ(THiscoresText::Create(3, longName, 1, fonts[1], fonts[1], 2)->nameString, "w" + longName.substr(1));
+    const std::string shown = THiscoresText::Create(3, longName, 1, fonts[1], fonts[1], 2)->nameString;
+    EXPECT_LT(shown.size(), longName.size()) << "cut to its column";
+    EXPECT_GE(shown.size(), 50u);
+    EXPECT_EQ(shown, "w" + longName.substr(1, shown.size() - 1));
 }
 
 }  // namespace

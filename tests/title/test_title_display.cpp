@@ -223,7 +223,8 @@ TEST_F(TitleDisplay, TheQuestTableTyped) {
 
 // The time-attack table before anyone has played it is the frame and its
 // caption, nothing else; a table whose one name is as long as a file can
-// hold shows that name whole, running on past the score's column.
+// hold shows that name cut short of its score, with nothing of the row out
+// past the score's column.
 TEST_F(TitleDisplay, AnEmptyTableAndALongName) {
     const std::string longName(30, 'w');
     const struct {
@@ -267,9 +268,12 @@ TEST_F(TitleDisplay, AnEmptyTableAndALongName) {
         }
         ASSERT_EQ(screen.rows.size(), 1u);
         const TTextPtr& name = screen.rows[0]->nameText;
-        ASSERT_EQ(name->text, longName) << "typed out";
-        ASSERT_GT(name->dim->x + name->Width(), offsetX3 + 40) << "a name that runs past the score's column";
-        EXPECT_GT(rightOfScore, 100) << "the name's last letters, right of the score";
+        const TTextPtr& score = screen.rows[0]->scoreText;
+        ASSERT_EQ(score->text, "987654") << "typed out";
+        EXPECT_GT(name->text.size(), 10u) << "as much of the name as its column holds";
+        EXPECT_EQ(longName.compare(0, name->text.size(), name->text), 0);
+        EXPECT_LT(name->dim->x + name->Width(), score->dim->x - 8) << "the name runs into its score";
+        EXPECT_EQ(rightOfScore, 0) << "the name's last letters, right of the score";
     }
 }
 

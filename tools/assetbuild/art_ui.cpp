@@ -5,9 +5,12 @@
 // Index: helpers · core and sparks · scrolls and side panel · lettering ·
 //        buttons · menus and options · popups · map · puzzle · story and
 //        tutorial
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 #include "artkit.h"
 #include "builder.h"
@@ -452,29 +455,46 @@ void Letters(std::vector<Recipe>& out) {
         ctx.Png(c, "gfx/fonts/combo.png");
     }));
     // The board selector's legend over its arrows: no button, so not in the
-    // buttons' gold uncial but in a small silver serif between two short gold
-    // dashes. Hung from (199, 440) and 162 wide, it centres on x 280 as the
-    // list names above it do.
+    // buttons' gold uncial but in a small silver serif, set into a label
+    // sunk in the velvet like the mini board's well beside it: dark, its
+    // upper lip in shadow and its lower lip catching the light, a fine
+    // silver rim and a gold rivet at each end. Hung from (199, 440) and 162
+    // wide, it centres on x 280 as the list names above it do.
     out.push_back(Picture("gfx/fonts/download4.png", [](Context& ctx) {
         const std::string text = "Choose a board";
         const double px = 15.5, tracking = 0.8;
-        Canvas c(162, 28);
-        const TextBox b = MeasureText(F_SERIF, px, text, tracking);
-        const double mid = 14, baseline = mid - (b.y0 + b.y1) / 2;
-        DrawCaptionText(c, F_SERIF, px, c.w / 2.0, baseline, text, CS_SILVER, tracking);
-        c.Shadow(1, 1.5, 2, {0, 0, 0}, 0.55);
-        const double half = b.Width() / 2 + 9;
-        for (int side : {-1, 1}) {
-            const double inner = c.w / 2.0 + side * half, outer = side < 0 ? 4 : c.w - 4;
-            cairo_move_to(c.cr, outer, mid + 0.5);
-            cairo_line_to(c.cr, inner, mid + 0.5);
-            cairo_set_line_width(c.cr, 1);
-            SetColor(c.cr, pal::gold, 0.55);
-            cairo_stroke(c.cr);
-            Star(c.cr, inner, mid + 0.5, 3, 1, 4);
-            SetColor(c.cr, pal::goldLight, 0.7);
-            cairo_fill(c.cr);
+        Canvas c(162, 32);
+        cairo_t* cr = c.cr;
+        const double x0 = 5, y0 = 3, pw = c.w - 10, ph = 26, mid = y0 + ph / 2;
+        RoundRect(cr, x0, y0, pw, ph, 7);
+        cairo_pattern_t* well = cairo_pattern_create_linear(0, y0, 0, y0 + ph);
+        AddStop(well, 0, Hex(0x03030f), 0.95);
+        AddStop(well, 0.45, Hex(0x0a0a28), 0.9);
+        AddStop(well, 1, Hex(0x15153c), 0.9);
+        cairo_set_source(cr, well);
+        cairo_fill(cr);
+        cairo_pattern_destroy(well);
+        // The lips: shadow under the upper edge, light along the lower.
+        cairo_move_to(cr, x0 + 7, y0 + 1.5);
+        cairo_line_to(cr, x0 + pw - 7, y0 + 1.5);
+        SetColor(cr, Hex(0x000000), 0.6);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_move_to(cr, x0 + 7, y0 + ph + 0.5);
+        cairo_line_to(cr, x0 + pw - 7, y0 + ph + 0.5);
+        SetColor(cr, Hex(0x9aa2f0), 0.35);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        RoundRect(cr, x0 + 0.5, y0 + 0.5, pw - 1, ph - 1, 6.5);
+        SetColor(cr, Hex(0xc8d0ee), 0.45);
+        cairo_stroke(cr);
+        for (double rx : {x0 + 9.0, x0 + pw - 9.0}) {
+            Star(cr, rx, mid, 3.2, 1.2, 4);
+            SetColor(cr, pal::goldLight, 0.8);
+            cairo_fill(cr);
         }
+        const TextBox b = MeasureText(F_SERIF, px, text, tracking);
+        DrawCaptionText(c, F_SERIF, px, c.w / 2.0, mid - (b.y0 + b.y1) / 2, text, CS_SILVER, tracking);
         ctx.Png(c, "gfx/fonts/download4.png");
     }));
     Cap(out, "gfx/fonts/game-paused.png", "Game paused", F_BLACKLETTER, 48, CS_GOLD, 80);
@@ -561,7 +581,10 @@ void Buttons(std::vector<Recipe>& out) {
     // velvet plate of its own, a shade darker than the panel, rimmed in
     // gold and inset from its box's sides, so a gap of the panel shows
     // between two plates. The plate keeps to the top of the box, which
-    // reaches below it only to take clicks.
+    // reaches below it only to take clicks. The plates are set in from the
+    // box's sides by four pixels and their words a size smaller than the
+    // menus', so on a list of ten players the two rows still read as five
+    // words apart rather than one gold band.
     struct ProfileWord {
         const char* path;
         int w;
@@ -576,7 +599,7 @@ void Buttons(std::vector<Recipe>& out) {
         out.push_back(Picture(word.path, [word](Context& ctx) {
             Canvas c(word.w, 26);
             cairo_t* cr = c.cr;
-            const double inset = 2.5, top = 0.5, h = 19;
+            const double inset = 4, top = 0.5, h = 19;
             RoundRect(cr, inset, top, word.w - 2 * inset, h, 6);
             cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, top + h);
             AddStop(g, 0, Hex(0x1c1848), 0.92);
@@ -587,7 +610,7 @@ void Buttons(std::vector<Recipe>& out) {
             cairo_set_line_width(cr, 1);
             SetColor(cr, pal::goldDeep, 0.9);
             cairo_stroke(cr);
-            FitCaption(c, F_UNCIAL, 17, word.w / 2.0, top + h / 2, word.w - 2 * inset - 10, word.text, CS_GOLD);
+            FitCaption(c, F_UNCIAL, 15, word.w / 2.0, top + h / 2, word.w - 2 * inset - 6, word.text, CS_GOLD);
             ctx.Png(c, word.path);
         }));
     }
@@ -615,6 +638,42 @@ void GoldRules(cairo_t* cr, double x0, double x1, std::initializer_list<double> 
 // The menu and selector panels both hang at y 200 under the greeting banner;
 // their velvet starts this far down, below the banner's lower edge.
 constexpr double kMenuPanelTop = 20;
+
+// How far a mark pressed into the menu panel's cloth spreads its edge.
+constexpr double kPressedSoftness = 2.0;
+
+// Paints on a clear layer the size of cr's target, blurs the layer by the
+// given radius and lays it over cr, inside cr's clip.
+void SoftLayer(cairo_t* cr, double radius, const std::function<void(cairo_t*)>& paint) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    Canvas layer(cairo_image_surface_get_width(target), cairo_image_surface_get_height(target));
+    paint(layer.cr);
+    uint32_t* p = layer.Pixels();
+    const int w = layer.w, h = layer.h, st = layer.Stride();
+    std::array<std::vector<float>, 4> channel;
+    for (int k = 0; k < 4; ++k) {
+        channel[k].assign(static_cast<size_t>(w) * h, 0.0f);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                channel[k][static_cast<size_t>(y) * w + x] = ((p[y * st + x] >> (8 * k)) & 255) / 255.0f;
+        BlurAlpha(channel[k], w, h, radius);
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            // Premultiplied: no colour may outrun the blurred alpha.
+            const float a = std::clamp(channel[3][i], 0.0f, 1.0f);
+            uint32_t v = static_cast<uint32_t>(std::lround(a * 255)) << 24;
+            for (int k = 0; k < 3; ++k)
+                v |= static_cast<uint32_t>(std::lround(std::clamp(channel[k][i], 0.0f, a) * 255)) << (8 * k);
+            p[y * st + x] = v;
+        }
+    layer.Flush();
+    cairo_save(cr);
+    cairo_set_source_surface(cr, layer.surface, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
 
 // The cloth of the options window's panel, which the profile pages stand on
 // too. A page of few lines leaves most of it bare, so the velvet itself must
@@ -645,74 +704,89 @@ void MenuPanelInlay(cairo_t* cr, double x, double y, double w, double h, double 
     cairo_stroke(cr);
     // The rune circle, engraved: a dark groove with its lower lip catching
     // the light.
-    auto engrave = [&](const std::function<void()>& path, double width, double light, double dark) {
-        cairo_save(cr);
-        cairo_set_line_width(cr, width);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_translate(cr, 0.8, 0.8);
-        cairo_new_path(cr);
-        path();
-        SetColor(cr, sheen, light);
-        cairo_stroke(cr);
-        cairo_translate(cr, -0.8, -0.8);
-        cairo_new_path(cr);
-        path();
-        SetColor(cr, groove, dark);
-        cairo_stroke(cr);
-        cairo_restore(cr);
+    auto engrave = [&](cairo_t* to, const std::function<void(cairo_t*)>& path, double width, double light,
+                       double dark) {
+        cairo_save(to);
+        cairo_set_line_width(to, width);
+        cairo_set_line_join(to, CAIRO_LINE_JOIN_ROUND);
+        cairo_translate(to, 0.8, 0.8);
+        cairo_new_path(to);
+        path(to);
+        SetColor(to, sheen, light);
+        cairo_stroke(to);
+        cairo_translate(to, -0.8, -0.8);
+        cairo_new_path(to);
+        path(to);
+        SetColor(to, groove, dark);
+        cairo_stroke(to);
+        cairo_restore(to);
     };
-    const double rOut = 108, rIn = 84;
-    engrave(
-        [&] {
-            for (double r : {rOut, rOut - 4, rIn, 22.0}) {
-                cairo_new_sub_path(cr);
-                cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    // Every page writes across the middle of the cloth, and a crisp groove
+    // under a word reads as a stroke of its letters: the circle is pressed
+    // into the velvet, soft at every edge, a shape felt under the lettering
+    // rather than lines drawn through it.
+    SoftLayer(cr, kPressedSoftness, [&](cairo_t* to) {
+        // Low on the cloth: the title's pages write down to its foot, while
+        // the in-game pages, which hang the panel higher, write only its
+        // upper part and would leave the lower third a bare field.
+        const double rOut = 118, rIn = 92, cy = y + h - rOut - 14;
+        engrave(
+            to,
+            [&](cairo_t* t) {
+                // Rings far enough apart that their soft edges never pile up.
+                for (double r : {rOut, rIn, 22.0}) {
+                    cairo_new_sub_path(t);
+                    cairo_arc(t, cx, cy, r, 0, 2 * M_PI);
+                }
+            },
+            3.0, 0.28, 0.46);
+        engrave(
+            to,
+            [&](cairo_t* t) {
+                Star(t, cx, cy, rIn - 9, 15, 4);
+                Star(t, cx, cy, rIn * 0.62, 12, 4, M_PI / 4);
+            },
+            3.0, 0.38, 0.66);
+        // Runes round the band, each turned to face the middle.
+        auto runes = [&](double dx0, double dy0, RGB colour, double alpha) {
+            for (int i = 0; i < 24; ++i) {
+                const double a = i * 2 * M_PI / 24;
+                cairo_save(to);
+                cairo_translate(to, cx + dx0 + std::sin(a) * (rOut + rIn - 4) / 2,
+                                cy + dy0 - std::cos(a) * (rOut + rIn - 4) / 2);
+                cairo_rotate(to, a);
+                cairo_new_path(to);
+                GlyphPath(to, F_RUNIC, 0x16A0 + static_cast<uint32_t>((i * 7) % 41), 11, 0, 0);
+                SetColor(to, colour, alpha);
+                cairo_fill(to);
+                cairo_restore(to);
             }
-        },
-        1.2, 0.28, 0.5);
-    engrave(
-        [&] {
-            Star(cr, cx, cy, rIn - 2, 15, 4);
-            Star(cr, cx, cy, rIn * 0.66, 12, 4, M_PI / 4);
-        },
-        1.1, 0.24, 0.45);
-    // Runes round the band, each turned to face the middle.
-    auto runes = [&](double dx0, double dy0, RGB colour, double alpha) {
-        for (int i = 0; i < 24; ++i) {
-            const double a = i * 2 * M_PI / 24;
-            cairo_save(cr);
-            cairo_translate(cr, cx + dx0 + std::sin(a) * (rOut + rIn - 4) / 2, cy + dy0 - std::cos(a) * (rOut + rIn - 4) / 2);
-            cairo_rotate(cr, a);
-            cairo_new_path(cr);
-            GlyphPath(cr, F_RUNIC, 0x16A0 + static_cast<uint32_t>((i * 7) % 41), 11, 0, 0);
-            SetColor(cr, colour, alpha);
-            cairo_fill(cr);
-            cairo_restore(cr);
-        }
-        cairo_new_path(cr);
-        GlyphPath(cr, F_RUNIC, 0x16C9, 24, cx + dx0, cy + dy0);
-        SetColor(cr, colour, alpha);
-        cairo_fill(cr);
-    };
-    runes(0.8, 0.8, sheen, 0.26);
-    runes(0, 0, groove, 0.45);
+            cairo_new_path(to);
+            GlyphPath(to, F_RUNIC, 0x16C9, 24, cx + dx0, cy + dy0);
+            SetColor(to, colour, alpha);
+            cairo_fill(to);
+        };
+        runes(0.8, 0.8, sheen, 0.24);
+        runes(0, 0, groove, 0.44);
+    });
     // A curled bracket in each corner, just inside the gold rule's star,
     // where no page writes; the rule is set in as NightPanel sets it.
     const double in = NightPanelRuleInset(w, h);
     engrave(
-        [&] {
+        cr,
+        [&](cairo_t* t) {
             for (int sx : {-1, 1})
                 for (int sy : {-1, 1}) {
-                    cairo_save(cr);
-                    cairo_translate(cr, cx + sx * (w / 2 - in), cy + sy * (h / 2 - (sy > 0 ? footIn : in)));
-                    cairo_scale(cr, -sx, -sy);
-                    cairo_move_to(cr, 5, 30);
-                    cairo_curve_to(cr, 5, 14, 14, 5, 30, 5);
-                    cairo_arc(cr, 30, 9, 4, -M_PI / 2, M_PI);
-                    cairo_new_sub_path(cr);
-                    cairo_arc_negative(cr, 9, 30, 4, M_PI, -M_PI / 2);
-                    Star(cr, 15, 15, 4, 1.5, 4, M_PI / 4);
-                    cairo_restore(cr);
+                    cairo_save(t);
+                    cairo_translate(t, cx + sx * (w / 2 - in), cy + sy * (h / 2 - (sy > 0 ? footIn : in)));
+                    cairo_scale(t, -sx, -sy);
+                    cairo_move_to(t, 5, 30);
+                    cairo_curve_to(t, 5, 14, 14, 5, 30, 5);
+                    cairo_arc(t, 30, 9, 4, -M_PI / 2, M_PI);
+                    cairo_new_sub_path(t);
+                    cairo_arc_negative(t, 9, 30, 4, M_PI, -M_PI / 2);
+                    Star(t, 15, 15, 4, 1.5, 4, M_PI / 4);
+                    cairo_restore(t);
                 }
         },
         1.0, 0.14, 0.3);
@@ -731,17 +805,18 @@ void Menus(std::vector<Recipe>& out) {
         // at y 212..214 and whose velvet fades out by 219: the panel's body
         // starts 20 px down (y 220), so its rim never lies over the line and
         // no gap opens on the castle behind. The options page centres "Main
-        // menu" on y 520 (its ink ends near 530): the foot has no band of
-        // runes, and its inner rule runs just inside the gold rim (y 542),
-        // so the last line has room under it. The shadow is kept short to
-        // stay on the picture.
-        Canvas c(342, 360);
-        const double w = 334, h = 358 - kMenuPanelTop;
+        // menu" on y 520 (its ink ends near 530) and the player list puts its
+        // last row of buttons at 513..535: the foot has no band of runes, its
+        // inner rule runs just inside the gold rim, and the panel reaches on
+        // to y 574, so the last line stands clear of the border rather than
+        // pressed against it. The shadow is kept short to stay on the picture.
+        Canvas c(342, 376);
+        const double w = 334, h = 374 - kMenuPanelTop;
         const double footIn = std::max(4.0, std::min(w, h) * 0.04) + 2;
         NightPanel(
             c, 4, kMenuPanelTop, w, h, 18, ctx.seed,
             [=](cairo_t* cr) { MenuPanelInlay(cr, 4, kMenuPanelTop, w, h, footIn); }, footIn);
-        CornerStuds(c.cr, 20, 322, kMenuPanelTop + 16, 342, 5);
+        CornerStuds(c.cr, 20, 322, kMenuPanelTop + 16, 358, 5);
         c.Shadow(3, 2, 4, {0, 0, 0}, 0.6);
         ctx.Png(c, "gfx/gui/pod-menu.png");
     }));
