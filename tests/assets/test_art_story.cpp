@@ -176,6 +176,38 @@ TEST_F(StoryArt, EveryLineEndsInsideTheParchmentWithItsStartingMargin) {
     EXPECT_TRUE(pt::Notifications().empty());
 }
 
+// The words of a page stand where the eye expects a paragraph on its sheet:
+// their block (first line's top to last line's foot) has its middle no lower
+// than a few pixels under the parchment's own middle, measured down the
+// sheet's middle column. Words that start under a wide empty band and end
+// against the sheet's foot read as having slipped down the page.
+TEST_F(StoryArt, EveryPagesWordsStandNoLowerThanTheMiddleOfTheirParchment) {
+    constexpr int kLow = 6;  // the block's middle may sit this far under the sheet's
+    const plat::PixmapPtr bottom = LoadJPEG2000("gfx/story/bottom.jp2");
+    ASSERT_TRUE(bottom) << "the story's bottom frame";
+    int pages = 0;
+    for (int part = 1; part <= 16; ++part) {
+        TStoryPlayer player;
+        player.Load(part);
+        for (int page = 1; page <= player.part.pageCount; ++page) {
+            SCOPED_TRACE("part " + std::to_string(part) + ", page " + std::to_string(page));
+            int bx = 0, by = 0;
+            const std::vector<DrawnLine> lines = DrawPageOf(player, page, bx, by);
+            if (lines.empty()) continue;
+            const int top = lines.front().y - by, foot = lines.back().y + plat::TextHeight(lines.back().text) - by;
+            const Span sheet = PaperRun(bottom, 400 - bx, (top + foot) / 2, false);
+            ASSERT_LE(sheet.left, sheet.right) << "no parchment behind the words";
+            const int blockMid = (top + foot) / 2, sheetMid = (sheet.left + sheet.right) / 2;
+            EXPECT_LE(blockMid, sheetMid + kLow)
+                << "the words (y " << top + by << " to " << foot + by << ") sit " << blockMid - sheetMid
+                << " px under the middle of their parchment (y " << sheet.left + by << " to " << sheet.right + by << ")";
+            ++pages;
+        }
+        player.Release();
+    }
+    EXPECT_GE(pages, 16 * 2);
+}
+
 // ---- the frame's join ------------------------------------------------------------------------
 // One pixel of the screen as the page's draws leave it, each picture laid
 // over the ones before with alpha blending, on black. Only pictures drawn

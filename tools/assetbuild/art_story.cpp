@@ -70,9 +70,21 @@ void Frame(std::vector<Recipe>& out) {
         WoodFill(c, 0, 0, 800, 600, pal::wood, ctx.seed);
         cairo_reset_clip(cr);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        ParchmentSheet(c, 70, kFrameCut + 6, 660, 170, ctx.seed + 1);
+        // The page sets its words from y 440 (four lines reach 544), so the
+        // sheet is hung round them: as much paper above the first line as
+        // under the last, and a band of wood with a gold sill between the
+        // picture and the sheet. A sheet starting right under the picture
+        // leaves a wide empty band over the words and reads as if they had
+        // slipped to its foot.
+        constexpr double sheetTop = 414, sheetFoot = 566;
+        cairo_rectangle(cr, 24, kFrameCut, 752, 6);
+        GoldGradientFill(cr, 0, kFrameCut, 0, kFrameCut + 6);
+        cairo_rectangle(cr, 24, kFrameCut + 6, 752, 1.5);
+        SetColor(cr, {0, 0, 0}, 0.5);
+        cairo_fill(cr);
+        ParchmentSheet(c, 70, sheetTop, 660, sheetFoot - sheetTop, ctx.seed + 1);
         // One gold band round the picture and the text board together.
-        GoldFrame(c, 14, 12, 772, 565 - 12, 10, 18);
+        GoldFrame(c, 14, 12, 772, sheetFoot + 12 - 12, 10, 18);
         for (double x : {40.0, 400.0, 760.0}) Stud(cr, x, 8, 5);
         // Button strip at y 572..592.
         RoundRect(cr, 300, 567, 200, 30, 8);
