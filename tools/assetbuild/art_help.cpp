@@ -20,11 +20,15 @@ void TutorialPages(std::vector<Recipe>& out) {
         // Sunken wells where the live demonstrations play, each holding
         // every place its runes pass through: the upper one the row's rune
         // sliding in from x 740, the lower ones their sliding pair and
-        // falling block.
+        // falling block. Each reaches well under its lines, and the upper
+        // one under the column's last comet, which sets off below the
+        // column at y 190, so the glow of the comets leaving a completed
+        // line lies on the well's own floor and crosses its rim only on the
+        // way to the spheres.
         struct Well {
             double x, y, w, h;
         };
-        for (Well w : {Well{586, 40, 202, 134}, Well{556, 372, 208, 104}, Well{32, 300, 226, 176}}) {
+        for (Well w : {Well{586, 40, 202, 186}, Well{556, 372, 208, 134}, Well{32, 300, 226, 206}}) {
             RoundRect(c.cr, w.x, w.y, w.w, w.h, 10);
             SetColor(c.cr, Hex(0x06061a), 0.55);
             cairo_fill(c.cr);
@@ -92,18 +96,18 @@ void TutorialPages(std::vector<Recipe>& out) {
         // above the panel (y 74), clear of the dial and the upper well.
         FitCaption(c, F_BLACKLETTER, 32, 400, 21, 280, "How to play", CS_GOLD);
         // Beside each live demonstration.
-        Paragraph(c, F_SERIF, 16, 560, 178, 220,
+        Paragraph(c, F_SERIF, 16, 560, 232, 220,
                   "Three or more runes of one colour in a row or a column vanish.", text, true);
         Paragraph(c, F_SERIF, 16, 560, 318, 220, "Clear runes of two or more colours at once for a combo.", text, true);
         Paragraph(c, F_SERIF, 16, 10, 268, 290, "Right button or Space turns the block.", text, true);
-        Paragraph(c, F_SERIF, 16, 30, 478, 230, "Left click drops the block on the board.", text, true);
+        Paragraph(c, F_SERIF, 16, 30, 508, 230, "Left click drops the block on the board.", text, true);
         Paragraph(c, F_SERIF, 16, 250, 384, 300,
                   "Fill each magic sphere with runes of its colour to win the level. Watch the hourglass in "
                   "timed levels.",
                   text, true);
         Paragraph(c, F_SERIF, 16, 250, 470, 300,
                   "Runes left too long turn to stone. A line cleared through a stone frees its rune.", text, true);
-        Paragraph(c, F_SERIF, 15, 560, 490, 220, "Clear four or more runes at once for a spell; clear a line through it to set it off.",
+        Paragraph(c, F_SERIF, 15, 560, 508, 220, "Clear four or more runes at once for a spell; clear a line through it to set it off.",
                   text, true);
         Plaque(c, 369, 570, 64, 24, "Play", F_UNCIAL, 18, false, 3);
         c.Opaque({0, 0, 0});
