@@ -458,6 +458,49 @@ TEST_F(PanelArt, TheHelpPagesLightLeavesItsWellsOnlyTheCometsWay) {
     EXPECT_EQ(bad, 0);
 }
 
+// The key and mouse hints pulse from nothing to full strength and back, so
+// the page keeps their shapes itself: at every point of the pulse the hint's
+// body (where its picture is solid) stands out from the page round it by a
+// clear step of brightness, the bright picture at the top and the page's
+// own engraved keys and mice at the bottom.
+TEST_F(PanelArt, TheHelpPagesKeyAndMouseHintsShowAtEveryPointOfTheirPulse) {
+    constexpr double kStep = 40;  // mean brightness, 0..255
+    const plat::PixmapPtr page = Pixels("gfx/gui/tutorial.jpg");
+    ASSERT_TRUE(page);
+    struct Hint {
+        const char* path;
+        int x, y;
+    };
+    const Hint hints[] = {{"gfx/gui/tutorial_keyb.png", 19, 177},
+                          {"gfx/gui/tutorial_mouse_1.png", 158, 164},
+                          {"gfx/gui/tutorial_mouse.png", 232, 158}};
+    for (const Hint& h : hints) {
+        const plat::PixmapPtr hint = Pixels(h.path);
+        ASSERT_TRUE(hint);
+        for (double a : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+            SCOPED_TRACE(std::string(h.path) + " at alpha " + std::to_string(a));
+            // The screen as the page draws the hint over its picture; the
+            // ground is the page round the hint, up to 8 pixels out.
+            double body = 0, ground = 0;
+            int bodyN = 0, groundN = 0;
+            for (int y = -8; y < hint->height + 8; ++y)
+                for (int x = -8; x < hint->width + 8; ++x) {
+                    const bool inside = x >= 0 && y >= 0 && x < hint->width && y < hint->height;
+                    const Px over = inside ? At(hint, x, y) : Px{0, 0, 0, 0};
+                    const Px under = At(page, h.x + x, h.y + y);
+                    const double k = a * over.a / 255.0;
+                    const double luma = Luma(under) * (1 - k) + Luma(over) * k;
+                    if (over.a >= 230) body += luma, ++bodyN;
+                    else if (over.a <= 10) ground += luma, ++groundN;
+                }
+            ASSERT_GT(bodyN, 1000);
+            ASSERT_GT(groundN, 500);
+            body /= bodyN, ground /= groundN;
+            EXPECT_GE(body - ground, kStep) << "the hint " << body << ", the page round it " << ground;
+        }
+    }
+}
+
 // The turning block's well is closed wherever the page shows it: from the
 // block's turning middle, every way out meets the well's gold within its
 // reach and on the page, the way up too, where the well meets the page's

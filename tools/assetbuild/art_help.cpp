@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "artkit.h"
@@ -10,6 +11,49 @@
 
 namespace qab {
 namespace {
+// The keys and mice the page's hint pictures show, set into the page in
+// dim slate at the places the hints are drawn (the keys at (19, 177), the
+// mice of the right and the left button at (158, 164) and (232, 158)), so
+// they read while the hints' pulse is low; at its top the bright hints lie
+// exactly over them. Kept well under the hints' own light.
+void EngravedHints(Canvas& c) {
+    cairo_t* cr = c.cr;
+    const RGB face0 = Hex(0x605c7c), face1 = Hex(0x4a4662), line = Hex(0x908ca8);
+    auto plate = [&](double x, double y, double w, double h, double r) {
+        RoundRect(cr, x, y, w, h, r);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
+        AddStop(g, 0, face0);
+        AddStop(g, 1, face1);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        cairo_set_line_width(cr, 2);
+        SetColor(cr, line);
+        cairo_stroke(cr);
+    };
+    const double kx = 19, ky = 177;
+    struct Key {
+        double x, y, w;
+        const char* label;
+    };
+    for (Key k : {Key{4, 4, 116, "Space"}, Key{4, 44, 56, "Esc"}, Key{64, 44, 56, "P"}}) {
+        plate(kx + k.x, ky + k.y, k.w, 34, 6);
+        TextBox b = MeasureText(F_SERIF_BOLD, 16, k.label);
+        TextPath(cr, F_SERIF_BOLD, 16, kx + k.x + k.w / 2 - (b.x0 + b.x1) / 2, ky + k.y + 17 - (b.y0 + b.y1) / 2, k.label);
+        SetColor(cr, line);
+        cairo_fill(cr);
+    }
+    for (auto [mx, my] : {std::pair<double, double>{158, 164}, {232, 158}}) {
+        plate(mx + 8, my + 6, 54, 84, 26);
+        cairo_move_to(cr, mx + 35, my + 6);
+        cairo_line_to(cr, mx + 35, my + 38);
+        cairo_move_to(cr, mx + 8, my + 38);
+        cairo_line_to(cr, mx + 62, my + 38);
+        SetColor(cr, line);
+        cairo_stroke(cr);
+    }
+}
+
 void TutorialPages(std::vector<Recipe>& out) {
     out.push_back(Picture("gfx/gui/tutorial.jpg", [](Context& ctx) {
         Canvas c(800, 600);
@@ -90,6 +134,7 @@ void TutorialPages(std::vector<Recipe>& out) {
             cairo_stroke(cr);
             for (double x : {x0 + 1, x1 - 1}) Stud(cr, x, lintel, 4);
         }
+        EngravedHints(c);
         RGB text = Hex(0xf4ead0);
         // The page's heading: centred on the page, as the sphere panel under
         // it and the Play button are, whole inside the picture's top edge and
