@@ -2601,6 +2601,7 @@ void Sheep(Pen& p, const Element& e) {
 void Golem(Pen& p, const Element& e) {
     // A creature turned to stone: heavy blocks, moss, a dull rune on its chest.
     cairo_t* cr = p.cr;
+    NoteFigureBegins();
     FootShadow(p, 90);
     RGB st = Hex(0x8a8890);
     for (double x : {-24.0, 10.0}) {
@@ -2648,6 +2649,7 @@ void Golem(Pen& p, const Element& e) {
     cairo_new_path(cr);
     GlyphPath(cr, F_RUNIC, RuneOf(1 + e.variant % 15).glyph, 26, 0, -64);
     p.Fill(Hex(0x4a4850), 0.9);
+    NoteFace(cr, 0, -112, 15);
 }
 
 // Small things and magic.
