@@ -440,6 +440,8 @@ TEST_F(PanelArt, TheHelpPagesLightLeavesItsWellsOnlyTheCometsWay) {
             for (int y = std::max(0, static_cast<int>(on.y0)); y < std::min(600, static_cast<int>(std::ceil(on.y1))); ++y)
                 for (int x = std::max(0, static_cast<int>(on.x0)); x < std::min(800, static_cast<int>(std::ceil(on.x1)));
                      ++x) {
+                    // Only the light on the far side's gold is wanted.
+                    if (!farSide[static_cast<size_t>(y * 800 + x)]) continue;
                     const int px = static_cast<int>((x + 0.5f - on.x0) * kx), py = static_cast<int>((y + 0.5f - on.y0) * ky);
                     if (px < 0 || py < 0 || px >= p->width || py >= p->height) continue;
                     light[static_cast<size_t>(y * 800 + x)] += strength * static_cast<float>(At(p, px, py).a) / 255.0f;
