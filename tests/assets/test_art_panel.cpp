@@ -28,7 +28,12 @@
 #include "platform/pixmap.h"
 #include "platform/testing.h"
 #include "story/tutorial.h"
+#include "tests/support/layout_check.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/play_world.h"
+#include "ui/comet.h"
+#include "ui/spark.h"
+#include "ui/spark.h"
 
 namespace pt = plat::testing;
 
@@ -330,7 +335,7 @@ TEST_F(PanelArt, TheHelpPagesRunesStayInsideTheirWells) {
     // and foot.
     struct Crossing {
         int x, y, dx, dy;
-    } crossings[] = {{26, 388, 1, 0}, {140, 158, 0, 1}, {700, 34, 0, 1}, {600, 166, 0, 1}};
+    } crossings[] = {{26, 388, 1, 0}, {140, 158, 0, 1}, {700, 34, 0, 1}, {600, 218, 0, 1}};
     for (const Crossing& c : crossings) {
         int gold = 0;
         for (int k = 0; k < 14; ++k) gold += FrameGold(At(page, c.x + k * c.dx, c.y + k * c.dy)) ? 1 : 0;
@@ -358,6 +363,144 @@ TEST_F(PanelArt, TheHelpPagesRunesStayInsideTheirWells) {
         EXPECT_TRUE(x0 >= 0 && y0 >= 0 && x0 + 40 <= 800 && y0 + 40 <= 600) << x0 << ", " << y0;
     }
     EXPECT_EQ(bad, 0);
+}
+
+// The light a completed line throws off stays in its well but for the way
+// to the sphere panel. The sparks and the comets' trails are drawn adding
+// light, so their light is summed over each frame as the screen sums it;
+// where the sum comes to a third of full light or more on a frame's gold
+// (or on the page's words, which the measure of gold takes in too), that
+// pixel must lie on the comets' side of the demonstration nearest it: seen
+// from the demonstration's middle, within a right angle of the way the
+// comets take. They fly from the lines to the sphere panel on curves pulled
+// through the page's middle (the pull lies about (250, 350)), so their way
+// leads towards (323, 254), halfway between the pull and the panel, and
+// they cross the wells' rims on that side; light over a rim on the far side
+// has nowhere to go.
+TEST_F(PanelArt, TheHelpPagesLightLeavesItsWellsOnlyTheCometsWay) {
+    constexpr float kLit = 1.0f / 3;
+    razod->loadRazodGfx();
+    board->cellSize = 40;
+    magicSphere->LoadResources();
+    timeManager->LoadResources();
+    loadSparkImage(0, "gfx/gwiazdki/gradball.png");
+    for (int i = 1; i <= 3; ++i) loadSparkImage(i, "gfx/gwiazdki/" + std::to_string(i) + ".png");
+    tutorial = std::make_shared<TTutorial>();
+    tutorial->loadGfx();
+    const plat::PixmapPtr page = Pixels("gfx/gui/tutorial.jpg");
+    ASSERT_TRUE(page);
+    // The middles of the cells each demonstration completes its lines on:
+    // the upper row and column, the lower pairs, the lower row.
+    const std::vector<std::vector<std::pair<double, double>>> demonstrations = {
+        {{620, 120}, {660, 120}, {700, 120}, {660, 70}, {660, 110}, {660, 150}},
+        {{650, 405}, {690, 405}, {730, 405}, {650, 445}, {690, 445}, {730, 445}},
+        {{65, 450}, {105, 450}, {145, 450}, {185, 450}, {225, 450}}};
+    const double sx = 323, sy = 254;  // where the comets' way leads
+    std::vector<uint8_t> farSide(800 * 600);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            if (!FrameGold(At(page, x, y))) continue;
+            double best = 1e9, mx = 0, my = 0;
+            for (const auto& cells : demonstrations) {
+                double cx = 0, cy = 0;
+                for (const auto& [px, py] : cells) {
+                    cx += px / static_cast<double>(cells.size()), cy += py / static_cast<double>(cells.size());
+                    if (std::hypot(px - x, py - y) < best) best = std::hypot(px - x, py - y), mx = -1;
+                }
+                if (mx < 0) mx = cx, my = cy;
+            }
+            farSide[static_cast<size_t>(y * 800 + x)] = (x - mx) * (sx - mx) + (y - my) * (sy - my) <= 0;
+        }
+    std::set<const plat::Image*> lights;
+    for (int i = 0; i <= 3; ++i)
+        if (sparkImages[static_cast<size_t>(i)]) lights.insert(sparkImages[static_cast<size_t>(i)].get());
+    ASSERT_EQ(lights.size(), 4u);
+    TSpark::destroyAll();
+    tutorial->ResetMain();
+    delta = 1.0;
+    int drawn = 0, bad = 0;
+    std::vector<float> light(800 * 600);
+    for (int f = 0; f < 620; ++f) {
+        tutorial->Update();
+        pt::ClearDrawCalls();
+        tutorial->Draw();
+        TCometEmiter::updateAll();
+        TSpark::UpdateAll();
+        std::fill(light.begin(), light.end(), 0.0f);
+        for (const pt::DrawCall& d : pt::DrawCalls()) {
+            if (d.kind != pt::DrawCall::IMAGE || !lights.count(d.image) || d.image->frames.empty()) continue;
+            const plat::PixmapPtr& p = d.image->frames[0];
+            const quill_test::layout::Rect on = quill_test::layout::Covered(d);
+            if (!p || on.Empty()) continue;
+            ++drawn;
+            const float kx = static_cast<float>(p->width) / (on.x1 - on.x0);
+            const float ky = static_cast<float>(p->height) / (on.y1 - on.y0);
+            const float strength =
+                std::clamp(d.alpha, 0.0f, 1.0f) * std::min(255, std::max({d.r, d.g, d.b})) / 255.0f;
+            for (int y = std::max(0, static_cast<int>(on.y0)); y < std::min(600, static_cast<int>(std::ceil(on.y1))); ++y)
+                for (int x = std::max(0, static_cast<int>(on.x0)); x < std::min(800, static_cast<int>(std::ceil(on.x1)));
+                     ++x) {
+                    // Only the light on the far side's gold is wanted.
+                    if (!farSide[static_cast<size_t>(y * 800 + x)]) continue;
+                    const int px = static_cast<int>((x + 0.5f - on.x0) * kx), py = static_cast<int>((y + 0.5f - on.y0) * ky);
+                    if (px < 0 || py < 0 || px >= p->width || py >= p->height) continue;
+                    light[static_cast<size_t>(y * 800 + x)] += strength * static_cast<float>(At(p, px, py).a) / 255.0f;
+                }
+        }
+        int lit = 0, litX = 0, litY = 0;
+        for (size_t i = 0; i < light.size(); ++i)
+            if (light[i] >= kLit && farSide[i]) ++lit, litX = static_cast<int>(i % 800), litY = static_cast<int>(i / 800);
+        if (lit > 0 && ++bad <= 8)
+            ADD_FAILURE() << "frame " << f << ": the lines' light spills onto " << lit
+                          << " pixels of gold or words off the comets' way, e.g. " << litX << ", " << litY;
+    }
+    TSpark::destroyAll();
+    cometList->Clear();
+    EXPECT_GT(drawn, 1000) << "the completed lines threw sparks and comets";
+    EXPECT_EQ(bad, 0);
+}
+
+// The key and mouse hints pulse from nothing to full strength and back, so
+// the page keeps their shapes itself: at every point of the pulse the hint's
+// body (where its picture is solid) stands out from the page round it by a
+// clear step of brightness, the bright picture at the top and the page's
+// own engraved keys and mice at the bottom.
+TEST_F(PanelArt, TheHelpPagesKeyAndMouseHintsShowAtEveryPointOfTheirPulse) {
+    constexpr double kStep = 40;  // mean brightness, 0..255
+    const plat::PixmapPtr page = Pixels("gfx/gui/tutorial.jpg");
+    ASSERT_TRUE(page);
+    struct Hint {
+        const char* path;
+        int x, y;
+    };
+    const Hint hints[] = {{"gfx/gui/tutorial_keyb.png", 19, 177},
+                          {"gfx/gui/tutorial_mouse_1.png", 158, 164},
+                          {"gfx/gui/tutorial_mouse.png", 232, 158}};
+    for (const Hint& h : hints) {
+        const plat::PixmapPtr hint = Pixels(h.path);
+        ASSERT_TRUE(hint);
+        for (double a : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+            SCOPED_TRACE(std::string(h.path) + " at alpha " + std::to_string(a));
+            // The screen as the page draws the hint over its picture; the
+            // ground is the page round the hint, up to 8 pixels out.
+            double body = 0, ground = 0;
+            int bodyN = 0, groundN = 0;
+            for (int y = -8; y < hint->height + 8; ++y)
+                for (int x = -8; x < hint->width + 8; ++x) {
+                    const bool inside = x >= 0 && y >= 0 && x < hint->width && y < hint->height;
+                    const Px over = inside ? At(hint, x, y) : Px{0, 0, 0, 0};
+                    const Px under = At(page, h.x + x, h.y + y);
+                    const double k = a * over.a / 255.0;
+                    const double luma = Luma(under) * (1 - k) + Luma(over) * k;
+                    if (over.a >= 230) body += luma, ++bodyN;
+                    else if (over.a <= 10) ground += luma, ++groundN;
+                }
+            ASSERT_GT(bodyN, 1000);
+            ASSERT_GT(groundN, 500);
+            body /= bodyN, ground /= groundN;
+            EXPECT_GE(body - ground, kStep) << "the hint " << body << ", the page round it " << ground;
+        }
+    }
 }
 
 // The turning block's well is closed wherever the page shows it: from the

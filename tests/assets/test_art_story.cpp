@@ -11,14 +11,22 @@
 // The frame reads as one piece: where its two pictures meet, its rails run
 // on in one colour.
 //
+// No figure of a picture stands in front of another: its face and the body
+// under it show.
+//
 // Index: parchment · fixture · lines on the parchment · the frame's join ·
-// pictures and words
+// pictures and words · figures in front of figures
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "art_test_util.h"
@@ -174,6 +182,38 @@ TEST_F(StoryArt, EveryLineEndsInsideTheParchmentWithItsStartingMargin) {
     // Every part has lines; a story without any would pass the loop above.
     EXPECT_GE(checked, 16 * 3);
     EXPECT_TRUE(pt::Notifications().empty());
+}
+
+// The words of a page stand where the eye expects a paragraph on its sheet:
+// their block (first line's top to last line's foot) has its middle no lower
+// than a few pixels under the parchment's own middle, measured down the
+// sheet's middle column. Words that start under a wide empty band and end
+// against the sheet's foot read as having slipped down the page.
+TEST_F(StoryArt, EveryPagesWordsStandNoLowerThanTheMiddleOfTheirParchment) {
+    constexpr int kLow = 6;  // the block's middle may sit this far under the sheet's
+    const plat::PixmapPtr bottom = LoadJPEG2000("gfx/story/bottom.jp2");
+    ASSERT_TRUE(bottom) << "the story's bottom frame";
+    int pages = 0;
+    for (int part = 1; part <= 16; ++part) {
+        TStoryPlayer player;
+        player.Load(part);
+        for (int page = 1; page <= player.part.pageCount; ++page) {
+            SCOPED_TRACE("part " + std::to_string(part) + ", page " + std::to_string(page));
+            int bx = 0, by = 0;
+            const std::vector<DrawnLine> lines = DrawPageOf(player, page, bx, by);
+            if (lines.empty()) continue;
+            const int top = lines.front().y - by, foot = lines.back().y + plat::TextHeight(lines.back().text) - by;
+            const Span sheet = PaperRun(bottom, 400 - bx, (top + foot) / 2, false);
+            ASSERT_LE(sheet.left, sheet.right) << "no parchment behind the words";
+            const int blockMid = (top + foot) / 2, sheetMid = (sheet.left + sheet.right) / 2;
+            EXPECT_LE(blockMid, sheetMid + kLow)
+                << "the words (y " << top + by << " to " << foot + by << ") sit " << blockMid - sheetMid
+                << " px under the middle of their parchment (y " << sheet.left + by << " to " << sheet.right + by << ")";
+            ++pages;
+        }
+        player.Release();
+    }
+    EXPECT_GE(pages, 16 * 2);
 }
 
 // ---- the frame's join ------------------------------------------------------------------------
@@ -335,6 +375,121 @@ TEST_F(StoryArt, ARuneTheWordsPutInTheMiddleGlowsThere) {
         EXPECT_GE(all, 300) << path << ": the rune hardly shows";
         EXPECT_GE(middle, all * 4 / 5) << path << ": " << middle << " of " << all << " pixels of the rune's colour in the middle";
     }
+}
+
+// ---- figures in front of figures ----------------------------------------------------------------
+// A figure as the builder caught it painting the picture: its head, the
+// pixels it painted, and those of them that figures painted after it cover.
+struct StoryFigure {
+    std::string picture;
+    int index = 0;
+    double headX = 0, headY = 0, headR = 0;
+    std::set<std::pair<int, int>> footprint, hidden;
+};
+
+std::set<std::pair<int, int>> RunsToPixels(const std::string& runs) {
+    std::set<std::pair<int, int>> out;
+    std::istringstream rows(runs);
+    std::string row;
+    while (std::getline(rows, row, ';')) {
+        std::vector<int> v;
+        std::istringstream numbers(row);
+        std::string n;
+        while (std::getline(numbers, n, ',')) v.push_back(std::atoi(n.c_str()));
+        for (size_t i = 1; i + 1 < v.size(); i += 2)
+            for (int x = v[i]; x < v[i + 1]; ++x) out.emplace(x, v[0]);
+    }
+    return out;
+}
+
+// The listing the build makes (two lines a figure: "Figure" with its head
+// and footprint, "Hidden" with what later figures cover of it).
+std::vector<StoryFigure> StoryFigures() {
+    std::vector<StoryFigure> out;
+    std::map<std::pair<std::string, int>, size_t> at;
+    std::ifstream in(QUILL_STORY_FIGURES);
+    EXPECT_TRUE(in) << QUILL_STORY_FIGURES;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string picture, what, runs;
+        int index = 0;
+        words >> picture >> index >> what;
+        if (what == "Figure") {
+            StoryFigure f;
+            f.picture = picture, f.index = index;
+            words >> f.headX >> f.headY >> f.headR >> runs;
+            f.footprint = RunsToPixels(runs);
+            at[{picture, index}] = out.size();
+            out.push_back(std::move(f));
+        } else if (what == "Hidden" && at.count({picture, index})) {
+            words >> runs;
+            out[at[{picture, index}]].hidden = RunsToPixels(runs);
+        }
+    }
+    return out;
+}
+
+// How much of a figure's face, and of its body under the face, later
+// figures hide. The body is the column under the head as wide as the head
+// and a little more, from the head's top down: where a figure standing in
+// front of another covers it, while a hand reaching across to another's
+// hand, or a lantern's light, stays at the side.
+struct Hiding {
+    double face = 0, body = 0;
+};
+
+Hiding HiddenShare(const StoryFigure& f) {
+    int face = 0, faceHidden = 0, body = 0, bodyHidden = 0;
+    for (const auto& [x, y] : f.footprint) {
+        const double dx = x + 0.5 - f.headX, dy = y + 0.5 - f.headY;
+        const bool hidden = f.hidden.count({x, y}) != 0;
+        if (dx * dx + dy * dy <= f.headR * f.headR) face += 1, faceHidden += hidden;
+        if (std::fabs(dx) <= 1.2 * f.headR && dy >= -f.headR) body += 1, bodyHidden += hidden;
+    }
+    return {face ? static_cast<double>(faceHidden) / face : 0.0, body ? static_cast<double>(bodyHidden) / body : 0.0};
+}
+
+// The measure on made-up figures: one standing in front of another's body,
+// one with only its hand reaching over the other's side.
+TEST(StoryFigures, TheShareSeesABodyInFrontAndLetsAHandAtTheSideBy) {
+    StoryFigure f;
+    f.headX = 50, f.headY = 20, f.headR = 10;
+    for (int y = 10; y < 100; ++y)
+        for (int x = 30; x < 70; ++x) f.footprint.emplace(x, y);
+    StoryFigure front = f, side = f;
+    for (int y = 40; y < 100; ++y)
+        for (int x = 40; x < 60; ++x) front.hidden.emplace(x, y);
+    for (int y = 50; y < 60; ++y)
+        for (int x = 30; x < 36; ++x) side.hidden.emplace(x, y);
+    EXPECT_GT(HiddenShare(front).body, 0.4);
+    EXPECT_EQ(HiddenShare(front).face, 0.0);
+    EXPECT_EQ(HiddenShare(side).body, 0.0);
+    StoryFigure overFace = f;
+    for (int y = 12; y < 28; ++y)
+        for (int x = 44; x < 56; ++x) overFace.hidden.emplace(x, y);
+    EXPECT_GT(HiddenShare(overFace).face, 0.4);
+}
+
+// In every picture of the tale each figure's face, and its body under the
+// face, show: a figure painted later may stand beside it, reach across to
+// it or stand behind it, not in front of it.
+TEST(StoryFigures, NoFigureStandsInFrontOfAnothersFaceOrBody) {
+    constexpr double kFace = 0.1, kBody = 0.1;
+    const std::vector<StoryFigure> figures = StoryFigures();
+    std::set<std::string> pictures;
+    for (const StoryFigure& f : figures) {
+        SCOPED_TRACE(f.picture + ", figure " + std::to_string(f.index));
+        pictures.insert(f.picture);
+        ASSERT_FALSE(f.footprint.empty()) << "a figure that painted nothing";
+        const Hiding h = HiddenShare(f);
+        EXPECT_LE(h.face, kFace) << "a later figure hides the face at " << f.headX << ", " << f.headY;
+        EXPECT_LE(h.body, kBody) << "a later figure stands in front of the one whose head is at " << f.headX << ", "
+                                 << f.headY << " (" << static_cast<int>(h.body * 100) << "% of its body)";
+    }
+    // Most pages show someone; a probe that caught nobody would pass above.
+    EXPECT_GE(figures.size(), 60u);
+    EXPECT_GE(pictures.size(), 30u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "artkit.h"
@@ -10,6 +11,49 @@
 
 namespace qab {
 namespace {
+// The keys and mice the page's hint pictures show, set into the page in
+// dim slate at the places the hints are drawn (the keys at (19, 177), the
+// mice of the right and the left button at (158, 164) and (232, 158)), so
+// they read while the hints' pulse is low; at its top the bright hints lie
+// exactly over them. Kept well under the hints' own light.
+void EngravedHints(Canvas& c) {
+    cairo_t* cr = c.cr;
+    const RGB face0 = Hex(0x605c7c), face1 = Hex(0x4a4662), line = Hex(0x908ca8);
+    auto plate = [&](double x, double y, double w, double h, double r) {
+        RoundRect(cr, x, y, w, h, r);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
+        AddStop(g, 0, face0);
+        AddStop(g, 1, face1);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        cairo_set_line_width(cr, 2);
+        SetColor(cr, line);
+        cairo_stroke(cr);
+    };
+    const double kx = 19, ky = 177;
+    struct Key {
+        double x, y, w;
+        const char* label;
+    };
+    for (Key k : {Key{4, 4, 116, "Space"}, Key{4, 44, 56, "Esc"}, Key{64, 44, 56, "P"}}) {
+        plate(kx + k.x, ky + k.y, k.w, 34, 6);
+        TextBox b = MeasureText(F_SERIF_BOLD, 16, k.label);
+        TextPath(cr, F_SERIF_BOLD, 16, kx + k.x + k.w / 2 - (b.x0 + b.x1) / 2, ky + k.y + 17 - (b.y0 + b.y1) / 2, k.label);
+        SetColor(cr, line);
+        cairo_fill(cr);
+    }
+    for (auto [mx, my] : {std::pair<double, double>{158, 164}, {232, 158}}) {
+        plate(mx + 8, my + 6, 54, 84, 26);
+        cairo_move_to(cr, mx + 35, my + 6);
+        cairo_line_to(cr, mx + 35, my + 38);
+        cairo_move_to(cr, mx + 8, my + 38);
+        cairo_line_to(cr, mx + 62, my + 38);
+        SetColor(cr, line);
+        cairo_stroke(cr);
+    }
+}
+
 void TutorialPages(std::vector<Recipe>& out) {
     out.push_back(Picture("gfx/gui/tutorial.jpg", [](Context& ctx) {
         Canvas c(800, 600);
@@ -20,11 +64,15 @@ void TutorialPages(std::vector<Recipe>& out) {
         // Sunken wells where the live demonstrations play, each holding
         // every place its runes pass through: the upper one the row's rune
         // sliding in from x 740, the lower ones their sliding pair and
-        // falling block.
+        // falling block. Each reaches well under its lines, and the upper
+        // one under the column's last comet, which sets off below the
+        // column at y 190, so the glow of the comets leaving a completed
+        // line lies on the well's own floor and crosses its rim only on the
+        // way to the spheres.
         struct Well {
             double x, y, w, h;
         };
-        for (Well w : {Well{586, 40, 202, 134}, Well{556, 372, 208, 104}, Well{32, 300, 226, 176}}) {
+        for (Well w : {Well{586, 40, 202, 186}, Well{556, 372, 208, 134}, Well{32, 300, 226, 206}}) {
             RoundRect(c.cr, w.x, w.y, w.w, w.h, 10);
             SetColor(c.cr, Hex(0x06061a), 0.55);
             cairo_fill(c.cr);
@@ -86,24 +134,25 @@ void TutorialPages(std::vector<Recipe>& out) {
             cairo_stroke(cr);
             for (double x : {x0 + 1, x1 - 1}) Stud(cr, x, lintel, 4);
         }
+        EngravedHints(c);
         RGB text = Hex(0xf4ead0);
         // The page's heading: centred on the page, as the sphere panel under
         // it and the Play button are, whole inside the picture's top edge and
         // above the panel (y 74), clear of the dial and the upper well.
         FitCaption(c, F_BLACKLETTER, 32, 400, 21, 280, "How to play", CS_GOLD);
         // Beside each live demonstration.
-        Paragraph(c, F_SERIF, 16, 560, 178, 220,
+        Paragraph(c, F_SERIF, 16, 560, 232, 220,
                   "Three or more runes of one colour in a row or a column vanish.", text, true);
         Paragraph(c, F_SERIF, 16, 560, 318, 220, "Clear runes of two or more colours at once for a combo.", text, true);
         Paragraph(c, F_SERIF, 16, 10, 268, 290, "Right button or Space turns the block.", text, true);
-        Paragraph(c, F_SERIF, 16, 30, 478, 230, "Left click drops the block on the board.", text, true);
+        Paragraph(c, F_SERIF, 16, 30, 508, 230, "Left click drops the block on the board.", text, true);
         Paragraph(c, F_SERIF, 16, 250, 384, 300,
                   "Fill each magic sphere with runes of its colour to win the level. Watch the hourglass in "
                   "timed levels.",
                   text, true);
         Paragraph(c, F_SERIF, 16, 250, 470, 300,
                   "Runes left too long turn to stone. A line cleared through a stone frees its rune.", text, true);
-        Paragraph(c, F_SERIF, 15, 560, 490, 220, "Clear four or more runes at once for a spell; clear a line through it to set it off.",
+        Paragraph(c, F_SERIF, 15, 560, 508, 220, "Clear four or more runes at once for a spell; clear a line through it to set it off.",
                   text, true);
         Plaque(c, 369, 570, 64, 24, "Play", F_UNCIAL, 18, false, 3);
         c.Opaque({0, 0, 0});

@@ -70,9 +70,21 @@ void Frame(std::vector<Recipe>& out) {
         WoodFill(c, 0, 0, 800, 600, pal::wood, ctx.seed);
         cairo_reset_clip(cr);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        ParchmentSheet(c, 70, kFrameCut + 6, 660, 170, ctx.seed + 1);
+        // The page sets its words from y 440 (four lines reach 544), so the
+        // sheet is hung round them: as much paper above the first line as
+        // under the last, and a band of wood with a gold sill between the
+        // picture and the sheet. A sheet starting right under the picture
+        // leaves a wide empty band over the words and reads as if they had
+        // slipped to its foot.
+        constexpr double sheetTop = 414, sheetFoot = 566;
+        cairo_rectangle(cr, 24, kFrameCut, 752, 6);
+        GoldGradientFill(cr, 0, kFrameCut, 0, kFrameCut + 6);
+        cairo_rectangle(cr, 24, kFrameCut + 6, 752, 1.5);
+        SetColor(cr, {0, 0, 0}, 0.5);
+        cairo_fill(cr);
+        ParchmentSheet(c, 70, sheetTop, 660, sheetFoot - sheetTop, ctx.seed + 1);
         // One gold band round the picture and the text board together.
-        GoldFrame(c, 14, 12, 772, 565 - 12, 10, 18);
+        GoldFrame(c, 14, 12, 772, sheetFoot + 12 - 12, 10, 18);
         for (double x : {40.0, 400.0, 760.0}) Stud(cr, x, 8, 5);
         // Button strip at y 572..592.
         RoundRect(cr, 300, 567, 200, 30, 8);
@@ -293,6 +305,7 @@ void Caldrin(Canvas& c, double x, double y, double h, bool facingAway, double th
     cairo_translate(cr, x, y);
     cairo_scale(cr, k, k);
     RadialGlow(cr, 0, -110, 140, Hex(0xc8e8ff), 0.25);
+    scene::NoteFigureBegins();
     // Cloak: square shoulders, falling wide to a hem ragged with frost.
     auto cloak = [&]() {
         cairo_move_to(cr, -16, -176);
@@ -420,6 +433,7 @@ void Caldrin(Canvas& c, double x, double y, double h, bool facingAway, double th
         cairo_set_line_width(cr, 1.4);
         cairo_stroke(cr);
     }
+    if (!facingAway) scene::NoteFace(cr, 0, -170, 13);
     cairo_restore(cr);
 }
 
@@ -506,6 +520,7 @@ void LetterSack(Canvas& c, double x, double y, double s, bool iced) {
 // peering over a pile of books. Stands on (x, y), s = scale (1: 120 px).
 void Badger(Canvas& c, double x, double y, double s) {
     cairo_t* cr = c.cr;
+    scene::NoteFigureBegins();
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, s, s);
@@ -554,6 +569,7 @@ void Badger(Canvas& c, double x, double y, double s) {
     cairo_arc(cr, 0, -86, 5, 0, 2 * M_PI);
     SetColor(cr, Hex(0x101010));
     cairo_fill(cr);
+    scene::NoteFace(cr, 0, -104, 28);
     cairo_restore(cr);
 }
 
@@ -772,6 +788,7 @@ void WillowSpirit(Canvas& c, double x, double y, double s, int rune, double look
     cairo_translate(cr, x, y);
     cairo_scale(cr, s, s);
     RadialGlow(cr, 0, -32, 46, Hex(0xc8ffe0), 0.45);
+    scene::NoteFigureBegins();
     // The body: a soft drop of mist, paler where the moon falls.
     cairo_move_to(cr, -13, 0);
     cairo_curve_to(cr, -15, -18, -16, -34, -12, -44);
@@ -830,6 +847,7 @@ void WillowSpirit(Canvas& c, double x, double y, double s, int rune, double look
         cairo_set_line_width(cr, 0.7);
         cairo_stroke(cr);
     }
+    scene::NoteFace(cr, 0, -38, 12);
     cairo_restore(cr);
 }
 
@@ -1574,9 +1592,11 @@ Page StoryPicture(int n) {
             s = Setting(Sky::Deep, Terrain::Ruins, 134, Weather::None, 0.35);
             s.sunY = -1;
             add(On(s, Kind::Bookshelf, 0.12, 0.1, 1.6, 3));
-            add(Posed(On(s, Kind::Keeper, 0.78, 0.75, 2.3, 0, true), Act(Mood::Sad, 0.55).Tilt(0.2).Staff().Reach(1.1, 1.3)));
+            // Tobble stands beside his sack, Nelt a step further off: the
+            // old man whole behind neither of them.
+            add(Posed(On(s, Kind::Keeper, 0.87, 0.75, 2.3, 0, true), Act(Mood::Sad, 0.55).Tilt(0.2).Staff().Reach(1.1, 1.3)));
             pg.front = [](Canvas& c) {
-                Badger(c, 620, 345, 1.0);
+                Badger(c, 562, 345, 1.0);
                 LetterSack(c, 360, 330, 2.0, true);
                 RadialGlow(c.cr, 360, 230, 150, Hex(0xc8f0ff), 0.3);
             };
@@ -1815,6 +1835,88 @@ void Story(std::vector<Recipe>& out) {
 }
 
 }  // namespace
+
+// Each picture is painted as its recipe paints it, up to its weather, and
+// every figure is caught as it is painted: what it changed is its footprint,
+// and what the figures painted after it changed there is what they hide of
+// it. A pixel counts as changed when a channel moved by more than 40, which
+// lets a thin wash of light through but not a thing. Two lines a figure:
+// picture, its index in painting order, "Figure", its head's middle and
+// radius, then its footprint; picture, index, "Hidden", then the part of the
+// footprint later figures cover. Pixels as "y,x0,x1[,x0,x1...]" runs (x1
+// past the run), rows apart by ';'.
+void ListStoryFigures(std::FILE* out) {
+    using Mask = std::vector<uint8_t>;
+    auto runs = [out](const Mask& m, int w, int h) {
+        const char* sep = "";
+        for (int y = 0; y < h; ++y) {
+            bool any = false;
+            for (int x = 0; x < w;) {
+                if (!m[static_cast<size_t>(y * w + x)]) {
+                    ++x;
+                    continue;
+                }
+                const int x0 = x;
+                while (x < w && m[static_cast<size_t>(y * w + x)]) ++x;
+                if (!any) std::fprintf(out, "%s%d", sep, y);
+                std::fprintf(out, ",%d,%d", x0, x);
+                any = true;
+                sep = ";";
+            }
+        }
+        std::fprintf(out, "\n");
+    };
+    for (int n = 1; n <= kPictures; ++n) {
+        const Page pg = StoryPicture(n);
+        Canvas c(kPicW, kPicH);
+        const int w = c.w, h = c.h;
+        auto grab = [&c, w, h] {
+            c.Flush();
+            std::vector<uint32_t> px(static_cast<size_t>(w * h));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) px[static_cast<size_t>(y * w + x)] = c.Pixels()[y * c.Stride() + x];
+            return px;
+        };
+        struct Caught {
+            double x, y, r;
+            Mask footprint;
+        };
+        std::vector<Caught> figures;
+        std::vector<uint32_t> before;
+        scene::FigureProbe probe;
+        probe.begins = [&] { before = grab(); };
+        probe.done = [&](double x, double y, double r) {
+            const std::vector<uint32_t> after = grab();
+            Caught f{x, y, r, Mask(after.size(), 0)};
+            for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
+                int most = 0;
+                for (int sh : {0, 8, 16})
+                    most = std::max(most, std::abs(static_cast<int>((before[i] >> sh) & 0xFF) -
+                                                   static_cast<int>((after[i] >> sh) & 0xFF)));
+                f.footprint[i] = most > 40;
+            }
+            figures.push_back(std::move(f));
+        };
+        scene::SetFigureProbe(probe);
+        scene::PaintSky(c, pg.view);
+        scene::PaintTerrain(c, pg.view);
+        if (pg.back) pg.back(c);
+        scene::PaintElements(c, pg.view);
+        if (pg.front) pg.front(c);
+        scene::SetFigureProbe({});
+        const std::string picture = "gfx/story/pic-" + Two(n) + ".jpg";
+        for (size_t i = 0; i < figures.size(); ++i) {
+            const Caught& f = figures[i];
+            std::fprintf(out, "%s %zu Figure %.1f %.1f %.1f ", picture.c_str(), i, f.x, f.y, f.r);
+            runs(f.footprint, w, h);
+            Mask hidden(f.footprint.size(), 0);
+            for (size_t j = i + 1; j < figures.size(); ++j)
+                for (size_t k = 0; k < hidden.size(); ++k) hidden[k] |= f.footprint[k] & figures[j].footprint[k];
+            std::fprintf(out, "%s %zu Hidden ", picture.c_str(), i);
+            runs(hidden, w, h);
+        }
+    }
+}
 
 QAB_RECIPES(Story);
 

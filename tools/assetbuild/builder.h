@@ -65,6 +65,11 @@ Recipe Picture(const std::string& path, std::function<void(Context&)> make, cons
 // help page's moon, rune stones, words and well, held against each other.
 void ListStageFigures(std::FILE* out);
 
+// Every story picture's figures, their heads and what later figures hide of
+// them (--story-figures): the tests hold that no figure stands in front of
+// another.
+void ListStoryFigures(std::FILE* out);
+
 }  // namespace qab
 
 #ifndef QAB_MODULE_DIGEST

@@ -5,6 +5,7 @@
 //   quill_assetbuild --out DIR [--contact DIR] [--assets DIR] [--jobs N]
 //                    [--force] [--only TEXT] [--list]
 //   quill_assetbuild --figures OUT.txt   (where each stage and title picture's things stand)
+//   quill_assetbuild --story-figures OUT.txt (where each story picture's figures stand)
 //
 // Index: registry · context · manifest · contact sheets · main
 #include <atomic>
@@ -262,14 +263,15 @@ int main(int argc, char** argv) {
         else if (a == "--only") only = next();
         else if (a == "--force") force = true;
         else if (a == "--list") list = true;
-        else if (a == "--figures") {
+        else if (a == "--figures" || a == "--story-figures") {
             const std::string path = next();
             std::FILE* f = std::fopen(path.c_str(), "w");
             if (!f) {
                 std::fprintf(stderr, "assetbuild: cannot write %s\n", path.c_str());
                 return 1;
             }
-            ListStageFigures(f);
+            if (a == "--story-figures") ListStoryFigures(f);
+            else ListStageFigures(f);
             return std::fclose(f) == 0 ? 0 : 1;
         }
         else if (a == "--preview") {
@@ -289,7 +291,7 @@ int main(int argc, char** argv) {
         }
         else {
             std::fprintf(stderr, "usage: %s --out DIR [--contact DIR] [--assets DIR] [--jobs N] [--force] "
-                                 "[--only TEXT] [--list] | --preview PICTURE OUT.png | --figures OUT.txt\n", argv[0]);
+                                 "[--only TEXT] [--list] | --preview PICTURE OUT.png | --figures OUT.txt | --story-figures OUT.txt\n", argv[0]);
             return 2;
         }
     }

@@ -2194,6 +2194,7 @@ void FaceHead(const Pen& p, const Build& b, const Pose& pose, double x, double y
 // A whole figure. `extras` paints what a kind wears over its clothes
 // (a satchel, a stole), in the body's frame, before the near arm.
 void Figure(Pen& p, const Build& b, const Pose& pose, int rune, const std::function<void()>& extras) {
+    NoteFigureBegins();
     cairo_t* cr = p.cr;
     FootShadow(p, pose.sit ? 40 : 30);
     const double drop = pose.sit ? 15 : (pose.kneel ? 9 : 0);
@@ -2339,6 +2340,7 @@ void Figure(Pen& p, const Build& b, const Pose& pose, int rune, const std::funct
     head.headR *= std::clamp(1.0 + (2.4 - p.glowScale) * 0.16, 1.0, 1.3);
     FaceHead(p, head, pose, t * 1.5, neck - head.headR * 1.2);
     Arm(p, b, front, pose.frontHold, footY + hip, rune);
+    NoteFace(cr, t * 1.5, neck - head.headR * 1.2, head.headR);
     cairo_restore(cr);
 }
 
@@ -2599,6 +2601,7 @@ void Sheep(Pen& p, const Element& e) {
 void Golem(Pen& p, const Element& e) {
     // A creature turned to stone: heavy blocks, moss, a dull rune on its chest.
     cairo_t* cr = p.cr;
+    NoteFigureBegins();
     FootShadow(p, 90);
     RGB st = Hex(0x8a8890);
     for (double x : {-24.0, 10.0}) {
@@ -2646,6 +2649,7 @@ void Golem(Pen& p, const Element& e) {
     cairo_new_path(cr);
     GlyphPath(cr, F_RUNIC, RuneOf(1 + e.variant % 15).glyph, 26, 0, -64);
     p.Fill(Hex(0x4a4850), 0.9);
+    NoteFace(cr, 0, -112, 15);
 }
 
 // Small things and magic.
@@ -2919,6 +2923,24 @@ const char* KindName(Kind k) {
         case Kind::Bunting: return "Bunting";
     }
     return "?";
+}
+
+namespace {
+FigureProbe figureProbe;
+}
+
+void SetFigureProbe(FigureProbe probe) { figureProbe = std::move(probe); }
+
+void NoteFigureBegins() {
+    if (figureProbe.begins) figureProbe.begins();
+}
+
+void NoteFace(cairo_t* cr, double x, double y, double r) {
+    if (!figureProbe.done) return;
+    double rx = r, ry = 0;
+    cairo_user_to_device(cr, &x, &y);
+    cairo_user_to_device_distance(cr, &rx, &ry);
+    figureProbe.done(x, y, std::hypot(rx, ry));
 }
 
 void PaintElements(Canvas& c, const SceneDesc& s) {

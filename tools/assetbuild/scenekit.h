@@ -12,6 +12,7 @@
 // Index: sky, terrain, weather · elements · scene · painting
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "paint.h"
@@ -137,6 +138,19 @@ void PaintElement(Canvas& c, const SceneDesc& s, const Element& e);
 
 // The kind's name as the enum spells it, for listings and messages.
 const char* KindName(Kind k);
+
+// Where figures and their faces end up, for the listings the tests read:
+// while a probe is set, every figure tells it when it starts and, once it
+// is painted, its head's middle and radius in canvas pixels. Pictures paint
+// as before when none is set.
+struct FigureProbe {
+    std::function<void()> begins;
+    std::function<void(double x, double y, double r)> done;
+};
+void SetFigureProbe(FigureProbe probe);
+void NoteFigureBegins();
+// The figure just painted, its head at (x, y) of radius r in the current user space.
+void NoteFace(cairo_t* cr, double x, double y, double r);
 
 // The y (fraction of the height) to give an Element standing at fraction x:
 // depth 0 is on the skyline of the nearest ground, 1 the bottom edge.
