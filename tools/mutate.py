@@ -1,21 +1,32 @@
 #!/usr/bin/env python3
 """Mutation runs: does any test notice when the code goes wrong?
 
+Usage, from the source root, with the test build configured and built once:
+
+    tools/mutate.py tools/mutants/input-files-and-quest.txt
+    tools/mutate.py --only volume --jobs 2 tools/mutants/*.txt
+
 Each mutant changes one text in one source file. For each, in turn, the script
   - applies it (a text that does not occur exactly once is reported, never applied),
-  - rebuilds only the test executables that the changed file goes into,
-  - runs them (all their tests, or those the mutant names),
+  - rebuilds only the executables that its tests need (ninja, in the existing
+    build folder: it never configures),
+  - runs the tests that hold it (a gtest filter, or a ctest), or, when it names
+    none, every test of the executables the file goes into,
+  - stops at the first executable that fails: the mutant is killed,
   - puts the file back as it was, whatever happened (a failed build, a crash,
     Ctrl-C, SIGTERM; a run killed outright is undone at the start of the next),
-and at the end prints the mutants no test killed: each is a behaviour no test holds.
+and at the end rebuilds what it built from a mutant, so the build matches the
+source again, and prints the mutants no test killed: each is a behaviour no
+test holds, or a filter that names the wrong test.
 
-    tools/mutate.py [--build DIR] [--jobs N] [--only NAME] [--keep-going] MUTANTS...
+    tools/mutate.py [--build DIR] [--jobs N] [--only NAME] [--hang S] MUTANTS...
 
---build   the configured test build (default build-test), built once beforehand
---jobs    ninja's -j (default 4)
+--build   the configured test build (default build-test)
+--jobs    ninja's -j (default 3)
 --only    run only the mutants whose name contains this text (repeatable)
---hang    seconds after which a test executable counts as hung (default 900): a
-          mutant may make a loop endless
+--hang    the most seconds a test run may take (default 900); a run is also
+          cut off at 20 times its time on the unchanged code (2 minutes at
+          least): a mutant may make a loop endless
 
 A mutant file holds records separated by blank lines; '#' starts a comment line:
 
@@ -23,17 +34,22 @@ A mutant file holds records separated by blank lines; '#' starts a comment line:
     file:  config/bca_reader.cpp
     find:  if (got != dataLength) return
     repl:  if (false) return
-    tests: Archives.*                    (optional gtest filter; default every test)
+    tests: Archives.APackedMemberReadShortIsRefused   (a gtest filter)
+    ctest: close_notice                               (or a ctest's name)
 
 find and repl take \\n, \\t and \\\\ for a new line, a tab and a backslash; an empty
 repl deletes the text. Paths are from the source root (this file's parent's parent).
+With 'tests:' only the executables that hold a test the filter names are built
+and run (a filter that names none is reported, not run); with 'ctest:' the
+executables its command runs are built and the ctest is run; with neither,
+every test executable the file goes into, its own test folder's first.
 
 A mutant is killed when a test fails that passes on the code as it stands (or
 an executable crashes or hangs that does not there, or the mutant does not
-compile). The executables of the file's own test folder run first, and the
-first one to kill it ends its runs. Tests already failing do not count: where
-an executable fails under a mutant, it is run again on the unchanged code. The exit status is 0 when every applied mutant
-was killed, 1 when some survived, 2 on a usage or set-up error.
+compile). Each executable's run on the unchanged code is made once, before its
+first mutant; tests already failing there do not count. The exit status is 0
+when every applied mutant was killed, 1 when some survived, 2 on a usage or
+set-up error.
 """
 
 import argparse
@@ -54,6 +70,7 @@ TEST_ENV = {
     "ASAN_OPTIONS": "detect_leaks=0",
     "LIBGL_ALWAYS_SOFTWARE": "1",
 }
+SOURCES = (".cpp", ".cc", ".c")
 
 
 class Abort(Exception):
@@ -80,6 +97,9 @@ def unescape(text):
     return "".join(out)
 
 
+KEYS = ("name", "file", "find", "repl", "tests", "ctest")
+
+
 def read_mutants(path):
     mutants, record, lineno = [], {}, 0
 
@@ -92,6 +112,11 @@ def read_mutants(path):
                 raise Abort(f"{where}: a mutant without '{key}:'")
         if "repl" not in record:
             raise Abort(f"{where}: a mutant without 'repl:' (leave it empty to delete the text)")
+        if "tests" in record and "ctest" in record:
+            raise Abort(f"{where}: a mutant with both 'tests:' and 'ctest:'")
+        for key in ("tests", "ctest"):
+            if key in record and not record[key]:
+                raise Abort(f"{where}: an empty '{key}:'")
         record.setdefault("name", f"{os.path.basename(path)}:{record['_line']}")
         mutants.append(dict(record))
         record.clear()
@@ -104,9 +129,9 @@ def read_mutants(path):
                 continue
             if line.lstrip().startswith("#"):
                 continue
-            m = re.match(r"(name|file|find|repl|tests):\s?(.*)$", line)
+            m = re.match(r"(" + "|".join(KEYS) + r"):\s?(.*)$", line)
             if not m:
-                raise Abort(f"{path}:{lineno}: expected 'name:', 'file:', 'find:', 'repl:' or 'tests:'")
+                raise Abort(f"{path}:{lineno}: expected one of " + ", ".join(f"'{k}:'" for k in KEYS))
             key, value = m.group(1), m.group(2)
             if key in record:
                 raise Abort(f"{path}:{lineno}: a second '{key}:' in one mutant (a blank line ends a mutant)")
@@ -154,7 +179,25 @@ class Restorer:
         os.remove(self._record())
 
 
-# ---- the build: which test executables a file goes into ----------------------------------------
+class Mutated:
+    """The mutant's text in its file for the length of a with-block; the file as it was after it,
+    however the block ends."""
+
+    def __init__(self, restorer, path, original, text):
+        self.restorer, self.path, self.original, self.text = restorer, path, original, text
+
+    def __enter__(self):
+        self.restorer.save(self.path)
+        with open(self.path, "wb") as f:
+            f.write(self.text)
+        return self
+
+    def __exit__(self, *exc):
+        self.restorer.put_back(self.path, self.original)
+        return False
+
+
+# ---- the build: which executables a file goes into ------------------------------------------------
 
 def ninja(build, *args, capture=True):
     return subprocess.run(["ninja", "-C", build, *args], cwd=ROOT, text=True,
@@ -162,37 +205,43 @@ def ninja(build, *args, capture=True):
                           stderr=subprocess.STDOUT if capture else None)
 
 
-def test_executables(build):
-    """The GoogleTest executables under tests/ (their names start with test_)."""
+def executables(build):
+    """Every executable ninja links, and those of them under tests/ whose names start with test_:
+    the GoogleTest executables."""
     out = ninja(build, "-t", "targets", "all")
     if out.returncode != 0:
         raise Abort(f"ninja cannot list the targets of {build}:\n{out.stdout}")
-    exes = []
+    linked = set()
     for line in out.stdout.splitlines():
         target, _, rule = line.rpartition(": ")
-        if rule.startswith("CXX_EXECUTABLE_LINKER") and target.startswith("tests/") and \
-                os.path.basename(target).startswith("test_"):
-            exes.append(target)
-    if not exes:
+        if rule.startswith("CXX_EXECUTABLE_LINKER") or rule.startswith("C_EXECUTABLE_LINKER"):
+            linked.add(target)
+    tests = sorted(t for t in linked
+                   if t.startswith("tests/") and os.path.basename(t).startswith("test_"))
+    if not tests:
         raise Abort(f"no test executables in {build}: is it the test build?")
-    return sorted(exes)
+    return linked, tests
 
 
 class Coverage:
-    """Which test executables depend on a source file, through the objects that compile it
-    (a .cpp) or include it (a header, from the depfiles of the last build)."""
+    """Which executables depend on a source file, through the objects that compile it (a .cpp)
+    or include it (a header, from the depfiles of the last build). Each executable's inputs are
+    asked of ninja when first needed."""
 
-    def __init__(self, build, exes):
+    def __init__(self, build):
         self.build = build
         self.inputs = {}  # as ninja names them (objects among them)
         self.files = {}  # the same, as real paths
-        for exe in exes:
-            out = ninja(build, "-t", "inputs", exe)
-            if out.returncode != 0:
-                raise Abort(f"ninja cannot list the inputs of {exe}:\n{out.stdout}")
-            self.inputs[exe] = set(out.stdout.split())
-            self.files[exe] = {os.path.realpath(os.path.join(build, i)) for i in self.inputs[exe]}
         self.headers = None
+
+    def _know(self, exe):
+        if exe in self.inputs:
+            return
+        out = ninja(self.build, "-t", "inputs", exe)
+        if out.returncode != 0:
+            raise Abort(f"ninja cannot list the inputs of {exe}:\n{out.stdout}")
+        self.inputs[exe] = set(out.stdout.split())
+        self.files[exe] = {os.path.realpath(os.path.join(self.build, i)) for i in self.inputs[exe]}
 
     def _header_users(self):
         users = {}
@@ -206,51 +255,218 @@ class Coverage:
                 users.setdefault(dep, set()).add(obj)
         return users
 
-    def executables_for(self, source):
+    def covers(self, exe, source):
+        self._know(exe)
         real = os.path.realpath(source)
-        covering = {exe for exe, files in self.files.items() if real in files}
-        if not source.endswith((".cpp", ".cc", ".c")):
-            if self.headers is None:
-                self.headers = self._header_users()
-            for obj in self.headers.get(real, ()):
-                covering.update(e for e, inputs in self.inputs.items() if obj in inputs)
-        return sorted(covering)
+        if real in self.files[exe]:
+            return True
+        if source.endswith(SOURCES):
+            return False
+        if self.headers is None:
+            self.headers = self._header_users()
+        return any(obj in self.inputs[exe] for obj in self.headers.get(real, ()))
 
 
 # ---- running the tests ------------------------------------------------------------------------------
 
-FAILED = re.compile(r"^\[  FAILED  \] (\S+?)(?:, where .*)?$")
+# A failed test's line, in the brief form (with its time) and the summary's
+# (a parameterised one's with ", where ..."); the summary's count line has
+# no suite.
+FAILED = re.compile(r"^\[  FAILED  \] ([A-Za-z_][\w/]*\.[\w/]+)")
 
 
-def run_tests(build, exe, gtest_filter, limit):
-    """(the set of failed test names, whether it ended cleanly, seconds). A crash or a hang
-    is an unclean end."""
-    env = dict(os.environ, **TEST_ENV)
+def env():
+    return dict(os.environ, **TEST_ENV)
+
+
+def listed_tests(build, exe, gtest_filter):
+    """The names of the tests of an executable that a filter takes (the executable as built)."""
+    p = subprocess.run([os.path.join(build, exe), "--gtest_list_tests", f"--gtest_filter={gtest_filter}"],
+                       cwd=os.path.join(build, os.path.dirname(exe)), env=env(), text=True,
+                       errors="replace", stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    names, suite = [], ""
+    for line in p.stdout.splitlines():
+        if not line.strip():
+            continue
+        if not line[0].isspace():
+            suite = line.split("#")[0].strip()
+        else:
+            names.append(suite + line.split("#")[0].strip())
+    return names
+
+
+class Run:
+    """One run: the failed test names, whether it ended cleanly (no crash, no hang), seconds."""
+
+    def __init__(self, failed, clean, seconds, tail=""):
+        self.failed, self.clean, self.seconds, self.tail = failed, clean, seconds, tail
+
+    @property
+    def passed(self):
+        return self.clean and not self.failed
+
+
+def run_gtest(build, exe, gtest_filter, limit):
     args = [os.path.join(build, exe), "--gtest_brief=1"]
     if gtest_filter:
         args.append(f"--gtest_filter={gtest_filter}")
     start = time.monotonic()
     try:
-        p = subprocess.run(args, cwd=os.path.join(build, os.path.dirname(exe)), env=env, text=True,
+        p = subprocess.run(args, cwd=os.path.join(build, os.path.dirname(exe)), env=env(), text=True,
                            errors="replace", stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=limit)
     except subprocess.TimeoutExpired:
-        return set(), False, time.monotonic() - start
+        return Run(set(), False, time.monotonic() - start)
     failed = {m.group(1) for m in map(FAILED.match, p.stdout.splitlines()) if m}
-    clean = p.returncode == 0 or (p.returncode == 1 and failed)
-    return failed, clean, time.monotonic() - start
+    clean = p.returncode == 0 or (p.returncode == 1 and bool(failed))
+    return Run(failed, clean, time.monotonic() - start, p.stdout[-2000:])
+
+
+def run_ctest(build, name, limit):
+    start = time.monotonic()
+    try:
+        # The environment as it is: a ctest sets its own (a run on a virtual
+        # display must not be sent to the offscreen driver the executables use).
+        p = subprocess.run(["ctest", "-R", f"^{re.escape(name)}$", "--output-on-failure"], cwd=build,
+                           text=True, errors="replace", stdout=subprocess.PIPE,
+                           stderr=subprocess.STDOUT, timeout=limit)
+    except subprocess.TimeoutExpired:
+        return Run(set(), False, time.monotonic() - start)
+    if re.search(r"No tests were found", p.stdout):
+        raise Abort(f"no ctest named {name}")
+    failed = set() if p.returncode == 0 else {name}
+    return Run(failed, True, time.monotonic() - start, p.stdout[-2000:])
+
+
+def ctest_targets(build, name, linked):
+    """The executables a ctest's command runs, as ninja names them."""
+    p = subprocess.run(["ctest", "--show-only=json-v1", "-R", f"^{re.escape(name)}$"], cwd=build,
+                       text=True, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    try:
+        tests = json.loads(p.stdout)["tests"]
+    except (ValueError, KeyError):
+        raise Abort(f"ctest cannot tell the command of {name}:\n{p.stdout}")
+    if len(tests) != 1:
+        raise Abort(f"{len(tests)} ctests are named {name}")
+    targets = []
+    for arg in tests[0].get("command", []):
+        if os.path.isabs(arg):
+            rel = os.path.relpath(arg, build)
+            if rel in linked:
+                targets.append(rel)
+    return targets
+
+
+# ---- the runs -------------------------------------------------------------------------------------
+
+class Judge:
+    """Builds and runs one mutant's executables; knows each run on the unchanged code."""
+
+    def __init__(self, build, jobs, hang):
+        self.build, self.jobs, self.hang = build, jobs, hang
+        self.baseline = {}  # (what, filter) -> Run on the code as it stands
+        self.built_from_mutants = set()
+
+    def make(self, *targets):
+        return ninja(self.build, f"-j{self.jobs}", *targets)
+
+    def run(self, step, limit):
+        kind, what, flt = step
+        return run_ctest(self.build, what, limit) if kind == "ctest" else run_gtest(self.build, what, flt, limit)
+
+    def base(self, step):
+        """The step's run on the code as it stands (the file not changed): built and run once."""
+        if step not in self.baseline:
+            kind, what, flt = step
+            out = self.make(*step_targets(step))
+            if out.returncode != 0:
+                raise Abort(f"{what} does not build on the code as it stands:\n{out.stdout[-3000:]}")
+            result = self.run(step, self.hang)
+            if not result.clean:
+                print(f"mutate: {what} crashes or hangs on the code as it stands; it judges no mutant")
+            elif result.failed:
+                print(f"mutate: {what} fails on the code as it stands ({', '.join(sorted(result.failed))});"
+                      " those tests are not counted")
+                if kind == "ctest":
+                    for line in result.tail.splitlines()[-8:]:
+                        print(f"    | {line}")
+            self.baseline[step] = result
+        return self.baseline[step]
+
+    def limit(self, base):
+        return min(self.hang, max(120.0, 20 * base.seconds))
+
+    def judge(self, step, mutated):
+        """'' when the step does not kill the mutant, else why it does. The file is changed only
+        while the step builds and runs."""
+        kind, what, flt = step
+        base = self.base(step)
+        if not base.clean:
+            return ""
+        targets = step_targets(step)
+        with mutated:
+            self.built_from_mutants.update(targets)
+            if self.make(*targets).returncode != 0:
+                return "it does not compile"
+            result = self.run(step, self.limit(base))
+        if not result.clean:
+            # Its last lines: a crash the mutant causes is told apart from
+            # one of the build or the machine.
+            for line in result.tail.splitlines()[-8:]:
+                print(f"    | {line}")
+            return f"{os.path.basename(what)} crashed or hung"
+        new = sorted(result.failed - base.failed)
+        return ", ".join(new[:3]) + (" ..." if len(new) > 3 else "")
+
+
+CTEST_TARGETS = {}
+
+
+def step_targets(step):
+    kind, what, _ = step
+    return CTEST_TARGETS[what] if kind == "ctest" else [what]
+
+
+def plan(m, path, build, linked, tests, coverage):
+    """The steps that judge a mutant, in order: ("gtest", executable, filter) or ("ctest",
+    name, None); or a string saying why there are none."""
+    if "ctest" in m:
+        name = m["ctest"]
+        if name not in CTEST_TARGETS:
+            CTEST_TARGETS[name] = ctest_targets(build, name, linked)
+        if not any(coverage.covers(t, path) for t in CTEST_TARGETS[name]):
+            return f"the ctest {name} runs no executable that builds this file"
+        return [("ctest", name, None)]
+    folder = "tests/" + m["file"].split("/")[0] + "/"
+    covering = sorted((e for e in tests if coverage.covers(e, path)),
+                      key=lambda e: (not e.startswith(folder), e))
+    if not covering:
+        return "no test executable builds this file"
+    flt = m.get("tests")
+    if not flt:
+        return [("gtest", exe, None) for exe in covering]
+    holding = []
+    for exe in covering:
+        if not os.path.exists(os.path.join(build, exe)) and ninja(build, exe).returncode != 0:
+            raise Abort(f"{exe} does not build on the code as it stands")
+        if listed_tests(build, exe, flt):
+            holding.append(exe)
+    if not holding:
+        return f"no executable that builds this file holds a test named by {flt}"
+    return [("gtest", exe, flt) for exe in holding]
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("mutants", nargs="+")
     ap.add_argument("--build", default="build-test")
-    ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--jobs", type=int, default=3)
     ap.add_argument("--only", action="append", default=[])
     ap.add_argument("--hang", type=float, default=900)
     args = ap.parse_args()
     build = os.path.abspath(os.path.join(ROOT, args.build) if not os.path.isabs(args.build) else args.build)
     if not os.path.exists(os.path.join(build, "build.ninja")):
         raise Abort(f"{build} is not a configured ninja build")
+    started = time.monotonic()
 
     restorer = Restorer(build)
     restorer.undo_leftover()
@@ -261,109 +477,47 @@ def main():
     if not mutants:
         raise Abort("no mutants to run")
 
-    exes = test_executables(build)
-    coverage = Coverage(build, exes)
-    # Up to date first, those the mutants need: a header's users are known
-    # from the depfiles of a build, so a header among the files needs them all.
-    sources = {os.path.join(ROOT, m["file"]) for m in mutants if os.path.isfile(os.path.join(ROOT, m["file"]))}
-    if all(f.endswith((".cpp", ".cc", ".c")) for f in sources):
-        needed = sorted({e for f in sources for e in coverage.executables_for(f)})
-    else:
-        needed = exes
-    if needed and ninja(build, f"-j{args.jobs}", *needed, capture=False).returncode != 0:
-        raise Abort("the test executables do not build on the code as it stands")
-
-    # An executable's run on the unchanged code, (failed tests, clean), is
-    # only needed where it fails under a mutant: tests failing there already
-    # do not count. Each (executable, filter) is run so once at most.
-    baseline = {}
-
-    def base(exe, flt):
-        key = (exe, flt)
-        if key not in baseline:
-            if ninja(build, f"-j{args.jobs}", exe).returncode != 0:
-                raise Abort(f"{exe} does not build on the code as it stands")
-            failed, clean, _ = run_tests(build, exe, flt, args.hang)
-            if failed or not clean:
-                print(f"mutate: {exe} fails on the code as it stands"
-                      + (f" ({', '.join(sorted(failed))}); those tests are not counted" if failed else
-                         "; it judges no mutant"))
-            baseline[key] = (failed, clean)
-        return baseline[key]
-
-    def new_failures(exe, flt, failed, clean):
-        base_failed, base_clean = base(exe, flt)
-        if not base_clean:
-            return ""
-        if not clean:
-            return f"{os.path.basename(exe)} crashed or hung"
-        new = sorted(failed - base_failed)
-        return ", ".join(new[:3]) + (" ..." if len(new) > 3 else "")
-
+    linked, tests = executables(build)
+    coverage = Coverage(build)
+    judge = Judge(build, args.jobs, args.hang)
     results = []  # (mutant, verdict, detail)
-    for n, m in enumerate(mutants, 1):
-        label = f"[{n}/{len(mutants)}] {m['name']} ({m['file']})"
-        path = os.path.join(ROOT, m["file"])
-        if not os.path.isfile(path):
-            results.append((m, "not applied", "no such file"))
-            print(f"{label}: no such file", flush=True)
-            continue
-        with open(path, "rb") as f:
-            original = f.read()
-        text = original.decode("utf-8", errors="surrogateescape")
-        count = text.count(m["find"])
-        if count != 1:
-            results.append((m, "not applied", f"its text occurs {count} times"))
-            print(f"{label}: not applied, its text occurs {count} times", flush=True)
-            continue
-        # The tests of the file's own folder first: they kill most mutants,
-        # and a killed mutant needs no more runs.
-        folder = "tests/" + m["file"].split("/")[0] + "/"
-        covering = sorted(coverage.executables_for(path), key=lambda e: (not e.startswith(folder), e))
-        if not covering:
-            results.append((m, "not applied", "no test executable builds this file"))
-            print(f"{label}: no test executable builds this file", flush=True)
-            continue
-        flt = m.get("tests")
-
-        verdict, detail, undecided = "survived", "", []
-        restorer.save(path)
-        try:
-            with open(path, "wb") as f:
-                f.write(text.replace(m["find"], m["repl"], 1).encode("utf-8", errors="surrogateescape"))
-            # Each executable is linked only when its turn comes: most
-            # mutants die in the first, and linking them all costs more than
-            # running it.
-            for exe in covering:
-                if ninja(build, f"-j{args.jobs}", exe).returncode != 0:
-                    verdict, detail = "killed", "it does not compile"
-                    break
-                failed, clean, _ = run_tests(build, exe, flt, args.hang)
-                if clean and not failed:
-                    continue
-                if (exe, flt) in baseline:
-                    detail = new_failures(exe, flt, failed, clean)
-                    if detail:
-                        verdict = "killed"
-                        break
-                else:
-                    undecided.append((exe, failed, clean))
-        finally:
-            restorer.put_back(path, original)
-        # Failures whose run on the unchanged code is not known yet: judged now
-        # the file is back.
-        if verdict == "survived":
-            for exe, failed, clean in undecided:
-                detail = new_failures(exe, flt, failed, clean)
+    try:
+        for n, m in enumerate(mutants, 1):
+            label = f"[{n}/{len(mutants)}] {m['name']} ({m['file']})"
+            path = os.path.join(ROOT, m["file"])
+            if not os.path.isfile(path):
+                results.append((m, "not applied", "no such file"))
+                print(f"{label}: no such file", flush=True)
+                continue
+            with open(path, "rb") as f:
+                original = f.read()
+            text = original.decode("utf-8", errors="surrogateescape")
+            count = text.count(m["find"])
+            if count != 1:
+                results.append((m, "not applied", f"its text occurs {count} times"))
+                print(f"{label}: not applied, its text occurs {count} times", flush=True)
+                continue
+            steps = plan(m, path, build, linked, tests, coverage)
+            if isinstance(steps, str):
+                results.append((m, "not applied", steps))
+                print(f"{label}: not applied, {steps}", flush=True)
+                continue
+            mutant_text = text.replace(m["find"], m["repl"], 1).encode("utf-8", errors="surrogateescape")
+            mutated = Mutated(restorer, path, original, mutant_text)
+            verdict, detail, t0 = "survived", "", time.monotonic()
+            for step in steps:
+                detail = judge.judge(step, mutated)
                 if detail:
                     verdict = "killed"
                     break
-        results.append((m, verdict, detail))
-        print(f"{label}: {verdict}" + (f" by {detail}" if detail else ""), flush=True)
-
-    # The build left as the code stands, not as the last mutant had it.
-    if needed:
-        ninja(build, f"-j{args.jobs}", *needed)
+            results.append((m, verdict, detail))
+            print(f"{label}: {verdict}" + (f" by {detail}" if detail else "")
+                  + f" ({time.monotonic() - t0:.0f} s)", flush=True)
+    finally:
+        # The build left as the code stands, not as the last mutant had it.
+        if judge.built_from_mutants:
+            print("mutate: rebuilding what was built from mutants", flush=True)
+            judge.make(*sorted(judge.built_from_mutants))
 
     applied = [r for r in results if r[1] != "not applied"]
     killed = sum(1 for r in applied if r[1] == "killed")
@@ -371,7 +525,8 @@ def main():
     skipped = [r for r in results if r[1] == "not applied"]
     print()
     print(f"mutate: {len(applied)} mutants applied, {killed} killed, {len(survivors)} survived"
-          + (f"; {len(skipped)} not applied" if skipped else ""))
+          + (f"; {len(skipped)} not applied" if skipped else "")
+          + f"; {time.monotonic() - started:.0f} s")
     for m, _, _ in survivors:
         print(f"  survived: {m['name']}  {m['file']}: {m['find'].strip()!r} -> {m['repl'].strip()!r}")
     for m, _, why in skipped:

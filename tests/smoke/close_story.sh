@@ -15,6 +15,8 @@ hand_off
 
 # ---- Play quest, to the first story page ---------------------------------------------------
 title="gfx/title/velmora-title.jpg"
+# A menu still fading in takes no press.
+steady menu 300 270 200 160
 tap 401 289
 wait_for story "the Play quest tap did nothing" eval '! above "$(like "$title")" 0.3'
 # The page itself, past its fade in: the picture under its text (some of it

@@ -8,15 +8,21 @@
 #                hints' OK; on the board a right-button tap (the held block
 #                turns), two right-button taps 120 ms apart (the second
 #                falls in the first one's turn: one quarter), the right
-#                button held 0.6 s (it keeps turning, more than a quarter)
-#                and a tap on Menu made as the pointer arrives (the pause
-#                menu opens).
+#                button held (it keeps turning: watched while it is down,
+#                the block shows beyond one quarter on) and a tap on Menu
+#                made as the pointer arrives (the pause menu opens).
 #   second start (the profile kept): the title left still until its idle
 #                credits come, which a pointer move leaves standing and a
 #                tap leaves; then Options and Main menu again; a
 #                double-click on Other game modes, which must leave the
 #                modes page standing.
-# Each step is judged from the window's own pixels and kept as a PNG.
+# Each step is judged from the window's own pixels and kept as a PNG. The
+# game's pace is not the clock's: a sanitized build on a busy machine draws a
+# few frames a second. So no step fails for a game slow to act: each looks
+# again until what it waits for shows, or a generous deadline passes; a tap
+# waits for its page to stand (a page fading in takes no press); and a step
+# that checks something does not happen first sees a sign that the game has
+# read the input.
 # Run under xvfb-run:  taps.sh <quillimar> <xwin> <assets folder> <picture folder>
 . "$(dirname "$0")/xsession.sh"
 
@@ -42,9 +48,12 @@ profile_saved() { compgen -G "$prefs/profiles/*.dat" >/dev/null; }
 options_and_back() {
   tap 404 415
   wait_for options "the Options tap did nothing ($1)" options_page
+  # A page fading in takes no press: the next tap waits for it to stand.
+  steady options 229 200 342 340
   say "the options page ($1)"
   tap 400 521
   wait_for main "the Main menu tap did nothing ($1)" main_page
+  steady main 300 270 200 160
   say "back on the main page ($1)"
 }
 
@@ -87,14 +96,16 @@ footprint() {
   cells="${cells# }"
 }
 # The held block's cells (in cells) with the pointer on board cell <cx>
-# <cy>, judged between two fresh pictures of the board without it; the
-# pointer ends on that cell again.
+# <cy>, judged between two fresh pictures of the board without it (kept in
+# bare_before and bare_after); the pointer ends on that cell again.
+bare_before=""
+bare_after=""
 held_cells() {
-  local cx="$1" cy="$2" before held after
+  local cx="$1" cy="$2" held
   off_board
   sleep 2
   look "$3-bare"
-  before="$shot"
+  bare_before="$shot"
   on_cell "$cx" "$cy"
   sleep 3
   look "$3-held"
@@ -102,10 +113,29 @@ held_cells() {
   off_board
   sleep 2
   look "$3-after"
-  after="$shot"
+  bare_after="$shot"
   on_cell "$cx" "$cy"
   sleep 1
-  footprint "$before" "$held" "$after" "$cx" "$cy"
+  footprint "$bare_before" "$held" "$bare_after" "$cx" "$cy"
+}
+# The held block's cells as the screen shows them now, the pointer left
+# where it is on board cell <cx> <cy>, against the bare pictures of the last
+# held_cells.
+cells_now() {
+  look "$3"
+  footprint "$bare_before" "$shot" "$bare_after" "$1" "$2"
+}
+# The held block's cells once two readings in a row agree: a block still
+# forming after a drop, or sparks of the pointer's move not yet gone, read
+# differently each time on a slow machine.
+settled_cells() {
+  local cx="$1" cy="$2" last="none" deadline=$((SECONDS + WAIT))
+  while :; do
+    held_cells "$cx" "$cy" "$3"
+    [ "$(sorted "$cells")" = "$last" ] && return 0
+    last="$(sorted "$cells")"
+    [ "$SECONDS" -lt "$deadline" ] || fail "the held block never read the same twice ($3: $cells)"
+  done
 }
 
 # Cell offsets (dx,dy ...) in one order, to compare as sets; and turned a
@@ -116,6 +146,23 @@ quartered() {
   for c in $1; do out="$out $((0 - ${c#*,})),${c%,*}"; done
   sorted "${out# }"
 }
+# Whether the cells <all> hold every one of the cells <some>.
+holds() {
+  local c
+  for c in $2; do
+    case " $1 " in *" $c "*) ;; *) return 1 ;; esac
+  done
+}
+# Of the offsets <cells> about board cell <cx> <cy>, those on the board: the
+# only ones a reading can show.
+on_board() {
+  local c x y out=""
+  for c in $1; do
+    x=$(($2 + ${c%,*})) y=$(($3 + ${c#*,}))
+    [ "$x" -ge 0 ] && [ "$x" -lt 8 ] && [ "$y" -ge 0 ] && [ "$y" -lt 8 ] && out="$out $c"
+  done
+  sorted "${out# }"
+}
 
 board_taps() {
   local cell before="" n=0
@@ -123,7 +170,7 @@ board_taps() {
   # run forms, until a block of more is held.
   for cell in "2 2" "5 5" "2 6" "6 1"; do
     n=$((n + 1))
-    held_cells $cell "block-$n"
+    settled_cells $cell "block-$n"
     [ -n "$cells" ] || fail "no held block on the board"
     case "$cells" in *" "*) before="$cells"; break ;; esac
     say "a single rune held: dropped"
@@ -132,11 +179,19 @@ board_taps() {
   [ -n "$before" ] || fail "only single runes were dealt"
   say "the held block covers $before"
   # The pointer at rest on the board, a bare right-button tap; then the
-  # block's cells looked at again once its turn is over.
+  # block's cells looked at until they show it one quarter on: every cell
+  # of the reading turned that is on the board (a cell the board's edge
+  # hid may come into sight).
+  local want got deadline
+  want="$(on_board "$(quartered "$before")" $cell)"
   xdotool click 3
-  sleep 3
-  held_cells $cell turned
-  [ "$cells" != "$before" ] || fail "the right-button tap did not turn the held block ($before)"
+  deadline=$((SECONDS + WAIT))
+  while :; do
+    held_cells $cell turned
+    got="$(sorted "$cells")"
+    [ "$got" != "$(sorted "$before")" ] && holds "$got" "$want" && break
+    [ "$SECONDS" -lt "$deadline" ] || fail "the right-button tap did not turn the held block a quarter ($before, then $cells)"
+  done
   say "the right-button tap turned the held block: it covers $cells"
 
   # Two bare right-button taps 120 ms apart, the second while the first
@@ -144,12 +199,11 @@ board_taps() {
   # one quarter about the pointer's cell. Judged on a middle cell, where no
   # cell of the block falls off the board; the turn may take a while on a
   # slow machine.
-  held_cells 4 4 quarter
-  local quarter="$cells" want got deadline
+  settled_cells 4 4 quarter
+  local quarter="$cells"
   [ -n "$quarter" ] || fail "no held block on the board's middle"
   want="$(quartered "$quarter")"
   xdotool click --repeat 2 --delay 120 3
-  sleep 3
   # A look at the block takes a while itself: the wait is measured by the clock.
   deadline=$((SECONDS + WAIT))
   while :; do
@@ -161,29 +215,44 @@ board_taps() {
   done
   say "two right-button taps 120 ms apart turned the held block one quarter: it covers $cells"
 
-  # The right button held 0.6 s: the block keeps turning while it is held,
-  # a quarter a quarter second, so it ends neither where it was nor one
-  # quarter on.
-  local start="$got" once
-  once="$(quartered "$start")"
-  xdotool mousedown 3
-  sleep 0.6
-  xdotool mouseup 3
-  sleep 3
+  # The right button held: the block keeps turning while it is down, one
+  # quarter after the other, a turn being a quarter second of the game's
+  # time and each next quarter asked for in the frame after one ends. How
+  # many quarters a fixed hold gives depends on how many frames the game
+  # draws in it, so the block is watched while the button stays down, the
+  # pointer still: the hold passes once a picture shows every cell of the
+  # block two or three quarters on. A block that turns once per press only
+  # ever shows the quarter it sweeps from where it was to one quarter on,
+  # and one that turns on release only where it was. First the block at
+  # rest where the two taps left it, no sparks of the pointer's move about
+  # it: what the held pictures are judged against.
+  local start="$got" half three
+  half="$(quartered "$(quartered "$start")")"
+  three="$(quartered "$half")"
+  held_cells 4 4 before-hold
   deadline=$((SECONDS + WAIT))
   while :; do
-    held_cells 4 4 held
-    got="$(sorted "$cells")"
-    [ -n "$cells" ] && [ "$got" != "$start" ] && [ "$got" != "$once" ] && break
-    [ "$SECONDS" -lt "$deadline" ] ||
-      fail "the right button held 0.6 s did not turn the held block more than once ($start, then $cells)"
+    sleep 1
+    cells_now 4 4 before-hold
+    [ "$(sorted "$cells")" = "$start" ] && break
+    [ "$SECONDS" -lt "$deadline" ] || fail "the held block did not come to rest before the hold ($start, then $cells)"
   done
-  say "the right button held 0.6 s turned the held block more than once: it covers $cells"
+  xdotool mousedown 3
+  deadline=$((SECONDS + WAIT))
+  while :; do
+    cells_now 4 4 holding
+    holds "$cells" "$half" || holds "$cells" "$three" && break
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      xdotool mouseup 3
+      fail "the right button held did not turn the held block beyond one quarter ($start, then $cells)"
+    fi
+  done
+  xdotool mouseup 3
+  say "the right button held turned the held block beyond one quarter: it showed $cells"
 
   # The pointer comes to the panel's Menu button and presses in one go.
   off_board
-  sleep 2
-  look before-menu
+  steady before-menu 300 240 200 100
   local board="$shot"
   xdotool mousemove --window "$win" 100 555 click 1
   wait_for pause "the Menu tap as the pointer arrived did not open the pause menu" \
@@ -209,8 +278,7 @@ say "the name window's Ok"
 # The main page, the pointer off the menu, as the others are judged from it.
 xdotool mousemove --window "$win" 700 120
 wait_for title-menu "the title's menu did not come back" title_menu
-sleep 2
-look main
+steady main 300 270 200 160
 main="$shot"
 options_and_back "first start"
 
@@ -251,15 +319,18 @@ options_and_back "second start"
 tap 400 335
 wait_for modes "the Other game modes tap did nothing" eval '! above "$(same "$main" 300 270 200 160)" 0.5'
 say "the modes page"
-sleep 1
-look modes
+steady modes 140 200 520 330
 modes="$shot"
 tap 400 470
 wait_for main-again "the modes page's Main menu tap did nothing" main_page
+steady main-again 300 270 200 160
 xdotool mousemove --window "$win" 400 335
 sleep 0.5
 xdotool click --repeat 2 --delay 120 1
-# Long enough for the selector to come, were it opened.
+# The modes page shown first: by then the game has read both presses. Then
+# long enough for the selector to come, were it opened.
+wait_for modes-double "the double-click on Other game modes did not open the modes page" \
+  eval 'above "$(same "$modes" 140 200 520 330)" 0.85'
 sleep 3
 look modes-double
 above "$(same "$modes" 140 200 520 330)" 0.85 || fail "a double-click on Other game modes went past the modes page"

@@ -89,6 +89,22 @@ wait_for() {
   done
 }
 
+# Looks, as <name>, until two looks a second apart agree over the region
+# <x y w h>: a page still fading in, or a pointer's move not yet drawn,
+# changes between them. The last look is the page as it stands.
+steady() {
+  local name="$1" prev deadline=$((SECONDS + WAIT))
+  shift
+  look "$name"
+  while :; do
+    prev="$shot"
+    sleep 1
+    look "$name"
+    above "$(same "$prev" "$@")" 0.97 && return 0
+    [ "$SECONDS" -lt "$deadline" ] || fail "the screen never stood still ($name)"
+  done
+}
+
 # A first start, from the opening pictures to the title's menu: the name
 # window over the title, the name typed and taken.
 first_name() {
@@ -114,6 +130,9 @@ first_name() {
 # `assets` (the source folder, for the level's data file).
 quest_to_board() {
   local title="gfx/title/velmora-title.jpg" help="gfx/gui/tutorial.jpg" board="gfx/bg/deski/deska-1.jpg"
+  # A page still fading in takes no press: each tap waits for its page to
+  # stand, however long the game takes to draw the fade.
+  steady menu 300 270 200 160
   tap 401 289
   wait_for story "the Play quest tap did nothing" eval '! above "$(like "$title")" 0.3'
   say "the story page"
@@ -130,12 +149,13 @@ quest_to_board() {
   say "the first level"
   # Its two hints lie over the board, each with its button at one place
   # (the hint centred on the board, the button at 72% of its height); the
-  # second's text stands where the first's stood.
-  sleep 2
-  look first-hint
+  # second's text stands where the first's stood. The first is taken once
+  # it has faded in: one still fading would differ from itself later.
+  steady first-hint 380 190 220 80
   local hint="$shot"
   tap 492 381
   wait_for second-hint "the first hint's OK tap did nothing" eval '! above "$(same "$hint" 380 190 220 80)" 0.8'
+  steady second-hint 380 190 220 80
   say "the second hint"
   tap 492 381
   # The 8 x 8 board of 40-pixel cells, centred on 492,300.
