@@ -834,11 +834,32 @@ void Bosses(std::vector<Recipe>& out) {
         int cell = s / 2;
         std::string soot = "gfx/boss/sadza" + std::to_string(cell) + ".png";
         out.push_back(Picture(soot, [=](Context& ctx) {
+            // The game lays this mark faint over the board, so a smudge of
+            // soot alone vanishes on the dark wood boards: a rim of pale ash
+            // round a charred heart reads on dark wood and light alike.
             Canvas c(cell, cell);
+            cairo_t* cr = c.cr;
             Rng rng(ctx.seed);
+            const double mid = cell / 2.0;
+            cairo_pattern_t* ash = cairo_pattern_create_radial(mid, mid, 0, mid, mid, cell * 0.48);
+            AddStop(ash, 0.45, Hex(0xf0e6d2), 0);
+            AddStop(ash, 0.72, Hex(0xf0e6d2), 0.95);
+            AddStop(ash, 1, Hex(0xf0e6d2), 0);
+            cairo_set_source(cr, ash);
+            cairo_arc(cr, mid, mid, cell * 0.48, 0, 2 * M_PI);
+            cairo_fill(cr);
+            cairo_pattern_destroy(ash);
+            // Flecks of ash scattered along the rim break its ring.
+            for (int i = 0; i < 10; ++i) {
+                double a = rng.Range(0, 2 * M_PI), d = rng.Range(cell * 0.3, cell * 0.42);
+                RadialGlow(cr, mid + std::cos(a) * d, mid + std::sin(a) * d, rng.Range(cell * 0.05, cell * 0.1),
+                           Hex(0xfff4e0), 0.9);
+            }
+            // An ember's warmth under the soot, then the soot itself.
+            RadialGlow(cr, mid, mid, cell * 0.34, Hex(0xc0501a), 0.8);
             for (int i = 0; i < 9; ++i)
-                RadialGlow(c.cr, rng.Range(cell * 0.25, cell * 0.75), rng.Range(cell * 0.25, cell * 0.75),
-                           rng.Range(cell * 0.2, cell * 0.45), Hex(0x100808), 0.5);
+                RadialGlow(cr, rng.Range(cell * 0.38, cell * 0.62), rng.Range(cell * 0.38, cell * 0.62),
+                           rng.Range(cell * 0.14, cell * 0.26), Hex(0x100808), 0.6);
             ctx.Png(c, soot);
         }));
         // Sixteen frames of a turning ring of runes around the boss.
