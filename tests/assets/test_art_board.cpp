@@ -1,5 +1,6 @@
 // The board's art measured as the player meets it: bosses told apart by
-// players who see reds and greens alike (and the hint popup's boss the
+// players who see reds and greens alike, the marks on their arms seen on
+// every board (and the hint popup's boss the
 // board's own), rune gems whose light stays on the
 // stone, the ring game's twenty runes unlike each other and unlike
 // punctuation, and frame tiles that leave the edge runes in view where the
@@ -110,6 +111,43 @@ TEST_F(BoardArt, BossKindsDifferUnderRedGreenColourBlindness) {
                     EXPECT_GT(static_cast<double>(differ) / shown, 0.25)
                         << names[i] << " and " << names[j] << (v == Protanopia ? " (protanopia)" : " (deuteranopia)");
                 }
+    }
+}
+
+// The marks on a boss's arms still to fill are laid at three tenths over
+// whichever board the level plays on: on every board, dark wood or light,
+// a good share of each mark must move the board's brightness by a step a
+// player sees, not sink into the grain as a dark smudge does on dark wood.
+TEST_F(BoardArt, BossArmMarksShowOnEveryBoard) {
+    constexpr double kLaid = 0.3;      // the alpha the boss lays its marks at
+    constexpr double kSeen = 16 / 255.0;  // a brightness step a player sees
+    auto luma = [](double r, double g, double b) { return 0.299 * r + 0.587 * g + 0.114 * b; };
+    for (int n = 1; n <= 9; ++n) {
+        const std::string board = "gfx/bg/deski/deska-" + std::to_string(n) + ".jpg";
+        const plat::PixmapPtr wood = Pixels(board);
+        ASSERT_TRUE(wood);
+        double br = 0, bg = 0, bb = 0;
+        for (int y = 0; y < wood->height; ++y)
+            for (int x = 0; x < wood->width; ++x) {
+                const Rgba c = At(wood, x, y);
+                br += c.r, bg += c.g, bb += c.b;
+            }
+        const double area = static_cast<double>(wood->width) * wood->height;
+        br /= area, bg /= area, bb /= area;
+        for (const char* mark : {"gfx/boss/sadza32.png", "gfx/boss/sadza40.png"}) {
+            SCOPED_TRACE(board + " under " + mark);
+            const plat::PixmapPtr p = Pixels(mark);
+            ASSERT_TRUE(p);
+            int seen = 0;
+            for (int y = 0; y < p->height; ++y)
+                for (int x = 0; x < p->width; ++x) {
+                    const Rgba m = At(p, x, y);
+                    const double a = m.a * kLaid;
+                    const double shown = luma(br + (m.r - br) * a, bg + (m.g - bg) * a, bb + (m.b - bb) * a);
+                    if (std::fabs(shown - luma(br, bg, bb)) >= kSeen) ++seen;
+                }
+            EXPECT_GE(seen, p->width * p->height / 5) << "pixels of the mark a player sees on this board";
+        }
     }
 }
 
