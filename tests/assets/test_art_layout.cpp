@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "art_test_util.h"
@@ -814,6 +815,44 @@ TEST_F(ArtLayout, TallyScrollShowsNoSeamAtAnyOpening) {
         }
         EXPECT_TRUE(open.empty()) << "opening " << opening << ": the screen shows through at y " << open.front()
                                   << " (" << open.size() << " rows)";
+    }
+}
+
+// The tally's sheet winds onto its rolls: no paper sticks out past the
+// rolls' ends, neither the open sheet nor the lip of it the lower roll's
+// picture shows above the roll (what is seen between the rolls when shut).
+// The rolls' ends are where the upper roll's body is solid a couple of rows
+// below its top, above its knobs; the lower roll's body begins at the first
+// row solid across exactly that span. All three are drawn centred on x 400.
+TEST_F(ArtLayout, TallySheetStaysWithinItsRollsEnds) {
+    const plat::PixmapPtr top = Pixels("gfx/gui/scroll_01.png");
+    const plat::PixmapPtr sheet = Pixels("gfx/gui/scroll_02.png");
+    const plat::PixmapPtr bottom = Pixels("gfx/gui/scroll_03.png");
+    ASSERT_TRUE(top && sheet && bottom);
+    auto solidSpan = [](const plat::PixmapPtr& p, int y, int minAlpha) {
+        std::pair<int, int> span{p->width, -1};
+        for (int x = 0; x < p->width; ++x)
+            if (Alpha(p, x, y) >= minAlpha) span = {std::min(span.first, x), std::max(span.second, x)};
+        return span;
+    };
+    const int rollLeft = 400 - top->width / 2;
+    const auto body = solidSpan(top, InkBox(top, 230).y0 + 2, 230);
+    ASSERT_LT(body.first, body.second);
+    const int ends[2] = {rollLeft + body.first, rollLeft + body.second};
+    const Box paper = InkBox(sheet, 40);
+    ASSERT_FALSE(paper.Empty());
+    const int sheetLeft = 400 - sheet->width / 2;
+    EXPECT_GE(sheetLeft + paper.x0, ends[0]) << "the open sheet sticks out past the rolls' left ends";
+    EXPECT_LE(sheetLeft + paper.x1, ends[1]) << "the open sheet sticks out past the rolls' right ends";
+    int lip = 0;
+    while (lip < bottom->height && solidSpan(bottom, lip, 230) != body) ++lip;
+    ASSERT_LT(lip, bottom->height) << "the lower roll's body";
+    const int lowerLeft = 400 - bottom->width / 2;
+    for (int y = 0; y < lip; ++y) {
+        const auto edge = solidSpan(bottom, y, 40);
+        if (edge.second < 0) continue;
+        EXPECT_GE(lowerLeft + edge.first, ends[0]) << "the lip's row " << y << " sticks out on the left";
+        EXPECT_LE(lowerLeft + edge.second, ends[1]) << "the lip's row " << y << " sticks out on the right";
     }
 }
 

@@ -227,6 +227,15 @@ void Rope(Canvas& c) {
 constexpr uint32_t kScrollSheetSeed = 0x5c7011;
 // Rows of sheet the lower roll's picture shows before the roll.
 constexpr int kScrollLip = 8;
+// The sheet's left edge and width in its own picture (drawn centred on
+// x 400, so from screen x 252 to 548): a little narrower than the roll's
+// body (screen x 249 to 551), so the paper always winds onto the rolls and
+// no strip of it sticks out past their ends, with the scroll open or shut.
+// The rolls cannot grow instead: their knobs would cover the ring game's
+// slips on either side.
+constexpr double kScrollSheetLeft = 22, kScrollSheetWidth = 296;
+// The roll's picture stands 5 px left of the sheet's on screen.
+constexpr int kRollFromSheet = 5;
 
 void ScrollsAndPanel(std::vector<Recipe>& out) {
     // The upper roll lies wholly above its handle line (y 55), where the
@@ -250,10 +259,10 @@ void ScrollsAndPanel(std::vector<Recipe>& out) {
         Canvas c(350, 70);
         Roller(c, 27 + kScrollLip, ctx.seed);
         Canvas sheet(340, 320);
-        ParchmentSheet(sheet, 8, 0, 324, 320, kScrollSheetSeed);
-        // Sheet x 8 stands at screen x 238, the roll's x 13.
-        c.Paste(sheet.Crop(8, 314 - kScrollLip, 324, kScrollLip + 1), 13, 0);
-        cairo_rectangle(c.cr, 13, 0, 324, kScrollLip + 1);
+        ParchmentSheet(sheet, kScrollSheetLeft, 0, kScrollSheetWidth, 320, kScrollSheetSeed);
+        const int left = static_cast<int>(kScrollSheetLeft), width = static_cast<int>(kScrollSheetWidth);
+        c.Paste(sheet.Crop(left, 314 - kScrollLip, width, kScrollLip + 1), left + kRollFromSheet, 0);
+        cairo_rectangle(c.cr, left + kRollFromSheet, 0, width, kScrollLip + 1);
         cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, kScrollLip + 1);
         AddStop(g, 0, Hex(0x3a1e08), 0);
         AddStop(g, 1, Hex(0x3a1e08), 0.35);
@@ -264,7 +273,7 @@ void ScrollsAndPanel(std::vector<Recipe>& out) {
     }));
     out.push_back(Picture("gfx/gui/scroll_02.png", [](Context& ctx) {
         Canvas c(340, 320);
-        ParchmentSheet(c, 8, 0, 324, 320, kScrollSheetSeed);
+        ParchmentSheet(c, kScrollSheetLeft, 0, kScrollSheetWidth, 320, kScrollSheetSeed);
         ctx.Png(c, "gfx/gui/scroll_02.png");
     }));
     out.push_back(Picture("gfx/gui/lina.png", [](Context& ctx) {
