@@ -13,8 +13,11 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/rng.h"
@@ -32,6 +35,25 @@ bool g_systemNoticesFail = false;
 // Set while a message box is being shown on its own thread.
 std::atomic<bool> g_boxOpening{false};
 std::atomic<bool> g_boxLeftUp{false};
+struct ForkHolds {
+    std::mutex mu;
+    std::vector<std::pair<std::function<void()>, std::function<void()>>> holds;
+};
+// Never destroyed: a fork may come while the process exits.
+ForkHolds& TheForkHolds() {
+    static ForkHolds* h = new ForkHolds;
+    return *h;
+}
+void HoldAllForFork() {
+    ForkHolds& h = TheForkHolds();
+    h.mu.lock();
+    for (auto& hold : h.holds) hold.first();
+}
+void ReleaseAllAfterFork() {
+    ForkHolds& h = TheForkHolds();
+    for (auto it = h.holds.rbegin(); it != h.holds.rend(); ++it) it->second();
+    h.mu.unlock();
+}
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -84,6 +106,14 @@ void SetEndAskedProbe(std::function<bool(bool)> probe) { EndAskedProbe() = std::
 bool EndAsked() { return EndAskedProbe() && EndAskedProbe()(false); }
 bool TakeEndAsked() { return EndAskedProbe() && EndAskedProbe()(true); }
 bool BoxLeftUp() { return g_boxLeftUp.load(); }
+
+void HoldAtFork(std::function<void()> hold, std::function<void()> release) {
+    static const int atFork = pthread_atfork(HoldAllForFork, ReleaseAllAfterFork, ReleaseAllAfterFork);
+    (void)atFork;
+    ForkHolds& h = TheForkHolds();
+    std::lock_guard<std::mutex> lock(h.mu);
+    h.holds.emplace_back(std::move(hold), std::move(release));
+}
 
 namespace {
 WindowNotice& WindowNoticeSlot() {
