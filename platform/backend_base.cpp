@@ -35,6 +35,12 @@ bool g_systemNoticesFail = false;
 // Set while a message box is being shown on its own thread.
 std::atomic<bool> g_boxOpening{false};
 std::atomic<bool> g_boxLeftUp{false};
+// The game's thread polls the system (which allocates) under this while a
+// box is up; a fork for the box waits for the poll under way, and holds the
+// next one off until it is made.
+std::mutex g_boxPoll;
+bool g_boxPollHeld = false;  // the forking thread's own, from before the fork to after it
+
 struct ForkHolds {
     std::mutex mu;
     std::vector<std::pair<std::function<void()>, std::function<void()>>> holds;
@@ -154,6 +160,21 @@ BoxOutcome ShowMessageBox(const std::string& title, const std::string& text, con
         if (g_boxOpening.load()) prctl(PR_SET_PDEATHSIG, SIGKILL);
     });
     (void)atFork;
+    static const bool pollHeld = [] {
+        HoldAtFork(
+            [] {
+                if (!g_boxOpening.load()) return;
+                g_boxPoll.lock();
+                g_boxPollHeld = true;
+            },
+            [] {
+                if (!g_boxPollHeld) return;
+                g_boxPollHeld = false;
+                g_boxPoll.unlock();
+            });
+        return true;
+    }();
+    (void)pollHeld;
     try {
         g_boxOpening = true;
         std::thread([box, title, text] {
@@ -171,7 +192,12 @@ BoxOutcome ShowMessageBox(const std::string& title, const std::string& text, con
     for (;;) {
         const int shown = box->shown.load();
         if (shown >= 0) return shown == 1 ? BoxOutcome::Answered : BoxOutcome::NotShown;
-        if (endAsked && endAsked()) {
+        bool asked = false;
+        {
+            std::lock_guard<std::mutex> lock(g_boxPoll);
+            asked = endAsked && endAsked();
+        }
+        if (asked) {
             g_boxLeftUp = true;
             return BoxOutcome::EndAsked;
         }
