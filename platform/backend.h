@@ -38,6 +38,13 @@ bool EndAsked();
 bool TakeEndAsked();
 // Whether a system box was left up on its thread (its answer never waited for).
 bool BoxLeftUp();
+// A fork copies only the thread that makes it (the system's box is shown
+// from such a copy): any other thread's lock, the allocator's among them, is
+// held for good in the copy, which hangs on it. Threads of ours that work
+// beside the game's thread register here: `hold` runs on the forking thread
+// before every fork and returns once they are between items and kept there;
+// `release` lets them go on after it, in the parent and the child alike.
+void HoldAtFork(std::function<void()> hold, std::function<void()> release);
 // Resets base state for plat::testing::Reset (clock, notifications, RNG,
 // OnEnd handlers, title).
 void ResetBaseState();

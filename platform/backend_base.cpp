@@ -13,8 +13,11 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/rng.h"
@@ -32,6 +35,31 @@ bool g_systemNoticesFail = false;
 // Set while a message box is being shown on its own thread.
 std::atomic<bool> g_boxOpening{false};
 std::atomic<bool> g_boxLeftUp{false};
+// The game's thread polls the system (which allocates) under this while a
+// box is up; a fork for the box waits for the poll under way, and holds the
+// next one off until it is made.
+std::mutex g_boxPoll;
+bool g_boxPollHeld = false;  // the forking thread's own, from before the fork to after it
+
+struct ForkHolds {
+    std::mutex mu;
+    std::vector<std::pair<std::function<void()>, std::function<void()>>> holds;
+};
+// Never destroyed: a fork may come while the process exits.
+ForkHolds& TheForkHolds() {
+    static ForkHolds* h = new ForkHolds;
+    return *h;
+}
+void HoldAllForFork() {
+    ForkHolds& h = TheForkHolds();
+    h.mu.lock();
+    for (auto& hold : h.holds) hold.first();
+}
+void ReleaseAllAfterFork() {
+    ForkHolds& h = TheForkHolds();
+    for (auto it = h.holds.rbegin(); it != h.holds.rend(); ++it) it->second();
+    h.mu.unlock();
+}
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -85,6 +113,14 @@ bool EndAsked() { return EndAskedProbe() && EndAskedProbe()(false); }
 bool TakeEndAsked() { return EndAskedProbe() && EndAskedProbe()(true); }
 bool BoxLeftUp() { return g_boxLeftUp.load(); }
 
+void HoldAtFork(std::function<void()> hold, std::function<void()> release) {
+    static const int atFork = pthread_atfork(HoldAllForFork, ReleaseAllAfterFork, ReleaseAllAfterFork);
+    (void)atFork;
+    ForkHolds& h = TheForkHolds();
+    std::lock_guard<std::mutex> lock(h.mu);
+    h.holds.emplace_back(std::move(hold), std::move(release));
+}
+
 namespace {
 WindowNotice& WindowNoticeSlot() {
     static WindowNotice show;
@@ -124,6 +160,21 @@ BoxOutcome ShowMessageBox(const std::string& title, const std::string& text, con
         if (g_boxOpening.load()) prctl(PR_SET_PDEATHSIG, SIGKILL);
     });
     (void)atFork;
+    static const bool pollHeld = [] {
+        HoldAtFork(
+            [] {
+                if (!g_boxOpening.load()) return;
+                g_boxPoll.lock();
+                g_boxPollHeld = true;
+            },
+            [] {
+                if (!g_boxPollHeld) return;
+                g_boxPollHeld = false;
+                g_boxPoll.unlock();
+            });
+        return true;
+    }();
+    (void)pollHeld;
     try {
         g_boxOpening = true;
         std::thread([box, title, text] {
@@ -141,7 +192,12 @@ BoxOutcome ShowMessageBox(const std::string& title, const std::string& text, con
     for (;;) {
         const int shown = box->shown.load();
         if (shown >= 0) return shown == 1 ? BoxOutcome::Answered : BoxOutcome::NotShown;
-        if (endAsked && endAsked()) {
+        bool asked = false;
+        {
+            std::lock_guard<std::mutex> lock(g_boxPoll);
+            asked = endAsked && endAsked();
+        }
+        if (asked) {
             g_boxLeftUp = true;
             return BoxOutcome::EndAsked;
         }

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/pixmap_ahead.h"
 #include "platform/testing.h"
@@ -77,10 +78,26 @@ void Work(ReadAhead& r) {
     }
 }
 
+// A fork waits for the pictures under way (a worker decoding allocates) and
+// keeps the workers from the next one until it is made.
+void HoldWorkersAtFork(ReadAhead& r) {
+    detail::HoldAtFork(
+        [&r] {
+            std::unique_lock<std::mutex> lock(r.mu);
+            r.done.wait(lock, [&] { return r.decoding == 0; });
+            lock.release();
+        },
+        [&r] { r.mu.unlock(); });
+}
+
 }  // namespace
 
 void LoadPixmapsAhead(const std::vector<std::string>& filesAndFolders, PixmapPrepare prepare) {
     ReadAhead& r = TheReadAhead();
+    // Before any worker starts, and outside its lock (a fork takes the holds'
+    // own lock first, then this one).
+    static const bool heldAtFork = (HoldWorkersAtFork(r), true);
+    (void)heldAtFork;
     std::vector<PicturePtr> pictures;
     for (const std::string& entry : filesAndFolders) {
         for (const std::string& file : FilesIn(entry, {"png", "jpg"})) {

@@ -108,8 +108,21 @@ void Work(Decoder& d) {
         p.reset();
         lock.lock();
         d.busy = false;
-        if (d.queue.empty()) d.idle.notify_all();
+        // Also a fork waiting for the decode under way.
+        d.idle.notify_all();
     }
+}
+
+// A fork waits for the sound under way (decoding allocates) and keeps the
+// worker from the next one until it is made.
+void HoldWorkerAtFork(Decoder& d) {
+    detail::HoldAtFork(
+        [&d] {
+            std::unique_lock<std::mutex> lock(d.mu);
+            d.idle.wait(lock, [&] { return !d.busy; });
+            lock.release();
+        },
+        [&d] { d.mu.unlock(); });
 }
 
 }  // namespace
@@ -122,6 +135,10 @@ PendingSoundPtr LoadSoundAhead(const std::string& path, int flags) {
     p->file = AbsolutePath(FixPath(path));
     p->flags = flags;
     Decoder& d = TheDecoder();
+    // Before the worker starts, and outside its lock (a fork takes the holds'
+    // own lock first, then this one).
+    static const bool heldAtFork = (HoldWorkerAtFork(d), true);
+    (void)heldAtFork;
     std::lock_guard<std::mutex> lock(d.mu);
     if (!d.started) {
         d.started = true;

@@ -15,11 +15,19 @@
 #include <bit>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
 #include "platform/audio.h"
 #include "platform/audio_internal.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/testing.h"
+#include "support/fork_check.h"
 #include "support/ogg_encode.h"
 #include "support/scratch.h"
 
@@ -423,6 +431,42 @@ TEST(SoundsAhead, LoadSoundTakesEachOnceAsItWouldHaveDecodedIt) {
     EXPECT_EQ(plat::LoadSound("lone.ogg"), nullptr);
 
     plat::ChangeDir(oldDir);
+    plat::DeleteDir(dir, true);
+}
+
+// A fork (the system's notice box comes from one) waits for the sound the
+// worker is decoding: caught in the middle of it, the worker could hold the
+// allocator's lock, held for good in the forked copy. The sound comes through
+// a pipe, so the worker is surely reading when the fork is asked for; the
+// copy finds it decoded, and the worker goes on after the fork.
+TEST(SoundsAhead, AForkWaitsForTheSoundUnderWay) {
+    const std::string dir = quill_test::ScratchDir() + "sounds_fork/";
+    plat::DeleteDir(dir, true);
+    plat::CreateDir(dir, true);
+    const std::string pipe = dir + "slow.ogg", later = dir + "later.ogg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_TRUE(plat::SaveText(later, GoodFile()));
+    const plat::PendingSoundPtr slow = plat::LoadSoundAhead(pipe, 0);
+    // Opens once the worker has opened its end.
+    const int fd = ::open(pipe.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    std::thread writer([fd] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const std::string bytes = GoodFile();
+        for (size_t at = 0; at < bytes.size();) {
+            const ssize_t put = ::write(fd, bytes.data() + at, bytes.size() - at);
+            if (put <= 0) break;
+            at += static_cast<size_t>(put);
+        }
+        ::close(fd);
+    });
+    EXPECT_EQ(quill_test::InForkedCopy([&] { return plat::SoundReady(slow) ? 0 : 1; }), 0)
+        << "the fork was made while the worker was decoding";
+    writer.join();
+    const plat::SoundPtr sound = plat::AwaitSound(slow);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->channels, 2);
+    EXPECT_NE(plat::AwaitSound(plat::LoadSoundAhead(later, 0)), nullptr) << "the worker stopped after the fork";
     plat::DeleteDir(dir, true);
 }
 

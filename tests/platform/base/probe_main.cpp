@@ -1,6 +1,11 @@
 // Runs the real backend's ends of a program for test_app.cpp: the first
 // argument names what the game body does.
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/app.h"
 #include "platform/backend.h"
@@ -35,6 +40,26 @@ int main(int argc, char** argv) {
         }
         if (mode == "notify") {
             plat::SetAppTitle("Probe");
+            plat::Notify("hello there");
+        }
+        if (mode == "notify-polling") {
+            // The game's thread polls the system (which allocates) while
+            // the box is up; each poll here lasts a while. The box's forked
+            // copy says whether it was made in the middle of one.
+            static std::atomic<bool> polling{false};
+            static const pid_t parent = ::getpid();
+            plat::detail::HoldAtFork([] {}, [] {
+                if (::getpid() == parent) return;
+                static const char fork[] = "forked\n", inPoll[] = "forked in a poll\n";
+                if (polling) (void)!::write(2, inPoll, sizeof inPoll - 1);
+                else (void)!::write(2, fork, sizeof fork - 1);
+            });
+            plat::detail::SetEndAskedProbe([](bool) {
+                polling = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                polling = false;
+                return false;
+            });
             plat::Notify("hello there");
         }
         plat::Print("body done");

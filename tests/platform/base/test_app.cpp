@@ -245,6 +245,16 @@ TEST_F(RealBackend, NotifyFallsBackToStderrWithoutADisplay) {
     EXPECT_NE(r.err.find("Notify: hello there\n"), std::string::npos) << r.err;
 }
 
+// The system's box is shown from a forked copy of its thread: the game's
+// thread, polling for a close request meanwhile, must not be inside a poll
+// (the allocator's lock held, for good in the copy) when the fork is made.
+TEST_F(RealBackend, TheBoxForksBetweenPolls) {
+    const ProbeRun r = Run("notify-polling", "-u QUILL_NOTIFY_STDERR -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("forked"), std::string::npos) << "no fork to look at: " << r.err;
+    EXPECT_EQ(r.err.find("forked in a poll"), std::string::npos) << r.err;
+}
+
 TEST_F(RealBackend, WorksInTheApplicationFolder) {
     const ProbeRun r = Run("cwd");
     const std::string probeDir = ExtractDir(QUILL_BASE_PROBE);

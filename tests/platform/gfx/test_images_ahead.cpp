@@ -1,11 +1,16 @@
 // Pictures read ahead: what LoadImage and LoadPixmap take must be exactly
 // what they would have decoded themselves, whatever the flags, the mask
 // colour set meanwhile, the working folder, or a damaged file.
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
 
 #include "gfx_fixture.h"
+#include "support/fork_check.h"
 #include "support/jpeg_encode.h"
 #include "support/scratch.h"
 
@@ -113,6 +118,32 @@ TEST_F(ImagesAhead, LoadPixmapAndSheetsTakeTheDecodedPicture) {
     ASSERT_TRUE(sheet);
     EXPECT_EQ(ImageFrames(sheet), 2);
     EXPECT_EQ(ReadPixel(LockImage(sheet, 1), 0, 0), ReadPixel(LoadPixmap(dir_ + "pics/alpha.png"), 3, 0));
+    EXPECT_TRUE(pt::PicturesNotReadAhead().empty());
+}
+
+// A fork (the system's notice box comes from one) waits for the picture a
+// worker is on: caught in the middle of it, the worker could hold the
+// allocator's lock, held for good in the forked copy. Preparing the picture
+// lasts until well after the fork is asked for; the copy finds no worker in
+// it, and the picture is still handed over after the fork.
+TEST_F(ImagesAhead, AForkWaitsForThePictureUnderWay) {
+    struct Worker {
+        std::atomic<bool> started{false}, inside{false};
+    };
+    const auto worker = std::make_shared<Worker>();
+    LoadPixmapsAhead({dir_ + "pics/alpha.png"}, [worker](const PixmapPtr& source) {
+        worker->inside = true;
+        worker->started = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        worker->inside = false;
+        return source;
+    });
+    while (!worker->started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(quill_test::InForkedCopy([&] { return worker->inside ? 1 : 0; }), 0)
+        << "the fork was made while a worker was on its picture";
+    const PixmapPtr got = LoadPixmap(dir_ + "pics/alpha.png");
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->width, 7);
     EXPECT_TRUE(pt::PicturesNotReadAhead().empty());
 }
 
