@@ -753,3 +753,51 @@ TEST_F(QuestHints, EveryHintPictureAndWordMatchesItsLevel) {
     }
     EXPECT_GT(hints, 20);
 }
+
+// A hint stands over its board, centred on it. Where the panel's edge falls
+// inside the board, the board beyond it shows either whole rows (columns)
+// or none: a band thinner than a cell is a sliver of runes cut off against
+// the frame. A warden under the panel's edge would show in part, a head
+// without its arms; it stands wholly under the panel or wholly clear of it.
+TEST_F(QuestHints, NoHintCutsASliverOfItsBoardOrAWarden) {
+    int first = 0, last = 0;
+    const auto groups = SequenceGroups(&first, &last);
+    const TTSCFilePtr info = Member("popups", "info.tsc");
+    ASSERT_NE(info, nullptr);
+    int checked = 0;
+    for (const TTSCGroupPtr& g : info->GetGroupList("")->ToArray()) {
+        SCOPED_TRACE(g->name);
+        const TPopupPtr p = TPopup::Create(info, g);
+        ASSERT_NE(p, nullptr);
+        const int n = static_cast<int>(info->GetNumberKey(g->KeyPath(), "Level", 0));
+        const auto e = groups.find("Level" + std::to_string(n));
+        ASSERT_NE(e, groups.end()) << "level " << n;
+        board->clearBoard();
+        level->Set(e->second.file);
+        ASSERT_EQ(level->TryLoad(0), 1);
+        board->createBoardImage(1);
+        const int cs = board->cellSize;
+        // The panel as drawn: the picture less its clear rim of 3 pixels.
+        const int pl = p->x + 3, pt = p->y + 3;
+        const int pr = p->x + plat::ImageWidth(p->image) - 3, pb = p->y + plat::ImageHeight(p->image) - 3;
+        const int bl = board->originX + board->firstUsedColumn * cs, bt = board->originY + board->firstUsedRow * cs;
+        const int br = bl + board->usedWidth * cs, bb = bt + board->usedHeight * cs;
+        const struct {
+            const char* side;
+            int band;
+        } bands[] = {{"top", pt - bt}, {"bottom", bb - pb}, {"left", pl - bl}, {"right", br - pr}};
+        for (const auto& b : bands) {
+            EXPECT_TRUE(b.band <= 0 || b.band >= cs) << b.side << ": a band of " << b.band << " px of a " << cs << " px row shows";
+        }
+        for (const TBossRunePtr& boss : *bossManager->bosses) {
+            const int w = boss->image ? plat::ImageWidth(boss->image) : 2 * cs;
+            const int h = boss->image ? plat::ImageHeight(boss->image) : 2 * cs;
+            const int x0 = board->originX + boss->x * cs, y0 = board->originY + boss->y * cs;
+            const bool clear = x0 + w <= pl || x0 >= pr || y0 + h <= pt || y0 >= pb;
+            const bool under = x0 >= pl && x0 + w <= pr && y0 >= pt && y0 + h <= pb;
+            EXPECT_TRUE(clear || under) << "the warden at cell " << boss->x << "," << boss->y << " shows in part";
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+}

@@ -335,12 +335,15 @@ void PopupPictures(std::vector<Recipe>& out) {
         const char* name;
         int w, h;
     };
+    // The board panels are 360 wide inside their clear rim, nine 40-pixel
+    // columns: over a board nine columns wide they reach the frame on both
+    // sides instead of leaving a few pixels of the outer runes showing.
     // The narrow pair is the ring game's: 304 wide, at x 248 they stand
     // between its two inner columns of slips, clear of the slips and of the
     // stone pillars behind them (their gold rims end at x 244 and start at
     // 555).
-    for (Panel p : {Panel{"panel", 360, 220}, Panel{"panel-wide", 440, 240}, Panel{"panel-small", 300, 170},
-                    Panel{"panel-tall", 360, 300}, Panel{"panel-narrow", 304, 220},
+    for (Panel p : {Panel{"panel", 366, 220}, Panel{"panel-wide", 440, 240}, Panel{"panel-small", 300, 170},
+                    Panel{"panel-tall", 366, 300}, Panel{"panel-narrow", 304, 220},
                     Panel{"panel-narrow-tall", 304, 300}}) {
         std::string path = std::string("gfx/info/") + p.name + ".png";
         out.push_back(Picture(path, [=](Context& ctx) {
@@ -357,7 +360,7 @@ void PopupPictures(std::vector<Recipe>& out) {
     // A hint panel fitted to three lines and the OK button: the hints that
     // show no picture leave no empty band above the button.
     out.push_back(Picture("gfx/info/panel-short.png", [](Context& ctx) {
-        const int w = 360, h = 176;
+        const int w = 366, h = 176;
         Canvas c(w, h);
         RoundRect(c.cr, 3, 3, w - 6, h - 6, 14);
         cairo_clip(c.cr);
