@@ -458,6 +458,37 @@ TEST_F(ArtLayout, CaptionWordsShareTheDigitsBaseline) {
     }
 }
 
+// The caption drawer steps through the digits by fixed advances and leaves
+// 12 px before the word: figures much slimmer than their steps, or a word
+// picture with a wide blank margin, spread "400 points" into "4 0 0   points".
+// Measured on the opaque ink (outline included, shadow not), as a player sees
+// the letters stand apart.
+TEST_F(ArtLayout, CaptionDigitsAndWordsSitCloseTogether) {
+    const std::array<int, 10> advance = {22, 10, 19, 19, 19, 19, 18, 16, 19, 19};
+    const plat::PixmapPtr digits = Pixels("gfx/fonts/CYFRY2.png");
+    ASSERT_TRUE(digits);
+    std::array<Box, 10> ink;
+    for (int d = 0; d < 10; ++d) {
+        ink[d] = InkBox(digits, 128, d * 32, 0, 32, 32);
+        ASSERT_FALSE(ink[d].Empty()) << "digit " << d;
+    }
+    for (int d = 0; d < 10; ++d)
+        for (int e = 0; e < 10; ++e) {
+            const int gap = advance[d] - 1 - ink[d].x1 + ink[e].x0;
+            EXPECT_LE(gap, 5) << "between " << d << " and " << e;
+        }
+    for (const char* file : {"gfx/fonts/match.png", "gfx/fonts/points.png"}) {
+        const plat::PixmapPtr word = Pixels(file);
+        ASSERT_TRUE(word);
+        const Box w = InkBox(word, 128);
+        ASSERT_FALSE(w.Empty()) << file;
+        for (int d = 0; d < 10; ++d) {
+            const int gap = advance[d] - 1 - ink[d].x1 + 12 + w.x0;
+            EXPECT_LE(gap, 17) << "between " << d << " and " << file;
+        }
+    }
+}
+
 // ---- gallery buttons -------------------------------------------------------------------------
 // The gallery frame is part of the full-screen picture; its gold band is
 // found from the pixels: outwards from the see-through window while the

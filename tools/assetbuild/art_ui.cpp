@@ -419,11 +419,15 @@ void WordBesideDigits(std::vector<Recipe>& out, const std::string& path, const s
     out.push_back(Picture(path, [=](Context& ctx) {
         const double px = 30;
         TextBox b = MeasureText(F_BLACKLETTER, px, word);
-        int w = static_cast<int>(std::ceil(b.Width())) + 12;
+        // The caption drawer already leaves a word space after the digits,
+        // so the outline starts at the picture's left edge; the right keeps
+        // room for the shadow.
+        const double outline = std::max(1.2, px / 11.0);
+        int w = static_cast<int>(std::ceil(b.Width() + 2 * outline)) + 6;
         if (w % 2) ++w;
         // Room under the baseline for the outline, the shadow and any tail.
         Canvas c(w, 40);
-        DrawCaptionText(c, F_BLACKLETTER, px, w / 2.0, BigDigitsBaseline(), word, CS_GOLD);
+        DrawCaptionText(c, F_BLACKLETTER, px, outline + 0.5 + b.Width() / 2, BigDigitsBaseline(), word, CS_GOLD);
         c.Shadow(1.5, 2, 2.5, {0, 0, 0}, 0.6);
         ctx.Png(c, path);
     }));

@@ -179,6 +179,48 @@ void DigitStrip(const DigitDesc& d, Context& ctx) {
     for (const char* p : d.paths) ctx.Png(c, p);
 }
 
+// The floating captions set these digits straight before a blackletter word
+// ("400 points", "5 runes"), so they come from the word's face, in its gold,
+// outline and shadow, standing on the same baseline. The caption drawer steps
+// by fixed advances, so each figure is widened or narrowed to fill its own:
+// a slim figure in a wide step reads as a gap.
+void CaptionDigitStrip(const DigitDesc& d, Context& ctx) {
+    const double px = 30;
+    TextBox zero = MeasureText(F_SERIF_BOLD, d.px, "0");
+    const double baseline = (d.cellH - zero.Height()) / 2 - zero.y0;
+    const double outline = std::max(1.2, px / 11.0);
+    Canvas strip(d.cellW * 10, d.cellH);
+    for (int i = 0; i < 10; ++i) {
+        const std::string t(1, static_cast<char>('0' + i));
+        const TextBox b = MeasureText(F_BLACKLETTER, px, t);
+        // Aim the body with its outline at the advance less the shadow's reach.
+        double room = d.widths[i] - 2 * outline - 2;
+        double sx = std::clamp(room / b.Width(), 0.45, 1.6);
+        for (;; sx *= 0.96) {
+            Canvas cell(d.cellW, d.cellH);
+            cairo_save(cell.cr);
+            cairo_scale(cell.cr, sx, 1.0);
+            // Ink starts one column in from the cell's left edge.
+            DrawCaptionText(cell, F_BLACKLETTER, px, (outline + 0.5 + b.Width() * sx / 2) / sx, baseline, t,
+                            CS_GOLD);
+            cairo_restore(cell.cr);
+            // The word's shadow, cast more nearly straight down so that
+            // it stays within the figure's own step.
+            cell.Shadow(0.5, 2, 1.5, {0, 0, 0}, 0.6);
+            int right = -1;
+            uint32_t* p = cell.Pixels();
+            for (int y = 0; y < cell.h; ++y)
+                for (int x = 0; x < cell.w; ++x)
+                    if ((p[y * cell.Stride() + x] >> 24) > 24) right = std::max(right, x);
+            if (right < d.widths[i] || sx < 0.3) {
+                strip.Paste(cell, i * d.cellW, 0);
+                break;
+            }
+        }
+    }
+    for (const char* p : d.paths) ctx.Png(strip, p);
+}
+
 void Digits(std::vector<Recipe>& out) {
     static const DigitDesc kStrips[] = {
         {{"gfx/fonts/cyfry1.png"}, 16, 24, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, 21, CS_WHITE},
@@ -191,7 +233,7 @@ void Digits(std::vector<Recipe>& out) {
         Recipe r;
         r.name = d.paths[0];
         for (const char* p : d.paths) r.outputs.push_back(p);
-        r.make = [&d](Context& ctx) { DigitStrip(d, ctx); };
+        r.make = [&d](Context& ctx) { d.style == CS_GOLD ? CaptionDigitStrip(d, ctx) : DigitStrip(d, ctx); };
         out.push_back(std::move(r));
     }
 }
