@@ -503,6 +503,57 @@ TEST_F(PanelArt, TheHelpPagesKeyAndMouseHintsShowAtEveryPointOfTheirPulse) {
     }
 }
 
+// At rest, before the hints light, the page's own keys and mice read as a
+// real set and mark what acts on this page: the Space bar and the button
+// that acts on each mouse are warm against the keys and buttons beside them,
+// and every key's letters are cut dark into a lighter face.
+TEST_F(PanelArt, TheHelpPagesRestingKeysAndMiceMarkWhatActs) {
+    const plat::PixmapPtr page = Pixels("gfx/gui/tutorial.jpg");
+    ASSERT_TRUE(page);
+    struct Area {
+        int x0, y0, x1, y1;
+    };
+    auto warmth = [&](Area a) {
+        double sum = 0;
+        for (int y = a.y0; y < a.y1; ++y)
+            for (int x = a.x0; x < a.x1; ++x) {
+                const Px c = At(page, x, y);
+                sum += static_cast<double>(c.r) - c.b;
+            }
+        return sum / ((a.x1 - a.x0) * (a.y1 - a.y0));
+    };
+    // What acts and what stands beside it, on the page as the hints place
+    // them: the keys at (19, 177), the mice at (158, 164) and (232, 158).
+    struct Pair {
+        const char* what;
+        Area acts, beside;
+    };
+    const Pair pairs[] = {
+        {"the Space bar beside Esc", {27, 184, 135, 204}, {27, 224, 75, 244}},
+        {"the Space bar beside P", {27, 184, 135, 204}, {87, 224, 135, 244}},
+        {"the right mouse's right button", {196, 174, 216, 198}, {169, 174, 189, 198}},
+        {"the left mouse's left button", {243, 168, 263, 192}, {270, 168, 290, 192}},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.what);
+        const double acts = warmth(p.acts), beside = warmth(p.beside);
+        EXPECT_GE(acts, 60) << "warm, red over blue by " << acts;
+        EXPECT_GE(acts - beside, 30) << "warmer than beside it: " << acts << " against " << beside;
+    }
+    // Each key's face: its middle brightness against its darkest strokes.
+    const Area faces[] = {{27, 183, 135, 207}, {27, 223, 75, 247}, {87, 223, 135, 247}};
+    for (const Area& f : faces) {
+        std::vector<double> l;
+        for (int y = f.y0; y < f.y1; ++y)
+            for (int x = f.x0; x < f.x1; ++x) l.push_back(Luma(At(page, x, y)));
+        std::sort(l.begin(), l.end());
+        const double dark = l[l.size() / 50], face = l[l.size() / 2];
+        SCOPED_TRACE("the key at x " + std::to_string(f.x0));
+        EXPECT_LE(dark, 70) << "the letters are cut dark";
+        EXPECT_GE(face - dark, 60) << "on a lighter face: " << face << " against " << dark;
+    }
+}
+
 // The turning block's well is closed wherever the page shows it: from the
 // block's turning middle, every way out meets the well's gold within its
 // reach and on the page, the way up too, where the well meets the page's

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -11,45 +12,112 @@
 
 namespace qab {
 namespace {
-// The keys and mice the page's hint pictures show, set into the page in
-// dim slate at the places the hints are drawn (the keys at (19, 177), the
-// mice of the right and the left button at (158, 164) and (232, 158)), so
-// they read while the hints' pulse is low; at its top the bright hints lie
-// exactly over them. Kept well under the hints' own light.
+// The keys and mice the page's hint pictures show, set into the page at the
+// places the hints are drawn (the keys at (19, 177), the mice of the right
+// and the left button at (158, 164) and (232, 158)), so they read while the
+// hints' pulse is low; at its top the bright hints lie exactly over them.
+// At rest they are a carved set on the desk: keycaps of aged bone with dark
+// cut letters, the Space bar, which turns the block, in polished brass, and
+// the mice's bodies shaded round with the button that acts here warm amber.
+// All of it kept well under the hints' own light (no colour brighter than
+// a mean of 160), so the pulse reads as lighting them.
 void EngravedHints(Canvas& c) {
     cairo_t* cr = c.cr;
-    const RGB face0 = Hex(0x605c7c), face1 = Hex(0x4a4662), line = Hex(0x908ca8);
-    auto plate = [&](double x, double y, double w, double h, double r) {
+    const RGB ink = Hex(0x24180c), rim = Hex(0x1c140c);
+    // A keycap: a darker skirt, a lit top face set in from it, and a thin
+    // gleam along the face's upper edge.
+    auto keycap = [&](double x, double y, double w, double h, double r, RGB top0, RGB top1, RGB skirt) {
+        cairo_new_path(cr);
         RoundRect(cr, x, y, w, h, r);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
-        AddStop(g, 0, face0);
-        AddStop(g, 1, face1);
-        cairo_set_source(cr, g);
+        SetColor(cr, skirt);
         cairo_fill_preserve(cr);
-        cairo_pattern_destroy(g);
         cairo_set_line_width(cr, 2);
-        SetColor(cr, line);
+        SetColor(cr, rim);
         cairo_stroke(cr);
+        cairo_new_path(cr);
+        RoundRect(cr, x + 3, y + 2, w - 6, h - 7, r - 2);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, y + 2, 0, y + h - 5);
+        AddStop(g, 0, top0);
+        AddStop(g, 1, top1);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        cairo_new_path(cr);
+        cairo_move_to(cr, x + r, y + 3);
+        cairo_line_to(cr, x + w - r, y + 3);
+        cairo_set_line_width(cr, 1);
+        SetColor(cr, Hex(0xb4a47c), 0.8);
+        cairo_stroke(cr);
+    };
+    // Letters cut into a face: a light lip under the groove, the groove dark.
+    auto cut = [&](double cx, double cy, const char* label) {
+        TextBox b = MeasureText(F_SERIF_BOLD, 16, label);
+        const double x = cx - (b.x0 + b.x1) / 2, y = cy - (b.y0 + b.y1) / 2;
+        cairo_new_path(cr);
+        TextPath(cr, F_SERIF_BOLD, 16, x, y + 1, label);
+        SetColor(cr, {1, 1, 1}, 0.12);
+        cairo_fill(cr);
+        cairo_new_path(cr);
+        TextPath(cr, F_SERIF_BOLD, 16, x, y, label);
+        SetColor(cr, ink);
+        cairo_fill(cr);
     };
     const double kx = 19, ky = 177;
     struct Key {
         double x, y, w;
         const char* label;
+        bool acts;
     };
-    for (Key k : {Key{4, 4, 116, "Space"}, Key{4, 44, 56, "Esc"}, Key{64, 44, 56, "P"}}) {
-        plate(kx + k.x, ky + k.y, k.w, 34, 6);
-        TextBox b = MeasureText(F_SERIF_BOLD, 16, k.label);
-        TextPath(cr, F_SERIF_BOLD, 16, kx + k.x + k.w / 2 - (b.x0 + b.x1) / 2, ky + k.y + 17 - (b.y0 + b.y1) / 2, k.label);
-        SetColor(cr, line);
-        cairo_fill(cr);
+    for (Key k : {Key{4, 4, 116, "Space", true}, Key{4, 44, 56, "Esc", false}, Key{64, 44, 56, "P", false}}) {
+        if (k.acts)
+            keycap(kx + k.x, ky + k.y, k.w, 34, 6, Hex(0xc8a050), Hex(0x8a6020), Hex(0x5a3c14));
+        else
+            keycap(kx + k.x, ky + k.y, k.w, 34, 6, Hex(0xa49878), Hex(0x7a6e54), Hex(0x4e4634));
+        cut(kx + k.x + k.w / 2, ky + k.y + 15, k.label);
     }
-    for (auto [mx, my] : {std::pair<double, double>{158, 164}, {232, 158}}) {
-        plate(mx + 8, my + 6, 54, 84, 26);
+    // The mice: the right button's at the first place, the left's at the
+    // second; each body lit from the upper left, its acting button amber.
+    for (auto [mx, my, right] : {std::tuple<double, double, bool>{158, 164, true}, {232, 158, false}}) {
+        cairo_new_path(cr);
+        RoundRect(cr, mx + 8, my + 6, 54, 84, 26);
+        cairo_pattern_t* g = cairo_pattern_create_radial(mx + 26, my + 30, 4, mx + 35, my + 48, 52);
+        AddStop(g, 0, Hex(0xa49878));
+        AddStop(g, 0.6, Hex(0x7c7058));
+        AddStop(g, 1, Hex(0x4a4234));
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        cairo_set_line_width(cr, 2);
+        SetColor(cr, rim);
+        cairo_stroke(cr);
+        const double bx = right ? mx + 36 : mx + 9;
+        cairo_save(cr);
+        cairo_new_path(cr);
+        RoundRect(cr, mx + 8, my + 6, 54, 84, 26);
+        cairo_clip(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, bx, my + 7, 25, 30);
+        g = cairo_pattern_create_linear(0, my + 7, 0, my + 37);
+        AddStop(g, 0, Hex(0xd09838));
+        AddStop(g, 1, Hex(0x8a5418));
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        cairo_restore(cr);
+        // The split between the buttons and the buttons' lower edge, cut in.
+        cairo_new_path(cr);
         cairo_move_to(cr, mx + 35, my + 6);
         cairo_line_to(cr, mx + 35, my + 38);
         cairo_move_to(cr, mx + 8, my + 38);
         cairo_line_to(cr, mx + 62, my + 38);
-        SetColor(cr, line);
+        cairo_set_line_width(cr, 2);
+        SetColor(cr, rim);
+        cairo_stroke(cr);
+        cairo_new_path(cr);
+        cairo_move_to(cr, mx + 10, my + 39.5);
+        cairo_line_to(cr, mx + 60, my + 39.5);
+        cairo_set_line_width(cr, 1);
+        SetColor(cr, {1, 1, 1}, 0.12);
         cairo_stroke(cr);
     }
 }
