@@ -1632,8 +1632,9 @@ void All(std::vector<Recipe>& out) {
 
 namespace {
 // One line of the listing: the covered runs of a canvas painted with one
-// thing alone.
-void ListRuns(std::FILE* out, const std::string& picture, long index, const char* kind, Canvas& c) {
+// thing alone, moved back by `margin` when the canvas reaches that far
+// round the picture on every side.
+void ListRuns(std::FILE* out, const std::string& picture, long index, const char* kind, Canvas& c, int margin = 0) {
     c.Flush();
     const uint32_t* px = c.Pixels();
     std::fprintf(out, "%s %ld %s ", picture.c_str(), index, kind);
@@ -1647,8 +1648,8 @@ void ListRuns(std::FILE* out, const std::string& picture, long index, const char
             }
             const int x0 = x;
             while (x < c.w && (px[y * c.Stride() + x] >> 24) >= 128) ++x;
-            if (!any) std::fprintf(out, "%s%d", firstRow ? "" : ";", y);
-            std::fprintf(out, ",%d,%d", x0, x);
+            if (!any) std::fprintf(out, "%s%d", firstRow ? "" : ";", y - margin);
+            std::fprintf(out, ",%d,%d", x0 - margin, x - margin);
             any = true;
             firstRow = false;
         }
@@ -1656,12 +1657,20 @@ void ListRuns(std::FILE* out, const std::string& picture, long index, const char
     std::fprintf(out, "\n");
 }
 
-// Each thing, then the sky's sun or moon (index -1) when it shows one.
+// Each thing, then the sky's sun or moon (index -1) when it shows one. A
+// thing is painted on a canvas reaching kBeyond px past every edge of the
+// picture, so what the picture's edge cuts off it is listed too.
+constexpr int kBeyond = 200;
+
 void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
     for (size_t i = 0; i < s.elements.size(); ++i) {
-        Canvas c(800, 600);
+        Canvas c(800 + 2 * kBeyond, 600 + 2 * kBeyond);
+        // The thing is placed by the picture's size, not the canvas's.
+        c.w = 800, c.h = 600;
+        cairo_translate(c.cr, kBeyond, kBeyond);
         scene::PaintElement(c, s, s.elements[i]);
-        ListRuns(out, picture, static_cast<long>(i), scene::KindName(s.elements[i].kind), c);
+        c.w = 800 + 2 * kBeyond, c.h = 600 + 2 * kBeyond;
+        ListRuns(out, picture, static_cast<long>(i), scene::KindName(s.elements[i].kind), c, kBeyond);
     }
     scene::Disc disc;
     if (scene::SunDisc(s, 800, 600, disc)) {
