@@ -148,7 +148,7 @@ quest_to_board() {
     eval 'above "$(like "$background")" 0.3 && ! above "$(like "$help")" 0.3'
   say "the first level"
   # Its two hints lie over the board, each with its button at one place
-  # (the hint centred on the board, the button at 72% of its height); the
+  # (the hint over the board, the button at 72% of its height); the
   # second's text stands where the first's stood. The first is taken once
   # it has faded in: one still fading would differ from itself later.
   steady first-hint 380 190 220 80
