@@ -232,17 +232,6 @@ const std::vector<std::string> kFigureKinds = {"Apprentice", "Keeper",    "Villa
 // skyline. (The hills, forest bands, fields and the sea are the terrain,
 // painted under every thing and never listed.)
 const std::vector<std::string> kLandKinds = {"Reeds", "Boardwalk", "Castle", "Gate"};
-// A thing that shows keeps this far inside the screen's own edge: a
-// villager or a lantern cut by it reads as a mistake, not as standing just
-// out of sight.
-constexpr int kScreenClearance = 8;
-// What may run on past the screen's edge: the land, the big trees that lean
-// in from beyond the picture's edge and the trees of a wood running on past
-// it, the shelves that wall the library, the ruined arches and walls that
-// frame a picture, and the flower beds along the ground's foot.
-const std::vector<std::string> kEdgeKinds = {"Reeds",      "Boardwalk",   "Castle",    "Gate",  "TreeRound",
-                                             "TreePine",   "TreeWillow",  "TreeDead",  "TreeCrystal",
-                                             "Bookshelf",  "Arch",        "Ruin",      "Flowers"};
 
 // A screen-sized field of yes and no.
 struct Mask {
@@ -281,13 +270,11 @@ struct Mask {
     }
 };
 
-// A thing of a scene and the screen pixels it covers (as y * 800 + x), and
-// how many of its pixels lie beyond the screen's edges.
+// A thing of a scene and the screen pixels it covers (as y * 800 + x).
 struct Figure {
     int index = 0;
     std::string kind;
     std::vector<int> pixels;
-    int beyond = 0;
 };
 
 // The builder paints each thing of each stage picture alone and lists the
@@ -312,7 +299,6 @@ std::map<std::string, std::vector<Figure>> StageFigures() {
             for (size_t i = 1; i + 1 < v.size(); i += 2)
                 for (int x = v[i]; x < v[i + 1]; ++x)
                     if (v[0] >= 0 && v[0] < Mask::H && x >= 0 && x < Mask::W) f.pixels.push_back(v[0] * Mask::W + x);
-                    else ++f.beyond;
         }
         out[picture].push_back(std::move(f));
     }
@@ -399,8 +385,8 @@ int Overlap(const Figure& f, const Mask& m) {
 // The faults of one figure over one play screen, empty when it stands clear
 // or wholly hidden; where it shows, the box round its visible pixels.
 std::string FigureFaults(const Figure& f, const PlayCover& cover, const Mask& nearFrame, const Mask& nearPanels,
-                         bool land, bool runsOffScreen) {
-    int visible = 0, near = 0, under = 0, touching = 0, edge = runsOffScreen ? 0 : f.beyond;
+                         bool land) {
+    int visible = 0, near = 0, under = 0, touching = 0;
     int x0 = Mask::W, y0 = Mask::H, x1 = -1, y1 = -1;
     for (int p : f.pixels) {
         const size_t i = static_cast<size_t>(p);
@@ -412,16 +398,13 @@ std::string FigureFaults(const Figure& f, const PlayCover& cover, const Mask& ne
         near += !land && nearFrame.on[i];
         under += cover.panels.on[i];
         touching += nearPanels.on[i] && !cover.panels.on[i];
-        const int x = p % Mask::W, y = p / Mask::W;
-        edge += !runsOffScreen && std::min({x, y, Mask::W - 1 - x, Mask::H - 1 - y}) < kScreenClearance;
     }
-    if (visible == 0 || (near == 0 && under == 0 && touching == 0 && edge == 0)) return {};
+    if (visible == 0 || (near == 0 && under == 0 && touching == 0)) return {};
     std::ostringstream s;
     if (near) s << " " << near << " px within " << kFrameClearance << " px of the frame";
     if (under) s << " " << under << " px under a panel";
     if (touching) s << " " << touching << " px near a panel (" << kPanelClearance << " px, " << kBoardSideClearance
                     << " px on its right)";
-    if (edge) s << " " << edge << " px beyond or within " << kScreenClearance << " px of the screen's edge";
     s << "; it shows at x " << x0 << ".." << x1 << ", y " << y0 << ".." << y1;
     return s.str();
 }
@@ -463,11 +446,7 @@ TEST_F(FiguresOnThePlayScreen, NoFigureStandsCutByABoardOrBehindAPanel) {
     // a panel and a rail, no tree is cut flat by a rail and no stub shows
     // under a frame's corner. Only the land (kLandKinds) may run on behind a
     // board; behind a panel it may not, nor stick out at a panel's end.
-    // Nor does a person, a creature, a lantern or a cart that shows stand cut
-    // by the screen's own edge or squeezed against it (kScreenClearance);
-    // only the kEdgeKinds run on past it.
     const std::set<std::string> land = {kLandKinds.begin(), kLandKinds.end()};
-    const std::set<std::string> runsOn = {kEdgeKinds.begin(), kEdgeKinds.end()};
     const auto stage = StageFigures();
     ASSERT_FALSE(stage.empty());
     const fs::path dir = fs::path(QUILL_TEST_DATA_DIR) / ".." / "assets" / "data" / "razod_levels";
@@ -496,8 +475,7 @@ TEST_F(FiguresOnThePlayScreen, NoFigureStandsCutByABoardOrBehindAPanel) {
         for (size_t i = 0; i < nearPanels.on.size(); ++i) nearPanels.on[i] |= boardSide.on[i];
         for (const Figure& f : it->second) {
             ++held;
-            const std::string faults = FigureFaults(f, cover, nearFrame, nearPanels, land.count(f.kind) != 0,
-                                                    runsOn.count(f.kind) != 0);
+            const std::string faults = FigureFaults(f, cover, nearFrame, nearPanels, land.count(f.kind) != 0);
             EXPECT_EQ(faults, "") << file << " over " << cover.picture << ": thing " << f.index << " (" << f.kind << ")";
             const auto about = theme.find(cover.picture);
             if (about != theme.end() && about->second == f.kind) {

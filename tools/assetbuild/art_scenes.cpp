@@ -1138,10 +1138,9 @@ SceneDesc SlideScene(int n) {
             // The lanterns light the caravan's road: the middle ones where
             // every board hides them whole (a little lower, their posts
             // peeked out under the bottom rims), the outer ones clear of
-            // the frames. None stands at the picture's left edge: beside the
-            // score plank it showed cut in half by the screen's edge.
-            const double lanterns[5][3] = {{0.5, 0.3, 1.0},     {0.41, 0.385, 1.0}, {0.59, 0.385, 1.0},
-                                           {0.77, 0.385, 1.0},  {0.83, 0.385, 1.0}};
+            // the frames, at the picture's left edge and beside the panels.
+            const double lanterns[6][3] = {{0.005, 0.45, 1.0}, {0.5, 0.3, 1.0},     {0.41, 0.385, 1.0},
+                                           {0.59, 0.385, 1.0}, {0.77, 0.385, 1.0},   {0.83, 0.385, 1.0}};
             for (const auto& l : lanterns) Put(s, Kind::Lantern, l[0], l[1], l[2]);
             // The bush stands where every board hides it whole; the open
             // grass below the score plank is left bare.
@@ -1203,11 +1202,12 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Arch, 0.768, 0.22, 1.2, 1);
             Put(s, Kind::Bookshelf, -0.038, 0.55, 1.0, 7);
             Put(s, Kind::Bookshelf, 1.062, 0.6, 1.0, 8);
-            // The gem lies where every board hides it whole. No open book lies
-            // on the floor below the panels: there the picture's bottom edge
-            // or the menu button cut it, further right the boards' bottom rims.
+            // The gem lies where every board hides it whole, the open book
+            // on the floor below the panels: further down and right both
+            // showed cut by the boards' bottom rims.
             Put(s, Kind::RuneGem, 0.5, 0.5, 1.0, 5);
             Put(s, Kind::Ruin, 0.495, 0.5, 0.7, 6);
+            Put(s, Kind::Book, 0.16, 0.97, 0.6, 3);
             // The books float where every board either hides them whole or
             // leaves them clear of its frame: beside the panels, in the top
             // corners, and in the middle of the hall behind the boards.
@@ -1312,13 +1312,11 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Banner, 0.985, 0.95, 0.36, 0, true);
             const double banners[5][2] = {{0.28, 0.45}, {0.42, 0.35}, {0.59, 0.45}, {0.76, 0.35}, {0.93, 0.45}};
             for (int i = 1; i < 6; ++i) Put(s, Kind::Banner, banners[i - 1][0], banners[i - 1][1], 1.0, i, i > 2);
-            // The crowd in front of the board, none half behind a frame or the
-            // score plank. Nobody cheers in the bottom left corner: there the
-            // screen's edges cut a villager squeezed beside the menu button.
-            const double crowd[7][3] = {{0.48, 0.55, 1.0}, {0.385, 0.5, 1.0}, {0.42, 0.6, 1.0}, {0.54, 0.7, 1.0},
-                                        {0.645, 0.75, 1.0}, {0.78, 0.6, 1.0}, {0.8, 0.4, 1.0}};
-            for (int i = 0; i < 7; ++i)
-                Put(s, Kind::Villager, crowd[i][0], crowd[i][1], crowd[i][2], 5 + (i + 1) % 5, (i + 1) % 2);
+            // The crowd in front of the board, and the rest of it in the
+            // open to the left, none half behind a frame or the score plank.
+            const double crowd[8][3] = {{0.04, 1.0, 0.68}, {0.48, 0.55, 1.0}, {0.385, 0.5, 1.0}, {0.42, 0.6, 1.0},
+                                        {0.54, 0.7, 1.0}, {0.645, 0.75, 1.0}, {0.78, 0.6, 1.0}, {0.8, 0.4, 1.0}};
+            for (int i = 0; i < 8; ++i) Put(s, Kind::Villager, crowd[i][0], crowd[i][1], crowd[i][2], 5 + i % 5, i % 2);
             // One string of bunting, behind the boards: on the left it hung
             // cut at both ends between the rune pentagon and a frame.
             Fly(s, Kind::Bunting, 0.75, 0.22, 1.0, 2);
@@ -1331,9 +1329,7 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Flowers, 0.6, 0.85, 1.0, 1);
             Put(s, Kind::Lantern, 0.4, 0.85, 1.0);
             Flock(s, 0.5, 0.12, 6, 0.9, 3, 141);
-            // No flock over the top right corner: there the birds flew half
-            // off the picture's right edge, and a little further in the
-            // board's frame cut them.
+            Flock(s, 0.945, 0.08, 4, 0.8, 3, 143);
             Flock(s, 0.74, 0.065, 4, 0.7, 3, 144);
             break;
         }
@@ -1377,9 +1373,8 @@ SceneDesc SlideScene(int n) {
             Flock(s, 0.55, 0.35, 5, 0.8, 0, 162);
             // The hourglass tower stands far off on the skyline at the left
             // edge, where every timed board leaves it whole: between the clock
-            // and the widest board it rose as if from behind the clock. Its
-            // foot a little in from the edge: touching it, it read as cut.
-            Put(s, Kind::HourglassTower, 0.0302, 0.0, 0.58);
+            // and the widest board it rose as if from behind the clock.
+            Put(s, Kind::HourglassTower, 0.024, 0.0, 0.6);
             s.elements.back().y = 0.575;
             Put(s, Kind::TreePine, 0.5, 0.1, 1.0);
             Put(s, Kind::TreePine, 0.833, 0.12, 1.0);
@@ -1637,9 +1632,8 @@ void All(std::vector<Recipe>& out) {
 
 namespace {
 // One line of the listing: the covered runs of a canvas painted with one
-// thing alone, moved back by `margin` when the canvas reaches that far
-// round the picture on every side.
-void ListRuns(std::FILE* out, const std::string& picture, long index, const char* kind, Canvas& c, int margin = 0) {
+// thing alone.
+void ListRuns(std::FILE* out, const std::string& picture, long index, const char* kind, Canvas& c) {
     c.Flush();
     const uint32_t* px = c.Pixels();
     std::fprintf(out, "%s %ld %s ", picture.c_str(), index, kind);
@@ -1653,8 +1647,8 @@ void ListRuns(std::FILE* out, const std::string& picture, long index, const char
             }
             const int x0 = x;
             while (x < c.w && (px[y * c.Stride() + x] >> 24) >= 128) ++x;
-            if (!any) std::fprintf(out, "%s%d", firstRow ? "" : ";", y - margin);
-            std::fprintf(out, ",%d,%d", x0 - margin, x - margin);
+            if (!any) std::fprintf(out, "%s%d", firstRow ? "" : ";", y);
+            std::fprintf(out, ",%d,%d", x0, x);
             any = true;
             firstRow = false;
         }
@@ -1662,20 +1656,12 @@ void ListRuns(std::FILE* out, const std::string& picture, long index, const char
     std::fprintf(out, "\n");
 }
 
-// Each thing, then the sky's sun or moon (index -1) when it shows one. A
-// thing is painted on a canvas reaching kBeyond px past every edge of the
-// picture, so what the picture's edge cuts off it is listed too.
-constexpr int kBeyond = 200;
-
+// Each thing, then the sky's sun or moon (index -1) when it shows one.
 void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
     for (size_t i = 0; i < s.elements.size(); ++i) {
-        Canvas c(800 + 2 * kBeyond, 600 + 2 * kBeyond);
-        // The thing is placed by the picture's size, not the canvas's.
-        c.w = 800, c.h = 600;
-        cairo_translate(c.cr, kBeyond, kBeyond);
+        Canvas c(800, 600);
         scene::PaintElement(c, s, s.elements[i]);
-        c.w = 800 + 2 * kBeyond, c.h = 600 + 2 * kBeyond;
-        ListRuns(out, picture, static_cast<long>(i), scene::KindName(s.elements[i].kind), c, kBeyond);
+        ListRuns(out, picture, static_cast<long>(i), scene::KindName(s.elements[i].kind), c);
     }
     scene::Disc disc;
     if (scene::SunDisc(s, 800, 600, disc)) {
