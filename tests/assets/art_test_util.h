@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/mouse.h"
 #include "core/music.h"
@@ -47,3 +50,19 @@ protected:
 private:
     std::string oldDir_;
 };
+
+// The asset builder lists a thing's pixels as rows "y,x0,x1,x2,x3,...;"
+// (spans x0 to x1, x2 to x3, ... with the end left out): each (x, y) to fn.
+template <class Fn>
+void ForEachListedPixel(const std::string& runs, Fn fn) {
+    std::istringstream rows(runs);
+    std::string row;
+    while (std::getline(rows, row, ';')) {
+        std::vector<int> v;
+        std::istringstream numbers(row);
+        std::string n;
+        while (std::getline(numbers, n, ',')) v.push_back(std::atoi(n.c_str()));
+        for (size_t i = 1; i + 1 < v.size(); i += 2)
+            for (int x = v[i]; x < v[i + 1]; ++x) fn(x, v[0]);
+    }
+}

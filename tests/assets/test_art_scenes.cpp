@@ -30,6 +30,7 @@
 #include "screens/options_window.h"
 #include "story/tutorial.h"
 #include "tests/support/layout_check.h"
+#include "art_test_util.h"
 #include "tests/support/play_world.h"
 #include "ui/font.h"
 
@@ -289,17 +290,9 @@ std::map<std::string, std::vector<Figure>> StageFigures() {
         std::string picture, spans;
         Figure f;
         words >> picture >> f.index >> f.kind >> spans;
-        std::istringstream rows(spans);
-        std::string row;
-        while (std::getline(rows, row, ';')) {
-            std::vector<int> v;
-            std::istringstream numbers(row);
-            std::string n;
-            while (std::getline(numbers, n, ',')) v.push_back(std::atoi(n.c_str()));
-            for (size_t i = 1; i + 1 < v.size(); i += 2)
-                for (int x = v[i]; x < v[i + 1]; ++x)
-                    if (v[0] >= 0 && v[0] < Mask::H && x >= 0 && x < Mask::W) f.pixels.push_back(v[0] * Mask::W + x);
-        }
+        ForEachListedPixel(spans, [&f](int x, int y) {
+            if (y >= 0 && y < Mask::H && x >= 0 && x < Mask::W) f.pixels.push_back(y * Mask::W + x);
+        });
         out[picture].push_back(std::move(f));
     }
     return out;

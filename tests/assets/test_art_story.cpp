@@ -389,16 +389,7 @@ struct StoryFigure {
 
 std::set<std::pair<int, int>> RunsToPixels(const std::string& runs) {
     std::set<std::pair<int, int>> out;
-    std::istringstream rows(runs);
-    std::string row;
-    while (std::getline(rows, row, ';')) {
-        std::vector<int> v;
-        std::istringstream numbers(row);
-        std::string n;
-        while (std::getline(numbers, n, ',')) v.push_back(std::atoi(n.c_str()));
-        for (size_t i = 1; i + 1 < v.size(); i += 2)
-            for (int x = v[i]; x < v[i + 1]; ++x) out.emplace(x, v[0]);
-    }
+    ForEachListedPixel(runs, [&out](int x, int y) { out.emplace(x, y); });
     return out;
 }
 
