@@ -409,9 +409,11 @@ void PopupPictures(std::vector<Recipe>& out) {
     // The narrow pair is the ring game's: 304 wide, at x 248 they stand
     // between its two inner columns of slips, clear of the slips and of the
     // stone pillars behind them (their gold rims end at x 244 and start at
-    // 555).
+    // 555). Both are taller than the ring (256 across, centred on y 260),
+    // so that centred on it they hide it whole: a shorter panel left a thin
+    // gold arc showing above it.
     for (Panel p : {Panel{"panel", 366, 220}, Panel{"panel-wide", 440, 240}, Panel{"panel-small", 300, 170},
-                    Panel{"panel-tall", 366, 300}, Panel{"panel-narrow", 304, 220},
+                    Panel{"panel-tall", 366, 300}, Panel{"panel-narrow", 304, 280},
                     Panel{"panel-narrow-tall", 304, 300}}) {
         std::string path = std::string("gfx/info/") + p.name + ".png";
         out.push_back(Picture(path, [=](Context& ctx) {

@@ -1,4 +1,5 @@
 // The ring game: its background, ring and the runes it deals.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -126,13 +127,21 @@ void Ring(std::vector<Recipe>& out) {
         ctx.Png(c, "gfx/ring-game/switelko.png");
     }));
     // Twenty ring runes: inked on slips, and glowing in the centre ball.
+    // A slip's rune frame is laid with its pixel (15, 18) on the slip's
+    // centre, so each rune is centred there, in the upper part of its tall
+    // frame, and kept within 28 by 34 pixels: clear paper all round it
+    // inside the torn edge, and none of it in the next rune's frame.
     out.push_back(Picture("gfx/ring-game/runy-papier.png", [](Context& ctx) {
         Canvas c(640, 64);
         for (int i = 0; i < 20; ++i) {
-            cairo_new_path(c.cr);
-            GlyphPath(c.cr, F_RUNIC, kRingGlyphs[i], 40, i * 32 + 16, 32);
-            SetColor(c.cr, Hex(0x3a1a06), 0.92);
-            cairo_fill(c.cr);
+            const TextBox b = MeasureText(F_RUNIC, 40, Utf8(kRingGlyphs[i]));
+            const double px = 40 * std::min({1.0, 28 / b.Width(), 34 / b.Height()});
+            Canvas cell(32, 64);
+            cairo_new_path(cell.cr);
+            GlyphPath(cell.cr, F_RUNIC, kRingGlyphs[i], px, 15, 18);
+            SetColor(cell.cr, Hex(0x3a1a06), 0.92);
+            cairo_fill(cell.cr);
+            c.Paste(cell, i * 32, 0);
         }
         ctx.Png(c, "gfx/ring-game/runy-papier.png");
     }));

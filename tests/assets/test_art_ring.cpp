@@ -1,0 +1,186 @@
+// The ring game's pictures measured where its own drawing puts them, read
+// back from the headless draw recorder: every rune on its paper slip, and
+// the ring under each of the intro popups.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "art_test_util.h"
+#include "core/delta_time.h"
+#include "level/points.h"
+#include "map/map_core.h"
+#include "modes/popup.h"
+#include "modes/popup_manager.h"
+#include "platform/image.h"
+#include "platform/pixmap.h"
+#include "platform/rng.h"
+#include "platform/testing.h"
+#include "ring/ring_game.h"
+#include "support/layout_check.h"
+#include "support/play_world.h"
+
+namespace pt = plat::testing;
+
+namespace {
+
+int Alpha(const plat::PixmapPtr& p, int x, int y) {
+    if (x < 0 || y < 0 || x >= p->width || y >= p->height) return 0;
+    return static_cast<int>(plat::ReadPixel(p, x, y) >> 24);
+}
+
+// Where one draw of a picture put its top-left pixel.
+struct Placed {
+    const pt::DrawCall* call = nullptr;
+    int left = 0, top = 0;
+};
+std::vector<Placed> DrawsOf(const plat::ImagePtr& img) {
+    std::vector<Placed> out;
+    for (const pt::DrawCall& c : pt::DrawCalls()) {
+        if (c.kind != pt::DrawCall::IMAGE || c.image != img.get()) continue;
+        const quill_test::layout::Rect r = quill_test::layout::Covered(c);
+        out.push_back({&c, static_cast<int>(r.x0 + 0.5f), static_cast<int>(r.y0 + 0.5f)});
+    }
+    return out;
+}
+
+// The ring game with its pictures, played through its intro to the frame
+// play starts on, the slips at rest and the ring upright at its own size.
+class RingArt : public InGameFolder {
+protected:
+    void SetUp() override {
+        InGameFolder::SetUp();
+        if (HasFatalFailure()) return;
+        quill_test::MakePlayWorld();
+        deltaTime = TDeltaTime::Create(60);
+        popupManager = std::make_shared<TPopupManager>();
+        map = std::make_shared<TMapCore>();  // not loaded: the ring's button takes its picture from the file
+        ringGame = std::make_shared<TRingGame>();
+        ringGame->loadGfx();
+        ASSERT_TRUE(ringGame->tileImage && ringGame->tileRazod && ringGame->ringImage);
+        ringGame->Load("ring-01.tsc");
+        plat::SeedRnd(3);
+        ringGame->StartPlay(0);
+        ringGame->popups.clear();
+        for (int i = 0; i < 400 && ringGame->ringState < TRingGame::kPlay; ++i) ringGame->Update();
+        ASSERT_EQ(ringGame->ringState, TRingGame::kPlay);
+    }
+    void TearDown() override {
+        ringGame.reset();
+        map.reset();
+        popupManager.reset();
+        if (deltaTime) deltaTime->Destroy();
+        deltaTime.reset();
+        quill_test::DropPlayWorld();
+        InGameFolder::TearDown();
+    }
+};
+
+// Every rune stands on clear paper: each pixel of its ink has a band of
+// kMargin pixels of the slip's solid sheet round it on every side, inside
+// the torn edge. The slip's edge is the pixels less than nearly opaque
+// (the torn outline and the shadow outside it).
+TEST_F(RingArt, EveryRuneHasClearPaperAllRoundOnItsSlip) {
+    constexpr int kMargin = 4;
+    constexpr int kInk = 64;
+    constexpr int kSolid = 250;
+    pt::ClearDrawCalls();
+    ringGame->Draw(1);
+    const std::vector<Placed> slips = DrawsOf(ringGame->tileImage);
+    const std::vector<Placed> runes = DrawsOf(ringGame->tileRazod);
+    ASSERT_EQ(slips.size(), 20u);
+    ASSERT_EQ(runes.size(), 20u);
+    const plat::PixmapPtr& paper = ringGame->tileImage->frames.at(0);
+    for (size_t i = 0; i < runes.size(); ++i) {
+        const int frame = runes[i].call->frame;
+        SCOPED_TRACE("rune " + std::to_string(frame) + " at " + std::to_string(runes[i].left) + ", " +
+                     std::to_string(runes[i].top));
+        const plat::PixmapPtr& rune = ringGame->tileRazod->frames.at(static_cast<size_t>(frame));
+        // Each rune is drawn straight after its own slip.
+        const Placed& slip = slips[i];
+        int inked = 0, bare = 0, firstX = 0, firstY = 0;
+        for (int v = 0; v < rune->height; ++v)
+            for (int u = 0; u < rune->width; ++u) {
+                if (Alpha(rune, u, v) < kInk) continue;
+                ++inked;
+                const int px = runes[i].left + u - slip.left, py = runes[i].top + v - slip.top;
+                bool clear = true;
+                for (int dy = -kMargin; dy <= kMargin && clear; ++dy)
+                    for (int dx = -kMargin; dx <= kMargin && clear; ++dx)
+                        clear = Alpha(paper, px + dx, py + dy) >= kSolid;
+                if (!clear && bare++ == 0) {
+                    firstX = runes[i].left + u;
+                    firstY = runes[i].top + v;
+                }
+            }
+        EXPECT_GT(inked, 40) << "the rune has ink";
+        // Nor is the rune cut short by the edge of its own frame.
+        for (int v = 0; v < rune->height; ++v)
+            for (int u = 0; u < rune->width; ++u)
+                if (u == 0 || v == 0 || u == rune->width - 1 || v == rune->height - 1)
+                    EXPECT_EQ(Alpha(rune, u, v), 0) << "the frame's edge at " << u << ", " << v;
+        EXPECT_EQ(bare, 0) << bare << " pixels of ink lie within " << kMargin
+                           << " of the slip's edge, the first at " << firstX << ", " << firstY;
+    }
+}
+
+// An intro popup hides the ring whole or leaves it whole: no rim of the
+// gold ring shows past the panel's edge. Ring ink and panel ink are what is
+// at least half opaque, placed as the game draws them with that popup up.
+TEST_F(RingArt, EachIntroPopupHidesTheRingWholeOrNotAtAll) {
+    constexpr int kInk = 128;
+    const plat::FontPtr font = plat::LoadImageFont("gfx/fonts/QueenEmpress.ttf", 16, 4);
+    ASSERT_TRUE(font);
+    plat::SetImageFont(font);
+    std::vector<TPopupPtr> shown;
+    for (int n = 1; n <= 13; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "ring-%02d.tsc", n);
+        ringGame->popups.clear();
+        ringGame->Load(name);
+        // The later levels share one reminder: each popup once.
+        for (const TPopupPtr& p : ringGame->popups) {
+            bool seen = false;
+            for (const TPopupPtr& q : shown)
+                seen = seen || (q->x == p->x && q->y == p->y && q->lines == p->lines);
+            if (!seen) shown.push_back(p);
+        }
+    }
+    ASSERT_GE(shown.size(), 3u) << "the first ring level's two and the later levels' reminder";
+    const plat::PixmapPtr& ring = ringGame->ringImage->frames.at(0);
+    for (const TPopupPtr& p : shown) {
+        SCOPED_TRACE("the popup \"" + p->lines[0] + "\"");
+        ringGame->popups.clear();
+        ringGame->popups.push_back(p);
+        pt::ClearDrawCalls();
+        ringGame->Draw(1);
+        const std::vector<Placed> rings = DrawsOf(ringGame->ringImage);
+        const std::vector<Placed> panels = DrawsOf(p->image);
+        ASSERT_EQ(rings.size(), 1u);
+        ASSERT_EQ(panels.size(), 1u) << "the popup is drawn";
+        ASSERT_EQ(rings[0].call->rotation, 0.0f) << "the ring upright";
+        ASSERT_EQ(rings[0].call->sx, 1.0f) << "the ring at its own size";
+        const plat::PixmapPtr& panel = p->image->frames.at(0);
+        int ink = 0, under = 0, outX = 0, outY = 0, inX = 0, inY = 0;
+        for (int y = 0; y < ring->height; ++y)
+            for (int x = 0; x < ring->width; ++x) {
+                if (Alpha(ring, x, y) < kInk) continue;
+                ++ink;
+                const int sx = rings[0].left + x, sy = rings[0].top + y;
+                if (Alpha(panel, sx - panels[0].left, sy - panels[0].top) >= kInk) {
+                    if (under++ == 0) inX = sx, inY = sy;
+                } else {
+                    outX = sx, outY = sy;
+                }
+            }
+        ASSERT_GT(ink, 1000) << "the ring has ink";
+        EXPECT_TRUE(under == 0 || under == ink)
+            << under << " of the ring's " << ink << " pixels lie under the panel (one at " << inX << ", " << inY
+            << ") and the rest show beside it (one at " << outX << ", " << outY << ")";
+    }
+    plat::SetImageFont(nullptr);
+}
+
+}  // namespace
