@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -106,6 +107,81 @@ void End() {
 
 void RuntimeError(const std::string& text) { throw RuntimeErrorException(text); }
 
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+// What a path may follow on its line, besides nothing.
+bool OpensPath(char c) { return std::string(" ([<\"'").find(c) != std::string::npos; }
+
+// The length of the root a file path begins with at i ("/", "~/", "C:\", a
+// share's "\\"), or 0 where none begins: a path starts a line or follows a
+// space, a bracket or a quote, and a lone slash in prose is no path.
+size_t PathRootAt(const std::string& s, size_t i) {
+    if (i > 0 && !OpensPath(s[i - 1])) return 0;
+    size_t n = 0;
+    if (IsSeparator(s[i])) n = 1;
+    else if (s[i] == '~' && i + 1 < s.size() && IsSeparator(s[i + 1])) n = 2;
+    else if (std::isalpha(static_cast<unsigned char>(s[i])) && i + 2 < s.size() && s[i + 1] == ':' &&
+             IsSeparator(s[i + 2]))
+        n = 3;
+    else return 0;
+    while (i + n < s.size() && IsSeparator(s[i + n])) ++n;
+    return i + n < s.size() && s[i + n] != ' ' ? n : 0;
+}
+
+// Which spaces of one line of text lie inside a file path. The game names
+// the player's files by their whole path, and a home folder may hold spaces
+// ("/home/Ada O'Neil-1990/…"): broken there, a path reads as two things.
+// Most of our texts give a path a line of its own; where one stands inside
+// a sentence ("The file … does not exist."), its folders run to its last
+// separator before the next path and before a ": " or "; " (a reason
+// follows those), and its file name runs on from there to the end of the
+// last extension before those ("Ada Lovelace.dat could not be deleted"), or
+// to the next space when it has no extension. A path in the game's own
+// folder ("data/levels.bca") holds no spaces: it is a word like any other.
+std::vector<bool> SpacesInPaths(const std::string& line) {
+    std::vector<bool> inPath(line.size(), false);
+    size_t i = 0;
+    while (i < line.size()) {
+        const size_t root = PathRootAt(line, i);
+        if (root == 0) {
+            ++i;
+            continue;
+        }
+        size_t limit = std::min({line.find(": ", i), line.find("; ", i), line.size()});
+        for (size_t j = i + root; j < limit; ++j)
+            if (line[j - 1] == ' ' && PathRootAt(line, j) > 0) limit = j - 1;
+        size_t nameStart = i;
+        for (size_t j = i + root; j < limit; ++j)
+            if (IsSeparator(line[j])) nameStart = j + 1;
+        size_t nameEnd = line.find(' ', nameStart);
+        for (size_t j = nameStart; j + 1 < limit; ++j)
+            if (line[j] == '.' && std::string(" .,;:)]>\"'").find(line[j + 1]) == std::string::npos)
+                nameEnd = line.find(' ', j);
+        const size_t end = std::min(nameEnd, limit);
+        for (size_t j = i; j < end; ++j)
+            if (line[j] == ' ') inPath[j] = true;
+        i = std::max(end, i + 1);
+    }
+    return inPath;
+}
+
+// The longest head of word that fits limit, at least one character. A path
+// wider than a line ends its head after a separator where one fits (never
+// after its root alone), so each line holds whole folders.
+size_t HeadThatFits(const std::string& word, int limit, const std::function<int(const std::string&)>& width) {
+    size_t head = 1;
+    while (head < word.size() && width(word.substr(0, head + 1)) <= limit) ++head;
+    for (size_t cut = head; cut > 1; --cut) {
+        const char before = word[cut - 2];
+        const bool inRoot = IsSeparator(before) || before == ':' || before == '~' || OpensPath(before);
+        if (IsSeparator(word[cut - 1]) && !inRoot) return cut;
+    }
+    return head;
+}
+
+}  // namespace
+
 std::string WrapText(const std::string& text, int limit, const std::function<int(const std::string&)>& width) {
     if (limit <= 0) return text;
     std::string out;
@@ -114,10 +190,13 @@ std::string WrapText(const std::string& text, int limit, const std::function<int
     while (at <= text.size()) {
         const size_t end = std::min(text.find('\n', at), text.size());
         // One paragraph: words moved to a new line where the line would
-        // pass the width, a word longer than a line cut across lines.
+        // pass the width, a word longer than a line cut across lines. A
+        // path is one word, its spaces and all.
+        const std::vector<bool> inPath = SpacesInPaths(text.substr(at, end - at));
         size_t i = at;
         while (i < end) {
-            const size_t wordEnd = std::min(text.find(' ', i), end);
+            size_t wordEnd = i;
+            while (wordEnd < end && (text[wordEnd] != ' ' || inPath[wordEnd - at])) ++wordEnd;
             std::string word = text.substr(i, wordEnd - i);
             const std::string line = out.substr(lineStart);
             if (!line.empty() && width(line + " " + word) > limit) {
@@ -127,9 +206,7 @@ std::string WrapText(const std::string& text, int limit, const std::function<int
                 out += ' ';
             }
             while (width(word) > limit) {
-                // The longest head that fits, at least one character.
-                size_t head = 1;
-                while (head < word.size() && width(word.substr(0, head + 1)) <= limit) ++head;
+                const size_t head = HeadThatFits(word, limit, width);
                 out += word.substr(0, head) + '\n';
                 lineStart = out.size();
                 word.erase(0, head);

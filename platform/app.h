@@ -53,7 +53,10 @@ void Notify(const std::string& text, int serious = 0);
 // smallest screen the game runs on.
 constexpr size_t kNoticeColumns = 72;
 // text with each line broken at spaces to at most columns characters (a
-// longer word cut across lines); its own line breaks stay.
+// longer word cut across lines); its own line breaks stay. A file path in
+// it ("/…", "~/…", "C:\…") is never broken at a space inside it: one wider
+// than a line breaks after a separator, and inside a folder or name only
+// when that alone is wider.
 std::string WrapNoticeText(const std::string& text, size_t columns);
 // The same with the width of a line measured by width (pixels of a font,
 // say) against limit.

@@ -173,8 +173,14 @@ TEST(NoticeText, WrapsToTheWidthAtSpaces) {
         {"breaks at the last space that fits", "one two three four", 9, "one two\nthree\nfour"},
         {"own breaks stay", "first line\nsecond", 40, "first line\nsecond"},
         {"empty lines stay", "a\n\nb", 40, "a\n\nb"},
-        {"a long word is cut", "see /home/ana/profiles/ana.dat now", 10,
-         "see\n/home/ana/\nprofiles/a\nna.dat now"},
+        {"a long word is cut", "see abcdefghijklmnop now", 10, "see\nabcdefghij\nklmnop now"},
+        {"a path wider than the width breaks after its folders", "see /home/ana/profiles/ana.dat now", 10,
+         "see\n/home/ana/\nprofiles/\nana.dat\nnow"},
+        {"a path with a space goes to the next line whole", "kept as /home/A B/x.tsc now", 16,
+         "kept as\n/home/A B/x.tsc\nnow"},
+        {"a folder wider than the width is cut", "/home/abcdefghijklmno/x.tsc", 10,
+         "/home/\nabcdefghij\nklmno/\nx.tsc"},
+        {"a slash in prose starts no path", "this / that and more", 9, "this /\nthat and\nmore"},
         {"no width", "kept as it is", 0, "kept as it is"},
     };
     for (const Case& c : cases) EXPECT_EQ(WrapNoticeText(c.text, c.columns), c.want) << c.name;
@@ -188,6 +194,120 @@ TEST(NoticeText, WrapsToTheWidthAtSpaces) {
         at = end + 1;
     }
     EXPECT_LE(widest, kNoticeColumns);
+}
+
+namespace {
+
+// Where a wrap broke the text: the index in text of the character each new
+// line starts with, and whether a space of the text gave way to the break.
+struct BreakMade {
+    size_t at;
+    bool atSpace;
+};
+
+std::vector<BreakMade> BreaksMade(const std::string& text, const std::string& wrapped) {
+    std::vector<BreakMade> breaks;
+    size_t i = 0;
+    for (const char c : wrapped) {
+        if (i < text.size() && c == text[i]) {
+            ++i;
+            continue;
+        }
+        EXPECT_EQ(c, '\n') << "the wrap changed the text";
+        if (i < text.size() && text[i] == ' ') {
+            breaks.push_back({i + 1, true});
+            ++i;
+        } else {
+            breaks.push_back({i, false});
+        }
+    }
+    EXPECT_EQ(i, text.size()) << "the wrap lost text";
+    return breaks;
+}
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+}  // namespace
+
+// A path the game names reads as one thing wherever the text puts it: on a
+// line of its own or inside a sentence, with spaces in the home folder or
+// the file's name. The wrap never breaks it at a space; one wider than a
+// line breaks after a separator, and inside a folder or name only when that
+// alone is wider than a line. The prose around it breaks at spaces.
+TEST(NoticeText, KeepsEveryPathWholeAtItsSpaces) {
+    const std::string home = "/home/Ada O'Neil-1990/Library/Preferences/.Velmora";
+    const std::string options = home + "/data/options.tsc";
+    const std::string profile = home + "/profiles/Ada Lovelace.dat";
+    const std::string huge = "/home/ada/" + std::string(90, 'n') + "/options.tsc";
+    const std::string windows = "C:\\Users\\Ada O'Neil\\Saved Games\\Velmora\\options.tsc";
+    struct Case {
+        std::string text;
+        std::vector<std::string> paths;  // in the order they stand in text
+    };
+    const Case cases[] = {
+        {"The options file could not be read whole:\n" + options +
+             "\nThe line 'musicVol=0.25%%' is not a setting the game knows.\nIts old text is kept as\n" + options +
+             ".damaged-0001",
+         {options, options + ".damaged-0001"}},
+        {"The file " + options + " does not exist.", {options}},
+        {"The file " + options + " cannot be read: the game is not allowed to open it.", {options}},
+        {"The profile " + profile + " could not be deleted.", {profile}},
+        {"Your progress could not be saved to " + profile +
+             ": No space left on device.\nThe file on disk was left as it was.",
+         {profile}},
+        {"all 5 names for copies beside it (" + options + ".bad to " + options +
+             ".bad5) hold copies kept earlier; move or delete the old ones",
+         {options + ".bad", options + ".bad5"}},
+        {"A copy of the damaged hiscore file is kept as " + home + "/data/hiscores.tsc.bad.",
+         {home + "/data/hiscores.tsc.bad"}},
+        {"The settings cannot be saved: the folder\n" + home + "/data\ncannot be written to.", {home + "/data"}},
+        {"The file " + huge + " does not exist.", {huge}},
+        {"The file " + windows + " does not exist.", {windows}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<size_t, size_t>> spans;
+        for (const std::string& path : c.paths) {
+            const size_t from = spans.empty() ? 0 : spans.back().second;
+            const size_t at = c.text.find(path, from);
+            ASSERT_NE(at, std::string::npos) << path;
+            spans.emplace_back(at, at + path.size());
+        }
+        const auto inPath = [&](size_t i) {
+            return std::any_of(spans.begin(), spans.end(), [i](const auto& s) { return s.first < i && i < s.second; });
+        };
+        // The length of the word (a path counted whole) around a cut, or of
+        // its folder or name (with the separator after it) when byFolder.
+        const auto runAround = [&](size_t at, bool byFolder) {
+            const auto bound = [&](size_t i) {
+                return c.text[i] == '\n' || (c.text[i] == ' ' && !inPath(i)) || (byFolder && IsSeparator(c.text[i]));
+            };
+            size_t first = at, last = at;
+            while (first > 0 && !bound(first - 1)) --first;
+            while (last < c.text.size() && !bound(last)) ++last;
+            if (byFolder && last < c.text.size() && IsSeparator(c.text[last])) ++last;
+            return last - first;
+        };
+        for (size_t columns = 16; columns <= 100; ++columns) {
+            SCOPED_TRACE(c.text + "\nat " + std::to_string(columns) + " columns");
+            const std::string wrapped = WrapNoticeText(c.text, columns);
+            for (size_t at = 0; at <= wrapped.size();) {
+                const size_t end = std::min(wrapped.find('\n', at), wrapped.size());
+                EXPECT_LE(end - at, columns) << wrapped.substr(at, end - at);
+                at = end + 1;
+            }
+            for (const BreakMade& b : BreaksMade(c.text, wrapped)) {
+                const std::string shown = c.text.substr(0, b.at) + "|" + c.text.substr(b.at);
+                if (b.atSpace) {
+                    EXPECT_FALSE(inPath(b.at - 1)) << "a path broken at a space: " << shown;
+                    continue;
+                }
+                EXPECT_GT(runAround(b.at, false), columns) << "a word cut that fits a line: " << shown;
+                if (!IsSeparator(c.text[b.at - 1])) {
+                    EXPECT_GT(runAround(b.at, true), columns) << "cut short of a separator: " << shown;
+                }
+            }
+        }
+    }
 }
 
 // ---- the real backend, in a child process ---------------------------------------

@@ -31,6 +31,16 @@ std::string WithoutBlanks(const std::string& s) {
     return out;
 }
 
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at <= text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
 class GameNotice : public gfxtest::Headless {
 protected:
     // The text lines drawn in one frame, top to bottom: the title first, the
@@ -86,6 +96,14 @@ protected:
             }
         }
         EXPECT_EQ(WithoutBlanks(joined), WithoutBlanks(text)) << "the whole text, in order";
+        // A path on a line of its own reads as one thing: drawn whole, or,
+        // wider than the panel, broken only after a separator.
+        std::string drawn = "\n" + joined;
+        for (size_t at = drawn.find("/\n"); at != std::string::npos; at = drawn.find("/\n", at)) drawn.erase(at + 1, 1);
+        for (const std::string& line : LinesOf(text)) {
+            if (line.empty() || line[0] != '/') continue;
+            EXPECT_NE(drawn.find("\n" + line + "\n"), std::string::npos) << line;
+        }
         EXPECT_GT(seen.lines.size(), 5u) << "the long paragraph wrapped";
     }
 };
