@@ -133,32 +133,51 @@ void Core(std::vector<Recipe>& out) {
         c.Shadow(1.5, 2, 1.5, {0, 0, 0}, 0.5);
         ctx.Png(c, "gfx/gui/kursor.png");
     }));
+    // The spark pictures are drawn with additive light, tinted with a rune's
+    // colour, and the effects stack them thick: a comet lays four balls a
+    // frame a pixel or two apart, a sphere's ring a star every few pixels.
+    // So each copy carries little light: a small bright core, which a lone
+    // spark shows as a point of light, and a faint wide falloff. Stacked,
+    // the light sums to about the tint itself, so a trail burns in its
+    // rune's colour and the rune under it still shows, where a full white
+    // ball would add up to a white blot.
     out.push_back(Picture("gfx/gwiazdki/gradball.png", [](Context& ctx) {
         Canvas c(32, 32);
         cairo_pattern_t* g = cairo_pattern_create_radial(16, 16, 0, 16, 16, 16);
-        AddStop(g, 0, {1, 1, 1}, 1);
-        AddStop(g, 0.25, {1, 1, 1}, 0.75);
-        AddStop(g, 0.6, {1, 1, 1}, 0.2);
+        AddStop(g, 0, {1, 1, 1}, 0.4);
+        AddStop(g, 0.05, {1, 1, 1}, 0.28);
+        AddStop(g, 0.12, {1, 1, 1}, 0.11);
+        AddStop(g, 0.25, {1, 1, 1}, 0.06);
+        AddStop(g, 0.45, {1, 1, 1}, 0.022);
+        AddStop(g, 0.7, {1, 1, 1}, 0.005);
         AddStop(g, 1, {1, 1, 1}, 0);
         cairo_set_source(c.cr, g);
         cairo_paint(c.cr);
         cairo_pattern_destroy(g);
         ctx.Png(c, "gfx/gwiazdki/gradball.png");
     }));
+    // The stars: a faint halo and the star itself bright at its heart and
+    // fading along its points, so the points of neighbouring stars add up
+    // to the tint rather than to white.
     for (int k = 1; k <= 3; ++k) {
         std::string path = "gfx/gwiazdki/" + std::to_string(k) + ".png";
         out.push_back(Picture(path, [=](Context& ctx) {
             Canvas c(16, 16);
             cairo_t* cr = c.cr;
-            RadialGlow(cr, 8, 8, 8, {1, 1, 1}, 0.6);
+            RadialGlow(cr, 8, 8, 8, {1, 1, 1}, 0.14);
             if (k == 1) Star(cr, 8, 8, 7.5, 1.4, 4);
             else if (k == 2) Star(cr, 8, 8, 7.5, 2.6, 6, 0.3);
             else {
                 Star(cr, 8, 8, 7.5, 1.0, 4);
                 Star(cr, 8, 8, 4.5, 1.0, 4, M_PI / 4);
             }
-            SetColor(cr, {1, 1, 1});
+            cairo_pattern_t* g = cairo_pattern_create_radial(8, 8, 0, 8, 8, 7.5);
+            AddStop(g, 0, {1, 1, 1}, 0.7);
+            AddStop(g, 0.3, {1, 1, 1}, 0.4);
+            AddStop(g, 1, {1, 1, 1}, 0.12);
+            cairo_set_source(cr, g);
             cairo_fill(cr);
+            cairo_pattern_destroy(g);
             ctx.Png(c, path);
         }));
     }
