@@ -1436,70 +1436,6 @@ void Puzzle(std::vector<Recipe>& out) {
     }));
 }
 
-// ---- story and tutorial ----------------------------------------------------------------------------
-void Tutorial(std::vector<Recipe>& out) {
-    // Mouse: left button lit (place a block).
-    for (int right : {0, 1}) {
-        std::string path = right ? "gfx/gui/tutorial_mouse_1.png" : "gfx/gui/tutorial_mouse.png";
-        out.push_back(Picture(path, [=](Context& ctx) {
-            Canvas c(70, 96);
-            cairo_t* cr = c.cr;
-            RoundRect(cr, 8, 6, 54, 84, 26);
-            cairo_pattern_t* g = cairo_pattern_create_linear(8, 0, 62, 0);
-            AddStop(g, 0, Hex(0xe8e4f4));
-            AddStop(g, 1, Hex(0x9a96b0));
-            cairo_set_source(cr, g);
-            cairo_fill_preserve(cr);
-            cairo_pattern_destroy(g);
-            cairo_set_line_width(cr, 2);
-            SetColor(cr, Hex(0x1a1430));
-            cairo_stroke(cr);
-            cairo_new_path(cr);
-            cairo_move_to(cr, 35, 6);
-            cairo_line_to(cr, 35, 38);
-            cairo_move_to(cr, 8, 38);
-            cairo_line_to(cr, 62, 38);
-            cairo_stroke(cr);
-            double bx = right ? 36 : 9;
-            cairo_save(cr);
-            RoundRect(cr, 8, 6, 54, 84, 26);
-            cairo_clip(cr);
-            cairo_rectangle(cr, bx, 7, 25, 30);
-            SetColor(cr, Hex(0xffc040), 0.9);
-            cairo_fill(cr);
-            cairo_restore(cr);
-            c.Glow(4, Hex(0xffd070), 0.5);
-            ctx.Png(c, path);
-        }));
-    }
-    out.push_back(Picture("gfx/gui/tutorial_keyb.png", [](Context& ctx) {
-        Canvas c(124, 84);
-        cairo_t* cr = c.cr;
-        auto key = [&](double x, double y, double w, const char* label, bool lit) {
-            RoundRect(cr, x, y, w, 34, 6);
-            cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + 34);
-            AddStop(g, 0, lit ? Hex(0xffe6a0) : Hex(0xe8e4f4));
-            AddStop(g, 1, lit ? Hex(0xd09030) : Hex(0x9a96b0));
-            cairo_set_source(cr, g);
-            cairo_fill_preserve(cr);
-            cairo_pattern_destroy(g);
-            cairo_set_line_width(cr, 2);
-            SetColor(cr, Hex(0x1a1430));
-            cairo_stroke(cr);
-            cairo_new_path(cr);
-            TextBox b = MeasureText(F_SERIF_BOLD, 16, label);
-            TextPath(cr, F_SERIF_BOLD, 16, x + w / 2 - (b.x0 + b.x1) / 2, y + 17 - (b.y0 + b.y1) / 2, label);
-            SetColor(cr, Hex(0x1a1430));
-            cairo_fill(cr);
-        };
-        key(4, 4, 116, "Space", true);
-        key(4, 44, 56, "Esc", false);
-        key(64, 44, 56, "P", false);
-        c.Shadow(1, 2, 2, {0, 0, 0}, 0.5);
-        ctx.Png(c, "gfx/gui/tutorial_keyb.png");
-    }));
-}
-
 void All(std::vector<Recipe>& out) {
     Core(out);
     ScrollsAndPanel(out);
@@ -1509,7 +1445,6 @@ void All(std::vector<Recipe>& out) {
     Popups(out);
     MapMarkers(out);
     Puzzle(out);
-    Tutorial(out);
 }
 
 }  // namespace
