@@ -1287,13 +1287,13 @@ void Spheres(std::vector<Recipe>& out) {
             // so each keeps its middle faint and lets its rays shine a
             // little way out, where fewer of them cross.
             cairo_pattern_t* g = cairo_pattern_create_radial(56, 56, 0, 56, 56, 56);
-            AddStop(g, 0, {1, 1, 1}, 0.12);
-            AddStop(g, 0.25, {1, 1, 1}, 0.22);
+            AddStop(g, 0, {1, 1, 1}, 0.2);
+            AddStop(g, 0.25, {1, 1, 1}, 0.38);
             AddStop(g, 1, {1, 1, 1}, 0);
             cairo_set_source(cr, g);
             cairo_fill(cr);
             cairo_pattern_destroy(g);
-            RadialGlow(cr, 56, 56, 20, {1, 1, 1}, 0.08);
+            RadialGlow(cr, 56, 56, 20, {1, 1, 1}, 0.14);
             ctx.Png(c, path);
         }));
     }

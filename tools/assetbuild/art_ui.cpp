@@ -164,7 +164,7 @@ void Core(std::vector<Recipe>& out) {
         out.push_back(Picture(path, [=](Context& ctx) {
             Canvas c(16, 16);
             cairo_t* cr = c.cr;
-            RadialGlow(cr, 8, 8, 8, {1, 1, 1}, 0.14);
+            RadialGlow(cr, 8, 8, 8, {1, 1, 1}, 0.2);
             if (k == 1) Star(cr, 8, 8, 7.5, 1.4, 4);
             else if (k == 2) Star(cr, 8, 8, 7.5, 2.6, 6, 0.3);
             else {
@@ -172,9 +172,9 @@ void Core(std::vector<Recipe>& out) {
                 Star(cr, 8, 8, 4.5, 1.0, 4, M_PI / 4);
             }
             cairo_pattern_t* g = cairo_pattern_create_radial(8, 8, 0, 8, 8, 7.5);
-            AddStop(g, 0, {1, 1, 1}, 0.7);
-            AddStop(g, 0.3, {1, 1, 1}, 0.4);
-            AddStop(g, 1, {1, 1, 1}, 0.12);
+            AddStop(g, 0, {1, 1, 1}, 0.9);
+            AddStop(g, 0.3, {1, 1, 1}, 0.55);
+            AddStop(g, 1, {1, 1, 1}, 0.18);
             cairo_set_source(cr, g);
             cairo_fill(cr);
             cairo_pattern_destroy(g);
