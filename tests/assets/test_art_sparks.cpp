@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -146,18 +147,19 @@ protected:
 //   frame (the mean of the trail's two lives). (Laid spark by spark as the
 //   comet's rule lays them, with its scatter, a help-page comet's trail
 //   stacks about as thick in mid-flight, and thicker in its first frames.)
-//   A spell's stream lays its
-//   balls six pixels or more apart at full alpha (its particles advance
-//   by a 50th or a 33rd of a way of 300 pixels or more a frame, one spawned
-//   a frame): a third of a comet's light, so three streams crossing light
-//   a spot as one comet does, and one stream alone must still shine.
+//   A spell's stream lays its balls six pixels or more apart at full alpha
+//   (its particles advance by a 50th or a 33rd of a way of 300 pixels or
+//   more a frame, one spawned a frame): a third of a comet's light, so
+//   three streams crossing light a spot as one comet does, and one stream
+//   alone must still shine.
 // - a sphere's ring of sparks makes one star a frame, 10 degrees further
 //   round a circle of radius 26 (4.5 pixels on, up to 1.2 times the star's
 //   size: 3.75 pixels of the star), each fading by a 50th a frame.
 // - a sphere's burst draws both burst stars at four turns 45 degrees apart,
 //   all centred on the ball, at alpha 0.7.
-// The tint: a comet's sparks 1.3 times the rune's colour (they draw 1.1 to
-// 1.5 times it, clamped), a ring's and a burst's the rune's colour itself.
+// The tint: a comet's sparks 1.3 times the rune's colour, the middle of the
+// catalogue's range (they draw 1.1 to 1.5 times it, clamped), a ring's and
+// a burst's the rune's colour itself.
 // Under the light lies a rune of that colour at half its brightness. The
 // brightest spot of a stack adds at least 0.6 of its full tint (a lone
 // spell stream, the thinnest, a third).
@@ -189,6 +191,7 @@ TEST_F(SparkArt, StackedSparksKeepTheRunesHueAndStillShine) {
 
     for (const Use& use : uses) {
         Stack s = use.stack();
+        int colours = 0;
         // The worst over every rune colour, with the colour it was found on.
         double worstHue = 0, leastSat = 1, peak = 0;
         std::string hueOn, satOn;
@@ -202,6 +205,7 @@ TEST_F(SparkArt, StackedSparksKeepTheRunesHueAndStillShine) {
             const Rgb tint = {std::min(255.0, mid.r * use.tintGain), std::min(255.0, mid.g * use.tintGain),
                               std::min(255.0, mid.b * use.tintGain)};
             const Rgb under = {mid.r / 2, mid.g / 2, mid.b / 2};
+            ++colours;
             for (int y = 0; y < s.h; ++y)
                 for (int x = 0; x < s.w; ++x) {
                     const Rgb lit = {std::min(255.0, under.r + s.At(x, y, 0) * tint.r),
@@ -215,6 +219,7 @@ TEST_F(SparkArt, StackedSparksKeepTheRunesHueAndStillShine) {
                     if (hue > worstHue) worstHue = hue, hueOn = rune->title;
                 }
         }
+        ASSERT_GE(colours, 10) << "the catalogue's rune colours";
         EXPECT_LE(worstHue, 30.0) << use.what << " turns the hue of a " << hueOn;
         EXPECT_GE(leastSat, 0.5) << use.what << " washes a " << satOn << " out towards white";
         EXPECT_GE(peak, use.shine) << use.what << " hardly lights anything";
