@@ -3,7 +3,8 @@
 // next-block box and hollow when bare, the timer's window shut wherever no
 // gauge covers it, the score board's plank an ornament hung from its ropes,
 // every rope of the panel tied under a stud where it meets a picture,
-// and the help page's demonstrations inside wells closed on the page.
+// the help page's demonstrations inside wells closed on the page, and its
+// key and mouse hints the page's own carved set, at rest and lit.
 //
 // Index: helpers · sphere panel · timer window · score plank · help page
 #include <gtest/gtest.h>
@@ -551,6 +552,39 @@ TEST_F(PanelArt, TheHelpPagesRestingKeysAndMiceMarkWhatActs) {
         SCOPED_TRACE("the key at x " + std::to_string(f.x0));
         EXPECT_LE(dark, 70) << "the letters are cut dark";
         EXPECT_GE(face - dark, 60) << "on a lighter face: " << face << " against " << dark;
+    }
+}
+
+// At the top of their pulse the hint pictures lie over the page's resting
+// set as that same set in full light: every key face and mouse body that
+// does not act is the set's warm bone, lit, not a cold grey stand-in.
+TEST_F(PanelArt, TheHelpPagesLitHintsAreItsKeysAndMiceInFullLight) {
+    struct Part {
+        const char* what;
+        const char* path;
+        int hx, hy;          // where the page draws the hint
+        int x0, y0, x1, y1;  // the part, in page pixels
+    };
+    const Part parts[] = {
+        {"the Esc key", "gfx/gui/tutorial_keyb.png", 19, 177, 27, 223, 75, 247},
+        {"the P key", "gfx/gui/tutorial_keyb.png", 19, 177, 87, 223, 135, 247},
+        {"the right mouse's body", "gfx/gui/tutorial_mouse_1.png", 158, 164, 170, 210, 214, 240},
+        {"the left mouse's body", "gfx/gui/tutorial_mouse.png", 232, 158, 244, 204, 288, 234},
+    };
+    for (const Part& p : parts) {
+        const plat::PixmapPtr hint = Pixels(p.path);
+        ASSERT_TRUE(hint);
+        double warmth = 0, luma = 0;
+        int n = 0;
+        for (int y = p.y0; y < p.y1; ++y)
+            for (int x = p.x0; x < p.x1; ++x) {
+                const Px c = At(hint, x - p.hx, y - p.hy);
+                if (c.a < 230) continue;
+                warmth += c.r - c.b, luma += Luma(c), ++n;
+            }
+        ASSERT_GT(n, (p.x1 - p.x0) * (p.y1 - p.y0) / 2) << p.what << " is solid";
+        EXPECT_GE(warmth / n, 15) << p.what << ": warm bone, red over blue by " << warmth / n;
+        EXPECT_GE(luma / n, 150) << p.what << ": in full light";
     }
 }
 

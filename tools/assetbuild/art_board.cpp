@@ -1282,13 +1282,18 @@ void Spheres(std::vector<Recipe>& out) {
                 cairo_line_to(cr, 56 + std::cos(a + wdt) * len, 56 + std::sin(a + wdt) * len);
                 cairo_close_path(cr);
             }
+            // A sphere's burst lays both stars at four turns over one
+            // another with additive light: eight copies meet in the middle,
+            // so each keeps its middle faint and lets its rays shine a
+            // little way out, where fewer of them cross.
             cairo_pattern_t* g = cairo_pattern_create_radial(56, 56, 0, 56, 56, 56);
-            AddStop(g, 0, {1, 1, 1}, 1);
+            AddStop(g, 0, {1, 1, 1}, 0.2);
+            AddStop(g, 0.25, {1, 1, 1}, 0.38);
             AddStop(g, 1, {1, 1, 1}, 0);
             cairo_set_source(cr, g);
             cairo_fill(cr);
             cairo_pattern_destroy(g);
-            RadialGlow(cr, 56, 56, 20, {1, 1, 1}, 0.8);
+            RadialGlow(cr, 56, 56, 20, {1, 1, 1}, 0.14);
             ctx.Png(c, path);
         }));
     }

@@ -12,18 +12,35 @@
 
 namespace qab {
 namespace {
-// The keys and mice the page's hint pictures show, set into the page at the
-// places the hints are drawn (the keys at (19, 177), the mice of the right
-// and the left button at (158, 164) and (232, 158)), so they read while the
-// hints' pulse is low; at its top the bright hints lie exactly over them.
-// At rest they are a carved set on the desk: keycaps of aged bone with dark
-// cut letters, the Space bar, which turns the block, in polished brass, and
-// the mice's bodies shaded round with the button that acts here warm amber.
-// All of it kept well under the hints' own light (no colour brighter than
-// a mean of 160), so the pulse reads as lighting them.
-void EngravedHints(Canvas& c) {
-    cairo_t* cr = c.cr;
-    const RGB ink = Hex(0x24180c), rim = Hex(0x1c140c);
+// The keys and mice of the page's hints: a carved set of keycaps of aged
+// bone with dark cut letters, the Space bar, which turns the block, in
+// polished brass, and mice with bodies shaded round, lit from the upper
+// left, the button that acts here amber. The page keeps the set at rest,
+// set into it at the places the hints are drawn (the keys at (19, 177),
+// the mice of the right and the left button at (158, 164) and (232, 158)),
+// so they read while the hints' pulse is low; the hint pictures are the same
+// set lit, lying exactly over them at the pulse's top.
+struct HintLook {
+    RGB keyTop0, keyTop1, keySkirt;     // Esc and P
+    RGB spaceTop0, spaceTop1, spaceSkirt;
+    RGB body0, body1, body2;            // a mouse's body, lit middle to shaded rim
+    RGB button0, button1;               // the acting button, top to bottom
+    RGB gleam;                          // the keycaps' upper edges
+};
+const RGB kHintInk = Hex(0x24180c), kHintRim = Hex(0x1c140c);
+
+// At rest: kept well under the hints' own light (no colour brighter than a
+// mean of 160), so the pulse reads as lighting them.
+const HintLook kHintsAtRest = {Hex(0xa49878), Hex(0x7a6e54), Hex(0x4e4634), Hex(0xc8a050), Hex(0x8a6020),
+                               Hex(0x5a3c14), Hex(0xa49878), Hex(0x7c7058), Hex(0x4a4234), Hex(0xd09838),
+                               Hex(0x8a5418), Hex(0xb4a47c)};
+// Lit: the same bone and brass in full light, the acting button glowing.
+const HintLook kHintsLit = {Hex(0xf4ecd6), Hex(0xcdbf9c), Hex(0x8a7c5c), Hex(0xffe69a), Hex(0xe0aa48),
+                            Hex(0x8a5a1c), Hex(0xf4ecd8), Hex(0xcfc3a2), Hex(0x8a7e62), Hex(0xffd870),
+                            Hex(0xe8901c), Hex(0xfffaf0)};
+
+// The Space, Esc and P keys, the set's top-left corner at (kx, ky).
+void HintKeys(cairo_t* cr, double kx, double ky, const HintLook& look) {
     // A keycap: a darker skirt, a lit top face set in from it, and a thin
     // gleam along the face's upper edge.
     auto keycap = [&](double x, double y, double w, double h, double r, RGB top0, RGB top1, RGB skirt) {
@@ -32,7 +49,7 @@ void EngravedHints(Canvas& c) {
         SetColor(cr, skirt);
         cairo_fill_preserve(cr);
         cairo_set_line_width(cr, 2);
-        SetColor(cr, rim);
+        SetColor(cr, kHintRim);
         cairo_stroke(cr);
         cairo_new_path(cr);
         RoundRect(cr, x + 3, y + 2, w - 6, h - 7, r - 2);
@@ -46,7 +63,7 @@ void EngravedHints(Canvas& c) {
         cairo_move_to(cr, x + r, y + 3);
         cairo_line_to(cr, x + w - r, y + 3);
         cairo_set_line_width(cr, 1);
-        SetColor(cr, Hex(0xb4a47c), 0.8);
+        SetColor(cr, look.gleam, 0.8);
         cairo_stroke(cr);
     };
     // Letters cut into a face: a light lip under the groove, the groove dark.
@@ -59,10 +76,9 @@ void EngravedHints(Canvas& c) {
         cairo_fill(cr);
         cairo_new_path(cr);
         TextPath(cr, F_SERIF_BOLD, 16, x, y, label);
-        SetColor(cr, ink);
+        SetColor(cr, kHintInk);
         cairo_fill(cr);
     };
-    const double kx = 19, ky = 177;
     struct Key {
         double x, y, w;
         const char* label;
@@ -70,56 +86,82 @@ void EngravedHints(Canvas& c) {
     };
     for (Key k : {Key{4, 4, 116, "Space", true}, Key{4, 44, 56, "Esc", false}, Key{64, 44, 56, "P", false}}) {
         if (k.acts)
-            keycap(kx + k.x, ky + k.y, k.w, 34, 6, Hex(0xc8a050), Hex(0x8a6020), Hex(0x5a3c14));
+            keycap(kx + k.x, ky + k.y, k.w, 34, 6, look.spaceTop0, look.spaceTop1, look.spaceSkirt);
         else
-            keycap(kx + k.x, ky + k.y, k.w, 34, 6, Hex(0xa49878), Hex(0x7a6e54), Hex(0x4e4634));
+            keycap(kx + k.x, ky + k.y, k.w, 34, 6, look.keyTop0, look.keyTop1, look.keySkirt);
         cut(kx + k.x + k.w / 2, ky + k.y + 15, k.label);
     }
-    // The mice: the right button's at the first place, the left's at the
-    // second; each body lit from the upper left, its acting button amber.
-    for (auto [mx, my, right] : {std::tuple<double, double, bool>{158, 164, true}, {232, 158, false}}) {
-        cairo_new_path(cr);
-        RoundRect(cr, mx + 8, my + 6, 54, 84, 26);
-        cairo_pattern_t* g = cairo_pattern_create_radial(mx + 26, my + 30, 4, mx + 35, my + 48, 52);
-        AddStop(g, 0, Hex(0xa49878));
-        AddStop(g, 0.6, Hex(0x7c7058));
-        AddStop(g, 1, Hex(0x4a4234));
-        cairo_set_source(cr, g);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(g);
-        cairo_set_line_width(cr, 2);
-        SetColor(cr, rim);
-        cairo_stroke(cr);
-        const double bx = right ? mx + 36 : mx + 9;
-        cairo_save(cr);
-        cairo_new_path(cr);
-        RoundRect(cr, mx + 8, my + 6, 54, 84, 26);
-        cairo_clip(cr);
-        cairo_new_path(cr);
-        cairo_rectangle(cr, bx, my + 7, 25, 30);
-        g = cairo_pattern_create_linear(0, my + 7, 0, my + 37);
-        AddStop(g, 0, Hex(0xd09838));
-        AddStop(g, 1, Hex(0x8a5418));
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
-        cairo_restore(cr);
-        // The split between the buttons and the buttons' lower edge, cut in.
-        cairo_new_path(cr);
-        cairo_move_to(cr, mx + 35, my + 6);
-        cairo_line_to(cr, mx + 35, my + 38);
-        cairo_move_to(cr, mx + 8, my + 38);
-        cairo_line_to(cr, mx + 62, my + 38);
-        cairo_set_line_width(cr, 2);
-        SetColor(cr, rim);
-        cairo_stroke(cr);
-        cairo_new_path(cr);
-        cairo_move_to(cr, mx + 10, my + 39.5);
-        cairo_line_to(cr, mx + 60, my + 39.5);
-        cairo_set_line_width(cr, 1);
-        SetColor(cr, {1, 1, 1}, 0.12);
-        cairo_stroke(cr);
+}
+
+// One mouse, its picture's top-left corner at (mx, my); `right` marks the
+// right button as the one that acts, else the left.
+void HintMouse(cairo_t* cr, double mx, double my, bool right, const HintLook& look) {
+    cairo_new_path(cr);
+    RoundRect(cr, mx + 8, my + 6, 54, 84, 26);
+    cairo_pattern_t* g = cairo_pattern_create_radial(mx + 26, my + 30, 4, mx + 35, my + 48, 52);
+    AddStop(g, 0, look.body0);
+    AddStop(g, 0.6, look.body1);
+    AddStop(g, 1, look.body2);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_line_width(cr, 2);
+    SetColor(cr, kHintRim);
+    cairo_stroke(cr);
+    const double bx = right ? mx + 36 : mx + 9;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    RoundRect(cr, mx + 8, my + 6, 54, 84, 26);
+    cairo_clip(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, bx, my + 7, 25, 30);
+    g = cairo_pattern_create_linear(0, my + 7, 0, my + 37);
+    AddStop(g, 0, look.button0);
+    AddStop(g, 1, look.button1);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
+    // The split between the buttons and the buttons' lower edge, cut in.
+    cairo_new_path(cr);
+    cairo_move_to(cr, mx + 35, my + 6);
+    cairo_line_to(cr, mx + 35, my + 38);
+    cairo_move_to(cr, mx + 8, my + 38);
+    cairo_line_to(cr, mx + 62, my + 38);
+    cairo_set_line_width(cr, 2);
+    SetColor(cr, kHintRim);
+    cairo_stroke(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, mx + 10, my + 39.5);
+    cairo_line_to(cr, mx + 60, my + 39.5);
+    cairo_set_line_width(cr, 1);
+    SetColor(cr, {1, 1, 1}, 0.12);
+    cairo_stroke(cr);
+}
+
+void EngravedHints(Canvas& c) {
+    HintKeys(c.cr, 19, 177, kHintsAtRest);
+    HintMouse(c.cr, 158, 164, true, kHintsAtRest);
+    HintMouse(c.cr, 232, 158, false, kHintsAtRest);
+}
+
+// The hint pictures: the set lit, each at the size the page draws it.
+void HintPictures(std::vector<Recipe>& out) {
+    for (bool right : {false, true}) {
+        const std::string path = right ? "gfx/gui/tutorial_mouse_1.png" : "gfx/gui/tutorial_mouse.png";
+        out.push_back(Picture(path, [=](Context& ctx) {
+            Canvas c(70, 96);
+            HintMouse(c.cr, 0, 0, right, kHintsLit);
+            c.Glow(4, Hex(0xffd070), 0.5);
+            ctx.Png(c, path);
+        }));
     }
+    out.push_back(Picture("gfx/gui/tutorial_keyb.png", [](Context& ctx) {
+        Canvas c(124, 84);
+        HintKeys(c.cr, 0, 0, kHintsLit);
+        c.Shadow(1, 2, 2, {0, 0, 0}, 0.5);
+        ctx.Png(c, "gfx/gui/tutorial_keyb.png");
+    }));
 }
 
 void TutorialPages(std::vector<Recipe>& out) {
@@ -493,6 +535,7 @@ void PopupPictures(std::vector<Recipe>& out) {
 
 void All(std::vector<Recipe>& out) {
     TutorialPages(out);
+    HintPictures(out);
     PopupPictures(out);
 }
 

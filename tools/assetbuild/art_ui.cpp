@@ -133,32 +133,51 @@ void Core(std::vector<Recipe>& out) {
         c.Shadow(1.5, 2, 1.5, {0, 0, 0}, 0.5);
         ctx.Png(c, "gfx/gui/kursor.png");
     }));
+    // The spark pictures are drawn with additive light, tinted with a rune's
+    // colour, and the effects stack them thick: a comet lays four balls a
+    // frame a pixel or two apart, a sphere's ring a star every few pixels.
+    // So each copy carries little light: a small bright core, which a lone
+    // spark shows as a point of light, and a faint wide falloff. Stacked,
+    // the light sums to about the tint itself, so a trail burns in its
+    // rune's colour and the rune under it still shows, where a full white
+    // ball would add up to a white blot.
     out.push_back(Picture("gfx/gwiazdki/gradball.png", [](Context& ctx) {
         Canvas c(32, 32);
         cairo_pattern_t* g = cairo_pattern_create_radial(16, 16, 0, 16, 16, 16);
-        AddStop(g, 0, {1, 1, 1}, 1);
-        AddStop(g, 0.25, {1, 1, 1}, 0.75);
-        AddStop(g, 0.6, {1, 1, 1}, 0.2);
+        AddStop(g, 0, {1, 1, 1}, 0.4);
+        AddStop(g, 0.05, {1, 1, 1}, 0.28);
+        AddStop(g, 0.12, {1, 1, 1}, 0.11);
+        AddStop(g, 0.25, {1, 1, 1}, 0.06);
+        AddStop(g, 0.45, {1, 1, 1}, 0.022);
+        AddStop(g, 0.7, {1, 1, 1}, 0.005);
         AddStop(g, 1, {1, 1, 1}, 0);
         cairo_set_source(c.cr, g);
         cairo_paint(c.cr);
         cairo_pattern_destroy(g);
         ctx.Png(c, "gfx/gwiazdki/gradball.png");
     }));
+    // The stars: a faint halo and the star itself bright at its heart and
+    // fading along its points, so the points of neighbouring stars add up
+    // to the tint rather than to white.
     for (int k = 1; k <= 3; ++k) {
         std::string path = "gfx/gwiazdki/" + std::to_string(k) + ".png";
         out.push_back(Picture(path, [=](Context& ctx) {
             Canvas c(16, 16);
             cairo_t* cr = c.cr;
-            RadialGlow(cr, 8, 8, 8, {1, 1, 1}, 0.6);
+            RadialGlow(cr, 8, 8, 8, {1, 1, 1}, 0.2);
             if (k == 1) Star(cr, 8, 8, 7.5, 1.4, 4);
             else if (k == 2) Star(cr, 8, 8, 7.5, 2.6, 6, 0.3);
             else {
                 Star(cr, 8, 8, 7.5, 1.0, 4);
                 Star(cr, 8, 8, 4.5, 1.0, 4, M_PI / 4);
             }
-            SetColor(cr, {1, 1, 1});
+            cairo_pattern_t* g = cairo_pattern_create_radial(8, 8, 0, 8, 8, 7.5);
+            AddStop(g, 0, {1, 1, 1}, 0.9);
+            AddStop(g, 0.3, {1, 1, 1}, 0.55);
+            AddStop(g, 1, {1, 1, 1}, 0.18);
+            cairo_set_source(cr, g);
             cairo_fill(cr);
+            cairo_pattern_destroy(g);
             ctx.Png(c, path);
         }));
     }
@@ -1417,70 +1436,6 @@ void Puzzle(std::vector<Recipe>& out) {
     }));
 }
 
-// ---- story and tutorial ----------------------------------------------------------------------------
-void Tutorial(std::vector<Recipe>& out) {
-    // Mouse: left button lit (place a block).
-    for (int right : {0, 1}) {
-        std::string path = right ? "gfx/gui/tutorial_mouse_1.png" : "gfx/gui/tutorial_mouse.png";
-        out.push_back(Picture(path, [=](Context& ctx) {
-            Canvas c(70, 96);
-            cairo_t* cr = c.cr;
-            RoundRect(cr, 8, 6, 54, 84, 26);
-            cairo_pattern_t* g = cairo_pattern_create_linear(8, 0, 62, 0);
-            AddStop(g, 0, Hex(0xe8e4f4));
-            AddStop(g, 1, Hex(0x9a96b0));
-            cairo_set_source(cr, g);
-            cairo_fill_preserve(cr);
-            cairo_pattern_destroy(g);
-            cairo_set_line_width(cr, 2);
-            SetColor(cr, Hex(0x1a1430));
-            cairo_stroke(cr);
-            cairo_new_path(cr);
-            cairo_move_to(cr, 35, 6);
-            cairo_line_to(cr, 35, 38);
-            cairo_move_to(cr, 8, 38);
-            cairo_line_to(cr, 62, 38);
-            cairo_stroke(cr);
-            double bx = right ? 36 : 9;
-            cairo_save(cr);
-            RoundRect(cr, 8, 6, 54, 84, 26);
-            cairo_clip(cr);
-            cairo_rectangle(cr, bx, 7, 25, 30);
-            SetColor(cr, Hex(0xffc040), 0.9);
-            cairo_fill(cr);
-            cairo_restore(cr);
-            c.Glow(4, Hex(0xffd070), 0.5);
-            ctx.Png(c, path);
-        }));
-    }
-    out.push_back(Picture("gfx/gui/tutorial_keyb.png", [](Context& ctx) {
-        Canvas c(124, 84);
-        cairo_t* cr = c.cr;
-        auto key = [&](double x, double y, double w, const char* label, bool lit) {
-            RoundRect(cr, x, y, w, 34, 6);
-            cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + 34);
-            AddStop(g, 0, lit ? Hex(0xffe6a0) : Hex(0xe8e4f4));
-            AddStop(g, 1, lit ? Hex(0xd09030) : Hex(0x9a96b0));
-            cairo_set_source(cr, g);
-            cairo_fill_preserve(cr);
-            cairo_pattern_destroy(g);
-            cairo_set_line_width(cr, 2);
-            SetColor(cr, Hex(0x1a1430));
-            cairo_stroke(cr);
-            cairo_new_path(cr);
-            TextBox b = MeasureText(F_SERIF_BOLD, 16, label);
-            TextPath(cr, F_SERIF_BOLD, 16, x + w / 2 - (b.x0 + b.x1) / 2, y + 17 - (b.y0 + b.y1) / 2, label);
-            SetColor(cr, Hex(0x1a1430));
-            cairo_fill(cr);
-        };
-        key(4, 4, 116, "Space", true);
-        key(4, 44, 56, "Esc", false);
-        key(64, 44, 56, "P", false);
-        c.Shadow(1, 2, 2, {0, 0, 0}, 0.5);
-        ctx.Png(c, "gfx/gui/tutorial_keyb.png");
-    }));
-}
-
 void All(std::vector<Recipe>& out) {
     Core(out);
     ScrollsAndPanel(out);
@@ -1490,7 +1445,6 @@ void All(std::vector<Recipe>& out) {
     Popups(out);
     MapMarkers(out);
     Puzzle(out);
-    Tutorial(out);
 }
 
 }  // namespace
