@@ -470,12 +470,162 @@ void Letter(cairo_t* cr, double x, double y, double w, double tilt, bool open) {
     cairo_restore(cr);
 }
 
+// Where the solid things this file shapes by hand stand, for the listing
+// the tests read: while set, each is told its outline as a closed polygon
+// in canvas pixels.
+std::function<void(const std::vector<std::pair<double, double>>&)> outlineProbe;
+
+// The current path, flattened, to the outline probe; the path stays.
+void NoteOutline(cairo_t* cr) {
+    if (!outlineProbe) return;
+    std::vector<std::pair<double, double>> pts;
+    cairo_path_t* path = cairo_copy_path_flat(cr);
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+        const cairo_path_data_t& d = path->data[i];
+        if (d.header.type != CAIRO_PATH_MOVE_TO && d.header.type != CAIRO_PATH_LINE_TO) continue;
+        double x = path->data[i + 1].point.x, y = path->data[i + 1].point.y;
+        cairo_user_to_device(cr, &x, &y);
+        if (pts.empty() || std::hypot(x - pts.back().first, y - pts.back().second) > 0.01) pts.emplace_back(x, y);
+    }
+    cairo_path_destroy(path);
+    if (pts.size() > 1 && std::hypot(pts.front().first - pts.back().first, pts.front().second - pts.back().second) < 0.01)
+        pts.pop_back();
+    outlineProbe(pts);
+}
+
+// A block of ice as it was hacked free, about 150 wide and 118 tall with
+// its foot on y 0, over whatever was painted under it: a broken outline,
+// three faces lit from the upper left (the top brightest, the right in
+// shade), light caught along the edges that face the light and none along
+// the others, cracks inside and frost gathered at the foot. An even
+// rounded outline with a white rim reads as a card laid over the picture,
+// not as ice.
+void IceBlock(cairo_t* cr) {
+    using P = std::pair<double, double>;
+    const P a{-62, -92}, b{-18, -106}, c{30, -100}, d{66, -82}, e{74, -38}, f{62, 6}, g{10, 12}, h{-48, 8},
+        i{-74, -22}, j{-76, -64};
+    const P p{-50, -74}, q{-8, -70}, r{44, -70}, foot{-4, 11};  // the ridges between the faces
+    const auto path = [cr](std::initializer_list<P> pts) {
+        bool first = true;
+        for (const auto& [x, y] : pts) {
+            if (first) cairo_move_to(cr, x, y);
+            else cairo_line_to(cr, x, y);
+            first = false;
+        }
+        cairo_close_path(cr);
+    };
+    const auto outline = [&] { path({a, b, c, d, e, f, g, h, i, j}); };
+    // The body: clear enough that the sack shows through, bluer in depth.
+    outline();
+    NoteOutline(cr);
+    cairo_pattern_t* body = cairo_pattern_create_linear(-76, -106, 74, 12);
+    AddStop(body, 0, Hex(0xe4f6ff), 0.5);
+    AddStop(body, 0.55, Hex(0x8ccaee), 0.3);
+    AddStop(body, 1, Hex(0x3a7ab0), 0.5);
+    cairo_set_source(cr, body);
+    cairo_fill(cr);
+    cairo_pattern_destroy(body);
+    // The faces: the top takes the light, the right turns away from it.
+    path({a, b, c, d, r, q, p});
+    SetColor(cr, Hex(0xf0fbff), 0.4);
+    cairo_fill(cr);
+    path({q, r, d, e, f, g, foot});
+    SetColor(cr, Hex(0x245a8c), 0.22);
+    cairo_fill(cr);
+    path({j, a, p, q, foot, h, i});
+    cairo_pattern_t* left = cairo_pattern_create_linear(-76, 0, -4, 0);
+    AddStop(left, 0, Hex(0xd8f0ff), 0.22);
+    AddStop(left, 1, Hex(0xa8d8f4), 0.05);
+    cairo_set_source(cr, left);
+    cairo_fill(cr);
+    cairo_pattern_destroy(left);
+    // Frost grown thick at the foot and thin up the faces.
+    cairo_save(cr);
+    outline();
+    cairo_clip(cr);
+    cairo_pattern_t* frost = cairo_pattern_create_linear(0, 12, 0, -40);
+    AddStop(frost, 0, Hex(0xffffff), 0.55);
+    AddStop(frost, 1, Hex(0xffffff), 0);
+    cairo_set_source(cr, frost);
+    cairo_paint(cr);
+    cairo_pattern_destroy(frost);
+    Rng rng(34);
+    for (int n = 0; n < 60; ++n) {
+        const double x = rng.Range(-74, 72), y = 10 - 60 * rng.Uniform() * rng.Uniform();
+        cairo_arc(cr, x, y, rng.Range(0.5, 1.5), 0, 2 * M_PI);
+        SetColor(cr, Hex(0xffffff), rng.Range(0.35, 0.8));
+        cairo_fill(cr);
+    }
+    // Cracks deep inside: a dark seam with a bright lip, forking.
+    const auto crack = [cr](std::initializer_list<P> pts) {
+        for (int pass = 0; pass < 2; ++pass) {
+            bool first = true;
+            for (const auto& [x, y] : pts) {
+                if (first) cairo_move_to(cr, x + pass * 0.7, y + pass * 0.5);
+                else cairo_line_to(cr, x + pass * 0.7, y + pass * 0.5);
+                first = false;
+            }
+            SetColor(cr, pass ? Hex(0x1e4a78) : Hex(0xffffff), pass ? 0.35 : 0.55);
+            cairo_set_line_width(cr, pass ? 0.6 : 0.8);
+            cairo_stroke(cr);
+        }
+    };
+    crack({{18, -62}, {24, -48}, {21, -40}, {33, -27}, {29, -12}});
+    crack({{33, -27}, {47, -22}, {55, -25}});
+    crack({{-42, -56}, {-35, -44}, {-38, -33}, {-30, -18}});
+    crack({{-35, -44}, {-24, -41}});
+    crack({{-66, -40}, {-58, -36}, {-60, -28}});
+    cairo_restore(cr);
+    // Light along the edges facing it, strongest on the top's front ridge;
+    // the edges turned away take a dark line, and none an even rim.
+    const auto edge = [cr](P from, P to, RGB col, double alpha, double width) {
+        cairo_move_to(cr, from.first, from.second);
+        cairo_line_to(cr, to.first, to.second);
+        SetColor(cr, col, alpha);
+        cairo_set_line_width(cr, width);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+    };
+    for (auto [from, to] : {std::pair{g, f}, {f, e}, {e, d}, {h, g}}) edge(from, to, Hex(0x1a3e66), 0.55, 1.1);
+    edge(i, h, Hex(0x5a8ab8), 0.5, 1);
+    edge(j, i, Hex(0xe8f8ff), 0.55, 1.1);
+    edge(a, j, Hex(0xffffff), 0.7, 1.3);
+    edge(a, b, Hex(0xffffff), 0.8, 1.4);
+    edge(b, c, Hex(0xffffff), 0.7, 1.2);
+    edge(c, d, Hex(0xe8f8ff), 0.55, 1);
+    edge(p, q, Hex(0xffffff), 0.9, 1.6);
+    edge(q, r, Hex(0xffffff), 0.75, 1.3);
+    edge(r, d, Hex(0xd8f0ff), 0.5, 1);
+    edge(a, p, Hex(0xffffff), 0.6, 1);
+    edge(q, foot, Hex(0xf0faff), 0.45, 0.9);
+    // Glints where the facets meet the light, and a sheen down the left face.
+    for (auto [x, y, rad] : {std::tuple{-8.0, -70.0, 7.0}, {-18.0, -106.0, 5.0}, {-62.0, -92.0, 4.0}}) {
+        RadialGlow(cr, x, y, rad * 1.8, Hex(0xffffff), 0.6);
+        Star(cr, x, y, rad, rad * 0.18, 4);
+        SetColor(cr, Hex(0xffffff), 0.85);
+        cairo_fill(cr);
+    }
+    cairo_move_to(cr, -60, -62);
+    cairo_line_to(cr, -48, -66);
+    cairo_line_to(cr, -56, -12);
+    cairo_line_to(cr, -64, -10);
+    cairo_close_path(cr);
+    SetColor(cr, Hex(0xffffff), 0.16);
+    cairo_fill(cr);
+}
+
 // A sack of letters, either frozen in a block of ice or held up.
 void LetterSack(Canvas& c, double x, double y, double s, bool iced) {
     cairo_t* cr = c.cr;
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, s, s);
+    if (iced) {
+        // The block's shadow on the floor, cast down and away from the light.
+        Ellipse(cr, 8, 9, 86, 9);
+        SetColor(cr, Hex(0x000000), 0.3);
+        cairo_fill(cr);
+    }
     for (int i = 0; i < 5; ++i) Letter(cr, -26 + i * 13, -62 - (i % 2) * 6, 24, -0.4 + i * 0.2, false);
     cairo_move_to(cr, -40, 0);
     cairo_curve_to(cr, -52, -30, -36, -58, -20, -56);
@@ -493,26 +643,7 @@ void LetterSack(Canvas& c, double x, double y, double s, bool iced) {
     SetColor(cr, Hex(0x5a3a20));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    if (iced) {
-        RoundRect(cr, -70, -100, 140, 104, 8);
-        cairo_pattern_t* ice = cairo_pattern_create_linear(-70, -100, 70, 4);
-        AddStop(ice, 0, Hex(0xe8f8ff), 0.65);
-        AddStop(ice, 0.5, Hex(0x9ad0f0), 0.35);
-        AddStop(ice, 1, Hex(0x5a9ad0), 0.55);
-        cairo_set_source(cr, ice);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(ice);
-        SetColor(cr, Hex(0xffffff), 0.8);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-        for (int i = 0; i < 4; ++i) {
-            cairo_move_to(cr, -60 + i * 30, -96);
-            cairo_line_to(cr, -40 + i * 30, -20);
-        }
-        SetColor(cr, Hex(0xffffff), 0.35);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-    }
+    if (iced) IceBlock(cr);
     cairo_restore(cr);
 }
 
@@ -1343,6 +1474,7 @@ Page StoryPicture(int n) {
         case 18:
             s = Setting(Sky::Deep, Terrain::Flooded, 118, Weather::Bubbles, 0.3);
             s.sunY = -1;
+            s.shaftX = 0.6;
             add(On(s, Kind::Ruin, 0.2, 0.2, 1.6, 1));
             add(On(s, Kind::Arch, 0.7, 0.15, 1.4, 2));
             for (int i = 0; i < 14; ++i) add(On(s, Kind::RuneGem, 0.08 + i * 0.065, 0.35 + (i * 37 % 50) / 100.0, 0.9, 1 + i % 5));
@@ -1548,6 +1680,7 @@ Page StoryPicture(int n) {
         case 32:
             s = Setting(Sky::Deep, Terrain::Ruins, 132, Weather::Bubbles, 0.4);
             s.sunY = -1;
+            s.shaftX = 0.5;
             for (int i = 0; i < 5; ++i) add(On(s, Kind::Bookshelf, 0.1 + i * 0.2, 0.2, 1.6, i));
             add(On(s, Kind::Lantern, 0.3, 0.6, 1.4, 0));
             add(On(s, Kind::Lantern, 0.7, 0.6, 1.4, 0));
@@ -1560,6 +1693,7 @@ Page StoryPicture(int n) {
         case 33:
             s = Setting(Sky::Deep, Terrain::Ruins, 133, Weather::None, 0.35);
             s.sunY = -1;
+            s.shaftX = 0.55;
             add(On(s, Kind::Bookshelf, 0.15, 0.1, 1.8, 1));
             add(On(s, Kind::Bookshelf, 0.85, 0.1, 1.8, 2));
             add(On(s, Kind::Lantern, 0.68, 0.5, 1.4));
@@ -1591,6 +1725,7 @@ Page StoryPicture(int n) {
         case 34:
             s = Setting(Sky::Deep, Terrain::Ruins, 134, Weather::None, 0.35);
             s.sunY = -1;
+            s.shaftX = 0.42;
             add(On(s, Kind::Bookshelf, 0.12, 0.1, 1.6, 3));
             // Tobble stands beside his sack, Nelt a step further off: the
             // old man whole behind neither of them.
@@ -1845,6 +1980,11 @@ void Story(std::vector<Recipe>& out) {
 // radius, then its footprint; picture, index, "Hidden", then the part of the
 // footprint later figures cover. Pixels as "y,x0,x1[,x0,x1...]" runs (x1
 // past the run), rows apart by ';'.
+//
+// Then each shaft of light the sky lets down: picture, index, "Shaft", and
+// its left and right edge where they cross the top and the foot of the
+// picture ("y0 left right y1 left right"). And each solid thing shaped here
+// by hand: picture, index, "Outline", its corners "x,y" apart by ';'.
 void ListStoryFigures(std::FILE* out) {
     using Mask = std::vector<uint8_t>;
     auto runs = [out](const Mask& m, int w, int h) {
@@ -1897,14 +2037,39 @@ void ListStoryFigures(std::FILE* out) {
             }
             figures.push_back(std::move(f));
         };
+        struct Shaft {
+            double y0, l0, r0, y1, l1, r1;
+        };
+        std::vector<Shaft> shafts;
+        std::vector<std::vector<std::pair<double, double>>> outlines;
         scene::SetFigureProbe(probe);
+        scene::SetShaftProbe([&shafts](double y0, double l0, double r0, double y1, double l1, double r1) {
+            shafts.push_back({y0, l0, r0, y1, l1, r1});
+        });
+        outlineProbe = [&outlines](const std::vector<std::pair<double, double>>& pts) { outlines.push_back(pts); };
         scene::PaintSky(c, pg.view);
         scene::PaintTerrain(c, pg.view);
         if (pg.back) pg.back(c);
         scene::PaintElements(c, pg.view);
         if (pg.front) pg.front(c);
         scene::SetFigureProbe({});
+        scene::SetShaftProbe({});
+        outlineProbe = nullptr;
         const std::string picture = "gfx/story/pic-" + Two(n) + ".jpg";
+        for (size_t i = 0; i < shafts.size(); ++i) {
+            const Shaft& q = shafts[i];
+            std::fprintf(out, "%s %zu Shaft %.2f %.2f %.2f %.2f %.2f %.2f\n", picture.c_str(), i, q.y0, q.l0, q.r0, q.y1,
+                         q.l1, q.r1);
+        }
+        for (size_t i = 0; i < outlines.size(); ++i) {
+            std::fprintf(out, "%s %zu Outline ", picture.c_str(), i);
+            const char* sep = "";
+            for (const auto& [x, y] : outlines[i]) {
+                std::fprintf(out, "%s%.2f,%.2f", sep, x, y);
+                sep = ";";
+            }
+            std::fprintf(out, "\n");
+        }
         for (size_t i = 0; i < figures.size(); ++i) {
             const Caught& f = figures[i];
             std::fprintf(out, "%s %zu Figure %.1f %.1f %.1f ", picture.c_str(), i, f.x, f.y, f.r);
