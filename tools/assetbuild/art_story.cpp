@@ -815,6 +815,99 @@ void ClockFace(cairo_t* cr, double cx, double cy, double r, bool chiming) {
     cairo_stroke(cr);
 }
 
+// Emberpeak's forge: a hearth of rough-laid stone under a hood that
+// narrows to its chimney, the arched mouth cold or roaring. Built course by
+// course with its stones' edges showing, so it stands as masonry; a smooth
+// slab with round corners read as a panel pasted on the picture.
+void Forge(Canvas& c, bool lit) {
+    cairo_t* cr = c.cr;
+    const RGB stone = lit ? Hex(0x5a3c36) : Hex(0x3c363c);
+    const auto outline = [cr] {
+        Poly(cr, {410, 334, 404, 252, 418, 238, 450, 228, 468, 200, 473, 152, 484, 146, 526, 149, 531, 190, 552, 222,
+                  586, 232, 600, 262, 592, 334});
+    };
+    // Its shadow on the ground, thrown away from the light.
+    OvalGlow(cr, 512, 334, 110, 0.14, Hex(0x000000), 0.5);
+    outline();
+    NoteOutline(cr);
+    StoneFill(cr, 404, 0, 600, 0, Lighter(stone, 0.18), stone, Darker(stone, 0.5));
+    // The courses: mortar lines across, joints staggered from course to
+    // course, each stone's top lit and its foot in shade.
+    cairo_save(cr);
+    outline();
+    cairo_clip(cr);
+    Rng r(29);
+    for (double y = 334; y > 146;) {
+        const double h = r.Range(14, 19);
+        double x = 396 + r.Range(0, 24);
+        while (x < 604) {
+            const double w = r.Range(26, 42);
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x, y - h);
+            cairo_rectangle(cr, x + 1.5, y - h + 1, w - 3, 2);
+            SetColor(cr, Lighter(stone, 0.3), 0.3);
+            cairo_fill(cr);
+            cairo_rectangle(cr, x + 1.5, y - 4, w - 3, 3);
+            SetColor(cr, Darker(stone, 0.45), 0.35);
+            cairo_fill(cr);
+            x += w;
+        }
+        cairo_move_to(cr, 396, y);
+        cairo_line_to(cr, 604, y + r.Range(-1.5, 1.5));
+        y -= h;
+    }
+    SetColor(cr, Darker(stone, 0.6), 0.7);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    // Soot over the mouth, up the hood.
+    OvalGlow(cr, 500, 222, 54, 1.6, Hex(0x0c0808), 0.55);
+    cairo_restore(cr);
+    // The mouth: a round arch of wedge stones over the hearth.
+    const auto mouth = [cr] {
+        cairo_arc(cr, 500, 275, 42, M_PI, 2 * M_PI);
+        cairo_line_to(cr, 542, 334);
+        cairo_line_to(cr, 458, 334);
+        cairo_close_path(cr);
+    };
+    if (lit) RadialGlow(cr, 500, 300, 160, Hex(0xff8020), 0.7);
+    mouth();
+    if (lit) {
+        cairo_pattern_t* g = cairo_pattern_create_radial(500, 318, 6, 500, 300, 64);
+        AddStop(g, 0, Hex(0xfff0a0));
+        AddStop(g, 0.5, Hex(0xffa030));
+        AddStop(g, 1, Hex(0xb8400c));
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+    } else {
+        SetColor(cr, Hex(0x151215));
+        cairo_fill(cr);
+    }
+    for (int i = 0; i <= 8; ++i) {
+        const double a = M_PI + i * M_PI / 8;
+        cairo_move_to(cr, 500 + std::cos(a) * 42, 275 + std::sin(a) * 42);
+        cairo_line_to(cr, 500 + std::cos(a) * 56, 275 + std::sin(a) * 56);
+    }
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 500, 275, 56, M_PI, 2 * M_PI);
+    SetColor(cr, Darker(stone, 0.6), 0.8);
+    cairo_set_line_width(cr, 1.8);
+    cairo_stroke(cr);
+    // The lit edge of the stonework on the side of the light.
+    cairo_move_to(cr, 410, 334);
+    cairo_line_to(cr, 404, 252);
+    cairo_line_to(cr, 418, 238);
+    cairo_line_to(cr, 450, 228);
+    cairo_line_to(cr, 468, 200);
+    cairo_line_to(cr, 473, 152);
+    SetColor(cr, Lighter(stone, 0.45), 0.6);
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
+    // The chimney's lip.
+    Poly(cr, {478, 152, 480, 140, 530, 142, 532, 154});
+    StoneFill(cr, 478, 0, 532, 0, Lighter(stone, 0.3), stone, Darker(stone, 0.5));
+}
+
 // Runes scattering like birds (or rising round the apprentice): gems along
 // a sweep, shrinking away.
 void RuneFlight(Canvas& c, double x0, double y0, double x1, double y1, int n, double size, uint32_t seed,
@@ -1640,18 +1733,9 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Tower, 0.9, 0.1, 1.0, 1));
             pg.front = [n](Canvas& c) {
                 cairo_t* cr = c.cr;
-                // Furnace mouth and anvil.
-                RoundRect(cr, 420, 200, 160, 130, 20);
-                SetColor(cr, Hex(0x3a3034));
-                cairo_fill(cr);
-                cairo_arc(cr, 500, 275, 42, M_PI, 2 * M_PI);
-                cairo_line_to(cr, 542, 330);
-                cairo_line_to(cr, 458, 330);
-                cairo_close_path(cr);
-                SetColor(cr, n == 29 ? Hex(0x151215) : Hex(0xffa030));
-                cairo_fill(cr);
+                // The forge and its anvil.
+                Forge(c, n == 31);
                 if (n == 31) {
-                    RadialGlow(cr, 500, 300, 160, Hex(0xff8020), 0.7);
                     RadialGlow(c.cr, 380, 250, 50, RuneOf(1).hue, 0.8);
                     DrawGem(c, 362, 232, 36, RuneOf(1), 31);
                 }
