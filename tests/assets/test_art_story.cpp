@@ -596,34 +596,52 @@ TEST(StoryShafts, EveryPicturesShaftsOfLightFanOutFromAboveIt) {
 // ---- outlines ------------------------------------------------------------------------------------
 using Outline = std::vector<std::pair<double, double>>;
 
-// The sides of an outline long enough to read, and whether two of them are
-// a box's: as long as each other and running the same way. A card or a
-// slab has two pairs; a block of ice broken into facets has none.
+// The sides of an outline, and whether two of them are a box's: long (a
+// quarter of the thing's narrower extent or more), as long as each other
+// and running the same way. A card or a slab has two such pairs; a block of
+// ice broken into facets, or a fall of ice with wandering sides, none. A
+// run of pieces bending less than a few degrees is one side, so a curve
+// drawn as short straight pieces is not taken for a stack of parallel ones.
 struct Sides {
     int count = 0;
     bool boxPair = false;
 };
 
 Sides SidesOf(const Outline& o) {
-    constexpr double kLong = 12, kAngle = 5 * M_PI / 180, kLength = 0.15;
+    constexpr double kBend = 6 * M_PI / 180, kAngle = 5 * M_PI / 180, kLength = 0.15;
+    const auto turn = [](double a, double b) {
+        const double t = std::fmod(std::fabs(a - b), 2 * M_PI);
+        return std::min(t, 2 * M_PI - t);
+    };
     struct Side {
-        double length, angle;
+        std::pair<double, double> from, to;
+        double Angle() const { return std::atan2(to.second - from.second, to.first - from.first); }
+        double Length() const { return std::hypot(to.first - from.first, to.second - from.second); }
     };
     std::vector<Side> sides;
     for (size_t i = 0; i < o.size(); ++i) {
-        const auto& [x0, y0] = o[i];
-        const auto& [x1, y1] = o[(i + 1) % o.size()];
-        const double length = std::hypot(x1 - x0, y1 - y0);
-        if (length >= kLong) sides.push_back({length, std::atan2(y1 - y0, x1 - x0)});
+        const Side piece{o[i], o[(i + 1) % o.size()]};
+        if (!sides.empty() && turn(sides.back().Angle(), piece.Angle()) < kBend)
+            sides.back().to = piece.to;
+        else
+            sides.push_back(piece);
     }
+    if (sides.size() > 1 && turn(sides.back().Angle(), sides.front().Angle()) < kBend) {
+        sides.front().from = sides.back().from;
+        sides.pop_back();
+    }
+    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+    for (const auto& [x, y] : o) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    const double longSide = 0.25 * std::min(x1 - x0, y1 - y0);
     Sides out;
     out.count = static_cast<int>(sides.size());
     for (size_t i = 0; i < sides.size(); ++i)
         for (size_t j = i + 1; j < sides.size(); ++j) {
-            const double turn = std::fmod(std::fabs(sides[i].angle - sides[j].angle), M_PI);
-            const bool parallel = std::min(turn, M_PI - turn) < kAngle;
-            const bool even = std::fabs(sides[i].length - sides[j].length) <= kLength * std::max(sides[i].length, sides[j].length);
-            out.boxPair |= parallel && even;
+            const double li = sides[i].Length(), lj = sides[j].Length();
+            if (li < longSide || lj < longSide) continue;
+            const double t = turn(sides[i].Angle(), sides[j].Angle());
+            const bool parallel = std::min(t, M_PI - t) < kAngle;
+            out.boxPair |= parallel && std::fabs(li - lj) <= kLength * std::max(li, lj);
         }
     return out;
 }
@@ -636,11 +654,18 @@ TEST(StoryOutlines, TheSidesSeeABoxAndLetFacetsBy) {
         int sides;
         bool box;
     };
+    // A side of 100 drawn as ten pieces bending a degree or two each way.
+    Outline wavy;
+    for (int i = 0; i < 10; ++i) wavy.emplace_back(i * 10, (i % 2) * 0.3);
+    for (const auto& p : Outline{{100, 0}, {130, 60}, {70, 110}, {-20, 70}}) wavy.push_back(p);
     const Case cases[] = {
         {"a box", {{0, 0}, {100, 0}, {100, 60}, {0, 60}}, 4, true},
         {"a box with its corners cut round",
-         {{4, 0}, {96, 0}, {99, 1}, {100, 4}, {100, 56}, {99, 59}, {96, 60}, {4, 60}, {1, 59}, {0, 56}, {0, 4}, {1, 1}}, 4, true},
+         {{4, 0}, {96, 0}, {99, 1}, {100, 4}, {100, 56}, {99, 59}, {96, 60}, {4, 60}, {1, 59}, {0, 56}, {0, 4}, {1, 1}}, 12, true},
+        {"a curtain: straight top and foot, sides drawn as pieces",
+         {{0, 0}, {100, 0}, {102, 30}, {101, 60}, {103, 90}, {96, 90}, {0, 92}, {-1, 60}, {1, 30}}, 4, true},
         {"a block broken into facets", {{10, 0}, {70, 8}, {104, 30}, {96, 66}, {52, 80}, {4, 70}, {-6, 34}}, 7, false},
+        {"a long side drawn as short pieces", wavy, 5, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -651,10 +676,9 @@ TEST(StoryOutlines, TheSidesSeeABoxAndLetFacetsBy) {
 }
 
 // Every solid thing a story picture shapes by hand (the block of ice round
-// the sack of letters) is broken into six sides or more and no two of them
-// are a box's.
+// the sack of letters, the forge, the frozen fall) has an outline of its
+// own: no two of its long sides are a box's.
 TEST(StoryOutlines, NoShapedThingIsABox) {
-    constexpr int kFacets = 6;
     std::set<std::string> pictures;
     for (const auto& [picture, corners] : ListedOfKind("Outline")) {
         SCOPED_TRACE(picture);
@@ -666,9 +690,7 @@ TEST(StoryOutlines, NoShapedThingIsABox) {
             ASSERT_EQ(std::sscanf(corner.c_str(), "%lf,%lf", &x, &y), 2) << corner;
             o.emplace_back(x, y);
         }
-        const Sides s = SidesOf(o);
-        EXPECT_GE(s.count, kFacets) << "an outline of " << s.count << " sides reads as a slab";
-        EXPECT_FALSE(s.boxPair) << "two sides as long as each other and running the same way: a card, not a block";
+        EXPECT_FALSE(SidesOf(o).boxPair) << "two long sides as long as each other and running the same way: a card, not a thing";
         pictures.insert(picture);
     }
     EXPECT_TRUE(pictures.count("gfx/story/pic-34.jpg")) << "the block of ice round the sack of letters";

@@ -908,6 +908,103 @@ void Forge(Canvas& c, bool lit) {
     StoneFill(cr, 478, 0, 532, 0, Lighter(stone, 0.3), stone, Darker(stone, 0.5));
 }
 
+// The frozen fall behind the hut: water that poured over a ledge of rock
+// and stopped, in bulging columns of uneven width, a fringe of icicles of
+// every length at its foot over a mound of ice. Its sides wander and its
+// top and foot are ragged; cut straight across, it read as a pale curtain.
+void FrozenFall(cairo_t* cr) {
+    Rng r(27);
+    // The ice, from under the ledge down to the icicles' roots.
+    const auto body = [cr] {
+        cairo_move_to(cr, 214, 50);
+        cairo_curve_to(cr, 204, 110, 196, 170, 206, 214);
+        cairo_curve_to(cr, 214, 246, 200, 266, 208, 284);
+        cairo_line_to(cr, 236, 292);
+        cairo_line_to(cr, 262, 286);
+        cairo_line_to(cr, 300, 296);
+        cairo_line_to(cr, 338, 288);
+        cairo_line_to(cr, 362, 297);
+        cairo_line_to(cr, 384, 290);
+        cairo_curve_to(cr, 376, 250, 388, 200, 376, 150);
+        cairo_curve_to(cr, 368, 110, 380, 80, 384, 50);
+        cairo_line_to(cr, 340, 58);
+        cairo_line_to(cr, 290, 52);
+        cairo_line_to(cr, 248, 60);
+        cairo_close_path(cr);
+    };
+    body();
+    NoteOutline(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(200, 0, 390, 0);
+    AddStop(g, 0, Hex(0xf0faff), 0.95);
+    AddStop(g, 0.5, Hex(0xa8d8f0), 0.9);
+    AddStop(g, 1, Hex(0x5a8ab4), 0.95);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    // The columns: each bulge lit down its left and shaded down its right,
+    // some running the whole height, some ending in a drip halfway.
+    cairo_save(cr);
+    body();
+    cairo_clip(cr);
+    const double cols[][3] = {{222, 58, 296}, {246, 64, 240}, {268, 56, 300}, {292, 60, 220},
+                              {312, 54, 296}, {334, 62, 262}, {356, 56, 300}};
+    for (const auto& col : cols) {
+        const double x = col[0], top = col[1], foot = col[2], w = r.Range(7, 12), sway = r.Range(-6, 6);
+        cairo_move_to(cr, x - w, top);
+        cairo_curve_to(cr, x - w + sway, top + (foot - top) * 0.4, x - w - sway, top + (foot - top) * 0.7, x - w * 0.3, foot);
+        cairo_curve_to(cr, x + w * 0.4, foot + 4, x + w * 0.6, foot - 4, x + w * 0.8, foot - 10);
+        cairo_curve_to(cr, x + w - sway, top + (foot - top) * 0.6, x + w + sway, top + (foot - top) * 0.3, x + w, top);
+        cairo_close_path(cr);
+        cairo_pattern_t* cg = cairo_pattern_create_linear(x - w, 0, x + w, 0);
+        AddStop(cg, 0, Hex(0xffffff), 0.45);
+        AddStop(cg, 0.45, Hex(0xd0ecfa), 0.12);
+        AddStop(cg, 1, Hex(0x3a6a9a), 0.3);
+        cairo_set_source(cr, cg);
+        cairo_fill(cr);
+        cairo_pattern_destroy(cg);
+        cairo_move_to(cr, x - w * 0.55, top + 6);
+        cairo_curve_to(cr, x - w * 0.55 + sway * 0.5, top + (foot - top) * 0.4, x - w * 0.6, top + (foot - top) * 0.7,
+                       x - w * 0.3, foot - 12);
+        SetColor(cr, Hex(0xffffff), 0.6);
+        cairo_set_line_width(cr, r.Range(1.2, 2.4));
+        cairo_stroke(cr);
+    }
+    // Bubbles and frost caught in the ice.
+    for (int i = 0; i < 50; ++i) {
+        cairo_arc(cr, r.Range(206, 384), r.Range(60, 290), r.Range(0.6, 1.6), 0, 2 * M_PI);
+        SetColor(cr, Hex(0xffffff), r.Range(0.35, 0.75));
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    // Icicles of every length hanging from the foot.
+    for (double x = 212; x < 382;) {
+        const double w = r.Range(4, 9), len = r.Range(8, 30), y = 284 + r.Range(0, 8);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + w * 0.45, y + len);
+        cairo_line_to(cr, x + w, y);
+        cairo_close_path(cr);
+        cairo_pattern_t* ig = cairo_pattern_create_linear(x, 0, x + w, 0);
+        AddStop(ig, 0, Hex(0xf4fcff), 0.95);
+        AddStop(ig, 1, Hex(0x6a9ac4), 0.9);
+        cairo_set_source(cr, ig);
+        cairo_fill(cr);
+        cairo_pattern_destroy(ig);
+        x += w + r.Range(0, 5);
+    }
+    // The cliff's ledge it pours over, coming down from above the picture, and the mound of ice at its foot.
+    Poly(cr, {184, 0, 410, 0, 404, 26, 398, 48, 384, 52, 340, 60, 290, 54, 248, 62, 212, 54, 198, 44, 190, 22});
+    StoneFill(cr, 184, 0, 410, 0, Hex(0x9a96a0), Hex(0x6a6672), Hex(0x3a3642));
+    cairo_move_to(cr, 214, 52);
+    cairo_line_to(cr, 248, 60);
+    cairo_line_to(cr, 290, 52);
+    cairo_line_to(cr, 340, 58);
+    cairo_line_to(cr, 384, 50);
+    SetColor(cr, Hex(0xffffff), 0.7);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    OvalGlow(cr, 296, 312, 120, 0.14, Hex(0xf0f8ff), 0.9);
+}
+
 // Runes scattering like birds (or rising round the apprentice): gems along
 // a sweep, shrinking away.
 void RuneFlight(Canvas& c, double x0, double y0, double x1, double y1, int n, double size, uint32_t seed,
@@ -1693,29 +1790,7 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Cottage, 0.55, 0.35, 1.5, 2));
             add(On(s, Kind::TreePine, 0.2, 0.4, 1.5, 1));
             add(Posed(On(s, Kind::Keeper, 0.78, 0.75, 2.2, 0, true), Act(Mood::Smile, 0.5).Staff().Reach(1.1, 1.4)));
-            pg.back = [](Canvas& c) {
-                cairo_t* cr = c.cr;
-                // The frozen fall: ice pouring down the cliff, stopped.
-                cairo_move_to(cr, 220, 40);
-                cairo_curve_to(cr, 200, 150, 240, 240, 210, 300);
-                cairo_line_to(cr, 380, 300);
-                cairo_curve_to(cr, 350, 240, 390, 150, 370, 40);
-                cairo_close_path(cr);
-                cairo_pattern_t* g = cairo_pattern_create_linear(220, 0, 380, 0);
-                AddStop(g, 0, Hex(0xf0faff), 0.95);
-                AddStop(g, 0.5, Hex(0xa8d8f0), 0.9);
-                AddStop(g, 1, Hex(0x6a9ac0), 0.95);
-                cairo_set_source(cr, g);
-                cairo_fill(cr);
-                cairo_pattern_destroy(g);
-                for (int i = 0; i < 8; ++i) {
-                    cairo_move_to(cr, 230 + i * 18, 50);
-                    cairo_curve_to(cr, 225 + i * 18, 150, 240 + i * 18, 220, 228 + i * 18, 295);
-                }
-                SetColor(cr, Hex(0xffffff), 0.45);
-                cairo_set_line_width(cr, 2);
-                cairo_stroke(cr);
-            };
+            pg.back = [](Canvas& c) { FrozenFall(c.cr); };
             break;
         // Stone Wardens marching through the snow.
         case 28:
