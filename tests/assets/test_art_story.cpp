@@ -14,8 +14,13 @@
 // No figure of a picture stands in front of another: its face and the body
 // under it show.
 //
+// Light falls in shafts from one place above the picture, fanning out, and
+// never crosses itself into letters; a thing shaped by hand (a block of ice)
+// has an outline of its own, not a box's.
+//
 // Index: parchment · fixture · lines on the parchment · the frame's join ·
-// pictures and words · figures in front of figures
+// pictures and words · figures in front of figures · shafts of light ·
+// outlines
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +28,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -481,6 +487,213 @@ TEST(StoryFigures, NoFigureStandsInFrontOfAnothersFaceOrBody) {
     // Most pages show someone; a probe that caught nobody would pass above.
     EXPECT_GE(figures.size(), 60u);
     EXPECT_GE(pictures.size(), 30u);
+}
+
+// ---- shafts of light ----------------------------------------------------------------------------
+// The other lines of the builder's listing, word by word after the picture,
+// index and kind: the picture and the numbers, for every line of that kind.
+std::vector<std::pair<std::string, std::string>> ListedOfKind(const std::string& kind) {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::ifstream in(QUILL_STORY_FIGURES);
+    EXPECT_TRUE(in) << QUILL_STORY_FIGURES;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string picture, what, rest;
+        int index = 0;
+        words >> picture >> index >> what;
+        if (what != kind) continue;
+        std::getline(words, rest);
+        out.emplace_back(picture, rest);
+    }
+    return out;
+}
+
+// One edge of a shaft: the line through two points.
+struct Edge {
+    double x0, y0, x1, y1;
+};
+
+// The shaft as listed: its left and right edge, where they cross the top
+// and the foot of the picture.
+struct Shaft {
+    Edge left, right;
+};
+
+Shaft ShaftOf(double y0, double l0, double r0, double y1, double l1, double r1) {
+    return {{l0, y0, l1, y1}, {r0, y0, r1, y1}};
+}
+
+// Where two edges, drawn on as far as they go, meet: its y, or nothing when
+// they run side by side.
+std::optional<double> MeetY(const Edge& a, const Edge& b) {
+    const double ax = a.x1 - a.x0, ay = a.y1 - a.y0, bx = b.x1 - b.x0, by = b.y1 - b.y0;
+    const double den = ax * by - ay * bx;
+    if (std::fabs(den) < 1e-9 * std::hypot(ax, ay) * std::hypot(bx, by)) return std::nullopt;
+    const double t = ((b.x0 - a.x0) * by - (b.y0 - a.y0) * bx) / den;
+    return a.y0 + t * ay;
+}
+
+// Every point at or under `top` where two edges of a picture's shafts (two
+// sides of one shaft too) meet: light from one window above spreads as it
+// falls, so all its edges meet above the picture; shafts leaning together
+// meet inside it, in V's, W's and X's, or converge to meet under it.
+std::vector<double> MeetingsUnder(const std::vector<Shaft>& shafts, double top) {
+    std::vector<Edge> edges;
+    for (const Shaft& s : shafts) edges.push_back(s.left), edges.push_back(s.right);
+    std::vector<double> out;
+    for (size_t i = 0; i < edges.size(); ++i)
+        for (size_t j = i + 1; j < edges.size(); ++j)
+            if (const std::optional<double> y = MeetY(edges[i], edges[j]); y && *y >= top) out.push_back(*y);
+    return out;
+}
+
+// The measure on made-up shafts in a picture 300 high.
+TEST(StoryShafts, TheMeetingOfEdgesSeesLettersAndLetsAFanBy) {
+    struct Case {
+        const char* what;
+        std::vector<Shaft> shafts;
+        bool letters;
+    };
+    const Case cases[] = {
+        {"a fan from one window above", {ShaftOf(0, 90, 110, 300, 40, 80), ShaftOf(0, 140, 160, 300, 130, 170),
+                                         ShaftOf(0, 190, 210, 300, 220, 260)}, false},
+        {"parallel shafts", {ShaftOf(0, 50, 70, 300, 110, 130), ShaftOf(0, 150, 170, 300, 210, 230)}, false},
+        {"one shaft widening as it falls", {ShaftOf(0, 90, 110, 300, 70, 130)}, false},
+        {"two shafts leaning into a V", {ShaftOf(0, 40, 60, 300, 140, 160), ShaftOf(0, 240, 260, 300, 140, 160)}, true},
+        {"two shafts crossing in an X", {ShaftOf(0, 40, 60, 300, 240, 260), ShaftOf(0, 240, 260, 300, 40, 60)}, true},
+        {"one shaft narrowing to a point below", {ShaftOf(0, 80, 120, 300, 95, 105)}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(!MeetingsUnder(c.shafts, 0).empty(), c.letters);
+    }
+}
+
+// In every picture of the tale the shafts of light the water lets down come
+// from one place above the picture: no two of their edges meet inside it or
+// under it.
+TEST(StoryShafts, EveryPicturesShaftsOfLightFanOutFromAboveIt) {
+    std::map<std::string, std::vector<Shaft>> byPicture;
+    for (const auto& [picture, numbers] : ListedOfKind("Shaft")) {
+        std::istringstream in(numbers);
+        double y0 = 0, l0 = 0, r0 = 0, y1 = 0, l1 = 0, r1 = 0;
+        ASSERT_TRUE(in >> y0 >> l0 >> r0 >> y1 >> l1 >> r1) << picture << ":" << numbers;
+        byPicture[picture].push_back(ShaftOf(y0, l0, r0, y1, l1, r1));
+    }
+    for (const auto& [picture, shafts] : byPicture) {
+        const double foot = shafts.front().left.y1;
+        const std::vector<double> meetings = MeetingsUnder(shafts, 0);
+        const auto inside = std::count_if(meetings.begin(), meetings.end(), [foot](double y) { return y <= foot; });
+        EXPECT_TRUE(meetings.empty()) << picture << ": edges of its shafts of light meet " << inside
+                                      << " times inside the picture and converge " << meetings.size() - inside
+                                      << " times to meet under it";
+    }
+    // The four pictures under water; a listing without shafts passes above.
+    EXPECT_GE(byPicture.size(), 4u);
+}
+
+// ---- outlines ------------------------------------------------------------------------------------
+using Outline = std::vector<std::pair<double, double>>;
+
+// The sides of an outline, and whether two of them are a box's: long (a
+// quarter of the thing's narrower extent or more), as long as each other
+// and running the same way. A card or a slab has two such pairs; a block of
+// ice broken into facets, or a fall of ice with wandering sides, none. A
+// run of pieces bending less than a few degrees is one side, so a curve
+// drawn as short straight pieces is not taken for a stack of parallel ones.
+struct Sides {
+    int count = 0;
+    bool boxPair = false;
+};
+
+Sides SidesOf(const Outline& o) {
+    constexpr double kBend = 6 * M_PI / 180, kAngle = 5 * M_PI / 180, kLength = 0.15;
+    const auto turn = [](double a, double b) {
+        const double t = std::fmod(std::fabs(a - b), 2 * M_PI);
+        return std::min(t, 2 * M_PI - t);
+    };
+    struct Side {
+        std::pair<double, double> from, to;
+        double Angle() const { return std::atan2(to.second - from.second, to.first - from.first); }
+        double Length() const { return std::hypot(to.first - from.first, to.second - from.second); }
+    };
+    std::vector<Side> sides;
+    for (size_t i = 0; i < o.size(); ++i) {
+        const Side piece{o[i], o[(i + 1) % o.size()]};
+        if (!sides.empty() && turn(sides.back().Angle(), piece.Angle()) < kBend)
+            sides.back().to = piece.to;
+        else
+            sides.push_back(piece);
+    }
+    if (sides.size() > 1 && turn(sides.back().Angle(), sides.front().Angle()) < kBend) {
+        sides.front().from = sides.back().from;
+        sides.pop_back();
+    }
+    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+    for (const auto& [x, y] : o) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    const double longSide = 0.25 * std::min(x1 - x0, y1 - y0);
+    Sides out;
+    out.count = static_cast<int>(sides.size());
+    for (size_t i = 0; i < sides.size(); ++i)
+        for (size_t j = i + 1; j < sides.size(); ++j) {
+            const double li = sides[i].Length(), lj = sides[j].Length();
+            if (li < longSide || lj < longSide) continue;
+            const double t = turn(sides[i].Angle(), sides[j].Angle());
+            const bool parallel = std::min(t, M_PI - t) < kAngle;
+            out.boxPair |= parallel && std::fabs(li - lj) <= kLength * std::max(li, lj);
+        }
+    return out;
+}
+
+// The measure on made-up outlines.
+TEST(StoryOutlines, TheSidesSeeABoxAndLetFacetsBy) {
+    struct Case {
+        const char* what;
+        Outline outline;
+        int sides;
+        bool box;
+    };
+    // A side of 100 drawn as ten pieces bending a degree or two each way.
+    Outline wavy;
+    for (int i = 0; i < 10; ++i) wavy.emplace_back(i * 10, (i % 2) * 0.3);
+    for (const auto& p : Outline{{100, 0}, {130, 60}, {70, 110}, {-20, 70}}) wavy.push_back(p);
+    const Case cases[] = {
+        {"a box", {{0, 0}, {100, 0}, {100, 60}, {0, 60}}, 4, true},
+        {"a box with its corners cut round",
+         {{4, 0}, {96, 0}, {99, 1}, {100, 4}, {100, 56}, {99, 59}, {96, 60}, {4, 60}, {1, 59}, {0, 56}, {0, 4}, {1, 1}}, 12, true},
+        {"a curtain: straight top and foot, sides drawn as pieces",
+         {{0, 0}, {100, 0}, {102, 30}, {101, 60}, {103, 90}, {96, 90}, {0, 92}, {-1, 60}, {1, 30}}, 4, true},
+        {"a block broken into facets", {{10, 0}, {70, 8}, {104, 30}, {96, 66}, {52, 80}, {4, 70}, {-6, 34}}, 7, false},
+        {"a long side drawn as short pieces", wavy, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Sides s = SidesOf(c.outline);
+        EXPECT_EQ(s.count, c.sides);
+        EXPECT_EQ(s.boxPair, c.box);
+    }
+}
+
+// Every solid thing a story picture shapes by hand (the block of ice round
+// the sack of letters, the forge, the frozen fall) has an outline of its
+// own: no two of its long sides are a box's.
+TEST(StoryOutlines, NoShapedThingIsABox) {
+    std::set<std::string> pictures;
+    for (const auto& [picture, corners] : ListedOfKind("Outline")) {
+        SCOPED_TRACE(picture);
+        Outline o;
+        std::istringstream in(corners);
+        std::string corner;
+        while (std::getline(in, corner, ';')) {
+            double x = 0, y = 0;
+            ASSERT_EQ(std::sscanf(corner.c_str(), "%lf,%lf", &x, &y), 2) << corner;
+            o.emplace_back(x, y);
+        }
+        EXPECT_FALSE(SidesOf(o).boxPair) << "two long sides as long as each other and running the same way: a card, not a thing";
+        pictures.insert(picture);
+    }
+    EXPECT_TRUE(pictures.count("gfx/story/pic-34.jpg")) << "the block of ice round the sack of letters";
 }
 
 }  // namespace

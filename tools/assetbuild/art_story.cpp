@@ -470,12 +470,162 @@ void Letter(cairo_t* cr, double x, double y, double w, double tilt, bool open) {
     cairo_restore(cr);
 }
 
+// Where the solid things this file shapes by hand stand, for the listing
+// the tests read: while set, each is told its outline as a closed polygon
+// in canvas pixels.
+std::function<void(const std::vector<std::pair<double, double>>&)> outlineProbe;
+
+// The current path, flattened, to the outline probe; the path stays.
+void NoteOutline(cairo_t* cr) {
+    if (!outlineProbe) return;
+    std::vector<std::pair<double, double>> pts;
+    cairo_path_t* path = cairo_copy_path_flat(cr);
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+        const cairo_path_data_t& d = path->data[i];
+        if (d.header.type != CAIRO_PATH_MOVE_TO && d.header.type != CAIRO_PATH_LINE_TO) continue;
+        double x = path->data[i + 1].point.x, y = path->data[i + 1].point.y;
+        cairo_user_to_device(cr, &x, &y);
+        if (pts.empty() || std::hypot(x - pts.back().first, y - pts.back().second) > 0.01) pts.emplace_back(x, y);
+    }
+    cairo_path_destroy(path);
+    if (pts.size() > 1 && std::hypot(pts.front().first - pts.back().first, pts.front().second - pts.back().second) < 0.01)
+        pts.pop_back();
+    outlineProbe(pts);
+}
+
+// A block of ice as it was hacked free, about 150 wide and 118 tall with
+// its foot on y 0, over whatever was painted under it: a broken outline,
+// three faces lit from the upper left (the top brightest, the right in
+// shade), light caught along the edges that face the light and none along
+// the others, cracks inside and frost gathered at the foot. An even
+// rounded outline with a white rim reads as a card laid over the picture,
+// not as ice.
+void IceBlock(cairo_t* cr) {
+    using P = std::pair<double, double>;
+    const P a{-62, -92}, b{-18, -106}, c{30, -100}, d{66, -82}, e{74, -38}, f{62, 6}, g{10, 12}, h{-48, 8},
+        i{-74, -22}, j{-76, -64};
+    const P p{-50, -74}, q{-8, -70}, r{44, -70}, foot{-4, 11};  // the ridges between the faces
+    const auto path = [cr](std::initializer_list<P> pts) {
+        bool first = true;
+        for (const auto& [x, y] : pts) {
+            if (first) cairo_move_to(cr, x, y);
+            else cairo_line_to(cr, x, y);
+            first = false;
+        }
+        cairo_close_path(cr);
+    };
+    const auto outline = [&] { path({a, b, c, d, e, f, g, h, i, j}); };
+    // The body: clear enough that the sack shows through, bluer in depth.
+    outline();
+    NoteOutline(cr);
+    cairo_pattern_t* body = cairo_pattern_create_linear(-76, -106, 74, 12);
+    AddStop(body, 0, Hex(0xe4f6ff), 0.5);
+    AddStop(body, 0.55, Hex(0x8ccaee), 0.3);
+    AddStop(body, 1, Hex(0x3a7ab0), 0.5);
+    cairo_set_source(cr, body);
+    cairo_fill(cr);
+    cairo_pattern_destroy(body);
+    // The faces: the top takes the light, the right turns away from it.
+    path({a, b, c, d, r, q, p});
+    SetColor(cr, Hex(0xf0fbff), 0.4);
+    cairo_fill(cr);
+    path({q, r, d, e, f, g, foot});
+    SetColor(cr, Hex(0x245a8c), 0.22);
+    cairo_fill(cr);
+    path({j, a, p, q, foot, h, i});
+    cairo_pattern_t* left = cairo_pattern_create_linear(-76, 0, -4, 0);
+    AddStop(left, 0, Hex(0xd8f0ff), 0.22);
+    AddStop(left, 1, Hex(0xa8d8f4), 0.05);
+    cairo_set_source(cr, left);
+    cairo_fill(cr);
+    cairo_pattern_destroy(left);
+    // Frost grown thick at the foot and thin up the faces.
+    cairo_save(cr);
+    outline();
+    cairo_clip(cr);
+    cairo_pattern_t* frost = cairo_pattern_create_linear(0, 12, 0, -40);
+    AddStop(frost, 0, Hex(0xffffff), 0.55);
+    AddStop(frost, 1, Hex(0xffffff), 0);
+    cairo_set_source(cr, frost);
+    cairo_paint(cr);
+    cairo_pattern_destroy(frost);
+    Rng rng(34);
+    for (int n = 0; n < 60; ++n) {
+        const double x = rng.Range(-74, 72), y = 10 - 60 * rng.Uniform() * rng.Uniform();
+        cairo_arc(cr, x, y, rng.Range(0.5, 1.5), 0, 2 * M_PI);
+        SetColor(cr, Hex(0xffffff), rng.Range(0.35, 0.8));
+        cairo_fill(cr);
+    }
+    // Cracks deep inside: a dark seam with a bright lip, forking.
+    const auto crack = [cr](std::initializer_list<P> pts) {
+        for (int pass = 0; pass < 2; ++pass) {
+            bool first = true;
+            for (const auto& [x, y] : pts) {
+                if (first) cairo_move_to(cr, x + pass * 0.7, y + pass * 0.5);
+                else cairo_line_to(cr, x + pass * 0.7, y + pass * 0.5);
+                first = false;
+            }
+            SetColor(cr, pass ? Hex(0x1e4a78) : Hex(0xffffff), pass ? 0.35 : 0.55);
+            cairo_set_line_width(cr, pass ? 0.6 : 0.8);
+            cairo_stroke(cr);
+        }
+    };
+    crack({{18, -62}, {24, -48}, {21, -40}, {33, -27}, {29, -12}});
+    crack({{33, -27}, {47, -22}, {55, -25}});
+    crack({{-42, -56}, {-35, -44}, {-38, -33}, {-30, -18}});
+    crack({{-35, -44}, {-24, -41}});
+    crack({{-66, -40}, {-58, -36}, {-60, -28}});
+    cairo_restore(cr);
+    // Light along the edges facing it, strongest on the top's front ridge;
+    // the edges turned away take a dark line, and none an even rim.
+    const auto edge = [cr](P from, P to, RGB col, double alpha, double width) {
+        cairo_move_to(cr, from.first, from.second);
+        cairo_line_to(cr, to.first, to.second);
+        SetColor(cr, col, alpha);
+        cairo_set_line_width(cr, width);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+    };
+    for (auto [from, to] : {std::pair{g, f}, {f, e}, {e, d}, {h, g}}) edge(from, to, Hex(0x1a3e66), 0.55, 1.1);
+    edge(i, h, Hex(0x5a8ab8), 0.5, 1);
+    edge(j, i, Hex(0xe8f8ff), 0.55, 1.1);
+    edge(a, j, Hex(0xffffff), 0.7, 1.3);
+    edge(a, b, Hex(0xffffff), 0.8, 1.4);
+    edge(b, c, Hex(0xffffff), 0.7, 1.2);
+    edge(c, d, Hex(0xe8f8ff), 0.55, 1);
+    edge(p, q, Hex(0xffffff), 0.9, 1.6);
+    edge(q, r, Hex(0xffffff), 0.75, 1.3);
+    edge(r, d, Hex(0xd8f0ff), 0.5, 1);
+    edge(a, p, Hex(0xffffff), 0.6, 1);
+    edge(q, foot, Hex(0xf0faff), 0.45, 0.9);
+    // Glints where the facets meet the light, and a sheen down the left face.
+    for (auto [x, y, rad] : {std::tuple{-8.0, -70.0, 7.0}, {-18.0, -106.0, 5.0}, {-62.0, -92.0, 4.0}}) {
+        RadialGlow(cr, x, y, rad * 1.8, Hex(0xffffff), 0.6);
+        Star(cr, x, y, rad, rad * 0.18, 4);
+        SetColor(cr, Hex(0xffffff), 0.85);
+        cairo_fill(cr);
+    }
+    cairo_move_to(cr, -60, -62);
+    cairo_line_to(cr, -48, -66);
+    cairo_line_to(cr, -56, -12);
+    cairo_line_to(cr, -64, -10);
+    cairo_close_path(cr);
+    SetColor(cr, Hex(0xffffff), 0.16);
+    cairo_fill(cr);
+}
+
 // A sack of letters, either frozen in a block of ice or held up.
 void LetterSack(Canvas& c, double x, double y, double s, bool iced) {
     cairo_t* cr = c.cr;
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, s, s);
+    if (iced) {
+        // The block's shadow on the floor, cast down and away from the light.
+        Ellipse(cr, 8, 9, 86, 9);
+        SetColor(cr, Hex(0x000000), 0.3);
+        cairo_fill(cr);
+    }
     for (int i = 0; i < 5; ++i) Letter(cr, -26 + i * 13, -62 - (i % 2) * 6, 24, -0.4 + i * 0.2, false);
     cairo_move_to(cr, -40, 0);
     cairo_curve_to(cr, -52, -30, -36, -58, -20, -56);
@@ -493,26 +643,7 @@ void LetterSack(Canvas& c, double x, double y, double s, bool iced) {
     SetColor(cr, Hex(0x5a3a20));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    if (iced) {
-        RoundRect(cr, -70, -100, 140, 104, 8);
-        cairo_pattern_t* ice = cairo_pattern_create_linear(-70, -100, 70, 4);
-        AddStop(ice, 0, Hex(0xe8f8ff), 0.65);
-        AddStop(ice, 0.5, Hex(0x9ad0f0), 0.35);
-        AddStop(ice, 1, Hex(0x5a9ad0), 0.55);
-        cairo_set_source(cr, ice);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(ice);
-        SetColor(cr, Hex(0xffffff), 0.8);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-        for (int i = 0; i < 4; ++i) {
-            cairo_move_to(cr, -60 + i * 30, -96);
-            cairo_line_to(cr, -40 + i * 30, -20);
-        }
-        SetColor(cr, Hex(0xffffff), 0.35);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-    }
+    if (iced) IceBlock(cr);
     cairo_restore(cr);
 }
 
@@ -682,6 +813,196 @@ void ClockFace(cairo_t* cr, double cx, double cy, double r, bool chiming) {
     cairo_line_to(cr, cx + 1, cy - r * 0.55);
     cairo_set_line_width(cr, r * 0.1);
     cairo_stroke(cr);
+}
+
+// Emberpeak's forge: a hearth of rough-laid stone under a hood that
+// narrows to its chimney, the arched mouth cold or roaring. Built course by
+// course with its stones' edges showing, so it stands as masonry; a smooth
+// slab with round corners read as a panel pasted on the picture.
+void Forge(Canvas& c, bool lit) {
+    cairo_t* cr = c.cr;
+    const RGB stone = lit ? Hex(0x5a3c36) : Hex(0x3c363c);
+    const auto outline = [cr] {
+        Poly(cr, {410, 334, 404, 252, 418, 238, 450, 228, 468, 200, 473, 152, 484, 146, 526, 149, 531, 190, 552, 222,
+                  586, 232, 600, 262, 592, 334});
+    };
+    // Its shadow on the ground, thrown away from the light.
+    OvalGlow(cr, 512, 334, 110, 0.14, Hex(0x000000), 0.5);
+    outline();
+    NoteOutline(cr);
+    StoneFill(cr, 404, 0, 600, 0, Lighter(stone, 0.18), stone, Darker(stone, 0.5));
+    // The courses: mortar lines across, joints staggered from course to
+    // course, each stone's top lit and its foot in shade.
+    cairo_save(cr);
+    outline();
+    cairo_clip(cr);
+    Rng r(29);
+    for (double y = 334; y > 146;) {
+        const double h = r.Range(14, 19);
+        double x = 396 + r.Range(0, 24);
+        while (x < 604) {
+            const double w = r.Range(26, 42);
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x, y - h);
+            cairo_rectangle(cr, x + 1.5, y - h + 1, w - 3, 2);
+            SetColor(cr, Lighter(stone, 0.3), 0.3);
+            cairo_fill(cr);
+            cairo_rectangle(cr, x + 1.5, y - 4, w - 3, 3);
+            SetColor(cr, Darker(stone, 0.45), 0.35);
+            cairo_fill(cr);
+            x += w;
+        }
+        cairo_move_to(cr, 396, y);
+        cairo_line_to(cr, 604, y + r.Range(-1.5, 1.5));
+        y -= h;
+    }
+    SetColor(cr, Darker(stone, 0.6), 0.7);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    // Soot over the mouth, up the hood.
+    OvalGlow(cr, 500, 222, 54, 1.6, Hex(0x0c0808), 0.55);
+    cairo_restore(cr);
+    // The mouth: a round arch of wedge stones over the hearth.
+    const auto mouth = [cr] {
+        cairo_arc(cr, 500, 275, 42, M_PI, 2 * M_PI);
+        cairo_line_to(cr, 542, 334);
+        cairo_line_to(cr, 458, 334);
+        cairo_close_path(cr);
+    };
+    if (lit) RadialGlow(cr, 500, 300, 160, Hex(0xff8020), 0.7);
+    mouth();
+    if (lit) {
+        cairo_pattern_t* g = cairo_pattern_create_radial(500, 318, 6, 500, 300, 64);
+        AddStop(g, 0, Hex(0xfff0a0));
+        AddStop(g, 0.5, Hex(0xffa030));
+        AddStop(g, 1, Hex(0xb8400c));
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+    } else {
+        SetColor(cr, Hex(0x151215));
+        cairo_fill(cr);
+    }
+    for (int i = 0; i <= 8; ++i) {
+        const double a = M_PI + i * M_PI / 8;
+        cairo_move_to(cr, 500 + std::cos(a) * 42, 275 + std::sin(a) * 42);
+        cairo_line_to(cr, 500 + std::cos(a) * 56, 275 + std::sin(a) * 56);
+    }
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 500, 275, 56, M_PI, 2 * M_PI);
+    SetColor(cr, Darker(stone, 0.6), 0.8);
+    cairo_set_line_width(cr, 1.8);
+    cairo_stroke(cr);
+    // The lit edge of the stonework on the side of the light.
+    cairo_move_to(cr, 410, 334);
+    cairo_line_to(cr, 404, 252);
+    cairo_line_to(cr, 418, 238);
+    cairo_line_to(cr, 450, 228);
+    cairo_line_to(cr, 468, 200);
+    cairo_line_to(cr, 473, 152);
+    SetColor(cr, Lighter(stone, 0.45), 0.6);
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
+    // The chimney's lip.
+    Poly(cr, {478, 152, 480, 140, 530, 142, 532, 154});
+    StoneFill(cr, 478, 0, 532, 0, Lighter(stone, 0.3), stone, Darker(stone, 0.5));
+}
+
+// The frozen fall behind the hut: water that poured over a ledge of rock
+// and stopped, in bulging columns of uneven width, a fringe of icicles of
+// every length at its foot over a mound of ice. Its sides wander and its
+// top and foot are ragged; cut straight across, it read as a pale curtain.
+void FrozenFall(cairo_t* cr) {
+    Rng r(27);
+    // The ice, from under the ledge down to the icicles' roots.
+    const auto body = [cr] {
+        cairo_move_to(cr, 214, 50);
+        cairo_curve_to(cr, 204, 110, 196, 170, 206, 214);
+        cairo_curve_to(cr, 214, 246, 200, 266, 208, 284);
+        cairo_line_to(cr, 236, 292);
+        cairo_line_to(cr, 262, 286);
+        cairo_line_to(cr, 300, 296);
+        cairo_line_to(cr, 338, 288);
+        cairo_line_to(cr, 362, 297);
+        cairo_line_to(cr, 384, 290);
+        cairo_curve_to(cr, 376, 250, 388, 200, 376, 150);
+        cairo_curve_to(cr, 368, 110, 380, 80, 384, 50);
+        cairo_line_to(cr, 340, 58);
+        cairo_line_to(cr, 290, 52);
+        cairo_line_to(cr, 248, 60);
+        cairo_close_path(cr);
+    };
+    body();
+    NoteOutline(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(200, 0, 390, 0);
+    AddStop(g, 0, Hex(0xf0faff), 0.95);
+    AddStop(g, 0.5, Hex(0xa8d8f0), 0.9);
+    AddStop(g, 1, Hex(0x5a8ab4), 0.95);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    // The columns: each bulge lit down its left and shaded down its right,
+    // some running the whole height, some ending in a drip halfway.
+    cairo_save(cr);
+    body();
+    cairo_clip(cr);
+    const double cols[][3] = {{222, 58, 296}, {246, 64, 240}, {268, 56, 300}, {292, 60, 220},
+                              {312, 54, 296}, {334, 62, 262}, {356, 56, 300}};
+    for (const auto& col : cols) {
+        const double x = col[0], top = col[1], foot = col[2], w = r.Range(7, 12), sway = r.Range(-6, 6);
+        cairo_move_to(cr, x - w, top);
+        cairo_curve_to(cr, x - w + sway, top + (foot - top) * 0.4, x - w - sway, top + (foot - top) * 0.7, x - w * 0.3, foot);
+        cairo_curve_to(cr, x + w * 0.4, foot + 4, x + w * 0.6, foot - 4, x + w * 0.8, foot - 10);
+        cairo_curve_to(cr, x + w - sway, top + (foot - top) * 0.6, x + w + sway, top + (foot - top) * 0.3, x + w, top);
+        cairo_close_path(cr);
+        cairo_pattern_t* cg = cairo_pattern_create_linear(x - w, 0, x + w, 0);
+        AddStop(cg, 0, Hex(0xffffff), 0.45);
+        AddStop(cg, 0.45, Hex(0xd0ecfa), 0.12);
+        AddStop(cg, 1, Hex(0x3a6a9a), 0.3);
+        cairo_set_source(cr, cg);
+        cairo_fill(cr);
+        cairo_pattern_destroy(cg);
+        cairo_move_to(cr, x - w * 0.55, top + 6);
+        cairo_curve_to(cr, x - w * 0.55 + sway * 0.5, top + (foot - top) * 0.4, x - w * 0.6, top + (foot - top) * 0.7,
+                       x - w * 0.3, foot - 12);
+        SetColor(cr, Hex(0xffffff), 0.6);
+        cairo_set_line_width(cr, r.Range(1.2, 2.4));
+        cairo_stroke(cr);
+    }
+    // Bubbles and frost caught in the ice.
+    for (int i = 0; i < 50; ++i) {
+        cairo_arc(cr, r.Range(206, 384), r.Range(60, 290), r.Range(0.6, 1.6), 0, 2 * M_PI);
+        SetColor(cr, Hex(0xffffff), r.Range(0.35, 0.75));
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    // Icicles of every length hanging from the foot.
+    for (double x = 212; x < 382;) {
+        const double w = r.Range(4, 9), len = r.Range(8, 30), y = 284 + r.Range(0, 8);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + w * 0.45, y + len);
+        cairo_line_to(cr, x + w, y);
+        cairo_close_path(cr);
+        cairo_pattern_t* ig = cairo_pattern_create_linear(x, 0, x + w, 0);
+        AddStop(ig, 0, Hex(0xf4fcff), 0.95);
+        AddStop(ig, 1, Hex(0x6a9ac4), 0.9);
+        cairo_set_source(cr, ig);
+        cairo_fill(cr);
+        cairo_pattern_destroy(ig);
+        x += w + r.Range(0, 5);
+    }
+    // The cliff's ledge it pours over, coming down from above the picture, and the mound of ice at its foot.
+    Poly(cr, {184, 0, 410, 0, 404, 26, 398, 48, 384, 52, 340, 60, 290, 54, 248, 62, 212, 54, 198, 44, 190, 22});
+    StoneFill(cr, 184, 0, 410, 0, Hex(0x9a96a0), Hex(0x6a6672), Hex(0x3a3642));
+    cairo_move_to(cr, 214, 52);
+    cairo_line_to(cr, 248, 60);
+    cairo_line_to(cr, 290, 52);
+    cairo_line_to(cr, 340, 58);
+    cairo_line_to(cr, 384, 50);
+    SetColor(cr, Hex(0xffffff), 0.7);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    OvalGlow(cr, 296, 312, 120, 0.14, Hex(0xf0f8ff), 0.9);
 }
 
 // Runes scattering like birds (or rising round the apprentice): gems along
@@ -1343,6 +1664,7 @@ Page StoryPicture(int n) {
         case 18:
             s = Setting(Sky::Deep, Terrain::Flooded, 118, Weather::Bubbles, 0.3);
             s.sunY = -1;
+            s.shaftX = 0.6;
             add(On(s, Kind::Ruin, 0.2, 0.2, 1.6, 1));
             add(On(s, Kind::Arch, 0.7, 0.15, 1.4, 2));
             for (int i = 0; i < 14; ++i) add(On(s, Kind::RuneGem, 0.08 + i * 0.065, 0.35 + (i * 37 % 50) / 100.0, 0.9, 1 + i % 5));
@@ -1468,29 +1790,7 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Cottage, 0.55, 0.35, 1.5, 2));
             add(On(s, Kind::TreePine, 0.2, 0.4, 1.5, 1));
             add(Posed(On(s, Kind::Keeper, 0.78, 0.75, 2.2, 0, true), Act(Mood::Smile, 0.5).Staff().Reach(1.1, 1.4)));
-            pg.back = [](Canvas& c) {
-                cairo_t* cr = c.cr;
-                // The frozen fall: ice pouring down the cliff, stopped.
-                cairo_move_to(cr, 220, 40);
-                cairo_curve_to(cr, 200, 150, 240, 240, 210, 300);
-                cairo_line_to(cr, 380, 300);
-                cairo_curve_to(cr, 350, 240, 390, 150, 370, 40);
-                cairo_close_path(cr);
-                cairo_pattern_t* g = cairo_pattern_create_linear(220, 0, 380, 0);
-                AddStop(g, 0, Hex(0xf0faff), 0.95);
-                AddStop(g, 0.5, Hex(0xa8d8f0), 0.9);
-                AddStop(g, 1, Hex(0x6a9ac0), 0.95);
-                cairo_set_source(cr, g);
-                cairo_fill(cr);
-                cairo_pattern_destroy(g);
-                for (int i = 0; i < 8; ++i) {
-                    cairo_move_to(cr, 230 + i * 18, 50);
-                    cairo_curve_to(cr, 225 + i * 18, 150, 240 + i * 18, 220, 228 + i * 18, 295);
-                }
-                SetColor(cr, Hex(0xffffff), 0.45);
-                cairo_set_line_width(cr, 2);
-                cairo_stroke(cr);
-            };
+            pg.back = [](Canvas& c) { FrozenFall(c.cr); };
             break;
         // Stone Wardens marching through the snow.
         case 28:
@@ -1508,18 +1808,9 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Tower, 0.9, 0.1, 1.0, 1));
             pg.front = [n](Canvas& c) {
                 cairo_t* cr = c.cr;
-                // Furnace mouth and anvil.
-                RoundRect(cr, 420, 200, 160, 130, 20);
-                SetColor(cr, Hex(0x3a3034));
-                cairo_fill(cr);
-                cairo_arc(cr, 500, 275, 42, M_PI, 2 * M_PI);
-                cairo_line_to(cr, 542, 330);
-                cairo_line_to(cr, 458, 330);
-                cairo_close_path(cr);
-                SetColor(cr, n == 29 ? Hex(0x151215) : Hex(0xffa030));
-                cairo_fill(cr);
+                // The forge and its anvil.
+                Forge(c, n == 31);
                 if (n == 31) {
-                    RadialGlow(cr, 500, 300, 160, Hex(0xff8020), 0.7);
                     RadialGlow(c.cr, 380, 250, 50, RuneOf(1).hue, 0.8);
                     DrawGem(c, 362, 232, 36, RuneOf(1), 31);
                 }
@@ -1548,6 +1839,7 @@ Page StoryPicture(int n) {
         case 32:
             s = Setting(Sky::Deep, Terrain::Ruins, 132, Weather::Bubbles, 0.4);
             s.sunY = -1;
+            s.shaftX = 0.5;
             for (int i = 0; i < 5; ++i) add(On(s, Kind::Bookshelf, 0.1 + i * 0.2, 0.2, 1.6, i));
             add(On(s, Kind::Lantern, 0.3, 0.6, 1.4, 0));
             add(On(s, Kind::Lantern, 0.7, 0.6, 1.4, 0));
@@ -1560,6 +1852,7 @@ Page StoryPicture(int n) {
         case 33:
             s = Setting(Sky::Deep, Terrain::Ruins, 133, Weather::None, 0.35);
             s.sunY = -1;
+            s.shaftX = 0.55;
             add(On(s, Kind::Bookshelf, 0.15, 0.1, 1.8, 1));
             add(On(s, Kind::Bookshelf, 0.85, 0.1, 1.8, 2));
             add(On(s, Kind::Lantern, 0.68, 0.5, 1.4));
@@ -1591,6 +1884,7 @@ Page StoryPicture(int n) {
         case 34:
             s = Setting(Sky::Deep, Terrain::Ruins, 134, Weather::None, 0.35);
             s.sunY = -1;
+            s.shaftX = 0.42;
             add(On(s, Kind::Bookshelf, 0.12, 0.1, 1.6, 3));
             // Tobble stands beside his sack, Nelt a step further off: the
             // old man whole behind neither of them.
@@ -1845,6 +2139,11 @@ void Story(std::vector<Recipe>& out) {
 // radius, then its footprint; picture, index, "Hidden", then the part of the
 // footprint later figures cover. Pixels as "y,x0,x1[,x0,x1...]" runs (x1
 // past the run), rows apart by ';'.
+//
+// Then each shaft of light the sky lets down: picture, index, "Shaft", and
+// its left and right edge where they cross the top and the foot of the
+// picture ("y0 left right y1 left right"). And each solid thing shaped here
+// by hand: picture, index, "Outline", its corners "x,y" apart by ';'.
 void ListStoryFigures(std::FILE* out) {
     using Mask = std::vector<uint8_t>;
     auto runs = [out](const Mask& m, int w, int h) {
@@ -1897,14 +2196,39 @@ void ListStoryFigures(std::FILE* out) {
             }
             figures.push_back(std::move(f));
         };
+        struct Shaft {
+            double y0, l0, r0, y1, l1, r1;
+        };
+        std::vector<Shaft> shafts;
+        std::vector<std::vector<std::pair<double, double>>> outlines;
         scene::SetFigureProbe(probe);
+        scene::SetShaftProbe([&shafts](double y0, double l0, double r0, double y1, double l1, double r1) {
+            shafts.push_back({y0, l0, r0, y1, l1, r1});
+        });
+        outlineProbe = [&outlines](const std::vector<std::pair<double, double>>& pts) { outlines.push_back(pts); };
         scene::PaintSky(c, pg.view);
         scene::PaintTerrain(c, pg.view);
         if (pg.back) pg.back(c);
         scene::PaintElements(c, pg.view);
         if (pg.front) pg.front(c);
         scene::SetFigureProbe({});
+        scene::SetShaftProbe({});
+        outlineProbe = nullptr;
         const std::string picture = "gfx/story/pic-" + Two(n) + ".jpg";
+        for (size_t i = 0; i < shafts.size(); ++i) {
+            const Shaft& q = shafts[i];
+            std::fprintf(out, "%s %zu Shaft %.2f %.2f %.2f %.2f %.2f %.2f\n", picture.c_str(), i, q.y0, q.l0, q.r0, q.y1,
+                         q.l1, q.r1);
+        }
+        for (size_t i = 0; i < outlines.size(); ++i) {
+            std::fprintf(out, "%s %zu Outline ", picture.c_str(), i);
+            const char* sep = "";
+            for (const auto& [x, y] : outlines[i]) {
+                std::fprintf(out, "%s%.2f,%.2f", sep, x, y);
+                sep = ";";
+            }
+            std::fprintf(out, "\n");
+        }
         for (size_t i = 0; i < figures.size(); ++i) {
             const Caught& f = figures[i];
             std::fprintf(out, "%s %zu Figure %.1f %.1f %.1f ", picture.c_str(), i, f.x, f.y, f.r);

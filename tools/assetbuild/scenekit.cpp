@@ -20,6 +20,8 @@ namespace qab {
 namespace scene {
 namespace {
 
+ShaftProbe shaftProbe;
+
 // ---- light ---------------------------------------------------------------------------------
 struct Light {
     RGB top, mid, hz;     // sky gradient
@@ -280,19 +282,42 @@ void PaintSky(Canvas& c, const SceneDesc& s) {
     }
     // Under water: shafts of light from above instead of a sun.
     if (s.sky == Sky::Deep) {
-        for (int i = 0; i < 7; ++i) {
-            double x = rng.Range(0, W), w = rng.Range(20, 70) * k, lean = rng.Range(-0.3, 0.3) * H;
-            cairo_move_to(cr, x - w / 2, 0);
-            cairo_line_to(cr, x + w / 2, 0);
-            cairo_line_to(cr, x + lean + w, H);
-            cairo_line_to(cr, x + lean - w, H);
+        const auto shaft = [&](double left0, double right0, double left1, double right1, double top, double fade) {
+            if (shaftProbe) shaftProbe(0, left0, right0, H, left1, right1);
+            cairo_move_to(cr, left0, 0);
+            cairo_line_to(cr, right0, 0);
+            cairo_line_to(cr, right1, H);
+            cairo_line_to(cr, left1, H);
             cairo_close_path(cr);
-            g = cairo_pattern_create_linear(0, 0, 0, H);
-            AddStop(g, 0, Hex(0xd0fff0), 0.16);
+            g = cairo_pattern_create_linear(0, 0, 0, H * fade);
+            AddStop(g, 0, Hex(0xd0fff0), top);
             AddStop(g, 1, Hex(0xd0fff0), 0);
             cairo_set_source(cr, g);
             cairo_fill(cr);
             cairo_pattern_destroy(g);
+        };
+        if (s.shaftX < 0) {
+            for (int i = 0; i < 7; ++i) {
+                double x = rng.Range(0, W), w = rng.Range(20, 70) * k, lean = rng.Range(-0.3, 0.3) * H;
+                shaft(x - w / 2, x + w / 2, x + lean - w, x + lean + w, 0.16, 1);
+            }
+        } else {
+            // One window high above the water: every shaft is a wedge whose
+            // edges run back to it, so neighbours spread apart as they sink
+            // and never cross. Each is laid as nested wedges, the outer ones
+            // faint, which softens its edges.
+            Rng fan(s.seed * 2246822519u + 5);
+            const double sx = s.shaftX * W, sy = -1.3 * H;
+            const int beams = 5;
+            for (int i = 0; i < beams; ++i) {
+                const double foot = sx + (i - (beams - 1) / 2.0 + fan.Range(-0.2, 0.2)) * 0.17 * W;
+                const double half = fan.Range(22, 40) * k, top = fan.Range(0.05, 0.08);
+                const auto at = [&](double footX, double y) { return sx + (footX - sx) * (y - sy) / (H - sy); };
+                for (double layer : {1.0, 0.66, 0.36}) {
+                    const double l1 = foot - half * layer, r1 = foot + half * layer;
+                    shaft(at(l1, 0), at(r1, 0), l1, r1, top, 0.9);
+                }
+            }
         }
     }
     // Sun or moon.
@@ -2930,6 +2955,8 @@ FigureProbe figureProbe;
 }
 
 void SetFigureProbe(FigureProbe probe) { figureProbe = std::move(probe); }
+
+void SetShaftProbe(ShaftProbe probe) { shaftProbe = std::move(probe); }
 
 void NoteFigureBegins() {
     if (figureProbe.begins) figureProbe.begins();

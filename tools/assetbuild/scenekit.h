@@ -111,6 +111,10 @@ struct SceneDesc {
     double sunX = 0.75, sunY = 0.22;  // sun or moon; sunY < 0: none
     int clouds = 6;
     double wind = 0;          // leans clouds, rain and flags (-1..1)
+    // Under water: the light falls from one high window this far across (a
+    // fraction of the width, the window itself above the picture), its
+    // shafts fanning out from it. < 0: shafts scattered at random.
+    double shaftX = -1;
     uint32_t seed = 1;
     std::vector<Element> elements;
 };
@@ -151,6 +155,12 @@ void SetFigureProbe(FigureProbe probe);
 void NoteFigureBegins();
 // The figure just painted, its head at (x, y) of radius r in the current user space.
 void NoteFace(cairo_t* cr, double x, double y, double r);
+
+// Where the sky's shafts of light fall, for the listings the tests read:
+// while set, each shaft the sky paints is told as its left and right edge
+// where they cross the top (y0) and the foot (y1) of the canvas, in pixels.
+using ShaftProbe = std::function<void(double y0, double left0, double right0, double y1, double left1, double right1)>;
+void SetShaftProbe(ShaftProbe probe);
 
 // The y (fraction of the height) to give an Element standing at fraction x:
 // depth 0 is on the skyline of the nearest ground, 1 the bottom edge.
