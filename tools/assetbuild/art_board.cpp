@@ -1122,8 +1122,16 @@ void Spells(std::vector<Recipe>& out) {
         out.push_back(Picture(cap, [=](Context& ctx) {
             std::string word = kSpells[k].name;
             word[0] = static_cast<char>(word[0] - 32);
-            // The uncial face: blackletter capitals such as V and H read poorly.
-            Canvas c = CaptionPicture(F_UNCIAL, 46, word, CS_GOLD, 12, 10);
+            // The uncial face: blackletter capitals such as V and H read
+            // poorly. It rises over the runes like the points, so it wears
+            // their dark rim and backing in place of a drop shadow.
+            const double px = 46;
+            const TextBox b = MeasureText(F_UNCIAL, px, word);
+            int w = static_cast<int>(std::ceil(b.Width())) + 24;
+            if (w % 2) ++w;
+            Canvas c(w, static_cast<int>(std::ceil(b.Height())) + 20);
+            DrawCaptionText(c, F_UNCIAL, px, w / 2.0, 10 - b.y0, word, CS_GOLD_LIT);
+            FloatingCaptionRim(c, kCaptionRim + 1 - std::max(1.2, px / 11.0), 4);
             ctx.Png(c, cap);
         }));
     }
