@@ -117,11 +117,40 @@ TEST_F(BoardArt, BossKindsDifferUnderRedGreenColourBlindness) {
 // The marks on a boss's arms still to fill are laid at three tenths over
 // whichever board the level plays on: on every board, dark wood or light,
 // a good share of each mark must move the board's brightness by a step a
-// player sees, not sink into the grain as a dark smudge does on dark wood.
+// player sees. And they are scorch marks, soot and char: every ring of the
+// mark round its middle darkens the board on the whole (a rim of pale ash
+// reads as a washer lying there, not a burn), and its rim is ragged, not
+// the clean circle of a ring.
 TEST_F(BoardArt, BossArmMarksShowOnEveryBoard) {
     constexpr double kLaid = 0.3;      // the alpha the boss lays its marks at
     constexpr double kSeen = 16 / 255.0;  // a brightness step a player sees
+    const char* const kMarks[] = {"gfx/boss/sadza32.png", "gfx/boss/sadza40.png"};
     auto luma = [](double r, double g, double b) { return 0.299 * r + 0.587 * g + 0.114 * b; };
+    for (const char* mark : kMarks) {
+        SCOPED_TRACE(mark);
+        const plat::PixmapPtr p = Pixels(mark);
+        ASSERT_TRUE(p);
+        // The rim: along each of 64 rays from the middle, the farthest point
+        // where the mark is at least half opaque. A ring's rim keeps one
+        // radius all round; a burn's wanders.
+        const double mid = p->width / 2.0;
+        std::vector<double> rim;
+        for (int k = 0; k < 64; ++k) {
+            const double ray = k * 2 * M_PI / 64;
+            double last = 0;
+            for (double r = 0; r < mid; r += 0.5)
+                if (At(p, static_cast<int>(mid + std::cos(ray) * r), static_cast<int>(mid + std::sin(ray) * r)).a >= 0.5)
+                    last = r;
+            rim.push_back(last);
+        }
+        double mean = 0, spread = 0;
+        for (double r : rim) mean += r;
+        mean /= rim.size();
+        for (double r : rim) spread += (r - mean) * (r - mean);
+        spread = std::sqrt(spread / rim.size());
+        ASSERT_GT(mean, p->width / 4.0) << "the mark covers the middle of its cell";
+        EXPECT_GE(spread / mean, 0.06) << "the rim's radius wanders by " << spread << " px about " << mean;
+    }
     for (int n = 1; n <= 9; ++n) {
         const std::string board = "gfx/bg/deski/deska-" + std::to_string(n) + ".jpg";
         const plat::PixmapPtr wood = Pixels(board);
@@ -134,19 +163,35 @@ TEST_F(BoardArt, BossArmMarksShowOnEveryBoard) {
             }
         const double area = static_cast<double>(wood->width) * wood->height;
         br /= area, bg /= area, bb /= area;
-        for (const char* mark : {"gfx/boss/sadza32.png", "gfx/boss/sadza40.png"}) {
+        const double plain = luma(br, bg, bb);
+        for (const char* mark : kMarks) {
             SCOPED_TRACE(board + " under " + mark);
             const plat::PixmapPtr p = Pixels(mark);
             ASSERT_TRUE(p);
+            const double mid = p->width / 2.0;
+            // Rings two pixels wide round the middle: the change of
+            // brightness and the mark's cover, each summed over the ring.
+            const size_t rings = static_cast<size_t>(p->width);
+            std::vector<double> lift(rings, 0), cover(rings, 0);
+            std::vector<int> count(rings, 0);
             int seen = 0;
             for (int y = 0; y < p->height; ++y)
                 for (int x = 0; x < p->width; ++x) {
                     const Rgba m = At(p, x, y);
                     const double a = m.a * kLaid;
                     const double shown = luma(br + (m.r - br) * a, bg + (m.g - bg) * a, bb + (m.b - bb) * a);
-                    if (std::fabs(shown - luma(br, bg, bb)) >= kSeen) ++seen;
+                    if (std::fabs(shown - plain) >= kSeen) ++seen;
+                    const size_t ring = static_cast<size_t>(std::hypot(x + 0.5 - mid, y + 0.5 - mid) / 2);
+                    lift[ring] += shown - plain;
+                    cover[ring] += m.a;
+                    ++count[ring];
                 }
             EXPECT_GE(seen, p->width * p->height / 5) << "pixels of the mark a player sees on this board";
+            for (size_t ring = 0; ring < rings; ++ring) {
+                if (count[ring] == 0 || cover[ring] < 0.1 * count[ring]) continue;
+                EXPECT_LE(lift[ring] / count[ring] * 255, 0.0)
+                    << "the ring " << 2 * ring << " to " << 2 * ring + 2 << " px from the middle lightens the board";
+            }
         }
     }
 }

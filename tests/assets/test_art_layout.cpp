@@ -489,6 +489,69 @@ TEST_F(ArtLayout, CaptionDigitsAndWordsSitCloseTogether) {
     }
 }
 
+// The floating captions rise over the runes of the board, whatever their
+// colour: gold over a yellow rune, or a dark word over a dark one, reads only
+// where a band of dark lies between letter and rune. Every pixel of a
+// caption picture within kRim px of a letter's bright fill (past the fill's
+// own anti-aliased edge) is dark and near opaque, the band unbroken, and
+// inside the picture's own frame, where the game cuts it off.
+TEST_F(ArtLayout, FloatingCaptionLettersAreRingedInDark) {
+    // As wide as the narrowest figure allows: a 1 and its rim keep within
+    // the 10-px step the caption drawer gives it.
+    constexpr int kRim = 3;
+    struct Caption {
+        const char* file;
+        int frameW;  // 0: the whole picture is one frame
+    };
+    const Caption kCaptions[] = {
+        {"gfx/fonts/CYFRY2.png", 32},       {"gfx/fonts/points.png", 0},         {"gfx/fonts/match.png", 0},
+        {"gfx/fonts/combo.png", 256},       {"gfx/fonts/spell-holyfire.png", 0}, {"gfx/fonts/spell-vanish.png", 0},
+        {"gfx/fonts/spell-bomb.png", 0},    {"gfx/fonts/spell-drain.png", 0},    {"gfx/fonts/spell-heal.png", 0},
+        {"gfx/fonts/spell-teleport.png", 0},
+    };
+    auto luma = [](uint32_t c) {
+        return (0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255)) / 255.0;
+    };
+    for (const Caption& cap : kCaptions) {
+        const plat::PixmapPtr p = Pixels(cap.file);
+        ASSERT_TRUE(p);
+        const int fw = cap.frameW ? cap.frameW : p->width;
+        for (int f0 = 0; f0 + fw <= p->width; f0 += fw) {
+            SCOPED_TRACE(std::string(cap.file) + " frame from x " + std::to_string(f0));
+            const int h = p->height;
+            std::vector<char> fill(static_cast<size_t>(fw) * h), dark(fill.size());
+            int fills = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < fw; ++x) {
+                    const uint32_t c = plat::ReadPixel(p, f0 + x, y);
+                    fill[y * fw + x] = (c >> 24) >= 128 && luma(c) >= 0.3;
+                    dark[y * fw + x] = (c >> 24) >= 170 && luma(c) <= 0.25;
+                    fills += fill[y * fw + x];
+                }
+            ASSERT_GT(fills, 0) << "the caption has letters";
+            int broken = 0;
+            std::string first;
+            // Every pixel (in the frame or just past it) within kRim of the fill.
+            for (int y = -kRim; y < h + kRim; ++y)
+                for (int x = -kRim; x < fw + kRim; ++x) {
+                    const bool inside = x >= 0 && y >= 0 && x < fw && y < h;
+                    if (inside && fill[y * fw + x]) continue;
+                    double nearest = 1e9;
+                    for (int dy = -kRim; dy <= kRim; ++dy)
+                        for (int dx = -kRim; dx <= kRim; ++dx) {
+                            const int sx = x + dx, sy = y + dy;
+                            if (sx >= 0 && sy >= 0 && sx < fw && sy < h && fill[sy * fw + sx])
+                                nearest = std::min(nearest, std::hypot(dx, dy));
+                        }
+                    if (nearest <= 1.5 || nearest > kRim) continue;
+                    if (inside && dark[y * fw + x]) continue;
+                    if (broken++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                }
+            EXPECT_EQ(broken, 0) << "pixels near the letters without their dark rim, the first at " << first;
+        }
+    }
+}
+
 // ---- gallery buttons -------------------------------------------------------------------------
 // The gallery frame is part of the full-screen picture; its gold band is
 // found from the pixels: outwards from the see-through window while the

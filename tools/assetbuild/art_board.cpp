@@ -3,8 +3,11 @@
 //
 // Index: runes · board surfaces · frame tiles · bosses · spells · spheres ·
 //        timer
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "artkit.h"
 #include "builder.h"
@@ -808,6 +811,81 @@ void DrawBoss(Canvas& c, double s, int kind, uint32_t seed) {
     c.Shadow(0, 1, 2, {0, 0, 0}, 0.6);
 }
 
+// Where a boss's arms still wait to be filled the wood is scorched: a
+// smudge of soot with a ragged, feathered rim, cracked char in its heart and
+// embers still glowing in the cracks. The game lays it at three tenths, so
+// the char is near black (a grey char vanishes on the darkest wood) and the
+// glowing cracks carry it there; no ring of paler ash, which reads as a
+// washer rather than a burn.
+void ScorchMark(Canvas& c, uint32_t seed) {
+    const int cell = c.w;
+    const double mid = cell / 2.0, u = cell / 40.0;
+    Rng rng(seed);
+    // The rim's radius by angle: a few slow waves, so no two marks share a
+    // rim and none is round.
+    double amp[3], phase[3];
+    const int wave[3] = {2, 3, 5};
+    for (int i = 0; i < 3; ++i) amp[i] = rng.Range(0.05, 0.1), phase[i] = rng.Range(0, 2 * M_PI);
+    // The char breaks into plates round seeds near the middle; the cracks
+    // between them glow.
+    std::vector<std::array<double, 2>> plates;
+    plates.push_back({mid + rng.Range(-4, 4) * u, mid + rng.Range(-4, 4) * u});
+    const double turn = rng.Range(0, 2 * M_PI);
+    for (int i = 0; i < 7; ++i) {
+        const double a = turn + i * 2 * M_PI / 7 + rng.Range(-0.4, 0.4), d = rng.Range(0.14, 0.34) * cell;
+        plates.push_back({mid + std::cos(a) * d, mid + std::sin(a) * d});
+    }
+    std::vector<double> plateShade;
+    for (size_t i = 0; i < plates.size(); ++i) plateShade.push_back(rng.Range(0, 0.02));
+    const RGB emberDeep = Hex(0x9a2a08), ember = Hex(0xff7a1e), emberHot = Hex(0xffc45a);
+    uint32_t* px = c.Pixels();
+    const int st = c.Stride();
+    for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < cell; ++x) {
+            const double fx = x + 0.5 - mid, fy = y + 0.5 - mid;
+            const double r = std::hypot(fx, fy), th = std::atan2(fy, fx);
+            double rim = cell * 0.38;
+            for (int i = 0; i < 3; ++i) rim *= 1 + amp[i] * std::sin(wave[i] * th + phase[i]);
+            // Soot drifts in wisps past the rim and leaves gaps inside it.
+            rim += (Fbm((x + 0.5) / (5 * u), (y + 0.5) / (5 * u), 3, seed) - 0.5) * cell * 0.22;
+            const double feather = cell * 0.08;
+            double soot = std::clamp((rim - r) / feather + 0.5, 0.0, 1.0);
+            soot = soot * soot * (3 - 2 * soot);
+            // Kept off the cell's edge, so the marks of an arm stay apart.
+            soot *= std::clamp((cell * 0.49 - r) / (cell * 0.06), 0.0, 1.0);
+            // Brown where the soot thins at the rim, black at the heart.
+            RGB col = Mix(Hex(0x3a2414), Hex(0x000000), std::min(1.0, soot * 1.4));
+            double alpha = soot;
+            // Cracks: where the nearest two plates are nearly as near.
+            double d1 = 1e9, d2 = 1e9;
+            size_t near = 0;
+            for (size_t i = 0; i < plates.size(); ++i) {
+                const double d = std::hypot(x + 0.5 - plates[i][0], y + 0.5 - plates[i][1]);
+                if (d < d1) d2 = d1, d1 = d, near = i;
+                else if (d < d2) d2 = d;
+            }
+            col = Mix(col, Hex(0x1a1410), plateShade[near] * soot);
+            const double heat = std::clamp(1 - r / (cell * 0.32), 0.0, 1.0);
+            const double crack = std::clamp(1 - (d2 - d1) / (1.1 * u), 0.0, 1.0) * std::min(1.0, heat * 1.6) * soot;
+            if (crack > 0) {
+                const RGB glow = heat > 0.5 ? Mix(ember, emberHot, (heat - 0.5) * 2) : Mix(emberDeep, ember, heat * 2);
+                col = Mix(col, glow, crack);
+                alpha = std::max(alpha, crack);
+            }
+            px[y * st + x] = (uint32_t(std::lround(alpha * 255)) << 24) |
+                             (uint32_t(std::lround(col.r * alpha * 255)) << 16) |
+                             (uint32_t(std::lround(col.g * alpha * 255)) << 8) | uint32_t(std::lround(col.b * alpha * 255));
+        }
+    c.Flush();
+    // A few embers still alight in the char.
+    for (int i = 0; i < 3; ++i) {
+        const double a = rng.Range(0, 2 * M_PI), d = rng.Range(0.05, 0.22) * cell;
+        const double ex = mid + std::cos(a) * d, ey = mid + std::sin(a) * d;
+        RadialGlow(c.cr, ex, ey, 2.6 * u, ember, 0.55);
+        RadialGlow(c.cr, ex, ey, 1.1 * u, emberHot, 0.95);
+    }
+}
+
 // The picture number of a boss class: the boss help page shows picture 04
 // and demonstrates it with runes of class 5, so the Dusk Warden (class 5)
 // wears 04 and the Sun Warden (class 4) 05, as the boss list names them.
@@ -834,32 +912,8 @@ void Bosses(std::vector<Recipe>& out) {
         int cell = s / 2;
         std::string soot = "gfx/boss/sadza" + std::to_string(cell) + ".png";
         out.push_back(Picture(soot, [=](Context& ctx) {
-            // The game lays this mark faint over the board, so a smudge of
-            // soot alone vanishes on the dark wood boards: a rim of pale ash
-            // round a charred heart reads on dark wood and light alike.
             Canvas c(cell, cell);
-            cairo_t* cr = c.cr;
-            Rng rng(ctx.seed);
-            const double mid = cell / 2.0;
-            cairo_pattern_t* ash = cairo_pattern_create_radial(mid, mid, 0, mid, mid, cell * 0.48);
-            AddStop(ash, 0.45, Hex(0xf0e6d2), 0);
-            AddStop(ash, 0.72, Hex(0xf0e6d2), 0.95);
-            AddStop(ash, 1, Hex(0xf0e6d2), 0);
-            cairo_set_source(cr, ash);
-            cairo_arc(cr, mid, mid, cell * 0.48, 0, 2 * M_PI);
-            cairo_fill(cr);
-            cairo_pattern_destroy(ash);
-            // Flecks of ash scattered along the rim break its ring.
-            for (int i = 0; i < 10; ++i) {
-                double a = rng.Range(0, 2 * M_PI), d = rng.Range(cell * 0.3, cell * 0.42);
-                RadialGlow(cr, mid + std::cos(a) * d, mid + std::sin(a) * d, rng.Range(cell * 0.05, cell * 0.1),
-                           Hex(0xfff4e0), 0.9);
-            }
-            // An ember's warmth under the soot, then the soot itself.
-            RadialGlow(cr, mid, mid, cell * 0.34, Hex(0xc0501a), 0.8);
-            for (int i = 0; i < 9; ++i)
-                RadialGlow(cr, rng.Range(cell * 0.38, cell * 0.62), rng.Range(cell * 0.38, cell * 0.62),
-                           rng.Range(cell * 0.14, cell * 0.26), Hex(0x100808), 0.6);
+            ScorchMark(c, ctx.seed);
             ctx.Png(c, soot);
         }));
         // Sixteen frames of a turning ring of runes around the boss.
@@ -1068,8 +1122,16 @@ void Spells(std::vector<Recipe>& out) {
         out.push_back(Picture(cap, [=](Context& ctx) {
             std::string word = kSpells[k].name;
             word[0] = static_cast<char>(word[0] - 32);
-            // The uncial face: blackletter capitals such as V and H read poorly.
-            Canvas c = CaptionPicture(F_UNCIAL, 46, word, CS_GOLD, 12, 10);
+            // The uncial face: blackletter capitals such as V and H read
+            // poorly. It rises over the runes like the points, so it wears
+            // their dark rim and backing in place of a drop shadow.
+            const double px = 46;
+            const TextBox b = MeasureText(F_UNCIAL, px, word);
+            int w = static_cast<int>(std::ceil(b.Width())) + 24;
+            if (w % 2) ++w;
+            Canvas c(w, static_cast<int>(std::ceil(b.Height())) + 20);
+            DrawCaptionText(c, F_UNCIAL, px, w / 2.0, 10 - b.y0, word, CS_GOLD_LIT);
+            FloatingCaptionRim(c, kCaptionRim + 1 - std::max(1.2, px / 11.0), 4);
             ctx.Png(c, cap);
         }));
     }

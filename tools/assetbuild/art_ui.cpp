@@ -436,18 +436,18 @@ double BigDigitsBaseline() {
 
 void WordBesideDigits(std::vector<Recipe>& out, const std::string& path, const std::string& word) {
     out.push_back(Picture(path, [=](Context& ctx) {
-        const double px = 30;
+        const double px = 30, backing = 3;
         TextBox b = MeasureText(F_BLACKLETTER, px, word);
         // The caption drawer already leaves a word space after the digits,
-        // so the outline starts at the picture's left edge; the right keeps
-        // room for the shadow.
+        // so the rim starts at the picture's left edge; the right keeps
+        // room for the soft backing.
         const double outline = std::max(1.2, px / 11.0);
-        int w = static_cast<int>(std::ceil(b.Width() + 2 * outline)) + 6;
+        int w = static_cast<int>(std::ceil(b.Width() + 2 * kCaptionRim + backing)) + 2;
         if (w % 2) ++w;
-        // Room under the baseline for the outline, the shadow and any tail.
-        Canvas c(w, 40);
-        DrawCaptionText(c, F_BLACKLETTER, px, outline + 0.5 + b.Width() / 2, BigDigitsBaseline(), word, CS_GOLD);
-        c.Shadow(1.5, 2, 2.5, {0, 0, 0}, 0.6);
+        // Room under the baseline for the rim, the backing and any tail.
+        Canvas c(w, 44);
+        DrawCaptionText(c, F_BLACKLETTER, px, kCaptionRim + b.Width() / 2, BigDigitsBaseline(), word, CS_GOLD_LIT);
+        FloatingCaptionRim(c, kCaptionRim - outline, backing);
         ctx.Png(c, path);
     }));
 }
@@ -481,7 +481,9 @@ void Letters(std::vector<Recipe>& out) {
             Canvas cell(256, 42);
             // A plain serif: the blackletter x reads as an r, the uncial one as a chi.
             FitCaption(cell, F_SERIF_BOLD, 34, 128, 21, 236, "Combo x" + std::to_string(i + 2), CS_GOLD_LIT, 1.5);
-            cell.Glow(4, Hex(0xff9a30), 0.6);
+            // Over the runes: a dark rim and backing, not a glow that
+            // melts into a yellow or orange rune.
+            FloatingCaptionRim(cell, kCaptionRim + 1 - std::max(1.2, 34 / 11.0), 3.5);
             c.Paste(cell, i * 256, 0);
         }
         ctx.Png(c, "gfx/fonts/combo.png");

@@ -180,10 +180,11 @@ void DigitStrip(const DigitDesc& d, Context& ctx) {
 }
 
 // The floating captions set these digits straight before a blackletter word
-// ("400 points", "5 runes"), so they come from the word's face, in its gold,
-// outline and shadow, standing on the same baseline. The caption drawer steps
+// ("400 points", "5 runes"), so they come from the word's face, in its bright
+// gold and dark rim, standing on the same baseline. The caption drawer steps
 // by fixed advances, so each figure is widened or narrowed to fill its own:
-// a slim figure in a wide step reads as a gap.
+// a slim figure in a wide step reads as a gap. The steps leave no room for
+// the words' soft backing, so the rim alone parts a figure from the runes.
 void CaptionDigitStrip(const DigitDesc& d, Context& ctx) {
     const double px = 30;
     TextBox zero = MeasureText(F_SERIF_BOLD, d.px, "0");
@@ -193,20 +194,19 @@ void CaptionDigitStrip(const DigitDesc& d, Context& ctx) {
     for (int i = 0; i < 10; ++i) {
         const std::string t(1, static_cast<char>('0' + i));
         const TextBox b = MeasureText(F_BLACKLETTER, px, t);
-        // Aim the body with its outline at the advance less the shadow's reach.
-        double room = d.widths[i] - 2 * outline - 2;
-        double sx = std::clamp(room / b.Width(), 0.45, 1.6);
+        // Aim the body with its rim at the advance.
+        double room = d.widths[i] - 2 * kCaptionRim - 1;
+        double sx = std::clamp(room / b.Width(), 0.3, 1.6);
         for (;; sx *= 0.96) {
             Canvas cell(d.cellW, d.cellH);
             cairo_save(cell.cr);
             cairo_scale(cell.cr, sx, 1.0);
-            // Ink starts one column in from the cell's left edge.
-            DrawCaptionText(cell, F_BLACKLETTER, px, (outline + 0.5 + b.Width() * sx / 2) / sx, baseline, t,
-                            CS_GOLD);
+            // The rim starts at the cell's left edge.
+            DrawCaptionText(cell, F_BLACKLETTER, px, (kCaptionRim + b.Width() * sx / 2) / sx, baseline, t,
+                            CS_GOLD_LIT);
             cairo_restore(cell.cr);
-            // The word's shadow, cast more nearly straight down so that
-            // it stays within the figure's own step.
-            cell.Shadow(0.5, 2, 1.5, {0, 0, 0}, 0.6);
+            // The outline narrows with the figure; the rim makes it up.
+            FloatingCaptionRim(cell, kCaptionRim - outline * std::min(1.0, sx), 0);
             int right = -1;
             uint32_t* p = cell.Pixels();
             for (int y = 0; y < cell.h; ++y)

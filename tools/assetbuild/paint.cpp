@@ -342,6 +342,25 @@ void BlurAlpha(std::vector<float>& a, int w, int h, double radius) {
     }
 }
 
+// Lays a coverage map (one float a pixel, row by row), tinted, under the
+// picture: what shadows, glows and rims share.
+static void LayUnder(Canvas& c, const std::vector<float>& cover, RGB color, double alpha) {
+    uint32_t* p = c.Pixels();
+    const int st = c.Stride();
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            uint32_t v = p[y * st + x];
+            double sa = (v >> 24) / 255.0;
+            double shA = std::min(1.0, cover[y * c.w + x] * alpha) * (1.0 - sa);
+            double outA = sa + shA;
+            double r = ((v >> 16) & 255) / 255.0 + color.r * shA;
+            double g = ((v >> 8) & 255) / 255.0 + color.g * shA;
+            double b = (v & 255) / 255.0 + color.b * shA;
+            p[y * st + x] = Pack(outA, r, g, b);
+        }
+    c.Flush();
+}
+
 void Canvas::Shadow(double dx, double dy, double radius, RGB color, double alpha) {
     uint32_t* p = Pixels();
     int st = Stride();
@@ -353,21 +372,34 @@ void Canvas::Shadow(double dx, double dy, double radius, RGB color, double alpha
             if (sx >= 0 && sy >= 0 && sx < w && sy < h) a[y * w + x] = (p[sy * st + sx] >> 24) / 255.0f;
         }
     if (radius > 0.5) BlurAlpha(a, w, h, radius);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint32_t v = p[y * st + x];
-            double sa = (v >> 24) / 255.0;
-            double shA = std::min(1.0, a[y * w + x] * alpha) * (1.0 - sa);
-            double outA = sa + shA;
-            double r = ((v >> 16) & 255) / 255.0 + color.r * shA;
-            double g = ((v >> 8) & 255) / 255.0 + color.g * shA;
-            double b = (v & 255) / 255.0 + color.b * shA;
-            p[y * st + x] = Pack(outA, r, g, b);
-        }
-    Flush();
+    LayUnder(*this, a, color, alpha);
 }
 
 void Canvas::Glow(double radius, RGB color, double alpha) { Shadow(0, 0, radius, color, alpha); }
+
+void Canvas::Halo(double radius, RGB color, double alpha) {
+    uint32_t* p = Pixels();
+    const int st = Stride();
+    std::vector<float> a(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) a[y * w + x] = (p[y * st + x] >> 24) / 255.0f;
+    // The largest alpha within the disc, its last half pixel anti-aliased.
+    const int reach = static_cast<int>(std::ceil(radius + 0.5));
+    std::vector<float> grown(a.size(), 0.0f);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float m = 0;
+            for (int dy = -reach; dy <= reach; ++dy)
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    const int sx = x + dx, sy = y + dy;
+                    if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+                    const double cover = Clamp01(radius + 0.5 - std::sqrt(double(dx * dx + dy * dy)));
+                    m = std::max(m, static_cast<float>(a[sy * w + sx] * cover));
+                }
+            grown[y * w + x] = m;
+        }
+    LayUnder(*this, grown, color, alpha);
+}
 
 void Canvas::Opaque(RGB bg) {
     uint32_t* p = Pixels();
@@ -645,6 +677,11 @@ void FitCaption(Canvas& c, FontId f, double px, double cx, double cy, double max
         b = MeasureText(f, px, text, tracking);
     }
     DrawCaptionText(c, f, px, cx, cy - (b.y0 + b.y1) / 2, text, style, tracking);
+}
+
+void FloatingCaptionRim(Canvas& c, double grow, double backing) {
+    c.Halo(grow, Hex(0x140a03), 1.0);
+    if (backing > 0) c.Glow(backing, Hex(0x0a0502), 0.75);
 }
 
 // ---- file writers and readers --------------------------------------------------------

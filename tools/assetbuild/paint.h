@@ -108,6 +108,9 @@ public:
     // Blurred copy of the alpha, tinted, drawn under the picture (shadows, glows).
     void Shadow(double dx, double dy, double radius, RGB color, double alpha);
     void Glow(double radius, RGB color, double alpha);
+    // The picture's ink grown by `radius` on every side, tinted, drawn under
+    // the picture: a solid rim (no blur) round lettering.
+    void Halo(double radius, RGB color, double alpha);
     // Makes every pixel fully opaque (for JPEGs).
     void Opaque(RGB background);
     // Forces alpha to 0 in a rectangle.
@@ -152,6 +155,12 @@ Canvas CaptionPicture(FontId f, double px, const std::string& text, CaptionStyle
 // The lettering fitted into a fixed-size picture (shrunk when too wide).
 void FitCaption(Canvas& c, FontId f, double px, double cx, double cy, double maxW, const std::string& text,
                 CaptionStyle style, double tracking = 0);
+// For lettering that floats over the board's runes: its dark outline grown
+// by `grow` into a solid rim, and a soft dark backing `backing` px beyond
+// (none at 0), so the letters read over a rune of any colour. The rim
+// reaches kCaptionRim px out from the letters' edge.
+constexpr double kCaptionRim = 4.2;
+void FloatingCaptionRim(Canvas& c, double grow, double backing);
 
 // ---- file writers --------------------------------------------------------------------
 // 8-bit RGBA PNG (or RGB when `alpha` is false), un-premultiplied, no time stamp.
