@@ -18,6 +18,7 @@
 #include "level/bosses.h"
 #include "level/spheres.h"
 #include "modes/popup.h"
+#include "puzzle/puzzle_manager.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
@@ -754,50 +755,220 @@ TEST_F(QuestHints, EveryHintPictureAndWordMatchesItsLevel) {
     EXPECT_GT(hints, 20);
 }
 
-// A hint stands over its board, centred on it. Where the panel's edge falls
-// inside the board, the board beyond it shows either whole rows (columns)
-// or none: a band thinner than a cell is a sliver of runes cut off against
-// the frame. A warden under the panel's edge would show in part, a head
-// without its arms; it stands wholly under the panel or wholly clear of it.
+// ---- hint panels over their boards ---------------------------------------------------------
+// A hint stands over its board, centred on it. Its edges keep to the
+// board's own lines: a rune cell, a frame rail or corner cap and a warden is
+// wholly under the panel or wholly clear of it. An edge along the inner half
+// of a rail leaves a thin strip of brass beside the parchment, and one
+// across a cell leaves part of a rune peeking out; both read as a panel
+// dropped askew. A frame piece's picture ends where its brass does, which
+// need not be the cell line: within kFrameSlack pixels of it an edge counts
+// as on it.
+constexpr int kFrameSlack = 2;
+// The panel picture's clear rim, and its gold frame inside that, as drawn.
+constexpr int kPanelRim = 3, kPanelFrame = 8;
+// Text keeps this far clear of the gold frame.
+constexpr int kTextMargin = 8;
+
+struct Box {
+    int l = 0, t = 0, r = 0, b = 0;  // right and bottom excluded
+};
+std::ostream& operator<<(std::ostream& os, const Box& x) {
+    return os << "x " << x.l << "-" << x.r << ", y " << x.t << "-" << x.b;
+}
+
+enum class Cover { Clear, Under, Cut };
+Cover Covers(const Box& panel, const Box& thing, int slack) {
+    const int ox = std::min(panel.r, thing.r) - std::max(panel.l, thing.l);
+    const int oy = std::min(panel.b, thing.b) - std::max(panel.t, thing.t);
+    if (ox <= slack || oy <= slack) return Cover::Clear;
+    if (ox >= thing.r - thing.l - slack && oy >= thing.b - thing.t - slack) return Cover::Under;
+    return Cover::Cut;
+}
+
+// What lies under a hint: the board's cells (the used rectangle round
+// them), the pieces of its frame as drawn, and its wardens.
+struct HintGround {
+    Box used;
+    int cellW = 0, cellH = 0;
+    std::vector<Box> cells;
+    std::vector<std::pair<std::string, Box>> frame;
+    std::vector<std::pair<std::string, Box>> wardens;
+};
+
+// The opaque part (alpha at least half) of each picture the calls drew, on
+// the screen.
+std::vector<Box> DrawnBoxes() {
+    std::vector<Box> out;
+    for (const plat::testing::DrawCall& d : plat::testing::DrawCalls()) {
+        if (d.kind != plat::testing::DrawCall::IMAGE || !d.image || d.image->frames.empty()) continue;
+        const plat::PixmapPtr& p = d.image->frames[0];
+        Box box{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
+        for (int y = 0; y < p->height; ++y)
+            for (int x = 0; x < p->width; ++x)
+                if ((plat::ReadPixel(p, x, y) >> 24) >= 128)
+                    box = {std::min(box.l, x), std::min(box.t, y), std::max(box.r, x + 1), std::max(box.b, y + 1)};
+        if (box.r <= box.l) continue;
+        const int ox = static_cast<int>(std::lround(d.x - d.handleX)), oy = static_cast<int>(std::lround(d.y - d.handleY));
+        out.push_back({box.l + ox, box.t + oy, box.r + ox, box.b + oy});
+    }
+    return out;
+}
+
+// The loaded quest board as the hint sees it.
+HintGround QuestGround() {
+    HintGround g;
+    const int cs = board->cellSize;
+    g.cellW = g.cellH = cs;
+    g.used.l = board->originX + board->firstUsedColumn * cs;
+    g.used.t = board->originY + board->firstUsedRow * cs;
+    g.used.r = g.used.l + board->usedWidth * cs;
+    g.used.b = g.used.t + board->usedHeight * cs;
+    for (int x = 0; x < kBoardCells; ++x)
+        for (int y = 0; y < kBoardCells; ++y)
+            if (board->shapeLayer[x][y]) {
+                const int l = board->originX + x * cs, t = board->originY + y * cs;
+                g.cells.push_back({l, t, l + cs, t + cs});
+            }
+    board->scale = board->alpha = 1.0f;
+    plat::testing::ClearDrawCalls();
+    board->_drawFrame();
+    const std::vector<Box> drawn = DrawnBoxes();
+    EXPECT_EQ(drawn.size(), board->frameElements.size()) << "a frame piece drew nothing";
+    for (size_t i = 0; i < drawn.size() && i < board->frameElements.size(); ++i) {
+        const TFrameElement& e = board->frameElements[i];
+        static const char* const kKind[] = {"left rail", "right rail", "top rail", "bottom rail",
+                                            "corner cap", "corner cap", "corner cap", "corner cap"};
+        g.frame.push_back({std::string(kKind[e.kind & 7]) + " at cell " + std::to_string(e.x) + "," + std::to_string(e.y), drawn[i]});
+    }
+    for (const TBossRunePtr& boss : *bossManager->bosses) {
+        const int w = boss->image ? plat::ImageWidth(boss->image) : 2 * cs;
+        const int h = boss->image ? plat::ImageHeight(boss->image) : 2 * cs;
+        const int l = board->originX + boss->x * cs, t = board->originY + boss->y * cs;
+        g.wardens.push_back({"the warden at cell " + std::to_string(boss->x) + "," + std::to_string(boss->y), {l, t, l + w, t + h}});
+    }
+    return g;
+}
+
+// The picture puzzle's slots, columns x rows as its level file sets them,
+// laid from the play area's corner; the gold frame stands round the area.
+HintGround PuzzleGround(int columns, int rows) {
+    HintGround g;
+    g.cellW = TPuzzleManager::kAreaWidth / columns;
+    g.cellH = TPuzzleManager::kAreaHeight / rows;
+    g.used = {TPuzzleManager::kAreaX, TPuzzleManager::kAreaY, TPuzzleManager::kAreaX + columns * g.cellW,
+              TPuzzleManager::kAreaY + rows * g.cellH};
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r) {
+            const int l = g.used.l + c * g.cellW, t = g.used.t + r * g.cellH;
+            g.cells.push_back({l, t, l + g.cellW, t + g.cellH});
+        }
+    const Box& a = g.used;
+    g.frame = {{"the frame's top", {0, 0, 800, a.t}},
+               {"the frame's bottom", {0, a.b, 800, 600}},
+               {"the frame's left", {0, 0, a.l, 600}},
+               {"the frame's right", {a.r, 0, 800, 600}}};
+    return g;
+}
+
+// Every rule of a panel over its ground: the panel's box, then the faults,
+// one a line; only the box when it keeps them all.
+std::string PanelFaults(const TPopupPtr& p, const HintGround& g, int lineHeight, int okHeight) {
+    std::ostringstream out;
+    const int w = plat::ImageWidth(p->image), h = plat::ImageHeight(p->image);
+    const Box panel{p->x + kPanelRim, p->y + kPanelRim, p->x + w - kPanelRim, p->y + h - kPanelRim};
+    out << "the panel: " << panel << "\n";
+    int cut = 0;
+    for (const Box& c : g.cells)
+        if (Covers(panel, c, 0) == Cover::Cut && !cut++) out << "it cuts the cell at " << c;
+    if (cut) out << " and " << cut - 1 << " more\n";
+    for (const auto& [name, box] : g.frame)
+        if (Covers(panel, box, kFrameSlack) == Cover::Cut) out << "it cuts the " << name << " (" << box << ")\n";
+    for (const auto& [name, box] : g.wardens)
+        if (Covers(panel, box, 0) == Cover::Cut) out << "it shows " << name << " in part\n";
+    // Where the edge stands inside the board, whole rows (columns) show
+    // beyond it or none.
+    const struct {
+        const char* side;
+        int band, cell;
+        const char* line;
+    } bands[] = {{"top", panel.t - g.used.t, g.cellH, "row"},
+                 {"bottom", g.used.b - panel.b, g.cellH, "row"},
+                 {"left", panel.l - g.used.l, g.cellW, "column"},
+                 {"right", g.used.r - panel.r, g.cellW, "column"}};
+    for (const auto& b : bands)
+        if (b.band > 0 && b.band < b.cell)
+            out << b.side << ": a band of " << b.band << " px of a " << b.cell << " px " << b.line << " shows\n";
+    // Near the middle: as near as whole rows and columns allow, half a cell
+    // when the panel and the board differ by an odd count of them.
+    const int dx = (panel.l + panel.r) - (g.used.l + g.used.r), dy = (panel.t + panel.b) - (g.used.t + g.used.b);
+    if (std::abs(dy) > g.cellH)
+        out << "the panel's middle stands " << dy / 2 << " px off the board's middle height\n";
+    if (std::abs(dx) > g.cellW)
+        out << "the panel's middle stands " << dx / 2 << " px off the board's middle\n";
+    // What the panel carries stays on its parchment.
+    const int inner = w - 2 * (kPanelFrame + kTextMargin);
+    for (int i = 0; i < p->lineCount; ++i) {
+        const int tw = plat::TextWidth(p->lines[static_cast<size_t>(i)]);
+        if (tw > inner) out << "line " << i + 1 << " is " << tw << " px wide, the panel holds " << inner << "\n";
+    }
+    if (p->textY < p->y + kPanelFrame + kTextMargin) out << "the text starts on the panel's rim\n";
+    if (p->textY + p->lineCount * lineHeight > p->buttonY) out << "the text runs into the OK button\n";
+    if (p->buttonY + okHeight > p->y + h - kPanelFrame) out << "the OK button hangs off the panel\n";
+    return out.str();
+}
+
 TEST_F(QuestHints, NoHintCutsASliverOfItsBoardOrAWarden) {
     int first = 0, last = 0;
     const auto groups = SequenceGroups(&first, &last);
-    const TTSCFilePtr info = Member("popups", "info.tsc");
-    ASSERT_NE(info, nullptr);
-    int checked = 0;
-    for (const TTSCGroupPtr& g : info->GetGroupList("")->ToArray()) {
-        SCOPED_TRACE(g->name);
-        const TPopupPtr p = TPopup::Create(info, g);
-        ASSERT_NE(p, nullptr);
-        const int n = static_cast<int>(info->GetNumberKey(g->KeyPath(), "Level", 0));
-        const auto e = groups.find("Level" + std::to_string(n));
-        ASSERT_NE(e, groups.end()) << "level " << n;
-        board->clearBoard();
-        level->Set(e->second.file);
-        ASSERT_EQ(level->TryLoad(0), 1);
-        board->createBoardImage(1);
-        const int cs = board->cellSize;
-        // The panel as drawn: the picture less its clear rim of 3 pixels.
-        const int pl = p->x + 3, pt = p->y + 3;
-        const int pr = p->x + plat::ImageWidth(p->image) - 3, pb = p->y + plat::ImageHeight(p->image) - 3;
-        const int bl = board->originX + board->firstUsedColumn * cs, bt = board->originY + board->firstUsedRow * cs;
-        const int br = bl + board->usedWidth * cs, bb = bt + board->usedHeight * cs;
-        const struct {
-            const char* side;
-            int band;
-        } bands[] = {{"top", pt - bt}, {"bottom", bb - pb}, {"left", pl - bl}, {"right", br - pr}};
-        for (const auto& b : bands) {
-            EXPECT_TRUE(b.band <= 0 || b.band >= cs) << b.side << ": a band of " << b.band << " px of a " << cs << " px row shows";
+    ASSERT_EQ(board->loadBoardGfx(), 0);
+    const plat::FontPtr font = plat::LoadImageFont("gfx/fonts/QueenEmpress.ttf", 16, 4);
+    ASSERT_NE(font, nullptr);
+    plat::SetImageFont(font);
+    const int lineHeight = plat::TextHeight();
+    ASSERT_GT(lineHeight, 10);
+    const plat::ImagePtr ok = plat::LoadImage("gfx/info/ok.png", -1);
+    ASSERT_NE(ok, nullptr);
+    const int okHeight = plat::ImageHeight(ok);
+
+    // The puzzle's intro hints stand over the first quest puzzle's pieces.
+    const TTSCFilePtr firstPuzzle = Member("puzzle_levels", TPuzzleManager::kFirstLevel);
+    ASSERT_NE(firstPuzzle, nullptr);
+    const int columns = static_cast<int>(firstPuzzle->GetNumberKey("Settings", "width", 0));
+    const int rows = static_cast<int>(firstPuzzle->GetNumberKey("Settings", "height", 0));
+    ASSERT_TRUE(columns > 0 && rows > 0);
+
+    const struct {
+        const char* member;
+        bool quest;
+        int least;
+    } files[] = {{"info.tsc", true, 20}, {TPuzzleManager::kPopupMember, false, 2}};
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.member);
+        const TTSCFilePtr info = Member("popups", file.member);
+        ASSERT_NE(info, nullptr);
+        int checked = 0;
+        for (const TTSCGroupPtr& g : info->GetGroupList("")->ToArray()) {
+            SCOPED_TRACE(g->name);
+            const TPopupPtr p = TPopup::Create(info, g);
+            ASSERT_NE(p, nullptr);
+            HintGround ground;
+            if (file.quest) {
+                const int n = static_cast<int>(info->GetNumberKey(g->KeyPath(), "Level", 0));
+                const auto e = groups.find("Level" + std::to_string(n));
+                ASSERT_NE(e, groups.end()) << "level " << n;
+                board->clearBoard();
+                level->Set(e->second.file);
+                ASSERT_EQ(level->TryLoad(0), 1);
+                board->createBoardImage(1);
+                ground = QuestGround();
+            } else {
+                ground = PuzzleGround(columns, rows);
+            }
+            const std::string faults = PanelFaults(p, ground, lineHeight, okHeight);
+            EXPECT_EQ(std::count(faults.begin(), faults.end(), '\n'), 1) << faults;
+            ++checked;
         }
-        for (const TBossRunePtr& boss : *bossManager->bosses) {
-            const int w = boss->image ? plat::ImageWidth(boss->image) : 2 * cs;
-            const int h = boss->image ? plat::ImageHeight(boss->image) : 2 * cs;
-            const int x0 = board->originX + boss->x * cs, y0 = board->originY + boss->y * cs;
-            const bool clear = x0 + w <= pl || x0 >= pr || y0 + h <= pt || y0 >= pb;
-            const bool under = x0 >= pl && x0 + w <= pr && y0 >= pt && y0 + h <= pb;
-            EXPECT_TRUE(clear || under) << "the warden at cell " << boss->x << "," << boss->y << " shows in part";
-        }
-        ++checked;
+        EXPECT_GE(checked, file.least);
     }
-    EXPECT_GT(checked, 20);
 }

@@ -168,13 +168,13 @@ TEST_F(ModesDisplay, PlayThePauseMenuAndAPopup) {
 
 // The hints that show a picture of the level's own things, each over its
 // board: the wardens of the boss levels, the first runes, spheres and
-// combo, and the shape hint that shows none; saved as
+// combo, a spell, and the shape and clearing hints that show none; saved as
 // test-output/modes-hint-NN-K.png for a person to look at.
 TEST_F(ModesDisplay, HintPopupsOverTheirBoards) {
     LoadBoardLevel();
     gameState = 1;
     ASSERT_EQ(sequencer->TryStart(0), 1);
-    for (int n : {0, 1, 7, 9, 24, 105}) {
+    for (int n : {0, 1, 3, 7, 9, 11, 24, 105}) {
         SCOPED_TRACE(n);
         sequencer->currentLevel = n;
         ASSERT_EQ(sequencer->setupLevel(), 1);

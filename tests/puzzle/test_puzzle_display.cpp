@@ -3,8 +3,9 @@
 // their shadow outline, a selected piece, a swap in flight in the middle
 // row, a hint
 // sparkling, the hint area under the pointer) and the tally with its scroll
-// open; saved as test-output/puzzle-play.png and puzzle-tally.png for a
-// person to look at.
+// open; saved as test-output/puzzle-play.png and puzzle-tally.png; and the
+// first puzzle's intro hints over its mixed pieces, puzzle-hint-K.png; for
+// a person to look at.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -17,6 +18,7 @@
 #include "core/sound.h"
 #include "level/points.h"
 #include "level/sequencer.h"
+#include "modes/popup_manager.h"
 #include "platform/files.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -173,6 +175,39 @@ TEST_F(PuzzleDisplay, APuzzleMidPlayAndItsTally) {
         }
     EXPECT_GT(light, 1000);
     EXPECT_GT(dark, 100);
+}
+
+// The first quest puzzle's intro hints as the player meets them, over the
+// mixed pieces of its own level file.
+TEST_F(PuzzleDisplay, TheFirstPuzzlesIntroHints) {
+    popupManager = std::make_shared<TPopupManager>();
+    ASSERT_EQ(popupManager->Load(), 0);
+    ASSERT_TRUE(popupManager->okButton && popupManager->font);
+    ASSERT_EQ(puzzle->Load(TPuzzleManager::kFirstLevel), 0);
+    ASSERT_GE(puzzle->introPopups.size(), 2u);
+    const plat::ImagePtr background = plat::LoadImage(TPuzzleManager::kBackground, 0);
+    ASSERT_TRUE(background);
+    puzzle->Create(puzzle->image, puzzle->width, puzzle->height);
+    plat::SeedRnd(11);
+    ASSERT_EQ(puzzle->grid->Scramble(background), 0);
+    plat::SetImageFont(popupManager->font);
+    int k = 0;
+    for (const TPopupPtr& hint : puzzle->introPopups) {
+        plat::PixmapPtr frame;
+        for (int f = 0; f < 12; ++f) {
+            plat::Cls();
+            plat::DrawImage(background, 0, 0, 0);
+            puzzle->grid->Draw();
+            ASSERT_EQ(hint->Update(popupManager->okButton), 0);
+            if (f == 11) frame = plat::GrabPixmap(0, 0, 800, 600);
+            plat::Flip(-1);
+        }
+        ASSERT_TRUE(frame);
+        Save(frame, "puzzle-hint-" + std::to_string(++k) + ".png");
+        // The hint's text is drawn on its panel.
+        EXPECT_GT(Colours(frame, hint->x + 20, hint->textY, plat::ImageWidth(hint->image) - 40, 20).size(), 20u);
+    }
+    popupManager.reset();
 }
 
 }  // namespace

@@ -445,17 +445,23 @@ void PopupPictures(std::vector<Recipe>& out) {
         const char* name;
         int w, h;
     };
-    // The board panels are 360 wide inside their clear rim, nine 40-pixel
-    // columns: over a board nine columns wide they reach the frame on both
-    // sides instead of leaving a few pixels of the outer runes showing.
+    // A hint lies over its board on the board's own lines: inside the frame,
+    // covering whole rows and columns of cells, so no rail is half hidden
+    // and no rune peeks out from under the edge. Inside their 3-pixel clear
+    // rim the board panels are 320 wide, eight 40-pixel columns or ten
+    // 32-pixel ones; the tall one is as high (eight or ten rows), the short
+    // one 160 (four or five), the plain one 240 (six 40-pixel rows, for the
+    // boards of large cells it serves).
+    // The puzzle's pair stand on its first puzzle's 167 x 164 slots: two
+    // slots wide, two high or one.
     // The narrow pair is the ring game's: 304 wide, at x 248 they stand
     // between its two inner columns of slips, clear of the slips and of the
     // stone pillars behind them (their gold rims end at x 244 and start at
     // 555). Both are taller than the ring (256 across, centred on y 260),
     // so that centred on it they hide it whole: a shorter panel left a thin
     // gold arc showing above it.
-    for (Panel p : {Panel{"panel", 366, 220}, Panel{"panel-wide", 440, 240}, Panel{"panel-small", 300, 170},
-                    Panel{"panel-tall", 366, 300}, Panel{"panel-narrow", 304, 280},
+    for (Panel p : {Panel{"panel", 326, 246}, Panel{"panel-wide", 340, 334}, Panel{"panel-small", 340, 170},
+                    Panel{"panel-tall", 326, 326}, Panel{"panel-short", 326, 166}, Panel{"panel-narrow", 304, 280},
                     Panel{"panel-narrow-tall", 304, 300}}) {
         std::string path = std::string("gfx/info/") + p.name + ".png";
         out.push_back(Picture(path, [=](Context& ctx) {
@@ -469,19 +475,6 @@ void PopupPictures(std::vector<Recipe>& out) {
             ctx.Png(c, path);
         }));
     }
-    // A hint panel fitted to three lines and the OK button: the hints that
-    // show no picture leave no empty band above the button.
-    out.push_back(Picture("gfx/info/panel-short.png", [](Context& ctx) {
-        const int w = 366, h = 176;
-        Canvas c(w, h);
-        RoundRect(c.cr, 3, 3, w - 6, h - 6, 14);
-        cairo_clip(c.cr);
-        ParchmentFill(c, 0, 0, w, h, ctx.seed);
-        cairo_reset_clip(c.cr);
-        GoldFrame(c, 2, 2, w - 4, h - 4, 6, 14);
-        CornerStuds(c.cr, 12, w - 12.0, 12, h - 12.0, 4);
-        ctx.Png(c, "gfx/info/panel-short.png");
-    }));
     // Popup illustrations. A picture that shows runes names their colour
     // classes in its file name (icon-combo-01-02: red and blue), so the hint
     // data can be checked against the level it shows in.
