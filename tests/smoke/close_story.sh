@@ -9,16 +9,19 @@
 . "$(dirname "$0")/xsession.sh"
 
 start_game
+# The hand stays on until the tap: on a busy machine the looks that wait for
+# the menu to stand can outlast the title's idle time, and its idle credits
+# would take the tap meant for Play quest.
 hand_on 400 250
 first_name story
-hand_off
 
 # ---- Play quest, to the first story page ---------------------------------------------------
 title="gfx/title/velmora-title.jpg"
 # A menu still fading in takes no press.
 steady menu 300 270 200 160
 tap 401 289
-wait_for story "the Play quest tap did nothing" eval '! above "$(like "$title")" 0.3'
+hand_off
+wait_for story "the Play quest tap did nothing" eval '! above "$(like "$title")" 0.3 && ! above "$(like gfx/title/credits.jpg)" 0.5'
 # The page itself, past its fade in: the picture under its text (some of it
 # covered by the text and the buttons).
 wait_for story-page "no story page" eval 'above "$(like gfx/story/bottom.png 0 381)" 0.5'

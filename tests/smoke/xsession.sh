@@ -134,7 +134,7 @@ quest_to_board() {
   # stand, however long the game takes to draw the fade.
   steady menu 300 270 200 160
   tap 401 289
-  wait_for story "the Play quest tap did nothing" eval '! above "$(like "$title")" 0.3'
+  wait_for story "the Play quest tap did nothing" eval '! above "$(like "$title")" 0.3 && ! above "$(like gfx/title/credits.jpg)" 0.5'
   say "the story page"
   xdotool key Escape
   wait_for help "no help page after the story" eval 'above "$(like "$help")" 0.5'
