@@ -1395,14 +1395,16 @@ void GlassTree(Canvas& c, double x, double foot) {
     Ellipse(cr, x + 24, foot + 6, 170, 16);
     SetColor(cr, Hex(0x0a1a30), 0.3);
     cairo_fill(cr);
-    // The crown, behind the trunk: five limbs, each with two twigs.
+    // The crown, behind the trunk: two great limbs forking from it and a
+    // leader between them, a lesser limb off each great one, each with two
+    // twigs.
     struct Limb {
         double bx, by, mx, my, tx, ty, w0;
     };
     const Limb limbs[] = {
-        {-34, -192, -90, -250, -178, -292, 30}, {-18, -200, -44, -262, -76, -318, 22},
-        {2, -204, 8, -262, -6, -322, 22},       {18, -200, 46, -258, 70, -316, 22},
-        {34, -192, 96, -240, 186, -282, 30},
+        {-16, -196, -64, -252, -178, -290, 36}, {-60, -250, -74, -290, -88, -318, 16},
+        {0, -200, 8, -262, -4, -322, 26},       {58, -244, 76, -284, 88, -316, 16},
+        {16, -196, 72, -246, 186, -280, 36},
     };
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (const Limb& l : limbs) {
@@ -1423,20 +1425,21 @@ void GlassTree(Canvas& c, double x, double foot) {
     // The trunk, flaring into the roots at its foot.
     const auto trunk = [&] {
         cairo_move_to(cr, x - 84, foot);
-        cairo_curve_to(cr, x - 60, foot - 30, x - 68, foot - 120, x - 64, foot - 160);
-        cairo_curve_to(cr, x - 60, foot - 186, x - 50, foot - 196, x - 40, foot - 206);
-        cairo_line_to(cr, x + 38, foot - 204);
-        cairo_curve_to(cr, x + 50, foot - 192, x + 64, foot - 176, x + 64, foot - 150);
-        cairo_curve_to(cr, x + 62, foot - 110, x + 60, foot - 30, x + 88, foot);
+        cairo_curve_to(cr, x - 58, foot - 14, x - 54, foot - 50, x - 54, foot - 90);
+        cairo_curve_to(cr, x - 54, foot - 150, x - 44, foot - 196, x - 36, foot - 222);
+        cairo_line_to(cr, x - 2, foot - 204);
+        cairo_line_to(cr, x + 34, foot - 224);
+        cairo_curve_to(cr, x + 42, foot - 196, x + 54, foot - 150, x + 54, foot - 90);
+        cairo_curve_to(cr, x + 54, foot - 50, x + 60, foot - 14, x + 88, foot);
         cairo_curve_to(cr, x + 30, foot + 10, x - 30, foot + 10, x - 84, foot);
         cairo_close_path(cr);
     };
     trunk();
     reach.Add(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(x - 70, 0, x + 70, 0);
-    AddStop(g, 0, Hex(0xe6f6ff), 0.95);
-    AddStop(g, 0.4, Hex(0xaed8f0), 0.85);
-    AddStop(g, 1, Hex(0x3e6a98), 0.95);
+    AddStop(g, 0, Hex(0xcdeaf8), 0.92);
+    AddStop(g, 0.4, Hex(0x84b6da), 0.85);
+    AddStop(g, 1, Hex(0x305c8a), 0.95);
     FillInked(cr, g, Hex(0x1e3a58), 0.7, 1.4);
     // Facets running up the trunk: bands a shade lighter or darker, and light
     // caught along their edges.
@@ -1469,13 +1472,18 @@ void GlassTree(Canvas& c, double x, double foot) {
 // them, each stroke a dark groove with light caught on its lower wall.
 void CarvedNames(Canvas& c, double x, double y, double gap, Rng r) {
     cairo_t* cr = c.cr;
-    OvalGlow(cr, x, y + gap / 2 - 8, 74, 1.1, Hex(0xffffff), 0.55);
-    for (int i = 0; i < 40; ++i) {
-        const double a = r.Range(0, 2 * M_PI), d = r.Range(30, 64), fx = x + std::cos(a) * d, fy = y + gap / 2 - 8 + std::sin(a) * d * 1.2;
+    const double cy = y + gap / 2 - 10;
+    OvalGlow(cr, x, cy, 62, 1.1, Hex(0xf4fbff), 0.9);
+    // Feathers of frost creeping out from the names.
+    for (int i = 0; i < 90; ++i) {
+        const double a = r.Range(0, 2 * M_PI), d = r.Range(20, 50), fx = x + std::cos(a) * d, fy = cy + std::sin(a) * d * 1.1;
+        const double len = r.Range(3, 8);
         cairo_move_to(cr, fx, fy);
-        cairo_line_to(cr, fx + r.Range(-5, 5), fy + r.Range(-5, 5));
-        SetColor(cr, Hex(0xffffff), 0.5);
-        cairo_set_line_width(cr, 0.8);
+        cairo_line_to(cr, fx + std::cos(a) * len, fy + std::sin(a) * len);
+        cairo_move_to(cr, fx + std::cos(a) * len * 0.5, fy + std::sin(a) * len * 0.5);
+        cairo_line_to(cr, fx + std::cos(a + 0.7) * len * 0.9, fy + std::sin(a + 0.7) * len * 0.9);
+        SetColor(cr, Hex(0xffffff), r.Range(0.45, 0.85));
+        cairo_set_line_width(cr, 0.9);
         cairo_stroke(cr);
     }
     const char* names[] = {"Caldrin", "Liss"};
@@ -2006,7 +2014,7 @@ Page StoryPicture(int n) {
             add(Posed(On(s, Kind::Keeper, 0.72, 0.8, 2.3, 0, true), Act(Mood::Sad, 0.6).Staff().Reach(1.4, 1.6)));
             pg.back = [](Canvas& c) {
                 GlassTree(c, 395, 352);
-                CarvedNames(c, 395, 214, 42, Rng(22));
+                CarvedNames(c, 395, 220, 44, Rng(22));
             };
             break;
         // The Lantern Steppe: a road lined with dark lanterns.
