@@ -229,7 +229,11 @@ void TStoryPlayer::PageDraw() {
     }
     DrawPage();
     Turn();
+    DrawButtons();
+    DrawCursor();
+}
 
+void TStoryPlayer::DrawButtons() {
     plat::SetAlpha(1);
     plat::SetColor(255, 255, 255);
     if (skipButton.hover == 0) DrawAt(skipImage, kSkipX, kButtonY);
@@ -243,8 +247,6 @@ void TStoryPlayer::PageDraw() {
         DrawAt(nextImage, kNextX, kButtonY);
     }
     plat::SetColor(255, 255, 255);
-
-    DrawCursor();
 }
 
 void TStoryPlayer::FadeOut() {

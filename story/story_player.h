@@ -68,6 +68,8 @@ public:
     // the page timer, drawing, the turn, buttons, cursor) ...
     void PageDraw();
     void DrawPage();
+    // Skip and Next over the frame, a hovered one darkened.
+    void DrawButtons();
     // Carries out a requested turn.
     void Turn();
     // ... and after it: Escape, hovering, clicks, the voice's time.

@@ -9,18 +9,19 @@
 // words place in the middle glows there, not off to one side.
 //
 // The frame reads as one piece: where its two pictures meet, its rails run
-// on in one colour.
+// on in one colour; its button plates lie under the page's buttons.
 //
 // No figure of a picture stands in front of another: its face and the body
 // under it show.
 //
 // Light falls in shafts from one place above the picture, fanning out, and
 // never crosses itself into letters; a thing shaped by hand (a block of ice)
-// has an outline of its own, not a box's.
+// has an outline of its own, not a box's, and a tall thing standing on the
+// ground shows whole.
 //
-// Index: parchment · fixture · lines on the parchment · the frame's join ·
-// pictures and words · figures in front of figures · shafts of light ·
-// outlines
+// Index: parchment · fixture · lines on the parchment · the frame's join and
+// its button plates · pictures and words · figures in front of figures ·
+// shafts of light · outlines
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +37,7 @@
 #include <vector>
 
 #include "art_test_util.h"
+#include "core/delta_time.h"
 #include "core/helpers.h"
 #include "platform/files.h"
 #include "platform/font.h"
@@ -222,7 +224,7 @@ TEST_F(StoryArt, EveryPagesWordsStandNoLowerThanTheMiddleOfTheirParchment) {
     EXPECT_GE(pages, 16 * 2);
 }
 
-// ---- the frame's join ------------------------------------------------------------------------
+// ---- the frame's join and its button plates --------------------------------------------------
 // One pixel of the screen as the page's draws leave it, each picture laid
 // over the ones before with alpha blending, on black. Only pictures drawn
 // unscaled and unturned are laid; the page draws its frame and pictures so.
@@ -284,6 +286,61 @@ TEST_F(StoryArt, TheFramesRailsRunOnInOneColourAcrossTheJoin) {
         player.Release();
     }
     EXPECT_GE(pages, 16 * 2);
+}
+
+// The frame's dark button plates, found along one row of its own pixels:
+// the runs of plate (nearly black, darker than any wood or gold round
+// them), in screen x.
+std::vector<Span> PlatesAlong(const plat::PixmapPtr& frame, int frameX, int row) {
+    std::vector<Span> plates;
+    for (int x = 0; x < frame->width; ++x) {
+        const uint32_t c = plat::ReadPixel(frame, x, row);
+        const int most = std::max({static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                                   static_cast<int>(c & 0xFF)});
+        if (most > 40) continue;
+        if (!plates.empty() && plates.back().right >= frameX + x - 3)
+            plates.back().right = frameX + x;
+        else
+            plates.push_back({frameX + x, frameX + x});
+    }
+    return plates;
+}
+
+// Under the words the page draws its Skip and Next buttons over the bottom
+// frame. Every dark plate the frame paints in the buttons' row lies under
+// one of them, reaching no more than its rim past the button's edges, and
+// every button sits on a plate: a plate with no button over it reads as a
+// button with no caption.
+TEST_F(StoryArt, EveryButtonPlateOfTheFrameCarriesAButton) {
+    constexpr int kRim = 8;  // a plate's border round its button
+    const plat::PixmapPtr bottom = LoadJPEG2000("gfx/story/bottom.jp2");
+    ASSERT_TRUE(bottom) << "the story's bottom frame";
+    TStoryPlayer player;
+    player.Load(1);
+    deltaTime = TDeltaTime::Create(60);  // the page loop starts its frame clock
+    player.BeginPages();
+    deltaTime->Destroy();
+    deltaTime.reset();
+    const TButtonE* buttons[] = {&player.skipButton, &player.nextButton};
+    const int row = static_cast<int>(player.skipButton.y + player.skipButton.height / 2);
+    ASSERT_EQ(row, static_cast<int>(player.nextButton.y + player.nextButton.height / 2)) << "the buttons share a row";
+    const std::vector<Span> plates = PlatesAlong(bottom, 0, row - 381);
+    for (const Span& p : plates) {
+        SCOPED_TRACE("the plate from x " + std::to_string(p.left) + " to " + std::to_string(p.right));
+        if (p.right - p.left < 6) continue;  // a speck of the wood's grain
+        const TButtonE* under = nullptr;
+        for (const TButtonE* b : buttons)
+            if (p.left <= b->x + b->width && p.right >= b->x) under = b;
+        ASSERT_NE(under, nullptr) << "no button over it";
+        EXPECT_GE(p.left, under->x - kRim) << "it reaches past the left of the button over it";
+        EXPECT_LE(p.right, under->x + under->width + kRim) << "it reaches past the right of the button over it";
+    }
+    for (const TButtonE* b : buttons) {
+        const int mid = static_cast<int>(b->x + b->width / 2);
+        EXPECT_TRUE(std::any_of(plates.begin(), plates.end(), [mid](const Span& p) { return p.left <= mid && mid <= p.right; }))
+            << "the button at x " << b->x << " has no plate under it";
+    }
+    player.Release();
 }
 
 // ---- pictures and words ---------------------------------------------------------------------
@@ -694,6 +751,29 @@ TEST(StoryOutlines, NoShapedThingIsABox) {
         pictures.insert(picture);
     }
     EXPECT_TRUE(pictures.count("gfx/story/pic-34.jpg")) << "the block of ice round the sack of letters";
+}
+
+// Every tall thing a story picture stands on its ground by hand (a tree
+// of glass, a gate) shows whole inside the frame's window: its top under the
+// window's top edge (y 22), its foot inside the picture. A thing running off
+// the top and the foot of its picture reads as a band laid over it, not as
+// a thing standing there.
+TEST(StoryOutlines, EveryTallThingStandsWholeInsideTheWindow) {
+    constexpr double kWindowTop = 22, kFoot = 381;
+    std::set<std::string> pictures;
+    for (const auto& [picture, numbers] : ListedOfKind("Standing")) {
+        SCOPED_TRACE(picture + ":" + numbers);
+        std::istringstream in(numbers);
+        double left = 0, top = 0, right = 0, foot = 0;
+        ASSERT_TRUE(in >> left >> top >> right >> foot);
+        EXPECT_GE(top, kWindowTop) << "its top is cut by the frame";
+        EXPECT_LE(foot, kFoot) << "its foot is cut by the picture's bottom";
+        EXPECT_GE(foot - top, 150) << "not a tall thing";
+        EXPECT_TRUE(left >= 0 && right <= 800) << "cut at the side";
+        pictures.insert(picture);
+    }
+    for (const char* picture : {"gfx/story/pic-22.jpg", "gfx/story/pic-38.jpg", "gfx/story/pic-40.jpg"})
+        EXPECT_TRUE(pictures.count(picture)) << picture << ": the tree of glass with the names, the Dusk Gate";
 }
 
 }  // namespace

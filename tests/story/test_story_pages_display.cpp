@@ -31,7 +31,7 @@ protected:
 };
 
 // Every picture of the tale as the player sees it, under the frame with its
-// words, saved as test-output/story-NN.png (NN: the picture's number) so
+// words and its Skip and Next buttons, saved as test-output/story-NN.png (NN: the picture's number) so
 // the whole illustrated story can be looked over side by side.
 TEST_F(StoryPagesDisplay, EveryPictureOfTheTale) {
     std::set<std::string> seen;
@@ -57,6 +57,7 @@ TEST_F(StoryPagesDisplay, EveryPictureOfTheTale) {
             plat::SetColor(255, 255, 255);
             plat::SetAlpha(1);
             player.DrawPage();
+            player.DrawButtons();
             const plat::PixmapPtr frame = plat::GrabPixmap(0, 0, 800, 600);
             plat::Flip(-1);
             const size_t dash = picture.rfind('-'), dot = picture.rfind('.');

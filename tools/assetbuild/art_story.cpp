@@ -8,6 +8,7 @@
 //
 // Index: frame · story things · finishing · the pictures · recipes
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -86,11 +87,21 @@ void Frame(std::vector<Recipe>& out) {
         // One gold band round the picture and the text board together.
         GoldFrame(c, 14, 12, 772, sheetFoot + 12 - 12, 10, 18);
         for (double x : {40.0, 400.0, 760.0}) Stud(cr, x, 8, 5);
-        // Button strip at y 572..592.
-        RoundRect(cr, 300, 567, 200, 30, 8);
-        SetColor(cr, Hex(0x1a1008), 0.9);
-        cairo_fill(cr);
-        GoldFrame(c, 300, 567, 200, 30, 2, 8);
+        // A plate under each of the page's two buttons (Skip drawn at
+        // (319, 572), 64 wide; Next at (413, 572), 58 wide; both 20 tall),
+        // and a gold boss between them. One strip under both leaves dark
+        // plate round and between the words, which reads as a third,
+        // empty button.
+        struct Plate {
+            double x, w;
+        };
+        for (const Plate& b : {Plate{319, 64}, Plate{413, 58}}) {
+            RoundRect(cr, b.x - 4, 568, b.w + 8, 28, 7);
+            SetColor(cr, Hex(0x1a1008), 0.9);
+            cairo_fill(cr);
+            GoldFrame(c, b.x - 4, 568, b.w + 8, 28, 2, 7);
+        }
+        Stud(cr, 398, 582, 4);
         Canvas bottom = c.Crop(0, kFrameCut, 800, 600 - kFrameCut);
         bottom.Opaque({0, 0, 0});
         ctx.Png(c.Crop(0, 0, 800, kFrameCut), "gfx/story/top.png");
@@ -1321,6 +1332,303 @@ void KneelingCaldrin(Canvas& c, double x, double y, double h) {
     }
 }
 
+// Where the tall things this file stands on the ground reach, for the
+// listing the tests read: while set, each is told its left, top, right and
+// foot in canvas pixels, measured from the paths it fills.
+std::function<void(double, double, double, double)> standingProbe;
+
+// The reach of the paths added to it, in canvas pixels.
+struct Reach {
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    // The current path's box joins the reach; the path stays.
+    void Add(cairo_t* cr) {
+        double a = 0, b = 0, c = 0, d = 0;
+        cairo_path_extents(cr, &a, &b, &c, &d);
+        if (c <= a && d <= b) return;
+        cairo_user_to_device(cr, &a, &b);
+        cairo_user_to_device(cr, &c, &d);
+        x0 = std::min({x0, a, c}), x1 = std::max({x1, a, c});
+        y0 = std::min({y0, b, d}), y1 = std::max({y1, b, d});
+    }
+    void Note() const {
+        if (standingProbe && x1 > x0) standingProbe(x0, y0, x1, y1);
+    }
+};
+
+// A tapering limb of glass (or a root) from (bx, by) bending through
+// (mx, my) to (tx, ty), w0 wide at its base and w1 at its tip, filled as
+// glass lit from the left.
+void GlassLimb(cairo_t* cr, Reach& reach, double bx, double by, double mx, double my, double tx, double ty, double w0,
+               double w1) {
+    const double a0 = std::atan2(my - by, mx - bx), a1 = std::atan2(ty - my, tx - mx), am = (a0 + a1) / 2;
+    const double n0x = -std::sin(a0), n0y = std::cos(a0), n1x = -std::sin(a1), n1y = std::cos(a1);
+    const double nmx = -std::sin(am), nmy = std::cos(am), wm = (w0 + w1) / 2;
+    cairo_move_to(cr, bx + n0x * w0 / 2, by + n0y * w0 / 2);
+    cairo_curve_to(cr, mx + nmx * wm / 2, my + nmy * wm / 2, mx + nmx * wm / 2, my + nmy * wm / 2, tx + n1x * w1 / 2,
+                   ty + n1y * w1 / 2);
+    cairo_line_to(cr, tx - n1x * w1 / 2, ty - n1y * w1 / 2);
+    cairo_curve_to(cr, mx - nmx * wm / 2, my - nmy * wm / 2, mx - nmx * wm / 2, my - nmy * wm / 2, bx - n0x * w0 / 2,
+                   by - n0y * w0 / 2);
+    cairo_close_path(cr);
+    reach.Add(cr);
+    const double left = std::min({bx, mx, tx}) - w0, right = std::max({bx, mx, tx}) + w0;
+    cairo_pattern_t* g = cairo_pattern_create_linear(left, 0, right, 0);
+    AddStop(g, 0, Hex(0xeaf8ff), 0.9);
+    AddStop(g, 0.45, Hex(0xa4d2ee), 0.75);
+    AddStop(g, 1, Hex(0x4a78a6), 0.9);
+    FillInked(cr, g, Hex(0x23405e), 0.6, 1.0);
+    // Light caught along the lit edge.
+    cairo_move_to(cr, bx - n0x * w0 * 0.3, by - n0y * w0 * 0.3);
+    cairo_curve_to(cr, mx - nmx * wm * 0.3, my - nmy * wm * 0.3, mx - nmx * wm * 0.3, my - nmy * wm * 0.3, tx, ty);
+    SetColor(cr, Hex(0xffffff), 0.55);
+    cairo_set_line_width(cr, std::max(1.0, w1 * 0.5));
+    cairo_stroke(cr);
+}
+
+// The tree of glass the names are carved in, standing on (x, foot): roots
+// spread over the snow, a faceted trunk wide enough to carve in, and limbs
+// branching into a crown that ends inside the picture. Lit from the upper
+// left: the left facets pale, the right ones deep blue.
+void GlassTree(Canvas& c, double x, double foot) {
+    cairo_t* cr = c.cr;
+    Reach reach;
+    Ellipse(cr, x + 24, foot + 6, 170, 16);
+    SetColor(cr, Hex(0x0a1a30), 0.3);
+    cairo_fill(cr);
+    // The crown, behind the trunk: two great limbs forking from it and a
+    // leader between them, a lesser limb off each great one, each with two
+    // twigs.
+    struct Limb {
+        double bx, by, mx, my, tx, ty, w0;
+    };
+    const Limb limbs[] = {
+        {-16, -196, -64, -252, -178, -290, 36}, {-60, -250, -74, -290, -88, -318, 16},
+        {0, -200, 8, -262, -4, -322, 26},       {58, -244, 76, -284, 88, -316, 16},
+        {16, -196, 72, -246, 186, -280, 36},
+    };
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (const Limb& l : limbs) {
+        GlassLimb(cr, reach, x + l.bx, foot + l.by, x + l.mx, foot + l.my, x + l.tx, foot + l.ty, l.w0, 4);
+        for (double t : {0.45, 0.72}) {
+            const double px = x + (1 - t) * (1 - t) * l.bx + 2 * t * (1 - t) * l.mx + t * t * l.tx;
+            const double py = foot + (1 - t) * (1 - t) * l.by + 2 * t * (1 - t) * l.my + t * t * l.ty;
+            const double out = l.tx > l.bx + 20 ? 1 : (l.tx < l.bx - 20 ? -1 : (t < 0.6 ? -1 : 1));
+            GlassLimb(cr, reach, px, py, px + out * 18, py - 20, px + out * 40, py - 30 + t * 10, 7, 2);
+        }
+    }
+    // Roots gripping the ground, the near ones reaching towards the viewer.
+    const Limb roots[] = {
+        {-52, -22, -110, -10, -170, 2, 26}, {-40, -14, -70, 4, -104, 16, 24}, {44, -20, 100, -8, 160, 0, 26},
+        {36, -12, 64, 6, 96, 20, 24},       {-6, -8, -4, 10, 8, 24, 22},
+    };
+    for (const Limb& l : roots) GlassLimb(cr, reach, x + l.bx, foot + l.by, x + l.mx, foot + l.my, x + l.tx, foot + l.ty, l.w0, 5);
+    // The trunk, flaring into the roots at its foot.
+    const auto trunk = [&] {
+        cairo_move_to(cr, x - 84, foot);
+        cairo_curve_to(cr, x - 58, foot - 14, x - 54, foot - 50, x - 54, foot - 90);
+        cairo_curve_to(cr, x - 54, foot - 150, x - 44, foot - 196, x - 36, foot - 222);
+        cairo_line_to(cr, x - 2, foot - 204);
+        cairo_line_to(cr, x + 34, foot - 224);
+        cairo_curve_to(cr, x + 42, foot - 196, x + 54, foot - 150, x + 54, foot - 90);
+        cairo_curve_to(cr, x + 54, foot - 50, x + 60, foot - 14, x + 88, foot);
+        cairo_curve_to(cr, x + 30, foot + 10, x - 30, foot + 10, x - 84, foot);
+        cairo_close_path(cr);
+    };
+    trunk();
+    reach.Add(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(x - 70, 0, x + 70, 0);
+    AddStop(g, 0, Hex(0xcdeaf8), 0.92);
+    AddStop(g, 0.4, Hex(0x84b6da), 0.85);
+    AddStop(g, 1, Hex(0x305c8a), 0.95);
+    FillInked(cr, g, Hex(0x1e3a58), 0.7, 1.4);
+    // Facets running up the trunk: bands a shade lighter or darker, and light
+    // caught along their edges.
+    cairo_save(cr);
+    trunk();
+    cairo_clip(cr);
+    const double edges[] = {-78, -46, -20, 8, 34, 60, 90};
+    for (size_t i = 0; i + 1 < std::size(edges); ++i) {
+        const double a = edges[i], b = edges[i + 1];
+        Poly(cr, {x + a, foot + 4, x + b, foot + 4, x + b * 0.62, foot - 210, x + a * 0.62, foot - 210});
+        SetColor(cr, i % 2 ? Hex(0x10305a) : Hex(0xffffff), i % 2 ? 0.14 : 0.1);
+        cairo_fill(cr);
+        cairo_move_to(cr, x + a, foot + 4);
+        cairo_line_to(cr, x + a * 0.62, foot - 210);
+        SetColor(cr, Hex(0xf4fbff), i < 3 ? 0.55 : 0.3);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
+    // The gleam down the lit side.
+    cairo_move_to(cr, x - 50, foot - 20);
+    cairo_curve_to(cr, x - 46, foot - 90, x - 50, foot - 150, x - 34, foot - 200);
+    SetColor(cr, Hex(0xffffff), 0.5);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    reach.Note();
+}
+
+// Two names cut into glass at (x, y) and (x, y + gap): frost gathered round
+// them, each stroke a dark groove with light caught on its lower wall.
+void CarvedNames(Canvas& c, double x, double y, double gap, Rng r) {
+    cairo_t* cr = c.cr;
+    const double cy = y + gap / 2 - 10;
+    OvalGlow(cr, x, cy, 62, 1.1, Hex(0xf4fbff), 0.9);
+    // Feathers of frost creeping out from the names.
+    for (int i = 0; i < 90; ++i) {
+        const double a = r.Range(0, 2 * M_PI), d = r.Range(20, 50), fx = x + std::cos(a) * d, fy = cy + std::sin(a) * d * 1.1;
+        const double len = r.Range(3, 8);
+        cairo_move_to(cr, fx, fy);
+        cairo_line_to(cr, fx + std::cos(a) * len, fy + std::sin(a) * len);
+        cairo_move_to(cr, fx + std::cos(a) * len * 0.5, fy + std::sin(a) * len * 0.5);
+        cairo_line_to(cr, fx + std::cos(a + 0.7) * len * 0.9, fy + std::sin(a + 0.7) * len * 0.9);
+        SetColor(cr, Hex(0xffffff), r.Range(0.45, 0.85));
+        cairo_set_line_width(cr, 0.9);
+        cairo_stroke(cr);
+    }
+    const char* names[] = {"Caldrin", "Liss"};
+    for (int i = 0; i < 2; ++i) {
+        const double px = 30, ny = y + i * gap;
+        const TextBox b = MeasureText(F_BLACKLETTER, px, names[i]);
+        const double nx = x - b.Width() / 2 - b.x0;
+        TextPath(cr, F_BLACKLETTER, px, nx + 1.2, ny + 1.2, names[i]);
+        SetColor(cr, Hex(0xffffff), 0.8);
+        cairo_fill(cr);
+        TextPath(cr, F_BLACKLETTER, px, nx, ny, names[i]);
+        SetColor(cr, Hex(0x1a3452), 0.9);
+        cairo_fill(cr);
+    }
+}
+
+// The Dusk Gate, standing on (x, foot): two posts laid in courses of violet
+// stone on their plinths, capitals where the arch springs, the arch's
+// voussoirs round a keystone, runes glowing in the posts, and dusk light in
+// the opening. Its crown stays inside the picture.
+void DuskGate(Canvas& c, double x, double foot, uint32_t seed) {
+    cairo_t* cr = c.cr;
+    Reach reach;
+    Rng r(seed);
+    const RGB tone = Hex(0x7c6a9a);
+    constexpr double opening = 72, post = 42, course = 19;
+    const double spring = foot - 122, outer = opening + post;
+    Ellipse(cr, x + 16, foot + 4, outer + 60, 14);
+    SetColor(cr, Hex(0x000000), 0.3);
+    cairo_fill(cr);
+    // The light in the opening.
+    cairo_move_to(cr, x - opening, foot);
+    cairo_line_to(cr, x - opening, spring);
+    cairo_arc(cr, x, spring, opening, M_PI, 2 * M_PI);
+    cairo_line_to(cr, x + opening, foot);
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, foot, 0, spring - opening);
+    AddStop(g, 0, Hex(0xffe4ff), 0.7);
+    AddStop(g, 1, Hex(0x9a6ae0), 0.25);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    const auto block = [&](double x0, double y0, double w, double h, double lift) {
+        RoundRect(cr, x0, y0, w, h, 2);
+        reach.Add(cr);
+        const RGB t = Lighter(tone, lift);
+        StoneFill(cr, x0, y0, x0 + w, y0 + h, Lighter(t, 0.3), t, Darker(t, 0.4));
+    };
+    for (double side : {-1.0, 1.0}) {
+        const double px0 = side < 0 ? x - outer : x + opening;
+        // Plinth, courses, capital.
+        block(px0 - 7, foot - 16, post + 14, 16, 0.0);
+        int row = 0;
+        for (double y = foot - 16; y > spring + 10; y -= course, ++row) {
+            const double h = std::min(course, y - (spring + 10));
+            if (row % 2 == 0) {
+                block(px0, y - h, post, h, r.Range(-0.05, 0.08));
+            } else {
+                const double cut = post * r.Range(0.35, 0.6);
+                block(px0, y - h, cut, h, r.Range(-0.05, 0.08));
+                block(px0 + cut, y - h, post - cut, h, r.Range(-0.05, 0.08));
+            }
+        }
+        block(px0 - 8, spring, post + 16, 10, 0.15);
+        // Runes cut in the post, glowing.
+        for (int i = 0; i < 3; ++i) {
+            const double gx = px0 + post / 2, gy = foot - 36 - i * 30;
+            RadialGlow(cr, gx, gy - 4, 16, Hex(0xb080ff), 0.55);
+            cairo_new_path(cr);
+            GlyphPath(cr, F_RUNIC, RuneOf(1 + (i * 2 + (side > 0)) % 15).glyph, 16, gx, gy);
+            SetColor(cr, Hex(0xe0c8ff), 0.95);
+            cairo_fill(cr);
+        }
+    }
+    // The arch: voussoirs round from capital to capital, the keystone
+    // standing proud at the crown.
+    constexpr int kStones = 11;
+    for (int i = 0; i < kStones; ++i) {
+        const double a0 = M_PI + i * M_PI / kStones, a1 = M_PI + (i + 1) * M_PI / kStones;
+        const bool key = i == kStones / 2;
+        const double ro = outer + (key ? 10 : 0);
+        cairo_new_path(cr);
+        cairo_arc(cr, x, spring, ro, a0, a1);
+        cairo_arc_negative(cr, x, spring, opening, a1, a0);
+        cairo_close_path(cr);
+        reach.Add(cr);
+        const RGB t = Lighter(tone, key ? 0.15 : r.Range(-0.05, 0.08));
+        const double mx = x + std::cos((a0 + a1) / 2) * ro, my = spring + std::sin((a0 + a1) / 2) * ro;
+        StoneFill(cr, mx - 30, my - 30, mx + 30, my + 30, Lighter(t, 0.3), t, Darker(t, 0.4));
+        if (key) {
+            RadialGlow(cr, x, spring - opening - 22, 22, Hex(0xc090ff), 0.6);
+            cairo_new_path(cr);
+            GlyphPath(cr, F_RUNIC, RuneOf(8).glyph, 18, x, spring - opening - 20);
+            SetColor(cr, Hex(0xf0e0ff), 0.95);
+            cairo_fill(cr);
+        }
+    }
+    reach.Note();
+}
+
+// The hall the Wardens were carved in, its floor at y floor: a far wall laid
+// in courses, and pillars carrying the arches of the vault.
+void HallOfWardens(Canvas& c, double floor) {
+    cairo_t* cr = c.cr;
+    const double W = c.w;
+    // The far wall, laid in courses, dark but for the light the Wardens give.
+    cairo_rectangle(cr, 0, 0, W, floor);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, floor);
+    AddStop(g, 0, Hex(0x141018));
+    AddStop(g, 1, Hex(0x3a3036));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    Rng r(30);
+    for (double y = floor; y > 0; y -= 22) {
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, W, y);
+        const double shift = std::fmod(y, 44) < 22 ? 0 : 26;
+        for (double x = shift + r.Range(0, 10); x < W; x += 52) {
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x, y - 22);
+        }
+    }
+    SetColor(cr, Hex(0x0a080c), 0.6);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    // Pillars between the Wardens, carrying the vault's arches.
+    for (int i = 0; i <= 6; ++i) {
+        const double px = 34 + i * 124;
+        cairo_rectangle(cr, px - 14, 30, 28, floor - 30);
+        StoneFill(cr, px - 14, 0, px + 14, 0, Hex(0x6a5e62), Hex(0x463c42), Hex(0x201a20));
+        RoundRect(cr, px - 20, floor - 12, 40, 12, 2);
+        StoneFill(cr, px - 20, 0, px + 20, 0, Hex(0x6a5e62), Hex(0x463c42), Hex(0x201a20));
+        RoundRect(cr, px - 20, 84, 40, 10, 2);
+        StoneFill(cr, px - 20, 0, px + 20, 0, Hex(0x7a6e70), Hex(0x504648), Hex(0x241e22));
+        if (i < 6) {
+            cairo_new_path(cr);
+            cairo_arc(cr, px + 62, 84, 62, M_PI, 2 * M_PI);
+            cairo_arc_negative(cr, px + 62, 84, 48, 2 * M_PI, M_PI);
+            cairo_close_path(cr);
+            StoneFill(cr, px, 20, px + 124, 84, Hex(0x6a5e62), Hex(0x463c42), Hex(0x201a20));
+        }
+    }
+}
+
 // ---- finishing ----------------------------------------------------------------------------------
 // One page picture: its scene, and what it paints between the land and the
 // placed things (back) and over them (front).
@@ -1704,29 +2012,9 @@ Page StoryPicture(int n) {
             add(On(s, Kind::TreeCrystal, 0.15, 0.2, 1.4, 1));
             add(On(s, Kind::TreeCrystal, 0.85, 0.25, 1.6, 2));
             add(Posed(On(s, Kind::Keeper, 0.72, 0.8, 2.3, 0, true), Act(Mood::Sad, 0.6).Staff().Reach(1.4, 1.6)));
-            pg.front = [](Canvas& c) {
-                cairo_t* cr = c.cr;
-                // A wide glass trunk filling the middle, frosted round the names.
-                cairo_rectangle(cr, 320, 0, 150, 381);
-                cairo_pattern_t* g = cairo_pattern_create_linear(320, 0, 470, 0);
-                AddStop(g, 0, Hex(0xe0f4ff), 0.75);
-                AddStop(g, 0.5, Hex(0x9ad0f0), 0.5);
-                AddStop(g, 1, Hex(0x5a8ab8), 0.8);
-                cairo_set_source(cr, g);
-                cairo_fill(cr);
-                cairo_pattern_destroy(g);
-                OvalGlow(cr, 395, 180, 70, 1.2, Hex(0xffffff), 0.6);
-                for (auto [text, y] : {std::pair{"Caldrin", 160.0}, std::pair{"Liss", 205.0}}) {
-                    TextBox b = MeasureText(F_UNCIAL, 30, text);
-                    TextPath(cr, F_UNCIAL, 30, 395 - b.Width() / 2 - b.x0, y, text);
-                    SetColor(cr, Hex(0x2a4a6a), 0.85);
-                    cairo_fill(cr);
-                }
-                cairo_move_to(cr, 350, 220);
-                cairo_curve_to(cr, 370, 240, 420, 240, 440, 220);
-                SetColor(cr, Hex(0x2a4a6a), 0.7);
-                cairo_set_line_width(cr, 2);
-                cairo_stroke(cr);
+            pg.back = [](Canvas& c) {
+                GlassTree(c, 395, 352);
+                CarvedNames(c, 395, 220, 44, Rng(22));
             };
             break;
         // The Lantern Steppe: a road lined with dark lanterns.
@@ -1828,11 +2116,31 @@ Page StoryPicture(int n) {
             break;
         // Half-carved Wardens in a dark hall, one per colour.
         case 30:
-            s = Setting(Sky::Ember, Terrain::Ruins, 130, Weather::None, 0.5);
+            s = Setting(Sky::Night, Terrain::Ruins, 130, Weather::None, 0.5);
             s.sunY = -1;
-            for (int i = 0; i < 6; ++i) add(On(s, Kind::Golem, 0.12 + i * 0.155, 0.35 + (i % 2) * 0.15, 1.0, i));
-            pg.front = [](Canvas& c) {
-                for (int i = 0; i < 6; ++i) RadialGlow(c.cr, 96 + i * 124, 200, 70, RuneOf(1 + i).hue, 0.45);
+            for (int i = 0; i < 6; ++i) {
+                // Near enough to be seen whole: the hall holds no far haze.
+                Element e = On(s, Kind::Golem, 0.12 + i * 0.155, 0.35 + (i % 2) * 0.15, 1.0, i);
+                e.haze = 0;
+                add(e);
+            }
+            // Each Warden's colour lights the wall behind it and burns in the
+            // rune on its chest.
+            pg.back = [wardens = s.elements](Canvas& c) {
+                HallOfWardens(c, c.h * 0.5 + 6);
+                for (const Element& e : wardens)
+                    RadialGlow(c.cr, e.x * c.w, e.y * c.h - 70 * e.scale, 96, RuneOf(1 + e.variant).hue, 0.6);
+            };
+            pg.front = [wardens = s.elements](Canvas& c) {
+                for (const Element& e : wardens) {
+                    const double x = e.x * c.w, y = e.y * c.h - 64 * e.scale;
+                    const RGB hue = RuneOf(1 + e.variant).hue;
+                    RadialGlow(c.cr, x, y - 8, 30, hue, 0.75);
+                    cairo_new_path(c.cr);
+                    GlyphPath(c.cr, F_RUNIC, RuneOf(1 + e.variant).glyph, 26 * e.scale, x, y);
+                    SetColor(c.cr, Lighter(hue, 0.35), 0.95);
+                    cairo_fill(c.cr);
+                }
             };
             break;
         // The Sunken Library under the frozen lake.
@@ -1947,7 +2255,7 @@ Page StoryPicture(int n) {
         case 40:
             s = Setting(Sky::Violet, n == 38 ? Terrain::Mountains : Terrain::Snow, 100 + n,
                      n == 40 ? Weather::Snow : Weather::None, 0.66);
-            add(On(s, Kind::Gate, 0.5, 0.2, 0.85));
+            pg.back = [foot = scene::GroundAt(s, 0.5, 0.2) * kPicH](Canvas& c) { DuskGate(c, 400, foot, 38); };
             if (n == 38) {
                 add(On(s, Kind::Golem, 0.25, 0.5, 1.5, 4));
                 add(On(s, Kind::Golem, 0.75, 0.5, 1.5, 3, true));
@@ -2143,7 +2451,9 @@ void Story(std::vector<Recipe>& out) {
 // Then each shaft of light the sky lets down: picture, index, "Shaft", and
 // its left and right edge where they cross the top and the foot of the
 // picture ("y0 left right y1 left right"). And each solid thing shaped here
-// by hand: picture, index, "Outline", its corners "x,y" apart by ';'.
+// by hand: picture, index, "Outline", its corners "x,y" apart by ';'. And
+// each tall thing standing on the ground: picture, index, "Standing", its
+// left, top, right and foot.
 void ListStoryFigures(std::FILE* out) {
     using Mask = std::vector<uint8_t>;
     auto runs = [out](const Mask& m, int w, int h) {
@@ -2206,6 +2516,8 @@ void ListStoryFigures(std::FILE* out) {
             shafts.push_back({y0, l0, r0, y1, l1, r1});
         });
         outlineProbe = [&outlines](const std::vector<std::pair<double, double>>& pts) { outlines.push_back(pts); };
+        std::vector<std::array<double, 4>> standing;
+        standingProbe = [&standing](double x0, double y0, double x1, double y1) { standing.push_back({x0, y0, x1, y1}); };
         scene::PaintSky(c, pg.view);
         scene::PaintTerrain(c, pg.view);
         if (pg.back) pg.back(c);
@@ -2214,6 +2526,7 @@ void ListStoryFigures(std::FILE* out) {
         scene::SetFigureProbe({});
         scene::SetShaftProbe({});
         outlineProbe = nullptr;
+        standingProbe = nullptr;
         const std::string picture = "gfx/story/pic-" + Two(n) + ".jpg";
         for (size_t i = 0; i < shafts.size(); ++i) {
             const Shaft& q = shafts[i];
@@ -2228,6 +2541,10 @@ void ListStoryFigures(std::FILE* out) {
                 sep = ";";
             }
             std::fprintf(out, "\n");
+        }
+        for (size_t i = 0; i < standing.size(); ++i) {
+            const std::array<double, 4>& b = standing[i];
+            std::fprintf(out, "%s %zu Standing %.2f %.2f %.2f %.2f\n", picture.c_str(), i, b[0], b[1], b[2], b[3]);
         }
         for (size_t i = 0; i < figures.size(); ++i) {
             const Caught& f = figures[i];
