@@ -318,31 +318,20 @@ TEST_F(PanelArt, EveryRopeHangsFromAStudAndEndsUnderOne) {
 // demonstrations (both variants of the upper one, a full turn and more of
 // the circling block), stands on the page's picture where no gold of a
 // well's frame lies under it: none swings or slides out over a border.
-TEST_F(PanelArt, TheHelpPagesRunesStayInsideTheirWells) {
+// Every place (top-left corner) at which the main help page draws a whole
+// rune, at full size, over two cycles of its demonstrations.
+std::set<std::pair<int, int>> HelpPageRunePlaces() {
     razod->loadRazodGfx();
     board->cellSize = 40;
     magicSphere->LoadResources();
     timeManager->LoadResources();
     tutorial = std::make_shared<TTutorial>();
     tutorial->loadGfx();
-    const plat::PixmapPtr page = Pixels("gfx/gui/tutorial.jpg");
-    ASSERT_TRUE(page && tutorial->pageImage);
+    EXPECT_TRUE(tutorial->pageImage);
     std::set<const plat::Image*> runes;
     for (const TRunePtr& r : razod->runeList)
         if (r && r->image40) runes.insert(r->image40.get());
-    ASSERT_FALSE(runes.empty());
-    // The measure sees a frame's band where it crosses a line through it:
-    // the lower-left well's left side, the dial's foot, the upper well's top
-    // and foot.
-    struct Crossing {
-        int x, y, dx, dy;
-    } crossings[] = {{26, 388, 1, 0}, {140, 158, 0, 1}, {700, 34, 0, 1}, {600, 218, 0, 1}};
-    for (const Crossing& c : crossings) {
-        int gold = 0;
-        for (int k = 0; k < 14; ++k) gold += FrameGold(At(page, c.x + k * c.dx, c.y + k * c.dy)) ? 1 : 0;
-        EXPECT_GE(gold, 1) << "no frame seen across " << c.x << ", " << c.y;
-    }
-
+    EXPECT_FALSE(runes.empty());
     tutorial->ResetMain();
     delta = 1.0;
     std::set<std::pair<int, int>> places;
@@ -354,6 +343,25 @@ TEST_F(PanelArt, TheHelpPagesRunesStayInsideTheirWells) {
             if (d.kind == pt::DrawCall::IMAGE && runes.count(d.image) && d.sx == 1.0f)
                 places.emplace(static_cast<int>(d.x), static_cast<int>(d.y));
     }
+    return places;
+}
+
+TEST_F(PanelArt, TheHelpPagesRunesStayInsideTheirWells) {
+    const plat::PixmapPtr page = Pixels("gfx/gui/tutorial.jpg");
+    ASSERT_TRUE(page);
+    // The measure sees a frame's band where it crosses a line through it:
+    // the lower-left well's left side, the dial's foot, the upper well's top
+    // and foot.
+    struct Crossing {
+        int x, y, dx, dy;
+    } crossings[] = {{26, 388, 1, 0}, {140, 158, 0, 1}, {700, 34, 0, 1}, {600, 200, 0, 1}};
+    for (const Crossing& c : crossings) {
+        int gold = 0;
+        for (int k = 0; k < 14; ++k) gold += FrameGold(At(page, c.x + k * c.dx, c.y + k * c.dy)) ? 1 : 0;
+        EXPECT_GE(gold, 1) << "no frame seen across " << c.x << ", " << c.y;
+    }
+
+    const std::set<std::pair<int, int>> places = HelpPageRunePlaces();
     ASSERT_GT(places.size(), 150u) << "the demonstrations moved";
     int bad = 0;
     for (const auto& [x0, y0] : places) {
@@ -364,6 +372,46 @@ TEST_F(PanelArt, TheHelpPagesRunesStayInsideTheirWells) {
         EXPECT_TRUE(x0 >= 0 && y0 >= 0 && x0 + 40 <= 800 && y0 + 40 <= 600) << x0 << ", " << y0;
     }
     EXPECT_EQ(bad, 0);
+}
+
+// Each well of the three rune demonstrations fits round them: from the box
+// of every place its runes are drawn at, the well's gold lies no further out
+// on any side than one cell and the 6 pixels a comet's trail spreads, so no
+// demonstration sits at one end of a well that is empty at the other.
+TEST_F(PanelArt, TheHelpPagesWellsFitTheirDemonstrations) {
+    constexpr int kSlack = 40 + 6;
+    const plat::PixmapPtr page = Pixels("gfx/gui/tutorial.jpg");
+    ASSERT_TRUE(page);
+    const std::set<std::pair<int, int>> places = HelpPageRunePlaces();
+    struct Box {
+        const char* what;
+        int x0, y0, x1, y1;  // where its runes' places lie
+        int rx0 = 800, ry0 = 600, rx1 = -1, ry1 = -1;  // the runes' box, measured
+    };
+    Box boxes[] = {{"the upper demonstration", 560, 0, 800, 300},
+                   {"the lower pairs", 540, 300, 800, 600},
+                   {"the lower row", 0, 280, 300, 600}};
+    for (const auto& [x, y] : places)
+        for (Box& b : boxes)
+            if (x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1)
+                b.rx0 = std::min(b.rx0, x), b.ry0 = std::min(b.ry0, y), b.rx1 = std::max(b.rx1, x + 40),
+                b.ry1 = std::max(b.ry1, y + 40);
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.what);
+        ASSERT_GE(b.rx1, 0) << "no rune drawn";
+        const int cx = (b.rx0 + b.rx1) / 2, cy = (b.ry0 + b.ry1) / 2;
+        struct Side {
+            const char* name;
+            int dx, dy, edge;  // the runes' box edge the scan passes
+        };
+        const Side sides[] = {{"left", -1, 0, b.rx0}, {"right", 1, 0, b.rx1}, {"top", 0, -1, b.ry0}, {"foot", 0, 1, b.ry1}};
+        for (const Side& s : sides) {
+            int x = cx, y = cy;
+            while (x >= 0 && y >= 0 && x < 800 && y < 600 && !FrameGold(At(page, x, y))) x += s.dx, y += s.dy;
+            const int slack = s.dx != 0 ? (x - s.edge) * s.dx : (y - s.edge) * s.dy;
+            EXPECT_LE(slack, kSlack) << "the well's " << s.name << " lies " << slack << " px out from the runes";
+        }
+    }
 }
 
 // The light a completed line throws off stays in its well but for the way

@@ -747,6 +747,41 @@ TEST_F(TitleRoundTheMenu, RuneStonesShowSolidAndSharp) {
 // and stand wholly on the picture.
 constexpr int kHelpClearance = 6;
 
+// The well the boss's demonstration plays in reads as one board: the page
+// fills the whole square inside its gold frame, the four corners round the
+// cross that no rune reaches included, so no sky or hill shows through
+// between the arms.
+TEST_F(FiguresOnThePlayScreen, BossHelpWellIsOneBoardInsideItsFrame) {
+    const auto scenes = StageFigures();
+    const auto it = scenes.find("gfx/gui/tutorial2boss.jpg");
+    ASSERT_NE(it, scenes.end()) << "the boss help page's things are listed";
+    const Figure* well = nullptr;
+    for (const Figure& f : it->second)
+        if (f.kind == "Well") well = &f;
+    ASSERT_NE(well, nullptr) << "the demonstration's well is listed";
+    std::vector<uint8_t> covered(static_cast<size_t>(Mask::W * Mask::H), 0);
+    int x0 = Mask::W, y0 = Mask::H, x1 = -1, y1 = -1;
+    for (int i : well->pixels) {
+        covered[static_cast<size_t>(i)] = 1;
+        x0 = std::min(x0, i % Mask::W), x1 = std::max(x1, i % Mask::W + 1);
+        y0 = std::min(y0, i / Mask::W), y1 = std::max(y1, i / Mask::W + 1);
+    }
+    // The frame's band with its rounded corners lies within 5 px of the box.
+    constexpr int kBand = 5;
+    ASSERT_GT(x1 - x0, 240) << "the frame round the cross";
+    ASSERT_GT(y1 - y0, 240) << "the frame round the cross";
+    // Counted by the quarter of the square, so a failure names the corner.
+    const int mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+    int open[2][2] = {{0, 0}, {0, 0}};
+    for (int y = y0 + kBand; y < y1 - kBand; ++y)
+        for (int x = x0 + kBand; x < x1 - kBand; ++x)
+            if (!covered[static_cast<size_t>(y * Mask::W + x)]) ++open[y >= my][x >= mx];
+    for (int qy = 0; qy < 2; ++qy)
+        for (int qx = 0; qx < 2; ++qx)
+            EXPECT_EQ(open[qy][qx], 0) << "the page shows through the well's " << (qy ? "lower" : "upper") << " "
+                                       << (qx ? "right" : "left") << " corner";
+}
+
 TEST_F(FiguresOnThePlayScreen, BossHelpMoonAndRuneStonesStandClearOfItsWordsAndDemonstration) {
     namespace pt = plat::testing;
     using quill_test::layout::Rect;

@@ -174,15 +174,16 @@ void TutorialPages(std::vector<Recipe>& out) {
         // Sunken wells where the live demonstrations play, each holding
         // every place its runes pass through: the upper one the row's rune
         // sliding in from x 740, the lower ones their sliding pair and
-        // falling block. Each reaches well under its lines, and the upper
-        // one under the column's last comet, which sets off below the
-        // column at y 190, so the glow of the comets leaving a completed
-        // line lies on the well's own floor and crosses its rim only on the
-        // way to the spheres.
+        // falling block. Each reaches under its lines, and the upper one
+        // under the column's last comet, which sets off below the column at
+        // y 190, so the glow of the comets leaving a completed line lies on
+        // the well's own floor and crosses its rim only on the way to the
+        // spheres; no further, so the row, shown first, sits in the middle
+        // of its well rather than on an empty floor.
         struct Well {
             double x, y, w, h;
         };
-        for (Well w : {Well{586, 40, 202, 186}, Well{556, 372, 208, 134}, Well{32, 300, 226, 206}}) {
+        for (Well w : {Well{586, 40, 202, 168}, Well{556, 372, 208, 134}, Well{32, 300, 226, 206}}) {
             RoundRect(c.cr, w.x, w.y, w.w, w.h, 10);
             SetColor(c.cr, Hex(0x06061a), 0.55);
             cairo_fill(c.cr);
@@ -251,11 +252,15 @@ void TutorialPages(std::vector<Recipe>& out) {
         // above the panel (y 74), clear of the dial and the upper well.
         FitCaption(c, F_BLACKLETTER, 32, 400, 21, 280, "How to play", CS_GOLD);
         // Beside each live demonstration.
-        Paragraph(c, F_SERIF, 16, 560, 232, 220,
+        Paragraph(c, F_SERIF, 16, 560, 216, 220,
                   "Three or more runes of one colour in a row or a column vanish.", text, true);
         Paragraph(c, F_SERIF, 16, 560, 318, 220, "Clear runes of two or more colours at once for a combo.", text, true);
-        Paragraph(c, F_SERIF, 16, 10, 268, 290, "Right button or Space turns the block.", text, true);
-        Paragraph(c, F_SERIF, 16, 30, 508, 230, "Left click drops the block on the board.", text, true);
+        // Right under the keys and both mice, a line apiece, so each says
+        // what it does next to it: the pause keys too, which no
+        // demonstration shows.
+        Paragraph(c, F_SERIF, 15, 4, 258, 310, "Space or right button turns the block,", text, true);
+        Paragraph(c, F_SERIF, 15, 4, 276, 310, "left click drops it, Esc or P pauses.", text, true);
+        Paragraph(c, F_SERIF, 16, 30, 508, 230, "Drop the block into a gap to complete a line.", text, true);
         Paragraph(c, F_SERIF, 16, 250, 384, 300,
                   "Fill each magic sphere with runes of its colour to win the level. Watch the hourglass in "
                   "timed levels.",

@@ -1576,8 +1576,8 @@ void BossCaption(Canvas& c, int i) {
             break;
         case 2:
             Paragraph(c, F_SERIF, 17, 545, 170, 220,
-                      "Fill all four arms of the cross around it with runes of its colour and it falls. Soot marks "
-                      "show the arms.",
+                      "Fill all four arms of the cross around it, each two cells by two, with runes of its colour and "
+                      "it falls.",
                       text, true);
             break;
         default: Paragraph(c, F_SERIF, 17, 200, 420, 400, "Beat every boss to win the level.", text, true); break;
@@ -1585,12 +1585,67 @@ void BossCaption(Canvas& c, int i) {
 }
 
 // The sunken well under the cross, its cells a shade darker than the page.
+// The square's four corners, which no rune reaches, are raised slate blocks
+// level with the frame, so the cross reads as a channel cut into one stone
+// board and not as a cross-shaped hole with the dusk showing round it.
 void BossWell(Canvas& c) {
     cairo_t* cr = c.cr;
     cairo_rectangle(cr, 280, 215, 240, 80);
     cairo_rectangle(cr, 360, 135, 80, 240);
     SetColor(cr, Hex(0x100c20), 0.85);
     cairo_fill(cr);
+    const double inner0 = kBossWellX + 1, inner1 = kBossWellX + kBossWellSide - 1;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    RoundRect(cr, inner0, kBossWellY + 1, kBossWellSide - 2, kBossWellSide - 2, 7);
+    cairo_clip(cr);
+    for (double bx : {280.0, 440.0})
+        for (double by : {135.0, 295.0}) {
+            // Out to the frame, which is laid over the block's outer sides.
+            const double x0 = bx < 400 ? inner0 : bx, x1 = bx < 400 ? bx + 80 : inner1;
+            const double y0 = by < 255 ? kBossWellY + 1 : by, y1 = by < 255 ? by + 80 : kBossWellY + kBossWellSide - 1;
+            cairo_new_path(cr);
+            cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+            cairo_pattern_t* g = cairo_pattern_create_linear(bx, by, bx + 80, by + 80);
+            AddStop(g, 0, Hex(0x4a4058));
+            AddStop(g, 1, Hex(0x2a2436));
+            cairo_set_source(cr, g);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
+            // Lit on its upper and left edges, shaded on the others, where it
+            // stands over the channel.
+            cairo_set_line_width(cr, 2);
+            cairo_new_path(cr);
+            cairo_move_to(cr, bx + 1, by + 79);
+            cairo_line_to(cr, bx + 1, by + 1);
+            cairo_line_to(cr, bx + 79, by + 1);
+            SetColor(cr, Hex(0x8a80a0), 0.8);
+            cairo_stroke(cr);
+            cairo_new_path(cr);
+            cairo_move_to(cr, bx + 79, by + 1);
+            cairo_line_to(cr, bx + 79, by + 79);
+            cairo_line_to(cr, bx + 1, by + 79);
+            SetColor(cr, Hex(0x0c0a14), 0.9);
+            cairo_stroke(cr);
+            // A lozenge carved in its middle.
+            cairo_new_path(cr);
+            cairo_move_to(cr, bx + 40, by + 22);
+            cairo_line_to(cr, bx + 58, by + 40);
+            cairo_line_to(cr, bx + 40, by + 58);
+            cairo_line_to(cr, bx + 22, by + 40);
+            cairo_close_path(cr);
+            cairo_set_line_width(cr, 2);
+            SetColor(cr, Hex(0x1a1624), 0.9);
+            cairo_stroke(cr);
+            cairo_new_path(cr);
+            cairo_move_to(cr, bx + 41, by + 59.5);
+            cairo_line_to(cr, bx + 59.5, by + 41);
+            cairo_set_line_width(cr, 1);
+            SetColor(cr, Hex(0x8a80a0), 0.5);
+            cairo_stroke(cr);
+            Stud(cr, bx + 40, by + 40, 3);
+        }
+    cairo_restore(cr);
     GoldFrame(c, kBossWellX, kBossWellY, kBossWellSide, kBossWellSide, 3, 8);
 }
 
