@@ -119,8 +119,9 @@ TEST_F(RingArt, EveryRuneHasClearPaperAllRoundOnItsSlip) {
         // Nor is the rune cut short by the edge of its own frame.
         for (int v = 0; v < rune->height; ++v)
             for (int u = 0; u < rune->width; ++u)
-                if (u == 0 || v == 0 || u == rune->width - 1 || v == rune->height - 1)
+                if (u == 0 || v == 0 || u == rune->width - 1 || v == rune->height - 1) {
                     EXPECT_EQ(Alpha(rune, u, v), 0) << "the frame's edge at " << u << ", " << v;
+                }
         EXPECT_EQ(bare, 0) << bare << " pixels of ink lie within " << kMargin
                            << " of the slip's edge, the first at " << firstX << ", " << firstY;
     }

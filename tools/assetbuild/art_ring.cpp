@@ -28,17 +28,19 @@ void Ring(std::vector<Recipe>& out) {
         Darken(c, 0.35);
         cairo_t* cr = c.cr;
         RadialGlow(cr, 400, 260, 220, Hex(0x6a5ad0), 0.45);
-        // Slip columns: four stone pillars behind the slips.
+        // Slip columns: four stone pillars behind the slips, snug round
+        // them (a slip spans 52 px) so the tally's scroll rolls, between
+        // the inner two, keep clear of their gold rims.
         for (double x : {110.0, 210.0, 589.0, 689.0}) {
-            RoundRect(cr, x - 34, 60, 68, 470, 10);
-            cairo_pattern_t* g = cairo_pattern_create_linear(x - 34, 0, x + 34, 0);
+            RoundRect(cr, x - 28, 60, 56, 470, 10);
+            cairo_pattern_t* g = cairo_pattern_create_linear(x - 28, 0, x + 28, 0);
             AddStop(g, 0, Hex(0x22203a));
             AddStop(g, 0.5, Hex(0x3a3656));
             AddStop(g, 1, Hex(0x18162a));
             cairo_set_source(cr, g);
             cairo_fill(cr);
             cairo_pattern_destroy(g);
-            GoldFrame(c, x - 34, 60, 68, 470, 3, 10);
+            GoldFrame(c, x - 28, 60, 56, 470, 3, 10);
         }
         // Score plate at the top.
         RoundRect(cr, 332, 2, 132, 32, 8);
