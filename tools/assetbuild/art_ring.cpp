@@ -24,6 +24,8 @@ void Ring(std::vector<Recipe>& out) {
         s.moonX = 0.5;
         s.moonY = 0.43;
         s.moonR = 0;
+        // Its lone tower would stand half behind a slip pillar: a dark sliver.
+        s.tower = false;
         PaintLandscape(c, s, ctx.seed);
         Darken(c, 0.35);
         cairo_t* cr = c.cr;
@@ -74,10 +76,13 @@ void Ring(std::vector<Recipe>& out) {
         cairo_fill(cr);
         cairo_pattern_destroy(g);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        for (int i = 0; i < 24; ++i) {
-            double a = i * M_PI / 12;
+        // The six spell medallions sit on the band every 60 degrees from
+        // its right; the runes stand in pairs between them, 22.5 degrees
+        // off each, so a medallion never lies half over one.
+        for (int i = 0; i < 12; ++i) {
+            double a = (i / 2 * 60 + (i % 2 ? 37.5 : 22.5)) * M_PI / 180;
             cairo_new_path(cr);
-            GlyphPath(cr, F_RUNIC, 0x16A0 + i * 3, 17, cx + std::cos(a) * 102, cy + std::sin(a) * 102);
+            GlyphPath(cr, F_RUNIC, 0x16A0 + i * 6, 17, cx + std::cos(a) * 102, cy + std::sin(a) * 102);
             SetColor(cr, Hex(0x4a2a06), 0.85);
             cairo_fill(cr);
         }
