@@ -1050,12 +1050,46 @@ TEST_F(ArtLayout, NothingOverTheRingGameCoversASlip) {
             }
         return Hit{};
     };
+    // The gold rims of the stone pillars behind the slips, read from the
+    // background as built: a roll's knob resting on a rim reads as the
+    // scroll nailed to the pillar. Only the pillars' rows (the score plate
+    // above them and the progress trough below are gold too), and each rim
+    // pixel with kRimClearance of room round it.
+    constexpr int kRimClearance = 2;
+    const plat::PixmapPtr ground = Pixels("gfx/ring-game/game-ring3.jpg");
+    ASSERT_TRUE(ground);
+    std::vector<uint8_t> rims(800 * 600, 0);
+    int rimPixels = 0;
+    for (int y = 60; y <= 512; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const uint32_t c = plat::ReadPixel(ground, x, y);
+            const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+            if (r < 110 || r - b < 50 || g - b < 20) continue;
+            ++rimPixels;
+            for (int dy = -kRimClearance; dy <= kRimClearance; ++dy)
+                for (int dx = -kRimClearance; dx <= kRimClearance; ++dx)
+                    if (x + dx >= 0 && x + dx < 800) rims[static_cast<size_t>((y + dy) * 800 + x + dx)] = 1;
+        }
+    EXPECT_GT(rimPixels, 4 * 2 * 400) << "each pillar has its two gold sides";
+    auto onRim = [&](const plat::PixmapPtr& p, int left, int topY) {
+        for (int y = 0; y < p->height; ++y)
+            for (int x = 0; x < p->width; ++x) {
+                const int sx = left + x, sy = topY + y;
+                if (sx < 0 || sy < 0 || sx >= 800 || sy >= 600) continue;
+                if (Alpha(p, x, y) >= 128 && rims[static_cast<size_t>(sy * 800 + sx)]) return Hit{true, sx, sy};
+            }
+        return Hit{};
+    };
     for (int opening = 0; opening <= 155; opening += 5) {
         SCOPED_TRACE("the tally's scroll open by " + std::to_string(opening));
         Hit h = over(top, 225, 300 - opening - 55);
         EXPECT_FALSE(h.found) << "the upper roll covers a slip at " << h.x << ", " << h.y;
         h = over(bottom, 225, 299 + opening);
         EXPECT_FALSE(h.found) << "the lower roll covers a slip at " << h.x << ", " << h.y;
+        h = onRim(top, 225, 300 - opening - 55);
+        EXPECT_FALSE(h.found) << "the upper roll lies on a pillar's gold rim at " << h.x << ", " << h.y;
+        h = onRim(bottom, 225, 299 + opening);
+        EXPECT_FALSE(h.found) << "the lower roll lies on a pillar's gold rim at " << h.x << ", " << h.y;
         h = over(sheet, 400 - sheet->width / 2, 300 - sheet->height / 2, 300 - opening, 299 + opening);
         EXPECT_FALSE(h.found) << "the sheet covers a slip at " << h.x << ", " << h.y;
     }

@@ -3,6 +3,7 @@
 // the ring under each of the intro popups.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -119,8 +120,9 @@ TEST_F(RingArt, EveryRuneHasClearPaperAllRoundOnItsSlip) {
         // Nor is the rune cut short by the edge of its own frame.
         for (int v = 0; v < rune->height; ++v)
             for (int u = 0; u < rune->width; ++u)
-                if (u == 0 || v == 0 || u == rune->width - 1 || v == rune->height - 1)
+                if (u == 0 || v == 0 || u == rune->width - 1 || v == rune->height - 1) {
                     EXPECT_EQ(Alpha(rune, u, v), 0) << "the frame's edge at " << u << ", " << v;
+                }
         EXPECT_EQ(bare, 0) << bare << " pixels of ink lie within " << kMargin
                            << " of the slip's edge, the first at " << firstX << ", " << firstY;
     }
@@ -181,6 +183,83 @@ TEST_F(RingArt, EachIntroPopupHidesTheRingWholeOrNotAtAll) {
             << ") and the rest show beside it (one at " << outX << ", " << outY << ")";
     }
     plat::SetImageFont(nullptr);
+}
+
+// The spell medallions sit on the ring's gold band, where the game puts
+// them; each rune inked round the band either shows whole beside them or
+// not at all, never half hidden under one. A rune is a patch of dark ink
+// on the band (its pixels joined side by side); a medallion's ink is what
+// is at least half opaque in any of its five pictures, where the game
+// draws it with every counter showing.
+TEST_F(RingArt, NoRuneOnTheRingIsHalfHiddenByAMedallion) {
+    constexpr int kInk = 128;
+    const plat::PixmapPtr& ring = ringGame->ringImage->frames.at(0);
+    for (const TRingSpellPtr& s : ringGame->spells) {
+        ASSERT_TRUE(s);
+        s->count = 1;
+    }
+    pt::ClearDrawCalls();
+    ringGame->Draw(1);
+    const std::vector<Placed> rings = DrawsOf(ringGame->ringImage);
+    ASSERT_EQ(rings.size(), 1u);
+    ASSERT_EQ(rings[0].call->rotation, 0.0f) << "the ring upright";
+    ASSERT_EQ(rings[0].call->sx, 1.0f) << "the ring at its own size";
+    std::vector<uint8_t> covered(800 * 600, 0);
+    int medallions = 0;
+    for (const TRingSpellPtr& s : ringGame->spells) {
+        std::vector<Placed> at;
+        for (const plat::ImagePtr& f : s->frames)
+            for (const Placed& p : DrawsOf(f)) at.push_back(p);
+        ASSERT_FALSE(at.empty()) << "the medallion of kind " << s->kind << " is drawn";
+        ++medallions;
+        for (const plat::ImagePtr& f : s->frames) {
+            const plat::PixmapPtr& px = f->frames.at(0);
+            for (int y = 0; y < px->height; ++y)
+                for (int x = 0; x < px->width; ++x) {
+                    const int sx = at[0].left + x, sy = at[0].top + y;
+                    if (sx >= 0 && sy >= 0 && sx < 800 && sy < 600 && Alpha(px, x, y) >= kInk)
+                        covered[static_cast<size_t>(sy * 800 + sx)] = 1;
+                }
+        }
+    }
+    EXPECT_EQ(medallions, 6);
+    // The runes' ink: dark on the bright band, between its two rims.
+    const int w = ring->width, h = ring->height;
+    const double cx = w / 2.0, cy = h / 2.0;
+    std::vector<int> label(static_cast<size_t>(w * h), 0);
+    auto dark = [&](int x, int y) {
+        const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+        if (d < 84 || d > 120 || Alpha(ring, x, y) < 250) return false;
+        return ((plat::ReadPixel(ring, x, y) >> 16) & 255) < 130;
+    };
+    int runes = 0;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (label[static_cast<size_t>(y0 * w + x0)] || !dark(x0, y0)) continue;
+            ++runes;
+            std::vector<std::pair<int, int>> todo{{x0, y0}};
+            label[static_cast<size_t>(y0 * w + x0)] = runes;
+            int ink = 0, under = 0, ux = 0, uy = 0, ox = 0, oy = 0;
+            while (!todo.empty()) {
+                const auto [x, y] = todo.back();
+                todo.pop_back();
+                ++ink;
+                const int sx = rings[0].left + x, sy = rings[0].top + y;
+                if (covered[static_cast<size_t>(sy * 800 + sx)]) ++under, ux = sx, uy = sy;
+                else ox = sx, oy = sy;
+                for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h || label[static_cast<size_t>(ny * w + nx)] || !dark(nx, ny))
+                        continue;
+                    label[static_cast<size_t>(ny * w + nx)] = runes;
+                    todo.push_back({nx, ny});
+                }
+            }
+            EXPECT_TRUE(under == 0 || under == ink)
+                << "a rune of " << ink << " px on the ring is " << under << " px under a medallion (one at " << ux
+                << ", " << uy << ") and shows beside it (one at " << ox << ", " << oy << ")";
+        }
+    EXPECT_GE(runes, 12) << "runes round the band";
 }
 
 }  // namespace

@@ -461,8 +461,8 @@ void PopupPictures(std::vector<Recipe>& out) {
     // slots wide, two high or one.
     // The narrow pair is the ring game's: 304 wide, at x 248 they stand
     // between its two inner columns of slips, clear of the slips and of the
-    // stone pillars behind them (their gold rims end at x 244 and start at
-    // 555). Both are taller than the ring (256 across, centred on y 260),
+    // stone pillars behind them (their gold rims end at x 238 and start at
+    // 561). Both are taller than the ring (256 across, centred on y 260),
     // so that centred on it they hide it whole: a shorter panel left a thin
     // gold arc showing above it.
     for (Panel p : {Panel{"panel", 326, 246}, Panel{"panel-wide", 340, 334}, Panel{"panel-small", 340, 170},

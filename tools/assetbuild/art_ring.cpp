@@ -24,21 +24,25 @@ void Ring(std::vector<Recipe>& out) {
         s.moonX = 0.5;
         s.moonY = 0.43;
         s.moonR = 0;
+        // Its lone tower would stand half behind a slip pillar: a dark sliver.
+        s.tower = false;
         PaintLandscape(c, s, ctx.seed);
         Darken(c, 0.35);
         cairo_t* cr = c.cr;
         RadialGlow(cr, 400, 260, 220, Hex(0x6a5ad0), 0.45);
-        // Slip columns: four stone pillars behind the slips.
+        // Slip columns: four stone pillars behind the slips, snug round
+        // them (a slip spans 52 px) so the tally's scroll rolls, between
+        // the inner two, keep clear of their gold rims.
         for (double x : {110.0, 210.0, 589.0, 689.0}) {
-            RoundRect(cr, x - 34, 60, 68, 470, 10);
-            cairo_pattern_t* g = cairo_pattern_create_linear(x - 34, 0, x + 34, 0);
+            RoundRect(cr, x - 28, 60, 56, 470, 10);
+            cairo_pattern_t* g = cairo_pattern_create_linear(x - 28, 0, x + 28, 0);
             AddStop(g, 0, Hex(0x22203a));
             AddStop(g, 0.5, Hex(0x3a3656));
             AddStop(g, 1, Hex(0x18162a));
             cairo_set_source(cr, g);
             cairo_fill(cr);
             cairo_pattern_destroy(g);
-            GoldFrame(c, x - 34, 60, 68, 470, 3, 10);
+            GoldFrame(c, x - 28, 60, 56, 470, 3, 10);
         }
         // Score plate at the top.
         RoundRect(cr, 332, 2, 132, 32, 8);
@@ -72,10 +76,13 @@ void Ring(std::vector<Recipe>& out) {
         cairo_fill(cr);
         cairo_pattern_destroy(g);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        for (int i = 0; i < 24; ++i) {
-            double a = i * M_PI / 12;
+        // The six spell medallions sit on the band every 60 degrees from
+        // its right; the runes stand in pairs between them, 22.5 degrees
+        // off each, so a medallion never lies half over one.
+        for (int i = 0; i < 12; ++i) {
+            double a = (i / 2 * 60 + (i % 2 ? 37.5 : 22.5)) * M_PI / 180;
             cairo_new_path(cr);
-            GlyphPath(cr, F_RUNIC, 0x16A0 + i * 3, 17, cx + std::cos(a) * 102, cy + std::sin(a) * 102);
+            GlyphPath(cr, F_RUNIC, 0x16A0 + i * 6, 17, cx + std::cos(a) * 102, cy + std::sin(a) * 102);
             SetColor(cr, Hex(0x4a2a06), 0.85);
             cairo_fill(cr);
         }

@@ -186,9 +186,10 @@ void Core(std::vector<Recipe>& out) {
 // ---- scrolls and side panel ------------------------------------------------------------------
 void Roller(Canvas& c, double cy, uint32_t seed) {
     cairo_t* cr = c.cr;
-    // The roll ends short of the picture's sides: drawn centred on x 400 it
-    // spans 249..551 with its knobs, clear of the ring game's inner slip
-    // columns (their paper reaches x 236 and starts at 563).
+    // The roll ends short of the picture's sides: drawn centred on x 400 its
+    // body spans 249..551 and its knobs 242..558, clear of the gold rims of
+    // the ring game's inner slip pillars (x 238 and 561), which a knob
+    // resting on would nail the scroll to the stone.
     double W = c.w, r = 26, end = 24;
     // Rolled parchment.
     cairo_rectangle(cr, end, cy - r, W - 2 * end, 2 * r);
@@ -207,17 +208,8 @@ void Roller(Canvas& c, double cy, uint32_t seed) {
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
     }
-    // Wooden rod stubs capped with gold knobs.
-    for (int side : {0, 1}) {
-        double x = side ? W - end : end - 6;
-        cairo_rectangle(cr, x, cy - 9, 6, 18);
-        g = cairo_pattern_create_linear(0, cy - 9, 0, cy + 9);
-        AddStop(g, 0, pal::woodLight);
-        AddStop(g, 1, pal::woodDark);
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        Stud(cr, side ? W - end + 4 : end - 4, cy, 6);
-    }
+    // Gold knobs capping the roll's ends, half over the parchment.
+    for (int side : {0, 1}) Stud(cr, side ? W - end + 2 : end - 2, cy, 5);
     (void)seed;
     c.Shadow(0, 3, 4, {0, 0, 0}, 0.5);
 }
