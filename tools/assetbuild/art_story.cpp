@@ -2143,7 +2143,9 @@ void Story(std::vector<Recipe>& out) {
 // Then each shaft of light the sky lets down: picture, index, "Shaft", and
 // its left and right edge where they cross the top and the foot of the
 // picture ("y0 left right y1 left right"). And each solid thing shaped here
-// by hand: picture, index, "Outline", its corners "x,y" apart by ';'.
+// by hand: picture, index, "Outline", its corners "x,y" apart by ';'. And
+// where a coast's grass meets its shore: picture, index, "Shore", the edge's
+// points "x,y" from the horizon down, apart by ';'.
 void ListStoryFigures(std::FILE* out) {
     using Mask = std::vector<uint8_t>;
     auto runs = [out](const Mask& m, int w, int h) {
@@ -2206,6 +2208,8 @@ void ListStoryFigures(std::FILE* out) {
             shafts.push_back({y0, l0, r0, y1, l1, r1});
         });
         outlineProbe = [&outlines](const std::vector<std::pair<double, double>>& pts) { outlines.push_back(pts); };
+        std::vector<std::vector<std::pair<double, double>>> shores;
+        scene::SetShoreProbe([&shores](const std::vector<std::pair<double, double>>& pts) { shores.push_back(pts); });
         scene::PaintSky(c, pg.view);
         scene::PaintTerrain(c, pg.view);
         if (pg.back) pg.back(c);
@@ -2213,6 +2217,7 @@ void ListStoryFigures(std::FILE* out) {
         if (pg.front) pg.front(c);
         scene::SetFigureProbe({});
         scene::SetShaftProbe({});
+        scene::SetShoreProbe({});
         outlineProbe = nullptr;
         const std::string picture = "gfx/story/pic-" + Two(n) + ".jpg";
         for (size_t i = 0; i < shafts.size(); ++i) {
@@ -2224,6 +2229,15 @@ void ListStoryFigures(std::FILE* out) {
             std::fprintf(out, "%s %zu Outline ", picture.c_str(), i);
             const char* sep = "";
             for (const auto& [x, y] : outlines[i]) {
+                std::fprintf(out, "%s%.2f,%.2f", sep, x, y);
+                sep = ";";
+            }
+            std::fprintf(out, "\n");
+        }
+        for (size_t i = 0; i < shores.size(); ++i) {
+            std::fprintf(out, "%s %zu Shore ", picture.c_str(), i);
+            const char* sep = "";
+            for (const auto& [x, y] : shores[i]) {
                 std::fprintf(out, "%s%.2f,%.2f", sep, x, y);
                 sep = ";";
             }
