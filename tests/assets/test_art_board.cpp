@@ -4,19 +4,22 @@
 // board's own), rune gems whose light stays on the
 // stone, the ring game's twenty runes unlike each other and unlike
 // punctuation, and frame tiles that leave the edge runes in view where the
-// board draws them over the cells.
+// board draws them over the cells. The polished boards are calm behind the
+// runes: no grainy speckle from pixel to pixel.
 //
 // Pixels come from the game folder the build makes; the boss list comes from
 // the game's own settings archive and the frame's placement from the board's
 // own frame code, read back from the headless draw recorder.
 //
-// Index: helpers · bosses · rune light · ring runes · frame margins
+// Index: helpers · bosses · rune light · ring runes · frame margins ·
+//        calm boards
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -495,6 +498,74 @@ TEST_F(FrameMargins, TilesLeaveTheEdgeRunesInView) {
         EXPECT_LE(sum / onBoard, 0.2) << "the frame darkens the edge cells too much";
         // And the frame itself is there: most of every frame cell is solid.
         EXPECT_GE(solidFrame, static_cast<int>(b.frameElements.size()) * cell * cell / 2);
+    }
+}
+
+
+// ---- calm boards -------------------------------------------------------------------------------
+// The grain of a picture: how far each pixel's luminance stands off the mean
+// of its 3x3 neighbourhood, as a standard deviation over the picture, its
+// rim of `margin` px left out. Soft veins and clouds of tone follow their
+// neighbours and add almost nothing; speckle that changes from one pixel to
+// the next adds its full size.
+double FineGrain(const plat::PixmapPtr& p, int margin) {
+    const int w = plat::PixmapWidth(p), h = plat::PixmapHeight(p);
+    std::vector<double> lum(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = plat::ReadPixel(p, x, y);
+            lum[static_cast<size_t>(y * w + x)] = 0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255);
+        }
+    double sum = 0, sum2 = 0;
+    int n = 0;
+    for (int y = std::max(1, margin); y < h - std::max(1, margin); ++y)
+        for (int x = std::max(1, margin); x < w - std::max(1, margin); ++x) {
+            double mean = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) mean += lum[static_cast<size_t>((y + dy) * w + x + dx)];
+            const double d = lum[static_cast<size_t>(y * w + x)] - mean / 9;
+            sum += d, sum2 += d * d, ++n;
+        }
+    if (n == 0) return 0;
+    const double m = sum / n;
+    return std::sqrt(std::max(0.0, sum2 / n - m * m));
+}
+
+// The polished stone boards, where runes lie on a smooth face.
+constexpr double kCalmGrain = 0.55;
+
+TEST_F(BoardArt, PolishedBoardsHaveNoSpeckle) {
+    for (const char* board : {"gfx/bg/deski/deska-4.jpg"}) {
+        SCOPED_TRACE(board);
+        const plat::PixmapPtr p = Pixels(board);
+        ASSERT_TRUE(p);
+        EXPECT_LE(FineGrain(p, 20), kCalmGrain) << "grain from pixel to pixel muddies the runes";
+    }
+}
+
+TEST(CalmBoards, FineGrainSeesSpeckleNotSoftTone) {
+    struct Case {
+        const char* what;
+        std::function<uint32_t(int, int)> colour;
+        double least, most;
+    };
+    const auto grey = [](double v) {
+        const uint32_t g = static_cast<uint32_t>(std::clamp(v, 0.0, 255.0));
+        return 0xFF000000u | g << 16 | g << 8 | g;
+    };
+    const Case cases[] = {
+        {"flat", [&](int, int) { return grey(100); }, 0, 0.01},
+        {"a soft vein across", [&](int x, int y) { return grey(100 + 20 * std::exp(-std::pow((x + y - 64) / 12.0, 2))); }, 0, 0.5},
+        {"speckle of one level in four", [&](int x, int y) { return grey(100 + ((x * 7 + y * 13) % 4 == 0 ? 12 : 0)); }, 3, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::PixmapPtr p = plat::CreatePixmap(64, 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) plat::WritePixel(p, x, y, c.colour(x, y));
+        const double g = FineGrain(p, 0);
+        EXPECT_GE(g, c.least);
+        EXPECT_LE(g, c.most);
     }
 }
 

@@ -19,9 +19,12 @@
 // has an outline of its own, not a box's, and a tall thing standing on the
 // ground shows whole.
 //
+// A coast's grass runs down to its shore along a wandering line and fades
+// into the sand, not along one hard straight cut.
+//
 // Index: parchment · fixture · lines on the parchment · the frame's join and
 // its button plates · pictures and words · figures in front of figures ·
-// shafts of light · outlines
+// shafts of light · outlines · the shore
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -774,6 +777,96 @@ TEST(StoryOutlines, EveryTallThingStandsWholeInsideTheWindow) {
     }
     for (const char* picture : {"gfx/story/pic-22.jpg", "gfx/story/pic-38.jpg", "gfx/story/pic-40.jpg"})
         EXPECT_TRUE(pictures.count(picture)) << picture << ": the tree of glass with the names, the Dusk Gate";
+}
+
+// ---- the shore ----------------------------------------------------------------------------------
+// The farthest a line's points stand off the straight chord between its ends.
+double BowOf(const Outline& line) {
+    if (line.size() < 2) return 0;
+    const auto [x0, y0] = line.front();
+    const auto [x1, y1] = line.back();
+    const double len = std::hypot(x1 - x0, y1 - y0);
+    double most = 0;
+    for (const auto& [x, y] : line)
+        most = std::max(most, std::fabs((x1 - x0) * (y0 - y) - (x0 - x) * (y1 - y0)) / std::max(len, 1e-9));
+    return most;
+}
+
+// Across an edge, the largest step between neighbouring values as a share
+// of the whole change from one end of the run to the other: near 1 for a
+// hard cut, small where the colour fades over many pixels. A run that
+// barely changes (under kSeenChange levels) has no edge to judge: -1.
+constexpr double kSeenChange = 20;
+double HardnessOf(const std::vector<double>& run) {
+    if (run.size() < 2) return -1;
+    const double whole = std::fabs(run.back() - run.front());
+    if (whole < kSeenChange) return -1;
+    double step = 0;
+    for (size_t i = 1; i < run.size(); ++i) step = std::max(step, std::fabs(run[i] - run[i - 1]));
+    return std::min(1.0, step / whole);
+}
+
+TEST(StoryShore, TheMeasuresTellACutFromAFadeAndALineFromABend) {
+    struct Run {
+        const char* what;
+        std::vector<double> run;
+        double least, most;
+    };
+    const Run runs[] = {
+        {"a hard cut", {90, 90, 90, 90, 40, 40, 40, 40}, 0.99, 1.0},
+        {"a cut with a one-pixel ink line", {90, 90, 90, 20, 40, 40, 40}, 0.99, 1.0},
+        {"a fade over ten pixels", {90, 85, 80, 75, 70, 65, 60, 55, 50, 45, 40}, 0.09, 0.11},
+        {"a flat run", {60, 62, 61, 63, 60}, -1, -1},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.what);
+        EXPECT_GE(HardnessOf(r.run), r.least);
+        EXPECT_LE(HardnessOf(r.run), r.most);
+    }
+    EXPECT_NEAR(BowOf({{0, 0}, {5, 50}, {10, 100}}), 0, 1e-9);
+    EXPECT_NEAR(BowOf({{0, 0}, {30, 50}, {0, 100}}), 30, 1e-9);
+}
+
+// How far the grass's edge must bow off its chord on an 800-wide picture,
+// and how hard the fade from grass to shore may be at most, taken at the
+// middle of its points (a figure standing on the edge hides some).
+constexpr double kShoreBow = 20, kShoreHardness = 0.4;
+constexpr int kShoreSpan = 10;  // px either side of the edge
+
+TEST_F(StoryArt, EveryCoastRunsDownToItsShoreSoftlyAndNotStraight) {
+    int coasts = 0;
+    for (const auto& [picture, points] : ListedOfKind("Shore")) {
+        SCOPED_TRACE(picture);
+        Outline edge;
+        std::istringstream in(points);
+        std::string point;
+        while (std::getline(in, point, ';')) {
+            double x = 0, y = 0;
+            ASSERT_EQ(std::sscanf(point.c_str(), "%lf,%lf", &x, &y), 2) << point;
+            edge.emplace_back(x, y);
+        }
+        ASSERT_GE(edge.size(), 10u);
+        ++coasts;
+        EXPECT_GE(BowOf(edge), kShoreBow) << "the grass meets the shore along one straight cut";
+        const plat::PixmapPtr pic = Pixels(picture);
+        ASSERT_TRUE(pic);
+        std::vector<double> hardness;
+        for (const auto& [ex, ey] : edge) {
+            const int x = static_cast<int>(std::lround(ex)), y = static_cast<int>(std::lround(ey));
+            if (y < 0 || y >= pic->height || x - kShoreSpan < 0 || x + kShoreSpan >= pic->width) continue;
+            std::vector<double> run;
+            for (int dx = -kShoreSpan; dx <= kShoreSpan; ++dx) {
+                const uint32_t c = plat::ReadPixel(pic, x + dx, y);
+                run.push_back(0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255));
+            }
+            const double h = HardnessOf(run);
+            if (h >= 0) hardness.push_back(h);
+        }
+        ASSERT_GE(hardness.size(), edge.size() / 3) << "the grass and the shore look alike along most of the edge";
+        std::sort(hardness.begin(), hardness.end());
+        EXPECT_LE(hardness[hardness.size() / 2], kShoreHardness) << "the grass stops at a hard cut, not fading into sand";
+    }
+    EXPECT_GE(coasts, 4) << "the story's coasts list where their grass meets the shore";
 }
 
 }  // namespace

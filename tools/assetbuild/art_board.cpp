@@ -178,9 +178,30 @@ void BoardSurface(Canvas& c, int n, uint32_t seed) {
             SetColor(cr, Hex(0x5a3a1a), 0.35);
             cairo_paint(cr);
             break;
-        case 4:  // marble
+        case 4: {  // marble
+            // Polished: broad soft clouds of tone and a few smooth veins,
+            // all low in contrast and free of grain, so runes lie on it
+            // clearly.
+            const RGB base = Hex(0x62626f);
+            uint32_t* p = c.Pixels();
+            const int st = c.Stride();
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) {
+                    const double cloud = Fbm(x / 160.0, y / 160.0, 3, seed);
+                    const double warp = Fbm(x / 120.0, y / 120.0, 3, seed + 3);
+                    const double wave = std::sin((x * 0.55 + y) / 55.0 + warp * 7);
+                    const double vein = std::exp(-wave * wave * 30);  // a soft line where the wave crosses zero
+                    const double fine = std::exp(-std::pow(std::sin((x - y * 0.4) / 33.0 + warp * 9), 2) * 60);
+                    const double f = 0.9 + 0.14 * (cloud - 0.5) + 0.13 * vein + 0.05 * fine;
+                    const RGB o = Scale(base, f);
+                    p[y * st + x] = 0xFF000000u | (uint32_t(o.r * 255) << 16) |
+                                    (uint32_t(o.g * 255) << 8) | uint32_t(o.b * 255);
+                }
+            c.Flush();
+            break;
+        }
         case 8: {  // sandstone
-            RGB base = n == 4 ? Hex(0x5a5a6e) : Hex(0x8a6a48);
+            RGB base = Hex(0x8a6a48);
             SetColor(cr, base);
             cairo_paint(cr);
             uint32_t* p = c.Pixels();
@@ -188,8 +209,7 @@ void BoardSurface(Canvas& c, int n, uint32_t seed) {
             for (int y = 0; y < c.h; ++y)
                 for (int x = 0; x < c.w; ++x) {
                     double v = Fbm(x / 70.0, y / 70.0, 5, seed);
-                    double vein = n == 4 ? std::pow(std::fabs(std::sin((x + y) / 40.0 + v * 12)), 8) : 0;
-                    double f = 0.8 + 0.35 * v + 0.35 * vein + 0.05 * ValueNoise(x / 1.3, y / 1.3, seed + 9);
+                    double f = 0.8 + 0.35 * v + 0.05 * ValueNoise(x / 1.3, y / 1.3, seed + 9);
                     RGB o = Scale(base, f);
                     p[y * st + x] = 0xFF000000u | (uint32_t(o.r * 255) << 16) | (uint32_t(o.g * 255) << 8) |
                                     uint32_t(o.b * 255);

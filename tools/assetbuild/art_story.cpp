@@ -2453,7 +2453,9 @@ void Story(std::vector<Recipe>& out) {
 // picture ("y0 left right y1 left right"). And each solid thing shaped here
 // by hand: picture, index, "Outline", its corners "x,y" apart by ';'. And
 // each tall thing standing on the ground: picture, index, "Standing", its
-// left, top, right and foot.
+// left, top, right and foot;
+// where a coast's grass meets its shore: picture, index, "Shore", the edge's
+// points "x,y" from the horizon down, apart by ';'.
 void ListStoryFigures(std::FILE* out) {
     using Mask = std::vector<uint8_t>;
     auto runs = [out](const Mask& m, int w, int h) {
@@ -2518,6 +2520,8 @@ void ListStoryFigures(std::FILE* out) {
         outlineProbe = [&outlines](const std::vector<std::pair<double, double>>& pts) { outlines.push_back(pts); };
         std::vector<std::array<double, 4>> standing;
         standingProbe = [&standing](double x0, double y0, double x1, double y1) { standing.push_back({x0, y0, x1, y1}); };
+        std::vector<std::vector<std::pair<double, double>>> shores;
+        scene::SetShoreProbe([&shores](const std::vector<std::pair<double, double>>& pts) { shores.push_back(pts); });
         scene::PaintSky(c, pg.view);
         scene::PaintTerrain(c, pg.view);
         if (pg.back) pg.back(c);
@@ -2525,6 +2529,7 @@ void ListStoryFigures(std::FILE* out) {
         if (pg.front) pg.front(c);
         scene::SetFigureProbe({});
         scene::SetShaftProbe({});
+        scene::SetShoreProbe({});
         outlineProbe = nullptr;
         standingProbe = nullptr;
         const std::string picture = "gfx/story/pic-" + Two(n) + ".jpg";
@@ -2545,6 +2550,15 @@ void ListStoryFigures(std::FILE* out) {
         for (size_t i = 0; i < standing.size(); ++i) {
             const std::array<double, 4>& b = standing[i];
             std::fprintf(out, "%s %zu Standing %.2f %.2f %.2f %.2f\n", picture.c_str(), i, b[0], b[1], b[2], b[3]);
+        }
+        for (size_t i = 0; i < shores.size(); ++i) {
+            std::fprintf(out, "%s %zu Shore ", picture.c_str(), i);
+            const char* sep = "";
+            for (const auto& [x, y] : shores[i]) {
+                std::fprintf(out, "%s%.2f,%.2f", sep, x, y);
+                sep = ";";
+            }
+            std::fprintf(out, "\n");
         }
         for (size_t i = 0; i < figures.size(); ++i) {
             const Caught& f = figures[i];

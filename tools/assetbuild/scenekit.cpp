@@ -21,6 +21,7 @@ namespace scene {
 namespace {
 
 ShaftProbe shaftProbe;
+ShoreProbe shoreProbe;
 
 // ---- light ---------------------------------------------------------------------------------
 struct Light {
@@ -629,15 +630,39 @@ void PaintTerrain(Canvas& c, const SceneDesc& s) {
             break;
         }
         case Terrain::Coast: {
-            // The sea on the right, a cliff edge between.
-            double edge = W * 0.46;
-            cairo_new_path(cr);
-            cairo_move_to(cr, edge, hz + 4 * k);
-            cairo_line_to(cr, W, hz + 4 * k);
-            cairo_line_to(cr, W, H);
-            cairo_line_to(cr, edge + W * 0.18, H);
-            cairo_curve_to(cr, edge + W * 0.05, H * 0.85, edge + W * 0.06, hz + H * 0.15, edge, hz + 4 * k);
-            cairo_close_path(cr);
+            // The sea on the right and a beach between it and the grass. The
+            // waterline bows back into a shallow bay and wanders as real
+            // water does; the grass thins into the sand over a few pixels
+            // and the sand darkens where the waves wet it, so the shore reads
+            // as a bank, not a cut-out wedge.
+            const double edge = W * 0.46, depth = H - hz;
+            const auto water = [&](double t) {
+                const double wander = (Fbm(t * 3.2, 1.7, 3, s.seed + 61) - 0.5) * 2;
+                return edge + W * (0.015 + 0.17 * std::pow(t, 1.4)) - W * 0.035 * std::sin(M_PI * t) +
+                       W * 0.02 * wander * t;
+            };
+            const auto sand = [&](double t) { return (6 + 62 * t) * k * (0.8 + 0.4 * Fbm(t * 4, 9.1, 2, s.seed + 62)); };
+            const auto land = [&](double t) { return water(t) - sand(t); };
+            const auto feather = [&](double t) { return (2.5 + 6 * t) * k; };
+            const double seaTop = hz + 4 * k;
+            const auto tOf = [&](double y) { return Clamp01((y - seaTop) / (H - seaTop)); };
+            constexpr int kRows = 60;
+            // A band between two lines of the shore, from the horizon down.
+            const auto band = [&](const std::function<double(double)>& left, const std::function<double(double)>& right) {
+                cairo_new_path(cr);
+                for (int i = 0; i <= kRows; ++i) {
+                    const double t = static_cast<double>(i) / kRows;
+                    i ? cairo_line_to(cr, left(t), seaTop + (H - seaTop) * t)
+                      : cairo_move_to(cr, left(t), seaTop + (H - seaTop) * t);
+                }
+                for (int i = kRows; i >= 0; --i) {
+                    const double t = static_cast<double>(i) / kRows;
+                    cairo_line_to(cr, right(t), seaTop + (H - seaTop) * t);
+                }
+                cairo_close_path(cr);
+            };
+            // The sea.
+            band(water, [&](double) { return W + 2; });
             gr = cairo_pattern_create_linear(0, hz, 0, H);
             AddStop(gr, 0, Mix(L.hz, Hex(0x3a7a9a), 0.5));
             AddStop(gr, 1, Mul(Hex(0x1a4a6a), L.ambient));
@@ -645,37 +670,77 @@ void PaintTerrain(Canvas& c, const SceneDesc& s) {
             cairo_fill(cr);
             cairo_pattern_destroy(gr);
             for (int i = 0; i < 260; ++i) {
-                double y = rng.Range(hz + 6 * k, H), d = (y - hz) / (H - hz);
-                double x = rng.Range(edge + W * 0.18 * d, W), len = (6 + 30 * d) * k;
+                double y = rng.Range(hz + 6 * k, H), d = (y - hz) / depth;
+                double len = (6 + 30 * d) * k, x = rng.Range(water(tOf(y)) + len + 6 * k, W + len);
                 cairo_move_to(cr, x - len, y);
                 cairo_curve_to(cr, x - len * 0.3, y - 3 * k * d, x + len * 0.3, y - 3 * k * d, x + len, y);
                 SetColor(cr, rng.Uniform() < 0.6 ? Hex(0xe8f4ff) : Hex(0x0a2a40), 0.4);
                 cairo_set_line_width(cr, (0.8 + 1.5 * d) * k);
                 cairo_stroke(cr);
             }
-            // Cliff face.
-            cairo_new_path(cr);
-            cairo_move_to(cr, edge - 30 * k, hz + 2 * k);
-            cairo_curve_to(cr, edge + W * 0.02, hz + H * 0.12, edge + W * 0.02, H * 0.85, edge + W * 0.12, H);
-            cairo_line_to(cr, edge + W * 0.2, H);
-            cairo_curve_to(cr, edge + W * 0.1, H * 0.85, edge + W * 0.07, hz + H * 0.12, edge + 4 * k, hz + 2 * k);
-            cairo_close_path(cr);
-            cairo_save(cr);
-            cairo_clip_preserve(cr);
-            pen.Shade(Hex(0x8a7a6a), edge, edge + W * 0.2, 0.2, 0.5);
-            // Bands of rock and ledges down the face.
-            for (int i = 0; i < 60; ++i) {
-                double y = rng.Range(hz, H), x = edge + rng.Range(-0.02, 0.2) * W, len = rng.Range(8, 30) * k;
-                cairo_move_to(cr, x, y);
-                cairo_line_to(cr, x + len, y + len * 0.25);
-                pen.Stroke(rng.Uniform() < 0.5 ? Hex(0xc8b8a0) : Hex(0x4a3a30), rng.Range(1, 2.5) * k, 0.7);
+            // The sand, laid in thin washes whose left edges step across the
+            // feather so the grass fades into it.
+            const RGB sandFar = Mix(Mul(Hex(0xcdb58c), L.ambient), L.haze, 0.35), sandNear = Mul(Hex(0xc2a57a), L.ambient);
+            const auto sandSource = [&](double a) {
+                gr = cairo_pattern_create_linear(0, hz, 0, H);
+                AddStop(gr, 0, sandFar, a);
+                AddStop(gr, 1, sandNear, a);
+                cairo_set_source(cr, gr);
+            };
+            constexpr int kWashes = 8;
+            for (int i = 0; i < kWashes; ++i) {
+                const double f = -1 + 2.0 * i / (kWashes - 1);
+                band([&](double t) { return land(t) + f * feather(t); }, [&](double t) { return water(t) + 1.5 * k; });
+                sandSource(0.3);
+                cairo_fill(cr);
+                cairo_pattern_destroy(gr);
             }
-            cairo_restore(cr);
-            // Foam at the foot.
-            for (int i = 0; i < 40; ++i) {
-                double t = rng.Uniform(), y = hz + (H - hz) * t;
-                double x = edge + W * (0.04 + 0.14 * t * t) + rng.Range(0, 14) * k;
-                RadialGlow(cr, x, y, rng.Range(6, 16) * k, Hex(0xffffff), 0.35);
+            band([&](double t) { return land(t) + feather(t); }, [&](double t) { return water(t) + 1.5 * k; });
+            sandSource(1);
+            cairo_fill(cr);
+            cairo_pattern_destroy(gr);
+            // Wet sand along the water, darker, fading up the beach.
+            for (int i = 0; i < 5; ++i) {
+                const double reach = 0.15 + 0.09 * i;
+                band([&](double t) { return water(t) - sand(t) * reach; }, [&](double t) { return water(t) + 1.5 * k; });
+                SetColor(cr, Mul(Hex(0x8a7458), L.ambient), 0.12);
+                cairo_fill(cr);
+            }
+            // Pebbles and shell grit, larger nearer the viewer.
+            for (int i = 0; i < 160; ++i) {
+                const double t = std::pow(rng.Uniform(), 0.7), y = seaTop + (H - seaTop) * t;
+                const double x = rng.Range(land(t) + feather(t), water(t) - 2 * k), r = (0.6 + 2.4 * t) * k * rng.Range(0.6, 1.3);
+                Ellipse(cr, x, y, r, r * 0.6);
+                const RGB pebble = rng.Uniform() < 0.5 ? Hex(0x8a8478) : Hex(0xe8dcc4);
+                SetColor(cr, Mix(Mul(pebble, L.ambient), L.haze, 0.3 * (1 - t)), 0.55);
+                cairo_fill(cr);
+            }
+            // Lines of foam along the waterline, each a little further out
+            // and fainter, broken where the wave has spent itself.
+            for (int j = 0; j < 4; ++j) {
+                const auto out = [&](double t) { return water(t) + (1 + j * (3 + 12 * t)) * k; };
+                bool drawing = false;
+                for (int i = 0; i <= kRows * 2; ++i) {
+                    const double t = static_cast<double>(i) / (kRows * 2), y = seaTop + (H - seaTop) * t;
+                    const bool on = j == 0 || Fbm(t * 9, j * 2.3, 2, s.seed + 70) > 0.45;
+                    if (on && !drawing) cairo_move_to(cr, out(t), y);
+                    if (on) cairo_line_to(cr, out(t), y);
+                    if (!on && drawing) {
+                        SetColor(cr, Mix(Hex(0xffffff), L.haze, 0.2), 0.75 - j * 0.15);
+                        cairo_set_line_width(cr, (1.0 + 1.2 * (1 - j * 0.2)) * k);
+                        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                        cairo_stroke(cr);
+                    }
+                    drawing = on;
+                }
+                SetColor(cr, Mix(Hex(0xffffff), L.haze, 0.2), 0.75 - j * 0.15);
+                cairo_set_line_width(cr, (1.0 + 1.2 * (1 - j * 0.2)) * k);
+                cairo_stroke(cr);
+            }
+            if (shoreProbe) {
+                std::vector<std::pair<double, double>> edgeOfGrass;
+                for (int i = 0; i <= 40; ++i) edgeOfGrass.push_back({land(i / 40.0), seaTop + (H - seaTop) * i / 40.0});
+                shoreProbe(edgeOfGrass);
             }
             GroundDabs(cr, pen, edge, H, top, g.mid, 0, rng);
             break;
@@ -1603,14 +1668,39 @@ void Rock(Pen& p, const Element& e) {
     cairo_t* cr = p.cr;
     Rng r(e.variant * 11 + 4);
     double w = 26 + r.Range(0, 14), h = 18 + r.Range(0, 12);
-    cairo_move_to(cr, -w, 0);
-    cairo_curve_to(cr, -w, -h * 0.8, -w * 0.3, -h * 1.2, w * 0.2, -h);
-    cairo_curve_to(cr, w * 0.8, -h * 0.9, w, -h * 0.4, w, 0);
-    cairo_close_path(cr);
+    // The ground darkened round its foot, so it sits on the land rather
+    // than floating over it.
+    OvalGlow(cr, w * 0.08, h * 0.04, w * 1.45, 0.2, p.Col(Hex(0x141810)), 0.45);
+    const auto body = [&] {
+        cairo_move_to(cr, -w, 0);
+        cairo_curve_to(cr, -w, -h * 0.8, -w * 0.3, -h * 1.2, w * 0.2, -h);
+        cairo_curve_to(cr, w * 0.8, -h * 0.9, w, -h * 0.4, w, 0);
+        cairo_close_path(cr);
+    };
+    body();
     p.Shade(Hex(0x8a8680), -w, w, 0.3, 0.5);
     for (int i = 0; i < 4; ++i) {
         Ellipse(cr, r.Range(-w * 0.6, w * 0.6), r.Range(-h * 0.8, -h * 0.2), r.Range(3, 7), r.Range(2, 4));
         p.Fill(Hex(0x5a7a3a), 0.5);
+    }
+    // Shade deepening towards the foot, where the ground hides the light.
+    cairo_save(cr);
+    body();
+    cairo_clip(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, -h * 0.45, 0, h * 0.1);
+    AddStop(g, 0, p.Col(Hex(0x2a2824)), 0);
+    AddStop(g, 1, p.Col(Hex(0x2a2824)), 0.6);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
+    // A few stones fallen from it, lying against its foot so its bottom is
+    // no straight cut; they stay on the ground line and within its width,
+    // where it already covers the picture.
+    for (int i = 0; i < 5; ++i) {
+        const double rr = r.Range(1.5, 3.2), x = (i % 2 ? -1 : 1) * w * r.Range(0.15, 0.85);
+        Ellipse(cr, x, -rr * 0.65 - 0.5, rr, rr * 0.65);
+        p.Shade(Hex(0x8a8680), x - rr, x + rr, 0.3, 0.5);
     }
 }
 
@@ -2957,6 +3047,8 @@ FigureProbe figureProbe;
 void SetFigureProbe(FigureProbe probe) { figureProbe = std::move(probe); }
 
 void SetShaftProbe(ShaftProbe probe) { shaftProbe = std::move(probe); }
+
+void SetShoreProbe(ShoreProbe probe) { shoreProbe = std::move(probe); }
 
 void NoteFigureBegins() {
     if (figureProbe.begins) figureProbe.begins();

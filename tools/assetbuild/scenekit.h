@@ -13,6 +13,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "paint.h"
@@ -161,6 +162,12 @@ void NoteFace(cairo_t* cr, double x, double y, double r);
 // where they cross the top (y0) and the foot (y1) of the canvas, in pixels.
 using ShaftProbe = std::function<void(double y0, double left0, double right0, double y1, double left1, double right1)>;
 void SetShaftProbe(ShaftProbe probe);
+
+// Where a coast's land meets its shore, for the listings the tests read:
+// while set, the coast tells the edge of the grass from the horizon down to
+// the foot of the canvas, as points in pixels.
+using ShoreProbe = std::function<void(const std::vector<std::pair<double, double>>& landEdge)>;
+void SetShoreProbe(ShoreProbe probe);
 
 // The y (fraction of the height) to give an Element standing at fraction x:
 // depth 0 is on the skyline of the nearest ground, 1 the bottom edge.
