@@ -1404,6 +1404,62 @@ TEST_F(ArtLayout, ChosenPlayersBarLiftsTheWholeName) {
     EXPECT_GE(least, most * 0.7) << "the bar lifts the name's ends by " << least << " levels, its middle by " << most;
 }
 
+// The glow under a hovered menu caption as the page draws it: at most a
+// quarter strength, over the panel's night-blue cloth. It lights the cloth
+// and keeps its colour: a pale cream mixed in that thinly greyed the blue
+// into a smudge. And its ends are drawn, not smeared: along its middle row
+// it rises from nothing to full within a few pixels at each end, where a
+// long fade left no end to see.
+TEST_F(ArtLayout, HoverGlowLightsTheClothWithCleanEnds) {
+    const plat::PixmapPtr glow = Pixels("gfx/gui/podswietlacz2.png");
+    const plat::PixmapPtr panel = Pixels("gfx/gui/pod-menu.png");
+    ASSERT_TRUE(glow && panel);
+    // The reflection's alpha at the caption's full zoom.
+    constexpr double kStrength = 0.25;
+    constexpr int kEndWidth = 6;
+    std::array<double, 3> cloth{};
+    int n = 0;
+    for (int y = 56; y < 322; y += 3)
+        for (int x = 40; x < 302; x += 3, ++n) {
+            const uint32_t c = plat::ReadPixel(panel, x, y);
+            for (int k = 0; k < 3; ++k) cloth[static_cast<size_t>(k)] += (c >> (16 - 8 * k)) & 255;
+        }
+    for (double& v : cloth) v /= n;
+    const auto luma = [](const std::array<double, 3>& c) { return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]; };
+    const auto chroma = [](const std::array<double, 3>& c) {
+        return *std::max_element(c.begin(), c.end()) - *std::min_element(c.begin(), c.end());
+    };
+    const int w = glow->width, mid = glow->height / 2;
+    const auto alphaAt = [&](int x, int y) { return (plat::ReadPixel(glow, x, y) >> 24) / 255.0; };
+
+    std::array<double, 3> lit{};
+    n = 0;
+    for (int y = mid - 3; y <= mid + 3; ++y)
+        for (int x = w / 10; x < w - w / 10; ++x, ++n) {
+            const uint32_t c = plat::ReadPixel(glow, x, y);
+            const double a = kStrength * (c >> 24) / 255.0;
+            for (int k = 0; k < 3; ++k)
+                lit[static_cast<size_t>(k)] +=
+                    cloth[static_cast<size_t>(k)] * (1 - a) + a * ((c >> (16 - 8 * k)) & 255);
+        }
+    for (double& v : lit) v /= n;
+    EXPECT_GE(luma(lit), luma(cloth) + 20) << "the glow lifts the cloth from " << luma(cloth) << " to " << luma(lit);
+    EXPECT_GE(chroma(lit), chroma(cloth)) << "the cloth's colour (" << chroma(cloth) << " apart) greys to "
+                                          << chroma(lit) << " under the glow";
+
+    double peak = 0;
+    for (int x = 0; x < w; ++x) peak = std::max(peak, alphaAt(x, mid));
+    ASSERT_GT(peak, 0.5);
+    for (int side : {0, 1}) {
+        int fading = 0;
+        for (int i = 0; i < w / 2; ++i) {
+            const double a = alphaAt(side ? w - 1 - i : i, mid);
+            fading += a > 0.1 * peak && a < 0.9 * peak;
+        }
+        EXPECT_LE(fading, kEndWidth) << (side ? "the right" : "the left") << " end fades over " << fading << " px";
+    }
+}
+
 // The profile list's five words, each on its plate at its place: two
 // plates of a row stand a clear gap of the panel apart, so the row reads as
 // words, not one gold band ("Ok Cancel", "New Rename Delete").
