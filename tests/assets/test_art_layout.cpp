@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -1458,6 +1459,51 @@ TEST_F(ArtLayout, HoverGlowLightsTheClothWithCleanEnds) {
         }
         EXPECT_LE(fading, kEndWidth) << (side ? "the right" : "the left") << " end fades over " << fading << " px";
     }
+}
+
+// Every hint panel lies over a board, and several boards are parchment or
+// pale wood themselves: the panel's own outermost pixels, inside the box
+// that lies on the board's cell lines, are a dark edge, opaque and far
+// darker than its parchment, so it reads as a sheet over the board and not
+// as stripes on it.
+TEST_F(ArtLayout, HintPanelsHaveADarkEdgeAgainstPaleBoards) {
+    constexpr int kRim = 3;  // the clear rim round the panel's box
+    const auto luma = [](uint32_t c) {
+        return 0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255);
+    };
+    int panels = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("gfx/info")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("panel", 0) != 0 || entry.path().extension() != ".png") continue;
+        SCOPED_TRACE(name);
+        ++panels;
+        const plat::PixmapPtr p = Pixels("gfx/info/" + name);
+        ASSERT_TRUE(p);
+        const int w = p->width, h = p->height;
+        double parchment = 0, edge = 0, least = 255;
+        int np = 0, ne = 0;
+        for (int y = h / 2 - 20; y <= h / 2 + 20; ++y) {
+            for (int x = w / 2 - 20; x <= w / 2 + 20; ++x, ++np) parchment += luma(plat::ReadPixel(p, x, y));
+            for (int x : {kRim, kRim + 1, w - 1 - kRim, w - 2 - kRim}) {
+                const uint32_t c = plat::ReadPixel(p, x, y);
+                edge += luma(c);
+                least = std::min(least, (c >> 24) / 255.0);
+                ++ne;
+            }
+        }
+        for (int x = w / 2 - 20; x <= w / 2 + 20; ++x)
+            for (int y : {kRim, kRim + 1, h - 1 - kRim, h - 2 - kRim}) {
+                const uint32_t c = plat::ReadPixel(p, x, y);
+                edge += luma(c);
+                least = std::min(least, (c >> 24) / 255.0);
+                ++ne;
+            }
+        parchment /= np;
+        edge /= ne;
+        EXPECT_GE(least, 0.9) << "the edge is see-through";
+        EXPECT_LE(edge, parchment - 120) << "the edge (" << edge << ") against the parchment (" << parchment << ")";
+    }
+    EXPECT_GE(panels, 7);
 }
 
 // The profile list's five words, each on its plate at its place: two
