@@ -391,6 +391,44 @@ TEST_F(ArtLayout, ChooseABoardIsNotStyledAsAButton) {
     EXPECT_GT(coolShare("gfx/fonts/download4.png"), 0.75) << "\"Choose a board\" is lettered like the buttons";
 }
 
+// Silver, but in the menus' own lettering: the captions' uncial is heavy,
+// its strokes thick for its height, while a plain book serif's hairlines
+// set it apart as a stray placeholder. Stroke weight: the mean length of
+// the runs of lettering along the rows, over the height the lettering
+// spans (the legend's rivets, at its ends, left out).
+TEST_F(ArtLayout, ChooseABoardIsLetteredAsHeavilyAsTheMenus) {
+    const auto weight = [&](const char* file, int margin) {
+        const plat::PixmapPtr p = Pixels(file);
+        EXPECT_TRUE(p) << file;
+        if (!p) return 0.0;
+        int runs = 0, inked = 0, top = p->height, bottom = -1;
+        for (int y = 0; y < p->height; ++y) {
+            bool in = false;
+            for (int x = margin; x < p->width - margin; ++x) {
+                const bool body = Body(p, x, y);
+                runs += body && !in;
+                inked += body;
+                in = body;
+                if (body) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        EXPECT_GT(runs, 10) << file << " has lettering";
+        if (runs == 0) return 0.0;
+        return static_cast<double>(inked) / runs / (bottom - top + 1);
+    };
+    const double legend = weight("gfx/fonts/download4.png", 22);
+    for (const char* button : {"gfx/fonts/menu-play.png", "gfx/fonts/menu-quest-lvl.png",
+                               "gfx/fonts/menu-timed-lvl.png", "gfx/fonts/menu-endless-lvl.png",
+                               "gfx/fonts/menu-main.png"}) {
+        const double menu = weight(button, 0);
+        EXPECT_GE(legend, 0.75 * menu) << "\"Choose a board\" strokes " << legend << " of its height, " << button
+                                       << " " << menu;
+    }
+}
+
 // Nor is it bare words floating on the cloth: it is set into a label sunk in
 // the panel's velvet, as the mini board is set into its well. Round its
 // letters the picture is a dark, nearly opaque plate, darker than the velvet

@@ -489,14 +489,17 @@ void Letters(std::vector<Recipe>& out) {
         ctx.Png(c, "gfx/fonts/combo.png");
     }));
     // The board selector's legend over its arrows: no button, so not in the
-    // buttons' gold uncial but in a small silver serif, set into a label
+    // buttons' gold but in silver, in the menus' own uncial lettering (a
+    // plain book serif here read as a placeholder), set into a label
     // sunk in the velvet like the mini board's well beside it: dark, its
     // upper lip in shadow and its lower lip catching the light, a fine
     // silver rim and a gold rivet at each end. Hung from (199, 440) and 162
     // wide, it centres on x 280 as the list names above it do.
     out.push_back(Picture("gfx/fonts/download4.png", [](Context& ctx) {
         const std::string text = "Choose a board";
-        const double px = 15.5, tracking = 0.8;
+        // The uncial runs wide: kept clear of the rivets at either end.
+        const double tracking = 0.8, fit = 116;
+        const double px = std::min(15.5, 15.5 * fit / MeasureText(F_UNCIAL, 15.5, text, tracking).Width());
         Canvas c(162, 32);
         cairo_t* cr = c.cr;
         const double x0 = 5, y0 = 3, pw = c.w - 10, ph = 26, mid = y0 + ph / 2;
@@ -527,8 +530,8 @@ void Letters(std::vector<Recipe>& out) {
             SetColor(cr, pal::goldLight, 0.8);
             cairo_fill(cr);
         }
-        const TextBox b = MeasureText(F_SERIF, px, text, tracking);
-        DrawCaptionText(c, F_SERIF, px, c.w / 2.0, mid - (b.y0 + b.y1) / 2, text, CS_SILVER, tracking);
+        const TextBox b = MeasureText(F_UNCIAL, px, text, tracking);
+        DrawCaptionText(c, F_UNCIAL, px, c.w / 2.0, mid - (b.y0 + b.y1) / 2, text, CS_SILVER, tracking);
         ctx.Png(c, "gfx/fonts/download4.png");
     }));
     Cap(out, "gfx/fonts/game-paused.png", "Game paused", F_BLACKLETTER, 48, CS_GOLD, 80);
