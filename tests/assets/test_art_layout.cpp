@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -388,6 +389,44 @@ TEST_F(ArtLayout, ChooseABoardIsNotStyledAsAButton) {
                                "gfx/fonts/menu-main.png"})
         EXPECT_LT(coolShare(button), 0.1) << button << " is a gold button";
     EXPECT_GT(coolShare("gfx/fonts/download4.png"), 0.75) << "\"Choose a board\" is lettered like the buttons";
+}
+
+// Silver, but in the menus' own lettering: the captions' uncial is heavy,
+// its strokes thick for its height, while a plain book serif's hairlines
+// set it apart as a stray placeholder. Stroke weight: the mean length of
+// the runs of lettering along the rows, over the height the lettering
+// spans (the legend's rivets, at its ends, left out).
+TEST_F(ArtLayout, ChooseABoardIsLetteredAsHeavilyAsTheMenus) {
+    const auto weight = [&](const char* file, int margin) {
+        const plat::PixmapPtr p = Pixels(file);
+        EXPECT_TRUE(p) << file;
+        if (!p) return 0.0;
+        int runs = 0, inked = 0, top = p->height, bottom = -1;
+        for (int y = 0; y < p->height; ++y) {
+            bool in = false;
+            for (int x = margin; x < p->width - margin; ++x) {
+                const bool body = Body(p, x, y);
+                runs += body && !in;
+                inked += body;
+                in = body;
+                if (body) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        EXPECT_GT(runs, 10) << file << " has lettering";
+        if (runs == 0) return 0.0;
+        return static_cast<double>(inked) / runs / (bottom - top + 1);
+    };
+    const double legend = weight("gfx/fonts/download4.png", 22);
+    for (const char* button : {"gfx/fonts/menu-play.png", "gfx/fonts/menu-quest-lvl.png",
+                               "gfx/fonts/menu-timed-lvl.png", "gfx/fonts/menu-endless-lvl.png",
+                               "gfx/fonts/menu-main.png"}) {
+        const double menu = weight(button, 0);
+        EXPECT_GE(legend, 0.75 * menu) << "\"Choose a board\" strokes " << legend << " of its height, " << button
+                                       << " " << menu;
+    }
 }
 
 // Nor is it bare words floating on the cloth: it is set into a label sunk in
@@ -1436,6 +1475,107 @@ TEST_F(ArtLayout, ChosenPlayersBarLiftsTheWholeName) {
     EXPECT_GE(least, 20) << "the bar lifts the cloth (" << cloth << ") under the name by as little as " << least
                          << " levels";
     EXPECT_GE(least, most * 0.7) << "the bar lifts the name's ends by " << least << " levels, its middle by " << most;
+}
+
+// The glow under a hovered menu caption as the page draws it: at most a
+// quarter strength, over the panel's night-blue cloth. It lights the cloth
+// and keeps its colour: a pale cream mixed in that thinly greyed the blue
+// into a smudge. And its ends are drawn, not smeared: along its middle row
+// it rises from nothing to full within a few pixels at each end, where a
+// long fade left no end to see.
+TEST_F(ArtLayout, HoverGlowLightsTheClothWithCleanEnds) {
+    const plat::PixmapPtr glow = Pixels("gfx/gui/podswietlacz2.png");
+    const plat::PixmapPtr panel = Pixels("gfx/gui/pod-menu.png");
+    ASSERT_TRUE(glow && panel);
+    // The reflection's alpha at the caption's full zoom.
+    constexpr double kStrength = 0.25;
+    constexpr int kEndWidth = 6;
+    std::array<double, 3> cloth{};
+    int n = 0;
+    for (int y = 56; y < 322; y += 3)
+        for (int x = 40; x < 302; x += 3, ++n) {
+            const uint32_t c = plat::ReadPixel(panel, x, y);
+            for (int k = 0; k < 3; ++k) cloth[static_cast<size_t>(k)] += (c >> (16 - 8 * k)) & 255;
+        }
+    for (double& v : cloth) v /= n;
+    const auto luma = [](const std::array<double, 3>& c) { return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]; };
+    const auto chroma = [](const std::array<double, 3>& c) {
+        return *std::max_element(c.begin(), c.end()) - *std::min_element(c.begin(), c.end());
+    };
+    const int w = glow->width, mid = glow->height / 2;
+    const auto alphaAt = [&](int x, int y) { return (plat::ReadPixel(glow, x, y) >> 24) / 255.0; };
+
+    std::array<double, 3> lit{};
+    n = 0;
+    for (int y = mid - 3; y <= mid + 3; ++y)
+        for (int x = w / 10; x < w - w / 10; ++x, ++n) {
+            const uint32_t c = plat::ReadPixel(glow, x, y);
+            const double a = kStrength * (c >> 24) / 255.0;
+            for (int k = 0; k < 3; ++k)
+                lit[static_cast<size_t>(k)] +=
+                    cloth[static_cast<size_t>(k)] * (1 - a) + a * ((c >> (16 - 8 * k)) & 255);
+        }
+    for (double& v : lit) v /= n;
+    EXPECT_GE(luma(lit), luma(cloth) + 20) << "the glow lifts the cloth from " << luma(cloth) << " to " << luma(lit);
+    EXPECT_GE(chroma(lit), chroma(cloth)) << "the cloth's colour (" << chroma(cloth) << " apart) greys to "
+                                          << chroma(lit) << " under the glow";
+
+    double peak = 0;
+    for (int x = 0; x < w; ++x) peak = std::max(peak, alphaAt(x, mid));
+    ASSERT_GT(peak, 0.5);
+    for (int side : {0, 1}) {
+        int fading = 0;
+        for (int i = 0; i < w / 2; ++i) {
+            const double a = alphaAt(side ? w - 1 - i : i, mid);
+            fading += a > 0.1 * peak && a < 0.9 * peak;
+        }
+        EXPECT_LE(fading, kEndWidth) << (side ? "the right" : "the left") << " end fades over " << fading << " px";
+    }
+}
+
+// Every hint panel lies over a board, and several boards are parchment or
+// pale wood themselves: the panel's own outermost pixels, inside the box
+// that lies on the board's cell lines, are a dark edge, opaque and far
+// darker than its parchment, so it reads as a sheet over the board and not
+// as stripes on it.
+TEST_F(ArtLayout, HintPanelsHaveADarkEdgeAgainstPaleBoards) {
+    constexpr int kRim = 3;  // the clear rim round the panel's box
+    const auto luma = [](uint32_t c) {
+        return 0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255);
+    };
+    int panels = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("gfx/info")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("panel", 0) != 0 || entry.path().extension() != ".png") continue;
+        SCOPED_TRACE(name);
+        ++panels;
+        const plat::PixmapPtr p = Pixels("gfx/info/" + name);
+        ASSERT_TRUE(p);
+        const int w = p->width, h = p->height;
+        double parchment = 0, edge = 0, least = 255;
+        int np = 0, ne = 0;
+        for (int y = h / 2 - 20; y <= h / 2 + 20; ++y) {
+            for (int x = w / 2 - 20; x <= w / 2 + 20; ++x, ++np) parchment += luma(plat::ReadPixel(p, x, y));
+            for (int x : {kRim, kRim + 1, w - 1 - kRim, w - 2 - kRim}) {
+                const uint32_t c = plat::ReadPixel(p, x, y);
+                edge += luma(c);
+                least = std::min(least, (c >> 24) / 255.0);
+                ++ne;
+            }
+        }
+        for (int x = w / 2 - 20; x <= w / 2 + 20; ++x)
+            for (int y : {kRim, kRim + 1, h - 1 - kRim, h - 2 - kRim}) {
+                const uint32_t c = plat::ReadPixel(p, x, y);
+                edge += luma(c);
+                least = std::min(least, (c >> 24) / 255.0);
+                ++ne;
+            }
+        parchment /= np;
+        edge /= ne;
+        EXPECT_GE(least, 0.9) << "the edge is see-through";
+        EXPECT_LE(edge, parchment - 120) << "the edge (" << edge << ") against the parchment (" << parchment << ")";
+    }
+    EXPECT_GE(panels, 7);
 }
 
 // The profile list's five words, each on its plate at its place: two

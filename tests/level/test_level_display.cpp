@@ -209,12 +209,13 @@ struct Look {
     double r = 0, g = 0, b = 0, chroma = 0;
     double ApartFrom(const Look& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
 };
-Look SocketLook(const plat::PixmapPtr& frame, int sphere) {
+// Rows from and to are offsets from the socket's middle.
+Look SocketLook(const plat::PixmapPtr& frame, int sphere, int from = -20, int to = 20) {
     const int cx = magicSphere->panelX + magicSphere->ballPositions[static_cast<size_t>(sphere)][0] + 31;
     const int cy = magicSphere->panelY + magicSphere->ballPositions[static_cast<size_t>(sphere)][1] + 31;
     Look l;
     int n = 0;
-    for (int y = cy - 20; y <= cy + 20; y += 2)
+    for (int y = cy + from; y <= cy + to; y += 2)
         for (int x = cx - 20; x <= cx + 20; x += 2) {
             const uint32_t p = plat::ReadPixel(frame, x, y);
             const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
@@ -268,9 +269,11 @@ TEST_F(LevelDisplay, AGoneSphereLeavesTheHollowOfAnUnusedSocket) {
 
 // The whole play screen of a quest board without a time limit and of one
 // with a limit, saved as test-output/board-untimed.png and board-timed.png:
-// spheres gone, vanishing, filling and empty, the next block in its box, and
+// spheres gone, just full, filling and empty, the next block in its box, and
 // the timer. The untimed board's hourglass window is shut, not black; the
-// timed board's shows its gauge.
+// timed board's shows its gauge. A still of a sphere caught draining away
+// shows it cut through its rune and reads as a fault, so the picture is
+// taken while the full one still stands whole.
 TEST_F(LevelDisplay, TheSidePanelOnAnUntimedAndATimedQuestBoard) {
     quill_test::LoadPlayPictures();
     blocks->loadSfx();
@@ -312,7 +315,7 @@ TEST_F(LevelDisplay, TheSidePanelOnAnUntimedAndATimedQuestBoard) {
             for (size_t i = 0; i < 4; ++i) magicSphere->sphereFill[i] = i < 2 ? magicSphere->sphereCapacity[i] : 0;
             magicSphere->sphereFill[2] = magicSphere->sphereCapacity[2] / 2;
             magicSphere->shownFill = {1.0f, 1.0f, 0.5f, 0.0f, 0.0f};
-            magicSphere->fullSince = {t - 60000, t - 2250, -1, -1, -1};
+            magicSphere->fullSince = {t - 60000, t - 1000, -1, -1, -1};
             plat::Cls();
             modes::PlayScene();
             if (f == 29) frame = plat::GrabPixmap(0, 0, 800, 600);
@@ -322,6 +325,16 @@ TEST_F(LevelDisplay, TheSidePanelOnAnUntimedAndATimedQuestBoard) {
         Save(frame, c.picture);
         // Sockets 0 (gone) and 4 (unused): the same hollow.
         EXPECT_LT(SocketLook(frame, 0).ApartFrom(SocketLook(frame, 4)), 8.0);
+        // A sphere past full stands whole or is gone: its socket's upper
+        // and lower halves alike, not one coloured and one bare.
+        for (int i = 0; i < TMagicSphere::kSpheres; ++i) {
+            if (magicSphere->fullSince[static_cast<size_t>(i)] == -1) continue;
+            SCOPED_TRACE(i);
+            const Look upper = SocketLook(frame, i, -20, -4), lower = SocketLook(frame, i, 4, 20);
+            EXPECT_GE(std::min(upper.chroma, lower.chroma), 0.5 * std::max(upper.chroma, lower.chroma))
+                << "a sphere cut through its middle: colour " << upper.chroma << " above, " << lower.chroma
+                << " below";
+        }
         // The hourglass window, where a timed board draws its gauge.
         const int gx = timeManager->x + 17, gy = timeManager->y + 17;
         double sum = 0;

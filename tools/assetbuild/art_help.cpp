@@ -476,6 +476,27 @@ void PopupPictures(std::vector<Recipe>& out) {
             ParchmentFill(c, 0, 0, p.w, p.h, ctx.seed);
             cairo_reset_clip(c.cr);
             GoldFrame(c, 2, 2, p.w - 4, p.h - 4, 6, 14);
+            // Several boards are parchment or pale wood themselves: a gold
+            // rim alone melts into them and the panel reads as stripes on
+            // the board. A dark walnut edge round the gold, and the
+            // parchment shaded where it meets the frame, set the panel
+            // apart as a sheet lying over the board. Both keep inside the
+            // panel's box, which lies on the board's cell lines.
+            cairo_t* cr = c.cr;
+            RoundRect(cr, 3.25, 3.25, p.w - 6.5, p.h - 6.5, 13);
+            SetColor(cr, Darker(pal::woodDark, 0.6), 0.95);
+            cairo_set_line_width(cr, 2.5);
+            cairo_stroke(cr);
+            cairo_save(cr);
+            RoundRect(cr, 8, 8, p.w - 16, p.h - 16, 8);
+            cairo_clip(cr);
+            for (int k = 0; k < 5; ++k) {
+                RoundRect(cr, 8.5 + k, 8.5 + k, p.w - 17 - 2 * k, p.h - 17 - 2 * k, std::max(1.0, 7.5 - k));
+                SetColor(cr, Darker(pal::woodDark, 0.6), 0.22 - 0.04 * k);
+                cairo_set_line_width(cr, 1);
+                cairo_stroke(cr);
+            }
+            cairo_restore(cr);
             CornerStuds(c.cr, 12, p.w - 12.0, 12, p.h - 12.0, 4);
             ctx.Png(c, path);
         }));

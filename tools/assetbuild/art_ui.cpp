@@ -481,14 +481,17 @@ void Letters(std::vector<Recipe>& out) {
         ctx.Png(c, "gfx/fonts/combo.png");
     }));
     // The board selector's legend over its arrows: no button, so not in the
-    // buttons' gold uncial but in a small silver serif, set into a label
+    // buttons' gold but in silver, in the menus' own uncial lettering (a
+    // plain book serif here read as a placeholder), set into a label
     // sunk in the velvet like the mini board's well beside it: dark, its
     // upper lip in shadow and its lower lip catching the light, a fine
     // silver rim and a gold rivet at each end. Hung from (199, 440) and 162
     // wide, it centres on x 280 as the list names above it do.
     out.push_back(Picture("gfx/fonts/download4.png", [](Context& ctx) {
         const std::string text = "Choose a board";
-        const double px = 15.5, tracking = 0.8;
+        // The uncial runs wide: kept clear of the rivets at either end.
+        const double tracking = 0.8, fit = 116;
+        const double px = std::min(15.5, 15.5 * fit / MeasureText(F_UNCIAL, 15.5, text, tracking).Width());
         Canvas c(162, 32);
         cairo_t* cr = c.cr;
         const double x0 = 5, y0 = 3, pw = c.w - 10, ph = 26, mid = y0 + ph / 2;
@@ -519,8 +522,8 @@ void Letters(std::vector<Recipe>& out) {
             SetColor(cr, pal::goldLight, 0.8);
             cairo_fill(cr);
         }
-        const TextBox b = MeasureText(F_SERIF, px, text, tracking);
-        DrawCaptionText(c, F_SERIF, px, c.w / 2.0, mid - (b.y0 + b.y1) / 2, text, CS_SILVER, tracking);
+        const TextBox b = MeasureText(F_UNCIAL, px, text, tracking);
+        DrawCaptionText(c, F_UNCIAL, px, c.w / 2.0, mid - (b.y0 + b.y1) / 2, text, CS_SILVER, tracking);
         ctx.Png(c, "gfx/fonts/download4.png");
     }));
     Cap(out, "gfx/fonts/game-paused.png", "Game paused", F_BLACKLETTER, 48, CS_GOLD, 80);
@@ -865,36 +868,54 @@ void Menus(std::vector<Recipe>& out) {
         ctx.Png(c, "gfx/gui/pod-selector.png");
     }));
     // The bar under the chosen player's name and the glow under a hovered
-    // caption. The game draws it at a quarter strength, the name's bar
-    // squashed to a third of its height: a soft oval vanished into the
-    // velvet there, so the body is a band, full across its middle rows and
-    // melting into the cloth above and below rather than a hard-edged strip,
-    // fading out only at its two ends. Warm, so a hovered caption glows
-    // like its own gold and the chosen name's bar reads rose-gold.
+    // caption. The game lays it over the night-blue velvet at a quarter
+    // strength at most (the name's bar squashed to a third of its height,
+    // tinted rose): a warm or cream light mixed in that thinly only greys
+    // the blue, so it reads as a smudge. It is the velvet's own moonlit
+    // sheen instead, a paler, clearer blue that lifts the cloth and keeps
+    // its colour: a plate of light with pointed ends, like a lozenge set in
+    // the cloth, brightest along a ridge through its middle, a spark of
+    // light at each tip. The body is even from end to end, full across its
+    // middle rows, so a name or caption is lit as brightly at its first and
+    // last letters as at its middle; the points keep to the outer tenth.
     out.push_back(Picture("gfx/gui/podswietlacz2.png", [](Context& ctx) {
-        Canvas c(256, 48);
+        constexpr double kW = 256, kH = 48, kMid = kH / 2, kTip = 4, kShoulder = 24, kTop = 4;
+        Canvas c(static_cast<int>(kW), static_cast<int>(kH));
         cairo_t* cr = c.cr;
-        Canvas band(256, 48);
-        cairo_rectangle(band.cr, 0, 0, 256, 48);
-        cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, 48);
-        AddStop(body, 0, Hex(0xffe8b8), 0);
-        AddStop(body, 0.28, Hex(0xffeec8), 0.75);
-        AddStop(body, 0.5, Hex(0xfffaf0), 1);
-        AddStop(body, 0.72, Hex(0xffeec8), 0.75);
-        AddStop(body, 1, Hex(0xffe8b8), 0);
-        cairo_set_source(band.cr, body);
-        cairo_fill(band.cr);
-        cairo_pattern_destroy(body);
-        // Ends fading out over the outer tenth each side, past the name,
-        // which the bar outruns by a quarter.
-        cairo_pattern_t* ends = cairo_pattern_create_linear(0, 0, 256, 0);
-        AddStop(ends, 0, {0, 0, 0}, 0);
-        AddStop(ends, 0.1, {0, 0, 0}, 1);
-        AddStop(ends, 0.9, {0, 0, 0}, 1);
-        AddStop(ends, 1, {0, 0, 0}, 0);
-        cairo_set_source_surface(cr, band.surface, 0, 0);
-        cairo_mask(cr, ends);
-        cairo_pattern_destroy(ends);
+        const RGB edge = Hex(0x8290f0), body = Hex(0xaab6ff), ridge = Hex(0xc8d0ff);
+        SoftLayer(cr, 1.2, [&](cairo_t* to) {
+            cairo_move_to(to, kTip, kMid);
+            cairo_line_to(to, kShoulder, kTop);
+            cairo_line_to(to, kW - kShoulder, kTop);
+            cairo_line_to(to, kW - kTip, kMid);
+            cairo_line_to(to, kW - kShoulder, kH - kTop);
+            cairo_line_to(to, kShoulder, kH - kTop);
+            cairo_close_path(to);
+            cairo_pattern_t* g = cairo_pattern_create_linear(0, kTop, 0, kH - kTop);
+            AddStop(g, 0, edge, 0.85);
+            AddStop(g, 0.3, body, 1);
+            AddStop(g, 0.5, body, 1);
+            AddStop(g, 0.7, body, 1);
+            AddStop(g, 1, edge, 0.85);
+            cairo_set_source(to, g);
+            cairo_fill(to);
+            cairo_pattern_destroy(g);
+            // The ridge, fading before it reaches the points.
+            cairo_pattern_t* r = cairo_pattern_create_linear(kShoulder - 6, 0, kW - kShoulder + 6, 0);
+            AddStop(r, 0, ridge, 0);
+            AddStop(r, 0.08, ridge, 1);
+            AddStop(r, 0.92, ridge, 1);
+            AddStop(r, 1, ridge, 0);
+            cairo_rectangle(to, kShoulder - 6, kMid - 3, kW - 2 * kShoulder + 12, 6);
+            cairo_set_source(to, r);
+            cairo_fill(to);
+            cairo_pattern_destroy(r);
+        });
+        for (double x : {kTip + 8, kW - kTip - 8}) {
+            Star(cr, x, kMid, 7, 1.6, 4);
+            SetColor(cr, Hex(0xf4f6ff));
+            cairo_fill(cr);
+        }
         ctx.Png(c, "gfx/gui/podswietlacz2.png");
     }));
     for (int plus : {0, 1}) {
