@@ -225,11 +225,11 @@ void CaptionDigitStrip(const DigitDesc& d, Context& ctx) {
                         gold = std::max(gold, x);
                 }
             if (gold + rimCols >= d.widths[i] && sx > 0.3) continue;
-            // The outline narrows with the figure; the rim makes it up, two
-            // pixels past its three so the third is solid (the cell's edge
+            // The outline narrows with the figure; the rim makes it up, over
+            // a pixel past its three so the third is solid (the cell's edge
             // and the cut cap it across).
             const double edge = std::max(outline * std::min(sx, sy), bold);
-            FloatingCaptionRim(cell, rimCols + 2 + bold - edge, 0);
+            FloatingCaptionRim(cell, rimCols + 1.6 + bold - edge, 0);
             p = cell.Pixels();
             for (int y = 0; y < cell.h; ++y)
                 for (int x = d.widths[i]; x < cell.w; ++x) p[y * st + x] = 0;
