@@ -123,10 +123,15 @@ TEST_F(BoardArt, BossKindsDifferUnderRedGreenColourBlindness) {
 // player sees. And they are scorch marks, soot and char: every ring of the
 // mark round its middle darkens the board on the whole (a rim of pale ash
 // reads as a washer lying there, not a burn), and its rim is ragged, not
-// the clean circle of a ring.
+// the clean circle of a ring. On a dark board the char alone hardly shows:
+// there a share of the mark must glow, warming the board by a step a
+// player sees.
 TEST_F(BoardArt, BossArmMarksShowOnEveryBoard) {
     constexpr double kLaid = 0.3;      // the alpha the boss lays its marks at
     constexpr double kSeen = 16 / 255.0;  // a brightness step a player sees
+    constexpr double kMoved = 25;       // mean colour change over the soot, 0..255 a channel
+    constexpr double kDarkBoard = 0.4;  // boards darker than this need glowing embers
+    constexpr double kGlowShare = 0.035;  // of the cell's pixels
     const char* const kMarks[] = {"gfx/boss/sadza32.png", "gfx/boss/sadza40.png"};
     auto luma = [](double r, double g, double b) { return 0.299 * r + 0.587 * g + 0.114 * b; };
     for (const char* mark : kMarks) {
@@ -190,6 +195,28 @@ TEST_F(BoardArt, BossArmMarksShowOnEveryBoard) {
                     ++count[ring];
                 }
             EXPECT_GE(seen, p->width * p->height / 5) << "pixels of the mark a player sees on this board";
+            // How far the mark moves the board's colour, on the mean over the
+            // soot's own area (RGB distance, 0..255 a channel), and how many
+            // of its pixels glow: redder than the board by a step a player
+            // sees and redder still than they are bluer. A near-black char
+            // moves a dark board by a third of next to nothing; only embers
+            // that glow through the three tenths carry it there.
+            double moved = 0;
+            int area = 0, glowing = 0;
+            for (int y = 0; y < p->height; ++y)
+                for (int x = 0; x < p->width; ++x) {
+                    const Rgba m = At(p, x, y);
+                    const double a = m.a * kLaid;
+                    const double dr = (m.r - br) * a, dg = (m.g - bg) * a, db = (m.b - bb) * a;
+                    if (dr >= kSeen && dr - db >= kSeen) ++glowing;
+                    if (m.a < 0.5) continue;
+                    moved += std::sqrt(dr * dr + dg * dg + db * db) * 255;
+                    ++area;
+                }
+            ASSERT_GT(area, 0);
+            EXPECT_GE(moved / area, kMoved) << "mean colour change over " << area << " px of soot";
+            if (plain < kDarkBoard)
+                EXPECT_GE(glowing, p->width * p->height * kGlowShare) << "glowing pixels on a dark board";
             for (size_t ring = 0; ring < rings; ++ring) {
                 if (count[ring] == 0 || cover[ring] < 0.1 * count[ring]) continue;
                 EXPECT_LE(lift[ring] / count[ring] * 255, 0.0)

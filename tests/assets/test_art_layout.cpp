@@ -501,20 +501,34 @@ TEST_F(ArtLayout, CaptionWordsShareTheDigitsBaseline) {
 // 12 px before the word: figures much slimmer than their steps, or a word
 // picture with a wide blank margin, spread "400 points" into "4 0 0   points".
 // Measured on the opaque ink (outline included, shadow not), as a player sees
-// the letters stand apart.
+// the letters stand apart on a light board, and on the gold bodies alone, as
+// a player sees them over dark runes and wood, where the dark rims between
+// two figures melt into the board: a number reads as one word only where the
+// gold of neighbouring figures stands no further apart than their two rims.
 TEST_F(ArtLayout, CaptionDigitsAndWordsSitCloseTogether) {
+    constexpr int kBodyGap = 7;  // two 3-px rims and the anti-aliased pixel between
     const std::array<int, 10> advance = {22, 10, 19, 19, 19, 19, 18, 16, 19, 19};
     const plat::PixmapPtr digits = Pixels("gfx/fonts/CYFRY2.png");
     ASSERT_TRUE(digits);
-    std::array<Box, 10> ink;
+    std::array<Box, 10> ink, body;
     for (int d = 0; d < 10; ++d) {
         ink[d] = InkBox(digits, 128, d * 32, 0, 32, 32);
         ASSERT_FALSE(ink[d].Empty()) << "digit " << d;
+        body[d] = Box{32, 32, -1, -1};
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if (Body(digits, d * 32 + x, y)) {
+                    body[d].x0 = std::min(body[d].x0, x);
+                    body[d].x1 = std::max(body[d].x1, x);
+                }
+        ASSERT_FALSE(body[d].Empty()) << "digit " << d << " has a gold body";
     }
     for (int d = 0; d < 10; ++d)
         for (int e = 0; e < 10; ++e) {
             const int gap = advance[d] - 1 - ink[d].x1 + ink[e].x0;
             EXPECT_LE(gap, 5) << "between " << d << " and " << e;
+            const int bodyGap = advance[d] - 1 - body[d].x1 + body[e].x0;
+            EXPECT_LE(bodyGap, kBodyGap) << "gold between " << d << " and " << e;
         }
     for (const char* file : {"gfx/fonts/match.png", "gfx/fonts/points.png"}) {
         const plat::PixmapPtr word = Pixels(file);

@@ -832,33 +832,33 @@ void DrawBoss(Canvas& c, double s, int kind, uint32_t seed) {
 }
 
 // Where a boss's arms still wait to be filled the wood is scorched: a
-// smudge of soot with a ragged, feathered rim, cracked char in its heart and
-// embers still glowing in the cracks. The game lays it at three tenths, so
-// the char is near black (a grey char vanishes on the darkest wood) and the
-// glowing cracks carry it there; no ring of paler ash, which reads as a
-// washer rather than a burn.
+// smudge of soot with a ragged, feathered rim, charred black in its heart
+// and cracked, embers still glowing in the cracks. The game lays it at three
+// tenths, so the char is a cold black (a brown one reads as mud on light
+// wood and vanishes on dark), and the cracks and specks glow a saturated
+// orange-red two or three pixels wide: through the three tenths they warm a
+// dark or blue board where black alone would hardly show. No ring of paler
+// ash, which reads as a washer rather than a burn.
 void ScorchMark(Canvas& c, uint32_t seed) {
     const int cell = c.w;
-    const double mid = cell / 2.0, u = cell / 40.0;
+    const double mid = cell / 2.0, u = cell / 40.0, px = cell / 32.0;
     Rng rng(seed);
     // The rim's radius by angle: a few slow waves, so no two marks share a
     // rim and none is round.
     double amp[3], phase[3];
     const int wave[3] = {2, 3, 5};
     for (int i = 0; i < 3; ++i) amp[i] = rng.Range(0.05, 0.1), phase[i] = rng.Range(0, 2 * M_PI);
-    // The char breaks into plates round seeds near the middle; the cracks
-    // between them glow.
+    // The char breaks into plates round seeds, one on the middle so the
+    // heart stays black; the cracks between them glow.
     std::vector<std::array<double, 2>> plates;
-    plates.push_back({mid + rng.Range(-4, 4) * u, mid + rng.Range(-4, 4) * u});
+    plates.push_back({mid + rng.Range(-1.5, 1.5) * u, mid + rng.Range(-1.5, 1.5) * u});
     const double turn = rng.Range(0, 2 * M_PI);
-    for (int i = 0; i < 7; ++i) {
-        const double a = turn + i * 2 * M_PI / 7 + rng.Range(-0.4, 0.4), d = rng.Range(0.14, 0.34) * cell;
+    for (int i = 0; i < 6; ++i) {
+        const double a = turn + i * 2 * M_PI / 6 + rng.Range(-0.35, 0.35), d = rng.Range(0.3, 0.4) * cell;
         plates.push_back({mid + std::cos(a) * d, mid + std::sin(a) * d});
     }
-    std::vector<double> plateShade;
-    for (size_t i = 0; i < plates.size(); ++i) plateShade.push_back(rng.Range(0, 0.02));
-    const RGB emberDeep = Hex(0x9a2a08), ember = Hex(0xff7a1e), emberHot = Hex(0xffc45a);
-    uint32_t* px = c.Pixels();
+    const RGB emberDeep = Hex(0xa01806), ember = Hex(0xf03a0a), emberHot = Hex(0xff6a16);
+    uint32_t* pix = c.Pixels();
     const int st = c.Stride();
     for (int y = 0; y < cell; ++y)
         for (int x = 0; x < cell; ++x) {
@@ -868,41 +868,49 @@ void ScorchMark(Canvas& c, uint32_t seed) {
             for (int i = 0; i < 3; ++i) rim *= 1 + amp[i] * std::sin(wave[i] * th + phase[i]);
             // Soot drifts in wisps past the rim and leaves gaps inside it.
             rim += (Fbm((x + 0.5) / (5 * u), (y + 0.5) / (5 * u), 3, seed) - 0.5) * cell * 0.22;
-            const double feather = cell * 0.08;
+            const double feather = cell * 0.1;
             double soot = std::clamp((rim - r) / feather + 0.5, 0.0, 1.0);
             soot = soot * soot * (3 - 2 * soot);
             // Kept off the cell's edge, so the marks of an arm stay apart.
             soot *= std::clamp((cell * 0.49 - r) / (cell * 0.06), 0.0, 1.0);
-            // Brown where the soot thins at the rim, black at the heart.
-            RGB col = Mix(Hex(0x3a2414), Hex(0x000000), std::min(1.0, soot * 1.4));
+            // Grey-black where the soot thins at the rim, black at the heart.
+            RGB col = Mix(Hex(0x1e1a18), Hex(0x000000), std::min(1.0, soot * 1.6));
             double alpha = soot;
-            // Cracks: where the nearest two plates are nearly as near.
+            // Cracks: where the nearest two plates are nearly as near; the
+            // half gap (d2 - d1) / 2 is the distance to the crack's line.
             double d1 = 1e9, d2 = 1e9;
-            size_t near = 0;
+            size_t n1 = 0, n2 = 0;
             for (size_t i = 0; i < plates.size(); ++i) {
                 const double d = std::hypot(x + 0.5 - plates[i][0], y + 0.5 - plates[i][1]);
-                if (d < d1) d2 = d1, d1 = d, near = i;
-                else if (d < d2) d2 = d;
+                if (d < d1) d2 = d1, n2 = n1, d1 = d, n1 = i;
+                else if (d < d2) d2 = d, n2 = i;
             }
-            col = Mix(col, Hex(0x1a1410), plateShade[near] * soot);
-            const double heat = std::clamp(1 - r / (cell * 0.32), 0.0, 1.0);
-            const double crack = std::clamp(1 - (d2 - d1) / (1.1 * u), 0.0, 1.0) * std::min(1.0, heat * 1.6) * soot;
+            // The heart's plate is whole char: only the cracks between the
+            // outer plates glow, running out from it and widening as they go.
+            const double heat = std::clamp(1 - r / (cell * 0.4), 0.0, 1.0);
+            const double width = (0.6 + 0.8 * std::min(1.0, r / (cell * 0.26))) * px;
+            const double line = n1 == 0 || n2 == 0
+                                    ? 0.0
+                                    : std::clamp(1 - ((d2 - d1) / 2 - width) / (0.7 * px), 0.0, 1.0);
+            const double crack = line * std::min(1.0, heat * 2.2) * std::min(1.0, soot * 1.5);
             if (crack > 0) {
                 const RGB glow = heat > 0.5 ? Mix(ember, emberHot, (heat - 0.5) * 2) : Mix(emberDeep, ember, heat * 2);
                 col = Mix(col, glow, crack);
                 alpha = std::max(alpha, crack);
             }
-            px[y * st + x] = (uint32_t(std::lround(alpha * 255)) << 24) |
-                             (uint32_t(std::lround(col.r * alpha * 255)) << 16) |
-                             (uint32_t(std::lround(col.g * alpha * 255)) << 8) | uint32_t(std::lround(col.b * alpha * 255));
+            pix[y * st + x] = (uint32_t(std::lround(alpha * 255)) << 24) |
+                              (uint32_t(std::lround(col.r * alpha * 255)) << 16) |
+                              (uint32_t(std::lround(col.g * alpha * 255)) << 8) | uint32_t(std::lround(col.b * alpha * 255));
         }
     c.Flush();
-    // A few embers still alight in the char.
-    for (int i = 0; i < 3; ++i) {
-        const double a = rng.Range(0, 2 * M_PI), d = rng.Range(0.05, 0.22) * cell;
+    // Specks still alight in the char, off its black heart.
+    for (int i = 0; i < 4; ++i) {
+        const double a = turn + (i + 0.5) * M_PI / 2 + rng.Range(-0.3, 0.3), d = rng.Range(0.22, 0.3) * cell;
         const double ex = mid + std::cos(a) * d, ey = mid + std::sin(a) * d;
-        RadialGlow(c.cr, ex, ey, 2.6 * u, ember, 0.55);
-        RadialGlow(c.cr, ex, ey, 1.1 * u, emberHot, 0.95);
+        cairo_new_path(c.cr);
+        cairo_arc(c.cr, ex, ey, 1.1 * px, 0, 2 * M_PI);
+        SetColor(c.cr, ember);
+        cairo_fill(c.cr);
     }
 }
 

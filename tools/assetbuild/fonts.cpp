@@ -184,9 +184,15 @@ void DigitStrip(const DigitDesc& d, Context& ctx) {
 // gold and dark rim, standing on the same baseline. The caption drawer steps
 // by fixed advances, so each figure is widened or narrowed to fill its own:
 // a slim figure in a wide step reads as a gap. The steps leave no room for
-// the words' soft backing, so the rim alone parts a figure from the runes.
+// the words' soft backing, so the rim alone parts a figure from the runes;
+// it is kept to the three pixels that still part them, cut square at the
+// step where the next figure's rim takes over, and the face's hairlines are
+// thickened, so the gold of one figure stands close to the next and a number
+// reads as one word over dark wood, where the rims melt into it.
 void CaptionDigitStrip(const DigitDesc& d, Context& ctx) {
-    const double px = 30;
+    const double px = 30, bold = 0.9;
+    const double left = 3.2;  // where the gold starts, the rim before it
+    const int rimCols = 3;    // whole columns of rim after the gold, inside the step
     TextBox zero = MeasureText(F_SERIF_BOLD, d.px, "0");
     const double baseline = (d.cellH - zero.Height()) / 2 - zero.y0;
     const double outline = std::max(1.2, px / 11.0);
@@ -194,28 +200,42 @@ void CaptionDigitStrip(const DigitDesc& d, Context& ctx) {
     for (int i = 0; i < 10; ++i) {
         const std::string t(1, static_cast<char>('0' + i));
         const TextBox b = MeasureText(F_BLACKLETTER, px, t);
-        // Aim the body with its rim at the advance.
-        double room = d.widths[i] - 2 * kCaptionRim - 1;
-        double sx = std::clamp(room / b.Width(), 0.3, 1.6);
-        for (;; sx *= 0.96) {
+        // Aim the gold at the step, less its rim.
+        double sx = std::clamp((d.widths[i] - rimCols - 0.6 - left - 2 * bold) / b.Width(), 0.3, 1.6);
+        for (;; sx *= 0.97) {
             Canvas cell(d.cellW, d.cellH);
             cairo_save(cell.cr);
-            cairo_scale(cell.cr, sx, 1.0);
-            // The rim starts at the cell's left edge.
-            DrawCaptionText(cell, F_BLACKLETTER, px, (kCaptionRim + b.Width() * sx / 2) / sx, baseline, t,
-                            CS_GOLD_LIT);
+            // Squat by the thickening, so the gold keeps the face's own
+            // height and baseline, and its rim the cell.
+            const double sy = (-b.y0 - 2 * bold) / -b.y0;
+            cairo_translate(cell.cr, 0, baseline - bold);
+            cairo_scale(cell.cr, sx, sy);
+            DrawCaptionText(cell, F_BLACKLETTER, px, (left + bold + b.Width() * sx / 2) / sx, 0, t, CS_GOLD_LIT, 0,
+                            bold);
             cairo_restore(cell.cr);
-            // The outline narrows with the figure; the rim makes it up.
-            FloatingCaptionRim(cell, kCaptionRim - outline * std::min(1.0, sx), 0);
-            int right = -1;
             uint32_t* p = cell.Pixels();
+            const int st = cell.Stride();
+            // The gold's last column: bright and mostly opaque.
+            int gold = -1;
             for (int y = 0; y < cell.h; ++y)
-                for (int x = 0; x < cell.w; ++x)
-                    if ((p[y * cell.Stride() + x] >> 24) > 24) right = std::max(right, x);
-            if (right < d.widths[i] || sx < 0.3) {
-                strip.Paste(cell, i * d.cellW, 0);
-                break;
-            }
+                for (int x = 0; x < cell.w; ++x) {
+                    const uint32_t v = p[y * st + x];
+                    const double a = (v >> 24) / 255.0;
+                    if (a >= 0.5 && (((v >> 16) & 255) + ((v >> 8) & 255)) / (2 * 255.0 * a) >= 0.45)
+                        gold = std::max(gold, x);
+                }
+            if (gold + rimCols >= d.widths[i] && sx > 0.3) continue;
+            // The outline narrows with the figure; the rim makes it up, over
+            // a pixel past its three so the third is solid (the cell's edge
+            // and the cut cap it across).
+            const double edge = std::max(outline * std::min(sx, sy), bold);
+            FloatingCaptionRim(cell, rimCols + 1.6 + bold - edge, 0);
+            p = cell.Pixels();
+            for (int y = 0; y < cell.h; ++y)
+                for (int x = d.widths[i]; x < cell.w; ++x) p[y * st + x] = 0;
+            cell.Flush();
+            strip.Paste(cell, i * d.cellW, 0);
+            break;
         }
     }
     for (const char* p : d.paths) ctx.Png(strip, p);

@@ -593,7 +593,7 @@ void StoneFill(Canvas& c, double x, double y, double w, double h, RGB base, uint
 
 // ---- captions ------------------------------------------------------------------------
 void DrawCaptionText(Canvas& c, FontId f, double px, double cx, double baseline, const std::string& text,
-                     CaptionStyle style, double tracking) {
+                     CaptionStyle style, double tracking, double bold) {
     cairo_t* cr = c.cr;
     TextBox b = MeasureText(f, px, text, tracking);
     double x = cx - (b.x0 + b.x1) / 2;
@@ -638,7 +638,16 @@ void DrawCaptionText(Canvas& c, FontId f, double px, double cx, double baseline,
             break;
     }
     cairo_set_source(cr, g);
-    cairo_fill(cr);
+    if (bold > 0) {
+        cairo_fill_preserve(cr);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_line_width(cr, 2 * bold);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    } else {
+        cairo_fill(cr);
+    }
     cairo_pattern_destroy(g);
     // A thin upper highlight inside the letters.
     if (style == CS_GOLD || style == CS_GOLD_LIT) {

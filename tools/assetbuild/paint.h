@@ -146,9 +146,11 @@ enum CaptionStyle {
     CS_GOLD_LIT,   // brighter gold with a warm glow (hover looks)
     CS_WHITE       // white with a dark outline
 };
-// Draws text centred on (cx, baselineY).
+// Draws text centred on (cx, baselineY). A `bold` above 0 grows the fill
+// that many pixels (on the canvas, whatever the current scale) over the
+// inner part of the outline, for a face too slim at the size it must take.
 void DrawCaptionText(Canvas& c, FontId f, double px, double cx, double baseline, const std::string& text,
-                     CaptionStyle style, double tracking = 0);
+                     CaptionStyle style, double tracking = 0, double bold = 0);
 // A picture that holds just the lettering plus its outline and shadow margin.
 Canvas CaptionPicture(FontId f, double px, const std::string& text, CaptionStyle style, int padX = 6,
                       int padY = 5, double tracking = 0);
