@@ -215,8 +215,9 @@ TEST_F(BoardArt, BossArmMarksShowOnEveryBoard) {
                 }
             ASSERT_GT(area, 0);
             EXPECT_GE(moved / area, kMoved) << "mean colour change over " << area << " px of soot";
-            if (plain < kDarkBoard)
+            if (plain < kDarkBoard) {
                 EXPECT_GE(glowing, p->width * p->height * kGlowShare) << "glowing pixels on a dark board";
+            }
             for (size_t ring = 0; ring < rings; ++ring) {
                 if (count[ring] == 0 || cover[ring] < 0.1 * count[ring]) continue;
                 EXPECT_LE(lift[ring] / count[ring] * 255, 0.0)
@@ -308,8 +309,9 @@ TEST_F(BoardArt, EachBossWearsOneWardenAtBothSizes) {
     };
     for (size_t i = 0; i < big.size(); ++i)
         for (size_t j = 0; j < small.size(); ++j)
-            if (j != i)
+            if (j != i) {
                 EXPECT_LT(apart(big[i], small[i]), apart(big[i], small[j])) << names[i] << " against " << names[j];
+            }
 }
 
 // ---- rune light ---------------------------------------------------------------------------

@@ -304,8 +304,9 @@ TEST_F(PanelArt, EveryRopeHangsFromAStudAndEndsUnderOne) {
         if (!above) above = covering(mid, top - 1);
         ASSERT_NE(above, nullptr) << "the rope's top end hangs in the air";
         const float aboveBottom = above->y + above->pixels->height - 1;
-        if (above != &pieces[0])
+        if (above != &pieces[0]) {
             EXPECT_TRUE(studAt(*above, mid, aboveBottom - 14, aboveBottom)) << "no stud on " << above->name;
+        }
         // Below: the picture over the rope's lower end, its highest rows.
         const Piece* below = covering(mid, bottom);
         ASSERT_NE(below, nullptr) << "the rope's lower end hangs in the air";
