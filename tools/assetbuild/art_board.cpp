@@ -908,7 +908,7 @@ void ScorchMark(Canvas& c, uint32_t seed) {
         const double a = turn + (i + 0.5) * M_PI / 2 + rng.Range(-0.3, 0.3), d = rng.Range(0.22, 0.3) * cell;
         const double ex = mid + std::cos(a) * d, ey = mid + std::sin(a) * d;
         cairo_new_path(c.cr);
-        cairo_arc(c.cr, ex, ey, 1.1 * px, 0, 2 * M_PI);
+        cairo_arc(c.cr, ex, ey, 1.5 * px, 0, 2 * M_PI);
         SetColor(c.cr, ember);
         cairo_fill(c.cr);
     }
