@@ -925,6 +925,23 @@ void Forge(Canvas& c, bool lit) {
 // top and foot are ragged; cut straight across, it read as a pale curtain.
 void FrozenFall(cairo_t* cr) {
     Rng r(27);
+    // The cliff the water fell from, rising off the top of the picture and
+    // standing on the ground, so the ledge reads as its brow: a ledge alone
+    // at the top hung in the sky like a box.
+    Poly(cr, {150, 0, 446, 0, 440, 40, 452, 96, 440, 150, 458, 210, 450, 262, 468, 300, 120, 300, 136, 250,
+              126, 196, 142, 140, 132, 84, 146, 36});
+    StoneFill(cr, 130, 0, 460, 0, Hex(0x8a8894), Hex(0x62606c), Hex(0x3a3844));
+    // Its strata and a dusting of snow on each shelf.
+    for (const double y : {88.0, 150.0, 214.0, 266.0}) {
+        const double lean = r.Range(-6, 6);
+        for (const double up : {0.0, 2.0}) {
+            cairo_move_to(cr, 140, y + lean - up);
+            cairo_curve_to(cr, 220, y - 6 - up, 360, y + 8 - up, 450, y - lean - up);
+            SetColor(cr, up > 0 ? Hex(0xf4f8ff) : Hex(0x2e2c36), up > 0 ? 0.5 : 0.55);
+            cairo_set_line_width(cr, up > 0 ? 1.0 : 1.6);
+            cairo_stroke(cr);
+        }
+    }
     // The ice, from under the ledge down to the icicles' roots.
     const auto body = [cr] {
         cairo_move_to(cr, 214, 50);
@@ -1002,7 +1019,7 @@ void FrozenFall(cairo_t* cr) {
         cairo_pattern_destroy(ig);
         x += w + r.Range(0, 5);
     }
-    // The cliff's ledge it pours over, coming down from above the picture, and the mound of ice at its foot.
+    // The cliff's brow it pours over, and the mound of ice at its foot.
     Poly(cr, {184, 0, 410, 0, 404, 26, 398, 48, 384, 52, 340, 60, 290, 54, 248, 62, 212, 54, 198, 44, 190, 22});
     StoneFill(cr, 184, 0, 410, 0, Hex(0x9a96a0), Hex(0x6a6672), Hex(0x3a3642));
     cairo_move_to(cr, 214, 52);
