@@ -2555,28 +2555,24 @@ void ListStoryFigures(std::FILE* out) {
             std::fprintf(out, "%s %zu Shaft %.2f %.2f %.2f %.2f %.2f %.2f\n", picture.c_str(), i, q.y0, q.l0, q.r0, q.y1,
                          q.l1, q.r1);
         }
-        for (size_t i = 0; i < outlines.size(); ++i) {
-            std::fprintf(out, "%s %zu Outline ", picture.c_str(), i);
-            const char* sep = "";
-            for (const auto& [x, y] : outlines[i]) {
-                std::fprintf(out, "%s%.2f,%.2f", sep, x, y);
-                sep = ";";
+        // A line of points "x,y" apart by ';', one listing line per line.
+        const auto listPoints = [&](const char* kind, const auto& lines) {
+            for (size_t i = 0; i < lines.size(); ++i) {
+                std::fprintf(out, "%s %zu %s ", picture.c_str(), i, kind);
+                const char* sep = "";
+                for (const auto& [x, y] : lines[i]) {
+                    std::fprintf(out, "%s%.2f,%.2f", sep, x, y);
+                    sep = ";";
+                }
+                std::fprintf(out, "\n");
             }
-            std::fprintf(out, "\n");
-        }
+        };
+        listPoints("Outline", outlines);
         for (size_t i = 0; i < standing.size(); ++i) {
             const std::array<double, 4>& b = standing[i];
             std::fprintf(out, "%s %zu Standing %.2f %.2f %.2f %.2f\n", picture.c_str(), i, b[0], b[1], b[2], b[3]);
         }
-        for (size_t i = 0; i < shores.size(); ++i) {
-            std::fprintf(out, "%s %zu Shore ", picture.c_str(), i);
-            const char* sep = "";
-            for (const auto& [x, y] : shores[i]) {
-                std::fprintf(out, "%s%.2f,%.2f", sep, x, y);
-                sep = ";";
-            }
-            std::fprintf(out, "\n");
-        }
+        listPoints("Shore", shores);
         for (size_t i = 0; i < figures.size(); ++i) {
             const Caught& f = figures[i];
             std::fprintf(out, "%s %zu Figure %.1f %.1f %.1f ", picture.c_str(), i, f.x, f.y, f.r);
