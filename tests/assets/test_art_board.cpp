@@ -70,6 +70,26 @@ Rgba Simulate(Rgba c, Vision v) {
 // The built game folder with the headless display open.
 class BoardArt : public InGameFolder {};
 
+// The boards a level can play on, and the mean colour of one: what a mark
+// laid on it is seen against.
+constexpr int kBoards = 9;
+std::string BoardPicture(int n) { return "gfx/bg/deski/deska-" + std::to_string(n) + ".jpg"; }
+Rgba MeanColour(const plat::PixmapPtr& p) {
+    Rgba mean;
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) {
+            const Rgba c = At(p, x, y);
+            mean.r += c.r, mean.g += c.g, mean.b += c.b;
+        }
+    const double area = static_cast<double>(p->width) * p->height;
+    mean.r /= area, mean.g /= area, mean.b /= area, mean.a = 1;
+    return mean;
+}
+double Luma(double r, double g, double b) { return 0.299 * r + 0.587 * g + 0.114 * b; }
+
+// The marks a boss lays on its arms' cells, one picture for each board size.
+const char* const kMarks[] = {"gfx/boss/sadza32.png", "gfx/boss/sadza40.png"};
+
 // ---- bosses -------------------------------------------------------------------------------
 // Every pair of boss kinds, at both sizes, must look different to a player
 // without red or green cones: the share of pixels where the two pictures
@@ -132,8 +152,6 @@ TEST_F(BoardArt, BossArmMarksShowOnEveryBoard) {
     constexpr double kMoved = 25;       // mean colour change over the soot, 0..255 a channel
     constexpr double kDarkBoard = 0.4;  // boards darker than this need glowing embers
     constexpr double kGlowShare = 0.035;  // of the cell's pixels
-    const char* const kMarks[] = {"gfx/boss/sadza32.png", "gfx/boss/sadza40.png"};
-    auto luma = [](double r, double g, double b) { return 0.299 * r + 0.587 * g + 0.114 * b; };
     for (const char* mark : kMarks) {
         SCOPED_TRACE(mark);
         const plat::PixmapPtr p = Pixels(mark);
@@ -159,19 +177,13 @@ TEST_F(BoardArt, BossArmMarksShowOnEveryBoard) {
         ASSERT_GT(mean, p->width / 4.0) << "the mark covers the middle of its cell";
         EXPECT_GE(spread / mean, 0.06) << "the rim's radius wanders by " << spread << " px about " << mean;
     }
-    for (int n = 1; n <= 9; ++n) {
-        const std::string board = "gfx/bg/deski/deska-" + std::to_string(n) + ".jpg";
+    for (int n = 1; n <= kBoards; ++n) {
+        const std::string board = BoardPicture(n);
         const plat::PixmapPtr wood = Pixels(board);
         ASSERT_TRUE(wood);
-        double br = 0, bg = 0, bb = 0;
-        for (int y = 0; y < wood->height; ++y)
-            for (int x = 0; x < wood->width; ++x) {
-                const Rgba c = At(wood, x, y);
-                br += c.r, bg += c.g, bb += c.b;
-            }
-        const double area = static_cast<double>(wood->width) * wood->height;
-        br /= area, bg /= area, bb /= area;
-        const double plain = luma(br, bg, bb);
+        const Rgba mean = MeanColour(wood);
+        const double br = mean.r, bg = mean.g, bb = mean.b;
+        const double plain = Luma(br, bg, bb);
         for (const char* mark : kMarks) {
             SCOPED_TRACE(board + " under " + mark);
             const plat::PixmapPtr p = Pixels(mark);
@@ -187,7 +199,7 @@ TEST_F(BoardArt, BossArmMarksShowOnEveryBoard) {
                 for (int x = 0; x < p->width; ++x) {
                     const Rgba m = At(p, x, y);
                     const double a = m.a * kLaid;
-                    const double shown = luma(br + (m.r - br) * a, bg + (m.g - bg) * a, bb + (m.b - bb) * a);
+                    const double shown = Luma(br + (m.r - br) * a, bg + (m.g - bg) * a, bb + (m.b - bb) * a);
                     if (std::fabs(shown - plain) >= kSeen) ++seen;
                     const size_t ring = static_cast<size_t>(std::hypot(x + 0.5 - mid, y + 0.5 - mid) / 2);
                     lift[ring] += shown - plain;
@@ -222,6 +234,69 @@ TEST_F(BoardArt, BossArmMarksShowOnEveryBoard) {
                 if (count[ring] == 0 || cover[ring] < 0.1 * count[ring]) continue;
                 EXPECT_LE(lift[ring] / count[ring] * 255, 0.0)
                     << "the ring " << 2 * ring << " to " << 2 * ring + 2 << " px from the middle lightens the board";
+            }
+        }
+    }
+}
+
+// A scorch mark is darkest at its heart and fades from there in one piece:
+// at every depth of shade, the part of the mark at least that dark is a
+// single patch. A mark of lumps, flecks or plates parted by bright seams
+// breaks at some depth into separate dark islands, and laid on every cell
+// of an arm those islands read as clods of earth strewn over the board.
+// Measured as the player sees it, at the game's three tenths over each
+// board, at depths from a quarter to nine tenths of the mark's darkest.
+TEST_F(BoardArt, BossArmMarksFadeInOnePieceFromTheirHeart) {
+    constexpr double kLaid = 0.3;  // the alpha the boss lays its marks at
+    constexpr int kIsland = 3;     // smaller patches are stray pixels, no lump
+    for (int n = 1; n <= kBoards; ++n) {
+        const plat::PixmapPtr wood = Pixels(BoardPicture(n));
+        ASSERT_TRUE(wood);
+        const Rgba b = MeanColour(wood);
+        const double plain = Luma(b.r, b.g, b.b);
+        for (const char* mark : kMarks) {
+            SCOPED_TRACE(BoardPicture(n) + " under " + mark);
+            const plat::PixmapPtr p = Pixels(mark);
+            ASSERT_TRUE(p);
+            const int w = p->width, h = p->height;
+            // How much darker the board shows at each pixel of the mark.
+            std::vector<double> dark(static_cast<size_t>(w * h));
+            double darkest = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const Rgba m = At(p, x, y);
+                    const double a = m.a * kLaid;
+                    dark[y * w + x] = plain - Luma(b.r + (m.r - b.r) * a, b.g + (m.g - b.g) * a, b.b + (m.b - b.b) * a);
+                    darkest = std::max(darkest, dark[y * w + x]);
+                }
+            ASSERT_GT(darkest, 0);
+            for (double depth : {0.25, 0.4, 0.55, 0.7, 0.8, 0.9}) {
+                // Patches of pixels at least this dark, touching by side or corner.
+                std::vector<int> patch(dark.size(), -1);
+                std::vector<int> sizes;
+                for (int start = 0; start < w * h; ++start) {
+                    if (patch[start] >= 0 || dark[start] < depth * darkest) continue;
+                    const int id = static_cast<int>(sizes.size());
+                    sizes.push_back(0);
+                    std::vector<int> todo = {start};
+                    patch[start] = id;
+                    while (!todo.empty()) {
+                        const int at = todo.back();
+                        todo.pop_back();
+                        ++sizes[id];
+                        for (int dy = -1; dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx) {
+                                const int x = at % w + dx, y = at / w + dy;
+                                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                                const int next = y * w + x;
+                                if (patch[next] >= 0 || dark[next] < depth * darkest) continue;
+                                patch[next] = id;
+                                todo.push_back(next);
+                            }
+                    }
+                }
+                const auto islands = std::count_if(sizes.begin(), sizes.end(), [](int s) { return s >= kIsland; });
+                EXPECT_EQ(islands, 1) << "dark patches at " << depth << " of the darkest shade";
             }
         }
     }

@@ -831,32 +831,40 @@ void DrawBoss(Canvas& c, double s, int kind, uint32_t seed) {
     c.Shadow(0, 1, 2, {0, 0, 0}, 0.6);
 }
 
-// Where a boss's arms still wait to be filled the wood is scorched: a
-// smudge of soot with a ragged, feathered rim, charred black in its heart
-// and cracked, embers still glowing in the cracks. The game lays it at three
-// tenths, so the char is a cold black (a brown one reads as mud on light
-// wood and vanishes on dark), and the cracks and specks glow a saturated
-// orange-red two or three pixels wide: through the three tenths they warm a
-// dark or blue board where black alone would hardly show. No ring of paler
-// ash, which reads as a washer rather than a burn.
+// Where a boss's arms still wait to be filled the wood is scorched, as if a
+// blast had struck there: soot black at the heart, thinning outwards in one
+// soft fall, its rim torn into streaks flung out from the middle, and a few
+// hairline cracks in the charred heart where embers still glow. The game
+// lays it at three tenths on every cell of an arm, so its darkness only ever
+// falls away from the heart along each bearing: no lumps or flecks that
+// read as clods of earth, and nothing at fixed spots that tiles into a
+// pattern. The char is a cold black (a brown one reads as mud on light wood
+// and vanishes on dark); the cracks glow a saturated orange-red that warms a
+// dark or blue board through the three tenths where black alone hardly
+// shows. No ring of paler ash, which reads as a washer rather than a burn.
 void ScorchMark(Canvas& c, uint32_t seed) {
     const int cell = c.w;
-    const double mid = cell / 2.0, u = cell / 40.0, px = cell / 32.0;
+    const double mid = cell / 2.0, px = cell / 32.0;
     Rng rng(seed);
-    // The rim's radius by angle: a few slow waves, so no two marks share a
-    // rim and none is round.
-    double amp[3], phase[3];
-    const int wave[3] = {2, 3, 5};
-    for (int i = 0; i < 3; ++i) amp[i] = rng.Range(0.05, 0.1), phase[i] = rng.Range(0, 2 * M_PI);
-    // The char breaks into plates round seeds, one on the middle so the
-    // heart stays black; the cracks between them glow.
-    std::vector<std::array<double, 2>> plates;
-    plates.push_back({mid + rng.Range(-1.5, 1.5) * u, mid + rng.Range(-1.5, 1.5) * u});
-    const double turn = rng.Range(0, 2 * M_PI);
-    for (int i = 0; i < 6; ++i) {
-        const double a = turn + i * 2 * M_PI / 6 + rng.Range(-0.35, 0.35), d = rng.Range(0.3, 0.4) * cell;
-        plates.push_back({mid + std::cos(a) * d, mid + std::sin(a) * d});
-    }
+    auto bearingGap = [](double a, double b) { return std::remainder(a - b, 2 * M_PI); };
+    // Streaks thrown out by the blast, at uneven bearings, each its own
+    // length and spread.
+    struct Streak {
+        double at, spread, reach;
+    };
+    std::vector<Streak> streaks;
+    for (double at = rng.Range(0, 2 * M_PI), end = at + 2 * M_PI; at < end - 0.25;
+         at += rng.Range(0.5, 1.1))
+        streaks.push_back({at, rng.Range(0.06, 0.14), rng.Range(0.05, 0.16) * cell});
+    // Cracks in the charred heart, running outwards and bending a little;
+    // none reaches the middle, so the heart stays whole.
+    struct Crack {
+        double at, from, to, bend, jag;
+    };
+    std::vector<Crack> cracks;
+    for (double at = rng.Range(0, 2 * M_PI), end = at + 2 * M_PI; at < end - 0.8; at += rng.Range(1.0, 1.6))
+        cracks.push_back({at, rng.Range(0.1, 0.15) * cell, rng.Range(0.24, 0.3) * cell, rng.Range(-0.25, 0.25),
+                          rng.Range(0, 2 * M_PI)});
     const RGB emberDeep = Hex(0xa01806), ember = Hex(0xf03a0a), emberHot = Hex(0xff6a16);
     uint32_t* pix = c.Pixels();
     const int st = c.Stride();
@@ -864,54 +872,51 @@ void ScorchMark(Canvas& c, uint32_t seed) {
         for (int x = 0; x < cell; ++x) {
             const double fx = x + 0.5 - mid, fy = y + 0.5 - mid;
             const double r = std::hypot(fx, fy), th = std::atan2(fy, fx);
-            double rim = cell * 0.38;
-            for (int i = 0; i < 3; ++i) rim *= 1 + amp[i] * std::sin(wave[i] * th + phase[i]);
-            // Soot drifts in wisps past the rim and leaves gaps inside it.
-            rim += (Fbm((x + 0.5) / (5 * u), (y + 0.5) / (5 * u), 3, seed) - 0.5) * cell * 0.22;
-            const double feather = cell * 0.1;
-            double soot = std::clamp((rim - r) / feather + 0.5, 0.0, 1.0);
-            soot = soot * soot * (3 - 2 * soot);
-            // Kept off the cell's edge, so the marks of an arm stay apart.
-            soot *= std::clamp((cell * 0.49 - r) / (cell * 0.06), 0.0, 1.0);
-            // Grey-black where the soot thins at the rim, black at the heart.
-            RGB col = Mix(Hex(0x1e1a18), Hex(0x000000), std::min(1.0, soot * 1.6));
-            double alpha = soot;
-            // Cracks: where the nearest two plates are nearly as near; the
-            // half gap (d2 - d1) / 2 is the distance to the crack's line.
-            double d1 = 1e9, d2 = 1e9;
-            size_t n1 = 0, n2 = 0;
-            for (size_t i = 0; i < plates.size(); ++i) {
-                const double d = std::hypot(x + 0.5 - plates[i][0], y + 0.5 - plates[i][1]);
-                if (d < d1) d2 = d1, n2 = n1, d1 = d, n1 = i;
-                else if (d < d2) d2 = d, n2 = i;
+            // How far the soot reaches along this bearing: a body whose edge
+            // wanders slowly, the streaks, and fine fraying along the rim.
+            // Noise read round a circle, so the bearing wraps without a seam.
+            const double cx = std::cos(th), sy = std::sin(th);
+            double reach = cell * (0.42 + 0.2 * (Fbm(cx * 1.3 + 7, sy * 1.3 + 7, 2, seed) - 0.5));
+            for (const Streak& s : streaks) {
+                const double g = bearingGap(th, s.at) / s.spread;
+                reach += s.reach * std::exp(-g * g);
             }
-            // The heart's plate is whole char: only the cracks between the
-            // outer plates glow, running out from it and widening as they go.
-            const double heat = std::clamp(1 - r / (cell * 0.4), 0.0, 1.0);
-            const double width = (0.6 + 0.8 * std::min(1.0, r / (cell * 0.26))) * px;
-            const double line = n1 == 0 || n2 == 0
-                                    ? 0.0
-                                    : std::clamp(1 - ((d2 - d1) / 2 - width) / (0.7 * px), 0.0, 1.0);
-            const double crack = line * std::min(1.0, heat * 2.2) * std::min(1.0, soot * 1.5);
-            if (crack > 0) {
-                const RGB glow = heat > 0.5 ? Mix(ember, emberHot, (heat - 0.5) * 2) : Mix(emberDeep, ember, heat * 2);
-                col = Mix(col, glow, crack);
-                alpha = std::max(alpha, crack);
+            reach *= 1 + 0.3 * (Fbm(cx * 9 + 3, sy * 9 + 3, 2, seed + 17) - 0.5);
+            // One soft fall from the heart, a little steeper near the rim.
+            const double t = std::clamp((r / reach - 0.58) / 0.65, 0.0, 1.0);
+            double soot = 1 - t * t * (3 - 2 * t);
+            // Kept off the cell's edge, so the marks of an arm stay apart.
+            soot *= std::clamp((cell * 0.49 - r) / (cell * 0.08), 0.0, 1.0);
+            // Grey-black where the soot thins, black at the heart.
+            RGB col = Mix(Hex(0x1e1a18), Hex(0x000000), std::min(1.0, soot * 1.4));
+            double alpha = soot;
+            // The nearest crack: its distance across, measured along the arc
+            // at this radius, with a slight jag along its length.
+            double line = 0, halo = 0, heat = 0;
+            for (const Crack& k : cracks) {
+                if (r < k.from - px || r > k.to + px) continue;
+                const double along = std::clamp((r - k.from) / (k.to - k.from), 0.0, 1.0);
+                const double course = k.at + k.bend * along + 0.05 * std::sin(along * 5 + k.jag);
+                const double across = std::fabs(bearingGap(th, course)) * r;
+                // Widest near the heart, tapering to a hair at its end.
+                const double half = (0.65 - 0.3 * along) * px;
+                const double ends = std::clamp((r - k.from) / px + 1, 0.0, 1.0) *
+                                    std::clamp((k.to - r) / px + 1, 0.0, 1.0);
+                const double l = std::clamp(1 - (across - half) / (0.7 * px), 0.0, 1.0) * ends;
+                if (l > line) line = l, heat = 1 - along;
+                halo = std::max(halo, std::exp(-across / (0.8 * px)) * ends * 0.35);
+            }
+            // A dull red breath round the cracks, then the cracks themselves.
+            col = Mix(col, emberDeep, halo * soot);
+            if (line > 0) {
+                col = Mix(col, Mix(ember, emberHot, heat), line);
+                alpha = std::max(alpha, line);
             }
             pix[y * st + x] = (uint32_t(std::lround(alpha * 255)) << 24) |
                               (uint32_t(std::lround(col.r * alpha * 255)) << 16) |
                               (uint32_t(std::lround(col.g * alpha * 255)) << 8) | uint32_t(std::lround(col.b * alpha * 255));
         }
     c.Flush();
-    // Specks still alight in the char, off its black heart.
-    for (int i = 0; i < 4; ++i) {
-        const double a = turn + (i + 0.5) * M_PI / 2 + rng.Range(-0.3, 0.3), d = rng.Range(0.22, 0.3) * cell;
-        const double ex = mid + std::cos(a) * d, ey = mid + std::sin(a) * d;
-        cairo_new_path(c.cr);
-        cairo_arc(c.cr, ex, ey, 1.5 * px, 0, 2 * M_PI);
-        SetColor(c.cr, ember);
-        cairo_fill(c.cr);
-    }
 }
 
 // The picture number of a boss class: the boss help page shows picture 04
