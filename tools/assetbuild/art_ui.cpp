@@ -428,18 +428,26 @@ double BigDigitsBaseline() {
 
 void WordBesideDigits(std::vector<Recipe>& out, const std::string& path, const std::string& word) {
     out.push_back(Picture(path, [=](Context& ctx) {
-        const double px = 30, backing = 3;
+        // The digits before it are thickened and squat by as much, so their
+        // gold keeps the face's height; the word is thickened the same way,
+        // or it reads a weight lighter than its own number. Less than they
+        // are: they are also narrowed to their steps, which thins them.
+        const double px = 30, bold = 0.4, margin = 3;
         TextBox b = MeasureText(F_BLACKLETTER, px, word);
         // The caption drawer already leaves a word space after the digits,
-        // so the rim starts at the picture's left edge; the right keeps
-        // room for the soft backing.
+        // so the rim starts at the picture's left edge; the right keeps a
+        // small margin (the caption's width, and so its centring, counts it).
         const double outline = std::max(1.2, px / 11.0);
-        int w = static_cast<int>(std::ceil(b.Width() + 2 * kCaptionRim + backing)) + 2;
+        int w = static_cast<int>(std::ceil(b.Width() + 2 * kCaptionRim + margin)) + 2;
         if (w % 2) ++w;
-        // Room under the baseline for the rim, the backing and any tail.
+        // Room under the baseline for the rim and any tail.
         Canvas c(w, 44);
-        DrawCaptionText(c, F_BLACKLETTER, px, kCaptionRim + b.Width() / 2, BigDigitsBaseline(), word, CS_GOLD_LIT);
-        FloatingCaptionRim(c, kCaptionRim - outline, backing);
+        cairo_save(c.cr);
+        cairo_translate(c.cr, 0, BigDigitsBaseline() - bold);
+        cairo_scale(c.cr, 1, (-b.y0 - 2 * bold) / -b.y0);
+        DrawCaptionText(c, F_BLACKLETTER, px, kCaptionRim + bold + b.Width() / 2, 0, word, CS_GOLD_LIT, 0, bold);
+        cairo_restore(c.cr);
+        FloatingCaptionRim(c, kCaptionRim + bold - outline);
         ctx.Png(c, path);
     }));
 }
@@ -473,9 +481,9 @@ void Letters(std::vector<Recipe>& out) {
             Canvas cell(256, 42);
             // A plain serif: the blackletter x reads as an r, the uncial one as a chi.
             FitCaption(cell, F_SERIF_BOLD, 34, 128, 21, 236, "Combo x" + std::to_string(i + 2), CS_GOLD_LIT, 1.5);
-            // Over the runes: a dark rim and backing, not a glow that
-            // melts into a yellow or orange rune.
-            FloatingCaptionRim(cell, kCaptionRim + 1 - std::max(1.2, 34 / 11.0), 3.5);
+            // Over the runes: a dark rim, not a glow that melts into a
+            // yellow or orange rune.
+            FloatingCaptionRim(cell, kCaptionRim - std::max(1.2, 34 / 11.0));
             c.Paste(cell, i * 256, 0);
         }
         ctx.Png(c, "gfx/fonts/combo.png");
