@@ -136,20 +136,23 @@ void Core(std::vector<Recipe>& out) {
     // The spark pictures are drawn with additive light, tinted with a rune's
     // colour, and the effects stack them thick: a comet lays four balls a
     // frame a pixel or two apart, a sphere's ring a star every few pixels.
-    // So each copy carries little light: a small bright core, which a lone
-    // spark shows as a point of light, and a faint wide falloff. Stacked,
-    // the light sums to about the tint itself, so a trail burns in its
-    // rune's colour and the rune under it still shows, where a full white
-    // ball would add up to a white blot.
+    // So each copy carries little light: a soft core a few pixels wide,
+    // which a lone spark shows as a small glow, and a faint wide falloff.
+    // Stacked, the light sums to about the tint itself, so a trail burns in
+    // its rune's colour and the rune under it still shows, where a full
+    // white ball would add up to a white blot. The core is no pin-point:
+    // a spell's stream lays its balls six pixels apart, and pin-points that
+    // far apart read as a dotted line ruled across the runes, where cores
+    // that reach each other run together into one soft trail.
     out.push_back(Picture("gfx/gwiazdki/gradball.png", [](Context& ctx) {
         Canvas c(32, 32);
         cairo_pattern_t* g = cairo_pattern_create_radial(16, 16, 0, 16, 16, 16);
-        AddStop(g, 0, {1, 1, 1}, 0.4);
-        AddStop(g, 0.05, {1, 1, 1}, 0.28);
-        AddStop(g, 0.12, {1, 1, 1}, 0.11);
-        AddStop(g, 0.25, {1, 1, 1}, 0.06);
-        AddStop(g, 0.45, {1, 1, 1}, 0.022);
-        AddStop(g, 0.7, {1, 1, 1}, 0.005);
+        AddStop(g, 0, {1, 1, 1}, 0.27);
+        AddStop(g, 0.09, {1, 1, 1}, 0.22);
+        AddStop(g, 0.18, {1, 1, 1}, 0.125);
+        AddStop(g, 0.28, {1, 1, 1}, 0.05);
+        AddStop(g, 0.42, {1, 1, 1}, 0.015);
+        AddStop(g, 0.65, {1, 1, 1}, 0.003);
         AddStop(g, 1, {1, 1, 1}, 0);
         cairo_set_source(c.cr, g);
         cairo_paint(c.cr);
