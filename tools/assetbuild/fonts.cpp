@@ -184,10 +184,11 @@ void DigitStrip(const DigitDesc& d, Context& ctx) {
 // gold and dark rim, standing on the same baseline. The caption drawer steps
 // by fixed advances, so each figure is widened or narrowed to fill its own:
 // a slim figure in a wide step reads as a gap. The rim alone parts a figure
-// from the runes, as it does the words; it is kept to the three pixels that still part them, cut square at the
-// step where the next figure's rim takes over, and the face's hairlines are
-// thickened, so the gold of one figure stands close to the next and a number
-// reads as one word over dark wood, where the rims melt into it.
+// from the runes, as it does the words; it is kept to the three pixels that
+// still part them, cut square at the step where the next figure's rim takes
+// over, and the face's hairlines are thickened, so the gold of one figure
+// stands close to the next and a number reads as one word over dark wood,
+// where the rims melt into it.
 void CaptionDigitStrip(const DigitDesc& d, Context& ctx) {
     const double px = 30, bold = 0.9;
     const double left = 3.2;  // where the gold starts, the rim before it
