@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -542,6 +543,67 @@ TEST_F(ArtLayout, CaptionDigitsAndWordsSitCloseTogether) {
     }
 }
 
+// The floating captions' pictures, each cut into the frames the game draws:
+// one frame of a caption, its bright letter fill found from the pixels.
+struct FloatingCaption {
+    const char* file;
+    int frameW;  // 0: the whole picture is one frame
+};
+const FloatingCaption kFloatingCaptions[] = {
+    {"gfx/fonts/CYFRY2.png", 32},       {"gfx/fonts/points.png", 0},         {"gfx/fonts/match.png", 0},
+    {"gfx/fonts/combo.png", 256},       {"gfx/fonts/spell-holyfire.png", 0}, {"gfx/fonts/spell-vanish.png", 0},
+    {"gfx/fonts/spell-bomb.png", 0},    {"gfx/fonts/spell-drain.png", 0},    {"gfx/fonts/spell-heal.png", 0},
+    {"gfx/fonts/spell-teleport.png", 0},
+};
+
+struct CaptionFrame {
+    plat::PixmapPtr p;
+    std::string name;
+    int f0 = 0, w = 0, h = 0;
+    std::vector<char> fill;
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
+    uint32_t At(int x, int y) const { return plat::ReadPixel(p, f0 + x, y); }
+    bool Fill(int x, int y) const { return Inside(x, y) && fill[static_cast<size_t>(y * w + x)]; }
+    // How far the nearest fill pixel lies, within `reach`; past it, 1e9.
+    double ToFill(int x, int y, int reach) const {
+        double nearest = 1e9;
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx)
+                if (Fill(x + dx, y + dy)) nearest = std::min(nearest, std::hypot(dx, dy));
+        return nearest;
+    }
+};
+
+double Luma(uint32_t c) {
+    return (0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255)) / 255.0;
+}
+
+std::vector<CaptionFrame> FloatingCaptionFrames(const std::function<plat::PixmapPtr(const char*)>& load) {
+    std::vector<CaptionFrame> frames;
+    for (const FloatingCaption& cap : kFloatingCaptions) {
+        const plat::PixmapPtr p = load(cap.file);
+        EXPECT_TRUE(p) << cap.file;
+        if (!p) continue;
+        const int fw = cap.frameW ? cap.frameW : p->width;
+        for (int f0 = 0; f0 + fw <= p->width; f0 += fw) {
+            CaptionFrame f;
+            f.p = p;
+            f.name = std::string(cap.file) + " frame from x " + std::to_string(f0);
+            f.f0 = f0;
+            f.w = fw;
+            f.h = p->height;
+            f.fill.resize(static_cast<size_t>(f.w) * f.h);
+            for (int y = 0; y < f.h; ++y)
+                for (int x = 0; x < f.w; ++x) {
+                    const uint32_t c = f.At(x, y);
+                    f.fill[static_cast<size_t>(y * f.w + x)] = (c >> 24) >= 128 && Luma(c) >= 0.3;
+                }
+            frames.push_back(std::move(f));
+        }
+    }
+    return frames;
+}
+
 // The floating captions rise over the runes of the board, whatever their
 // colour: gold over a yellow rune, or a dark word over a dark one, reads only
 // where a band of dark lies between letter and rune. Every pixel of a
@@ -552,57 +614,121 @@ TEST_F(ArtLayout, FloatingCaptionLettersAreRingedInDark) {
     // As wide as the narrowest figure allows: a 1 and its rim keep within
     // the 10-px step the caption drawer gives it.
     constexpr int kRim = 3;
-    struct Caption {
-        const char* file;
-        int frameW;  // 0: the whole picture is one frame
-    };
-    const Caption kCaptions[] = {
-        {"gfx/fonts/CYFRY2.png", 32},       {"gfx/fonts/points.png", 0},         {"gfx/fonts/match.png", 0},
-        {"gfx/fonts/combo.png", 256},       {"gfx/fonts/spell-holyfire.png", 0}, {"gfx/fonts/spell-vanish.png", 0},
-        {"gfx/fonts/spell-bomb.png", 0},    {"gfx/fonts/spell-drain.png", 0},    {"gfx/fonts/spell-heal.png", 0},
-        {"gfx/fonts/spell-teleport.png", 0},
-    };
-    auto luma = [](uint32_t c) {
-        return (0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255)) / 255.0;
-    };
-    for (const Caption& cap : kCaptions) {
-        const plat::PixmapPtr p = Pixels(cap.file);
-        ASSERT_TRUE(p);
-        const int fw = cap.frameW ? cap.frameW : p->width;
-        for (int f0 = 0; f0 + fw <= p->width; f0 += fw) {
-            SCOPED_TRACE(std::string(cap.file) + " frame from x " + std::to_string(f0));
-            const int h = p->height;
-            std::vector<char> fill(static_cast<size_t>(fw) * h), dark(fill.size());
-            int fills = 0;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < fw; ++x) {
-                    const uint32_t c = plat::ReadPixel(p, f0 + x, y);
-                    fill[y * fw + x] = (c >> 24) >= 128 && luma(c) >= 0.3;
-                    dark[y * fw + x] = (c >> 24) >= 170 && luma(c) <= 0.25;
-                    fills += fill[y * fw + x];
+    for (const CaptionFrame& f : FloatingCaptionFrames([&](const char* file) { return Pixels(file); })) {
+        SCOPED_TRACE(f.name);
+        ASSERT_GT(std::count(f.fill.begin(), f.fill.end(), 1), 0) << "the caption has letters";
+        int broken = 0;
+        std::string first;
+        // Every pixel (in the frame or just past it) within kRim of the fill.
+        for (int y = -kRim; y < f.h + kRim; ++y)
+            for (int x = -kRim; x < f.w + kRim; ++x) {
+                const bool inside = f.Inside(x, y);
+                if (f.Fill(x, y)) continue;
+                const double nearest = f.ToFill(x, y, kRim);
+                if (nearest <= 1.5 || nearest > kRim) continue;
+                if (inside) {
+                    const uint32_t c = f.At(x, y);
+                    if ((c >> 24) >= 170 && Luma(c) <= 0.25) continue;
                 }
-            ASSERT_GT(fills, 0) << "the caption has letters";
-            int broken = 0;
-            std::string first;
-            // Every pixel (in the frame or just past it) within kRim of the fill.
-            for (int y = -kRim; y < h + kRim; ++y)
-                for (int x = -kRim; x < fw + kRim; ++x) {
-                    const bool inside = x >= 0 && y >= 0 && x < fw && y < h;
-                    if (inside && fill[y * fw + x]) continue;
-                    double nearest = 1e9;
-                    for (int dy = -kRim; dy <= kRim; ++dy)
-                        for (int dx = -kRim; dx <= kRim; ++dx) {
-                            const int sx = x + dx, sy = y + dy;
-                            if (sx >= 0 && sy >= 0 && sx < fw && sy < h && fill[sy * fw + sx])
-                                nearest = std::min(nearest, std::hypot(dx, dy));
-                        }
-                    if (nearest <= 1.5 || nearest > kRim) continue;
-                    if (inside && dark[y * fw + x]) continue;
-                    if (broken++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-                }
-            EXPECT_EQ(broken, 0) << "pixels near the letters without their dark rim, the first at " << first;
-        }
+                if (broken++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        EXPECT_EQ(broken, 0) << "pixels near the letters without their dark rim, the first at " << first;
     }
+}
+
+// The dark rim ends as a crisp line, whatever rune lies under the caption:
+// past its opaque band there is at most one anti-aliased pixel before the
+// picture is clear. A soft smudge beyond the rim piles up where letters
+// crowd and thins where they stand apart, so a word reads blotchy over the
+// runes, and the digits, whose fixed steps leave no room for one, stand on
+// a different ground from the word beside them.
+TEST_F(ArtLayout, FloatingCaptionRimsEndInOneSoftPixel) {
+    for (const CaptionFrame& f : FloatingCaptionFrames([&](const char* file) { return Pixels(file); })) {
+        SCOPED_TRACE(f.name);
+        auto alpha = [&](int x, int y) { return f.Inside(x, y) ? static_cast<int>(f.At(x, y) >> 24) : 0; };
+        int loose = 0;
+        std::string first;
+        for (int y = 0; y < f.h; ++y)
+            for (int x = 0; x < f.w; ++x) {
+                const int a = alpha(x, y);
+                if (a < 10 || a >= 128) continue;
+                bool touches = false;
+                for (int dy = -1; dy <= 1 && !touches; ++dy)
+                    for (int dx = -1; dx <= 1 && !touches; ++dx) touches = alpha(x + dx, y + dy) >= 128;
+                if (touches) continue;
+                if (loose++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") alpha " + std::to_string(a);
+            }
+        EXPECT_EQ(loose, 0) << "see-through pixels off the rim's edge, the first at " << first;
+    }
+}
+
+// The captions that rise together ("400 points", "5 runes", "Combo x2", a
+// spell's name) wear one rim: measured from the letters' bright fill to the
+// rim's outer edge, as the median over that edge in all of a picture's
+// frames, each picture's rim is as wide as every other's within a pixel; a
+// caption whose rim is wider than its neighbour's reads heavier, and the
+// number and its word as two things.
+TEST_F(ArtLayout, FloatingCaptionsWearOneRimWidth) {
+    constexpr int kReach = 9;
+    std::map<std::string, std::vector<double>> edges;  // by picture
+    for (const CaptionFrame& f : FloatingCaptionFrames([&](const char* file) { return Pixels(file); })) {
+        auto opaque = [&](int x, int y) { return f.Inside(x, y) && (f.At(x, y) >> 24) >= 128; };
+        std::vector<double>& edge = edges[f.name.substr(0, f.name.find(' '))];
+        for (int y = 1; y < f.h - 1; ++y)
+            for (int x = 1; x < f.w - 1; ++x) {
+                if (!opaque(x, y) || f.Fill(x, y)) continue;
+                if (opaque(x - 1, y) && opaque(x + 1, y) && opaque(x, y - 1) && opaque(x, y + 1)) continue;
+                const double d = f.ToFill(x, y, kReach);
+                if (d < 1e9) edge.push_back(d);
+            }
+    }
+    double narrowest = 1e9, widest = 0;
+    std::string narrowestIn, widestIn;
+    for (auto& [name, edge] : edges) {
+        ASSERT_FALSE(edge.empty()) << name;
+        std::nth_element(edge.begin(), edge.begin() + static_cast<long>(edge.size() / 2), edge.end());
+        const double width = edge[edge.size() / 2];
+        if (width < narrowest) narrowest = width, narrowestIn = name;
+        if (width > widest) widest = width, widestIn = name;
+    }
+    EXPECT_LE(widest - narrowest, 1.0) << "the rim is " << widest << " px wide in " << widestIn << " but " << narrowest
+                                       << " in " << narrowestIn;
+}
+
+// "400 points": the word is set in the digits' face beside them, and in
+// their weight, or the number reads bold and the word beside it light.
+// Measured as the mean depth of the bright gold (how far its pixels lie
+// from its edge), which grows with the strokes' width: the word's is within
+// a sixth of the digits' (their median over the ten figures).
+TEST_F(ArtLayout, CaptionWordsWearTheDigitsWeight) {
+    auto depth = [](const CaptionFrame& f) {
+        double sum = 0;
+        int n = 0;
+        for (int y = 0; y < f.h; ++y)
+            for (int x = 0; x < f.w; ++x) {
+                if (!f.Fill(x, y)) continue;
+                double d = 1e9;
+                for (int dy = -6; dy <= 6; ++dy)
+                    for (int dx = -6; dx <= 6; ++dx)
+                        if (!f.Fill(x + dx, y + dy)) d = std::min(d, std::hypot(dx, dy));
+                sum += d;
+                ++n;
+            }
+        return n ? sum / n : 0.0;
+    };
+    std::vector<double> digits;
+    std::vector<std::pair<std::string, double>> words;
+    for (const CaptionFrame& f : FloatingCaptionFrames([&](const char* file) { return Pixels(file); })) {
+        if (f.name.find("CYFRY2") != std::string::npos) digits.push_back(depth(f));
+        if (f.name.find("points.png") != std::string::npos || f.name.find("match.png") != std::string::npos)
+            words.emplace_back(f.name, depth(f));
+    }
+    ASSERT_EQ(digits.size(), 10u);
+    ASSERT_EQ(words.size(), 2u);
+    std::sort(digits.begin(), digits.end());
+    const double digit = (digits[4] + digits[5]) / 2;
+    for (const auto& [name, word] : words)
+        EXPECT_NEAR(word, digit, digit / 6) << name << ": strokes of depth " << word << ", the digits' " << digit;
 }
 
 // ---- gallery buttons -------------------------------------------------------------------------

@@ -226,4 +226,31 @@ TEST_F(SparkArt, StackedSparksKeepTheRunesHueAndStillShine) {
     }
 }
 
+// A spell's stream lays its balls six pixels apart at full size (see the
+// stacks above). Where each ball is a pin-point of light with little between,
+// the stream is a dotted line ruled across the board, and the crossing
+// streams of a few spells at once a speckled net over the runes. Along the
+// middle of a stream, away from its two ends, the light between two balls
+// keeps most of the light on one: the stream reads as one soft trail.
+TEST_F(SparkArt, ASpellsStreamOfBallsReadsAsOneSoftTrail) {
+    constexpr double kStep = 6;
+    constexpr int kBalls = 12;
+    const Light ball = LightOf(Pixels("gfx/gwiazdki/gradball.png"));
+    ASSERT_GT(ball.w, 0);
+    const Stack s = Trail(ball, kStep, std::vector<double>(kBalls, 1.0));
+    // Every row through the ball's bright middle, from the third ball's
+    // centre to the ninth's.
+    const int x0 = ball.w / 2 + static_cast<int>(3 * kStep), x1 = ball.w / 2 + static_cast<int>(9 * kStep);
+    for (int y = ball.h / 2 - 1; y <= ball.h / 2; ++y) {
+        double lo = 1e9, hi = 0;
+        for (int x = x0; x <= x1; ++x) {
+            const double v = s.v[static_cast<size_t>((y * s.w + x) * 3)];
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        ASSERT_GT(hi, 0) << "row " << y;
+        EXPECT_GE(lo / hi, 0.75) << "row " << y << ": between the balls the light falls to " << lo << " of " << hi;
+    }
+}
+
 }  // namespace

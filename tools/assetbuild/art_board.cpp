@@ -1157,14 +1157,14 @@ void Spells(std::vector<Recipe>& out) {
             word[0] = static_cast<char>(word[0] - 32);
             // The uncial face: blackletter capitals such as V and H read
             // poorly. It rises over the runes like the points, so it wears
-            // their dark rim and backing in place of a drop shadow.
+            // their dark rim in place of a drop shadow.
             const double px = 46;
             const TextBox b = MeasureText(F_UNCIAL, px, word);
             int w = static_cast<int>(std::ceil(b.Width())) + 24;
             if (w % 2) ++w;
             Canvas c(w, static_cast<int>(std::ceil(b.Height())) + 20);
             DrawCaptionText(c, F_UNCIAL, px, w / 2.0, 10 - b.y0, word, CS_GOLD_LIT);
-            FloatingCaptionRim(c, kCaptionRim + 1 - std::max(1.2, px / 11.0), 4);
+            FloatingCaptionRim(c, kCaptionRim - std::max(1.2, px / 11.0));
             ctx.Png(c, cap);
         }));
     }

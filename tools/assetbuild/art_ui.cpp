@@ -136,20 +136,23 @@ void Core(std::vector<Recipe>& out) {
     // The spark pictures are drawn with additive light, tinted with a rune's
     // colour, and the effects stack them thick: a comet lays four balls a
     // frame a pixel or two apart, a sphere's ring a star every few pixels.
-    // So each copy carries little light: a small bright core, which a lone
-    // spark shows as a point of light, and a faint wide falloff. Stacked,
-    // the light sums to about the tint itself, so a trail burns in its
-    // rune's colour and the rune under it still shows, where a full white
-    // ball would add up to a white blot.
+    // So each copy carries little light: a soft core a few pixels wide,
+    // which a lone spark shows as a small glow, and a faint wide falloff.
+    // Stacked, the light sums to about the tint itself, so a trail burns in
+    // its rune's colour and the rune under it still shows, where a full
+    // white ball would add up to a white blot. The core is no pin-point:
+    // a spell's stream lays its balls six pixels apart, and pin-points that
+    // far apart read as a dotted line ruled across the runes, where cores
+    // that reach each other run together into one soft trail.
     out.push_back(Picture("gfx/gwiazdki/gradball.png", [](Context& ctx) {
         Canvas c(32, 32);
         cairo_pattern_t* g = cairo_pattern_create_radial(16, 16, 0, 16, 16, 16);
-        AddStop(g, 0, {1, 1, 1}, 0.4);
-        AddStop(g, 0.05, {1, 1, 1}, 0.28);
-        AddStop(g, 0.12, {1, 1, 1}, 0.11);
-        AddStop(g, 0.25, {1, 1, 1}, 0.06);
-        AddStop(g, 0.45, {1, 1, 1}, 0.022);
-        AddStop(g, 0.7, {1, 1, 1}, 0.005);
+        AddStop(g, 0, {1, 1, 1}, 0.27);
+        AddStop(g, 0.09, {1, 1, 1}, 0.22);
+        AddStop(g, 0.18, {1, 1, 1}, 0.125);
+        AddStop(g, 0.28, {1, 1, 1}, 0.05);
+        AddStop(g, 0.42, {1, 1, 1}, 0.015);
+        AddStop(g, 0.65, {1, 1, 1}, 0.003);
         AddStop(g, 1, {1, 1, 1}, 0);
         cairo_set_source(c.cr, g);
         cairo_paint(c.cr);
@@ -428,18 +431,26 @@ double BigDigitsBaseline() {
 
 void WordBesideDigits(std::vector<Recipe>& out, const std::string& path, const std::string& word) {
     out.push_back(Picture(path, [=](Context& ctx) {
-        const double px = 30, backing = 3;
+        // The digits before it are thickened and squat by as much, so their
+        // gold keeps the face's height; the word is thickened the same way,
+        // or it reads a weight lighter than its own number. Less than they
+        // are: they are also narrowed to their steps, which thins them.
+        const double px = 30, bold = 0.4, margin = 3;
         TextBox b = MeasureText(F_BLACKLETTER, px, word);
         // The caption drawer already leaves a word space after the digits,
-        // so the rim starts at the picture's left edge; the right keeps
-        // room for the soft backing.
+        // so the rim starts at the picture's left edge; the right keeps a
+        // small margin (the caption's width, and so its centring, counts it).
         const double outline = std::max(1.2, px / 11.0);
-        int w = static_cast<int>(std::ceil(b.Width() + 2 * kCaptionRim + backing)) + 2;
+        int w = static_cast<int>(std::ceil(b.Width() + 2 * kCaptionRim + margin)) + 2;
         if (w % 2) ++w;
-        // Room under the baseline for the rim, the backing and any tail.
+        // Room under the baseline for the rim and any tail.
         Canvas c(w, 44);
-        DrawCaptionText(c, F_BLACKLETTER, px, kCaptionRim + b.Width() / 2, BigDigitsBaseline(), word, CS_GOLD_LIT);
-        FloatingCaptionRim(c, kCaptionRim - outline, backing);
+        cairo_save(c.cr);
+        cairo_translate(c.cr, 0, BigDigitsBaseline() - bold);
+        cairo_scale(c.cr, 1, (-b.y0 - 2 * bold) / -b.y0);
+        DrawCaptionText(c, F_BLACKLETTER, px, kCaptionRim + bold + b.Width() / 2, 0, word, CS_GOLD_LIT, 0, bold);
+        cairo_restore(c.cr);
+        FloatingCaptionRim(c, kCaptionRim + bold - outline);
         ctx.Png(c, path);
     }));
 }
@@ -473,9 +484,9 @@ void Letters(std::vector<Recipe>& out) {
             Canvas cell(256, 42);
             // A plain serif: the blackletter x reads as an r, the uncial one as a chi.
             FitCaption(cell, F_SERIF_BOLD, 34, 128, 21, 236, "Combo x" + std::to_string(i + 2), CS_GOLD_LIT, 1.5);
-            // Over the runes: a dark rim and backing, not a glow that
-            // melts into a yellow or orange rune.
-            FloatingCaptionRim(cell, kCaptionRim + 1 - std::max(1.2, 34 / 11.0), 3.5);
+            // Over the runes: a dark rim, not a glow that melts into a
+            // yellow or orange rune.
+            FloatingCaptionRim(cell, kCaptionRim - std::max(1.2, 34 / 11.0));
             c.Paste(cell, i * 256, 0);
         }
         ctx.Png(c, "gfx/fonts/combo.png");

@@ -183,12 +183,12 @@ void DigitStrip(const DigitDesc& d, Context& ctx) {
 // ("400 points", "5 runes"), so they come from the word's face, in its bright
 // gold and dark rim, standing on the same baseline. The caption drawer steps
 // by fixed advances, so each figure is widened or narrowed to fill its own:
-// a slim figure in a wide step reads as a gap. The steps leave no room for
-// the words' soft backing, so the rim alone parts a figure from the runes;
-// it is kept to the three pixels that still part them, cut square at the
-// step where the next figure's rim takes over, and the face's hairlines are
-// thickened, so the gold of one figure stands close to the next and a number
-// reads as one word over dark wood, where the rims melt into it.
+// a slim figure in a wide step reads as a gap. The rim alone parts a figure
+// from the runes, as it does the words; it is kept to the three pixels that
+// still part them, cut square at the step where the next figure's rim takes
+// over, and the face's hairlines are thickened, so the gold of one figure
+// stands close to the next and a number reads as one word over dark wood,
+// where the rims melt into it.
 void CaptionDigitStrip(const DigitDesc& d, Context& ctx) {
     const double px = 30, bold = 0.9;
     const double left = 3.2;  // where the gold starts, the rim before it
@@ -229,7 +229,7 @@ void CaptionDigitStrip(const DigitDesc& d, Context& ctx) {
             // a pixel past its three so the third is solid (the cell's edge
             // and the cut cap it across).
             const double edge = std::max(outline * std::min(sx, sy), bold);
-            FloatingCaptionRim(cell, rimCols + 1.6 + bold - edge, 0);
+            FloatingCaptionRim(cell, rimCols + 1.6 + bold - edge);
             p = cell.Pixels();
             for (int y = 0; y < cell.h; ++y)
                 for (int x = d.widths[i]; x < cell.w; ++x) p[y * st + x] = 0;

@@ -383,20 +383,25 @@ void Canvas::Halo(double radius, RGB color, double alpha) {
     std::vector<float> a(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) a[y * w + x] = (p[y * st + x] >> 24) / 255.0f;
-    // The largest alpha within the disc, its last half pixel anti-aliased.
-    const int reach = static_cast<int>(std::ceil(radius + 0.5));
+    // How far each pixel lies from the shape's edge, a partly covered pixel
+    // counting as an edge that far inside it, and the halo reaching `radius`
+    // past it, its last half pixel anti-aliased. Growing the alpha itself
+    // would carry every faint anti-aliased pixel a full radius out, as a
+    // grey speck past the halo's edge.
+    const int reach = static_cast<int>(std::ceil(radius + 1.5));
     std::vector<float> grown(a.size(), 0.0f);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            float m = 0;
+            double d = 1e9;
             for (int dy = -reach; dy <= reach; ++dy)
                 for (int dx = -reach; dx <= reach; ++dx) {
                     const int sx = x + dx, sy = y + dy;
                     if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
-                    const double cover = Clamp01(radius + 0.5 - std::sqrt(double(dx * dx + dy * dy)));
-                    m = std::max(m, static_cast<float>(a[sy * w + sx] * cover));
+                    const float s = a[sy * w + sx];
+                    if (s <= 0) continue;
+                    d = std::min(d, std::sqrt(double(dx * dx + dy * dy)) + 0.5 - s);
                 }
-            grown[y * w + x] = m;
+            grown[y * w + x] = static_cast<float>(Clamp01(radius + 0.5 - d));
         }
     LayUnder(*this, grown, color, alpha);
 }
@@ -688,10 +693,7 @@ void FitCaption(Canvas& c, FontId f, double px, double cx, double cy, double max
     DrawCaptionText(c, f, px, cx, cy - (b.y0 + b.y1) / 2, text, style, tracking);
 }
 
-void FloatingCaptionRim(Canvas& c, double grow, double backing) {
-    c.Halo(grow, Hex(0x140a03), 1.0);
-    if (backing > 0) c.Glow(backing, Hex(0x0a0502), 0.75);
-}
+void FloatingCaptionRim(Canvas& c, double grow) { c.Halo(grow, Hex(0x140a03), 1.0); }
 
 // ---- file writers and readers --------------------------------------------------------
 namespace {

@@ -158,11 +158,12 @@ Canvas CaptionPicture(FontId f, double px, const std::string& text, CaptionStyle
 void FitCaption(Canvas& c, FontId f, double px, double cx, double cy, double maxW, const std::string& text,
                 CaptionStyle style, double tracking = 0);
 // For lettering that floats over the board's runes: its dark outline grown
-// by `grow` into a solid rim, and a soft dark backing `backing` px beyond
-// (none at 0), so the letters read over a rune of any colour. The rim
-// reaches kCaptionRim px out from the letters' edge.
+// by `grow` into a solid rim, so the letters read over a rune of any colour.
+// The rim reaches kCaptionRim px out from the letters' edge and ends there
+// in one anti-aliased pixel: a soft dark smudge beyond it would pile up
+// unevenly where letters crowd and leave the word blotchy over the runes.
 constexpr double kCaptionRim = 4.2;
-void FloatingCaptionRim(Canvas& c, double grow, double backing);
+void FloatingCaptionRim(Canvas& c, double grow);
 
 // ---- file writers --------------------------------------------------------------------
 // 8-bit RGBA PNG (or RGB when `alpha` is false), un-premultiplied, no time stamp.
