@@ -1175,8 +1175,8 @@ void Forge(Canvas& c, bool lit) {
     }
     // The fire's light on the ground before the mouth.
     if (lit) {
-        OvalGlow(cr, 500, 352, 150, 0.2, Hex(0xff9a40), 0.55);
-        OvalGlow(cr, 500, 350, 70, 0.2, Hex(0xffd080), 0.45);
+        OvalGlow(cr, 500, 356, 180, 0.24, Hex(0xff9a40), 0.9);
+        OvalGlow(cr, 500, 350, 90, 0.24, Hex(0xffd080), 0.8);
     }
 }
 
