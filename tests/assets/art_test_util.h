@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,4 +67,44 @@ void ForEachListedPixel(const std::string& runs, Fn fn) {
         for (size_t i = 1; i + 1 < v.size(); i += 2)
             for (int x = v[i]; x < v[i + 1]; ++x) fn(x, v[0]);
     }
+}
+
+// ---- shafts of light under water ----------------------------------------------------------------
+// One edge of a shaft: the line through two points.
+struct Edge {
+    double x0, y0, x1, y1;
+};
+
+// The shaft as listed: its left and right edge, where they cross the top
+// and the foot of the picture.
+struct Shaft {
+    Edge left, right;
+};
+
+inline Shaft ShaftOf(double y0, double l0, double r0, double y1, double l1, double r1) {
+    return {{l0, y0, l1, y1}, {r0, y0, r1, y1}};
+}
+
+// Where two edges, drawn on as far as they go, meet: its y, or nothing when
+// they run side by side.
+inline std::optional<double> MeetY(const Edge& a, const Edge& b) {
+    const double ax = a.x1 - a.x0, ay = a.y1 - a.y0, bx = b.x1 - b.x0, by = b.y1 - b.y0;
+    const double den = ax * by - ay * bx;
+    if (std::fabs(den) < 1e-9 * std::hypot(ax, ay) * std::hypot(bx, by)) return std::nullopt;
+    const double t = ((b.x0 - a.x0) * by - (b.y0 - a.y0) * bx) / den;
+    return a.y0 + t * ay;
+}
+
+// Every point at or under `top` where two edges of a picture's shafts (two
+// sides of one shaft too) meet: light from one window above spreads as it
+// falls, so all its edges meet above the picture; shafts leaning together
+// meet inside it, in V's, W's and X's, or converge to meet under it.
+inline std::vector<double> MeetingsUnder(const std::vector<Shaft>& shafts, double top) {
+    std::vector<Edge> edges;
+    for (const Shaft& s : shafts) edges.push_back(s.left), edges.push_back(s.right);
+    std::vector<double> out;
+    for (size_t i = 0; i < edges.size(); ++i)
+        for (size_t j = i + 1; j < edges.size(); ++j)
+            if (const std::optional<double> y = MeetY(edges[i], edges[j]); y && *y >= top) out.push_back(*y);
+    return out;
 }

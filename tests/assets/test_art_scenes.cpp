@@ -3,11 +3,12 @@
 // be near-copies of each other, no figure of a scene stands cut by a
 // board's frame or behind a panel of the play screen, and the title's moon
 // and rune stones show whole round the menu; the boss help page's moon and
-// rune stones stand clear of its words and its demonstration.
+// rune stones stand clear of its words and its demonstration. Under water
+// the light falls in shafts fanning out from one window above the picture.
 //
 // Index: measuring · detail in every puzzle tile · distinct scenes ·
 //        figures clear of the boards and panels · the title round the menu ·
-//        the boss help page
+//        the boss help page · shafts of light
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -290,6 +291,7 @@ std::map<std::string, std::vector<Figure>> StageFigures() {
         std::string picture, spans;
         Figure f;
         words >> picture >> f.index >> f.kind >> spans;
+        if (f.kind == "Shaft") continue;  // numbers, not pixels: read by the shafts' test
         ForEachListedPixel(spans, [&f](int x, int y) {
             if (y >= 0 && y < Mask::H && x >= 0 && x < Mask::W) f.pixels.push_back(y * Mask::W + x);
         });
@@ -852,6 +854,33 @@ TEST_F(FiguresOnThePlayScreen, BossHelpMoonAndRuneStonesStandClearOfItsWordsAndD
             EXPECT_EQ(n, 0) << n << " of " << f->pixels.size() << " px of the " << f->kind << " (thing " << f->index
                             << ") lie within " << kHelpClearance << " px of " << what;
     }
+}
+
+// ---- shafts of light ---------------------------------------------------------------------------------
+// In every stage picture under water the shafts of light come down from one
+// window above it: no two of their edges meet inside the picture or under
+// it. Scattered shafts leaning every way cross into letters.
+TEST(StageShafts, EveryUnderWaterStagesShaftsFanOutFromAboveIt) {
+    std::map<std::string, std::vector<Shaft>> byPicture;
+    std::ifstream in(QUILL_STAGE_FIGURES);
+    ASSERT_TRUE(in) << QUILL_STAGE_FIGURES;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string picture, kind;
+        int index = 0;
+        double y0 = 0, l0 = 0, r0 = 0, y1 = 0, l1 = 0, r1 = 0;
+        words >> picture >> index >> kind;
+        if (kind != "Shaft") continue;
+        ASSERT_TRUE(words >> y0 >> l0 >> r0 >> y1 >> l1 >> r1) << line;
+        byPicture[picture].push_back(ShaftOf(y0, l0, r0, y1, l1, r1));
+    }
+    for (const auto& [picture, shafts] : byPicture)
+        EXPECT_TRUE(MeetingsUnder(shafts, 0).empty())
+            << picture << ": edges of its shafts of light meet " << MeetingsUnder(shafts, 0).size()
+            << " times inside or under the picture";
+    // The Sunken Library; a listing without shafts passes above.
+    EXPECT_TRUE(byPicture.count("gfx/slides/slide-10.jpg"));
 }
 
 }  // namespace

@@ -15,16 +15,18 @@
 // under it show.
 //
 // Light falls in shafts from one place above the picture, fanning out, and
-// never crosses itself into letters; a thing shaped by hand (a block of ice)
-// has an outline of its own, not a box's, and a tall thing standing on the
+// never crosses itself into letters; a thing shaped by hand (a block of ice,
+// an anvil) has an outline of its own, not a box's, and a tall thing standing on the
 // ground shows whole.
 //
 // A coast's grass runs down to its shore along a wandering line and fades
 // into the sand, not along one hard straight cut.
 //
+// Lava runs clear of the figures, so they stand on open ground.
+//
 // Index: parchment · fixture · lines on the parchment · the frame's join and
 // its button plates · pictures and words · figures in front of figures ·
-// shafts of light · outlines · the shore
+// shafts of light · outlines · the shore · lava
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -569,45 +571,6 @@ std::vector<std::pair<std::string, std::string>> ListedOfKind(const std::string&
     return out;
 }
 
-// One edge of a shaft: the line through two points.
-struct Edge {
-    double x0, y0, x1, y1;
-};
-
-// The shaft as listed: its left and right edge, where they cross the top
-// and the foot of the picture.
-struct Shaft {
-    Edge left, right;
-};
-
-Shaft ShaftOf(double y0, double l0, double r0, double y1, double l1, double r1) {
-    return {{l0, y0, l1, y1}, {r0, y0, r1, y1}};
-}
-
-// Where two edges, drawn on as far as they go, meet: its y, or nothing when
-// they run side by side.
-std::optional<double> MeetY(const Edge& a, const Edge& b) {
-    const double ax = a.x1 - a.x0, ay = a.y1 - a.y0, bx = b.x1 - b.x0, by = b.y1 - b.y0;
-    const double den = ax * by - ay * bx;
-    if (std::fabs(den) < 1e-9 * std::hypot(ax, ay) * std::hypot(bx, by)) return std::nullopt;
-    const double t = ((b.x0 - a.x0) * by - (b.y0 - a.y0) * bx) / den;
-    return a.y0 + t * ay;
-}
-
-// Every point at or under `top` where two edges of a picture's shafts (two
-// sides of one shaft too) meet: light from one window above spreads as it
-// falls, so all its edges meet above the picture; shafts leaning together
-// meet inside it, in V's, W's and X's, or converge to meet under it.
-std::vector<double> MeetingsUnder(const std::vector<Shaft>& shafts, double top) {
-    std::vector<Edge> edges;
-    for (const Shaft& s : shafts) edges.push_back(s.left), edges.push_back(s.right);
-    std::vector<double> out;
-    for (size_t i = 0; i < edges.size(); ++i)
-        for (size_t j = i + 1; j < edges.size(); ++j)
-            if (const std::optional<double> y = MeetY(edges[i], edges[j]); y && *y >= top) out.push_back(*y);
-    return out;
-}
-
 // The measure on made-up shafts in a picture 300 high.
 TEST(StoryShafts, TheMeetingOfEdgesSeesLettersAndLetsAFanBy) {
     struct Case {
@@ -655,6 +618,22 @@ TEST(StoryShafts, EveryPicturesShaftsOfLightFanOutFromAboveIt) {
 
 // ---- outlines ------------------------------------------------------------------------------------
 using Outline = std::vector<std::pair<double, double>>;
+
+// A listed line of points "x,y" apart by ';'.
+Outline PointsOf(const std::string& listed) {
+    Outline out;
+    std::istringstream in(listed);
+    std::string point;
+    while (std::getline(in, point, ';')) {
+        double x = 0, y = 0;
+        if (std::sscanf(point.c_str(), "%lf,%lf", &x, &y) != 2) {
+            ADD_FAILURE() << "not a point: " << point;
+            continue;
+        }
+        out.emplace_back(x, y);
+    }
+    return out;
+}
 
 // The sides of an outline, and whether two of them are a box's: long (a
 // quarter of the thing's narrower extent or more), as long as each other
@@ -736,24 +715,20 @@ TEST(StoryOutlines, TheSidesSeeABoxAndLetFacetsBy) {
 }
 
 // Every solid thing a story picture shapes by hand (the block of ice round
-// the sack of letters, the forge, the frozen fall) has an outline of its
-// own: no two of its long sides are a box's.
+// the sack of letters, the forge and its anvil, the frozen fall) has an
+// outline of its own: no two of its long sides are a box's.
 TEST(StoryOutlines, NoShapedThingIsABox) {
-    std::set<std::string> pictures;
+    std::map<std::string, int> pictures;
     for (const auto& [picture, corners] : ListedOfKind("Outline")) {
         SCOPED_TRACE(picture);
-        Outline o;
-        std::istringstream in(corners);
-        std::string corner;
-        while (std::getline(in, corner, ';')) {
-            double x = 0, y = 0;
-            ASSERT_EQ(std::sscanf(corner.c_str(), "%lf,%lf", &x, &y), 2) << corner;
-            o.emplace_back(x, y);
-        }
+        const Outline o = PointsOf(corners);
         EXPECT_FALSE(SidesOf(o).boxPair) << "two long sides as long as each other and running the same way: a card, not a thing";
-        pictures.insert(picture);
+        ++pictures[picture];
     }
     EXPECT_TRUE(pictures.count("gfx/story/pic-34.jpg")) << "the block of ice round the sack of letters";
+    EXPECT_TRUE(pictures.count("gfx/story/pic-27.jpg")) << "the frozen fall";
+    for (const char* forge : {"gfx/story/pic-29.jpg", "gfx/story/pic-31.jpg"})
+        EXPECT_GE(pictures[forge], 2) << forge << ": the forge and its anvil";
 }
 
 // Every tall thing a story picture stands on its ground by hand (a tree
@@ -837,14 +812,7 @@ TEST_F(StoryArt, EveryCoastRunsDownToItsShoreSoftlyAndNotStraight) {
     int coasts = 0;
     for (const auto& [picture, points] : ListedOfKind("Shore")) {
         SCOPED_TRACE(picture);
-        Outline edge;
-        std::istringstream in(points);
-        std::string point;
-        while (std::getline(in, point, ';')) {
-            double x = 0, y = 0;
-            ASSERT_EQ(std::sscanf(point.c_str(), "%lf,%lf", &x, &y), 2) << point;
-            edge.emplace_back(x, y);
-        }
+        const Outline edge = PointsOf(points);
         ASSERT_GE(edge.size(), 10u);
         ++coasts;
         EXPECT_GE(BowOf(edge), kShoreBow) << "the grass meets the shore along one straight cut";
@@ -867,6 +835,79 @@ TEST_F(StoryArt, EveryCoastRunsDownToItsShoreSoftlyAndNotStraight) {
         EXPECT_LE(hardness[hardness.size() / 2], kShoreHardness) << "the grass stops at a hard cut, not fading into sand";
     }
     EXPECT_GE(coasts, 4) << "the story's coasts list where their grass meets the shore";
+}
+
+// ---- lava ---------------------------------------------------------------------------------------
+// The nearest any of a figure's pixels (their middles) comes to the middle
+// line of a course of lava.
+double NearestOf(const std::set<std::pair<int, int>>& pixels, const Outline& course) {
+    double best = 1e9;
+    for (const auto& [px, py] : pixels) {
+        const double x = px + 0.5, y = py + 0.5;
+        for (size_t i = 0; i + 1 < course.size(); ++i) {
+            const auto [x0, y0] = course[i];
+            const auto [x1, y1] = course[i + 1];
+            const double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
+            const double t = len2 > 0 ? std::clamp(((x - x0) * dx + (y - y0) * dy) / len2, 0.0, 1.0) : 0.0;
+            best = std::min(best, std::hypot(x - (x0 + t * dx), y - (y0 + t * dy)));
+        }
+    }
+    return best;
+}
+
+// The measure on a made-up figure, a block 20 wide, and courses running
+// behind it, along its side and well clear of it.
+TEST(StoryLava, TheNearestSeesACourseBehindAFigureAndOneBesideIt) {
+    std::set<std::pair<int, int>> figure;
+    for (int y = 100; y < 160; ++y)
+        for (int x = 40; x < 60; ++x) figure.emplace(x, y);
+    struct Case {
+        const char* what;
+        Outline course;
+        double least, most;
+    };
+    const Case cases[] = {
+        {"through its body", {{0, 130}, {100, 130}}, 0, 0.5},
+        {"down its side, past its edge", {{62, 90}, {62, 200}}, 2.4, 2.6},
+        {"past its feet, bending", {{0, 200}, {50, 180}, {100, 200}}, 20, 20.6},
+        {"off its corner", {{70, 80}, {90, 80}}, 22.9, 23.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double d = NearestOf(figure, c.course);
+        EXPECT_GE(d, c.least);
+        EXPECT_LE(d, c.most);
+    }
+}
+
+// In every picture with lava, the lava and its glow keep off the figures:
+// none of it runs behind someone standing there, nor under their feet, so
+// they stand on clear ground and read against it. A bright stroke through a
+// body reads as a crack in the picture.
+TEST(StoryLava, NoLavaRunsBehindOrUnderAFigure) {
+    constexpr double kClear = 4;  // px between a figure and the edge of the lava's glow
+    std::map<std::string, std::vector<std::pair<double, Outline>>> lava;
+    for (const auto& [picture, listed] : ListedOfKind("Lava")) {
+        std::istringstream in(listed);
+        double width = 0;
+        std::string points;
+        ASSERT_TRUE(in >> width >> points) << picture << ":" << listed;
+        lava[picture].emplace_back(width, PointsOf(points));
+    }
+    int judged = 0;
+    for (const StoryFigure& f : StoryFigures()) {
+        if (!lava.count(f.picture)) continue;
+        ++judged;
+        for (const auto& [width, course] : lava[f.picture]) {
+            const double gap = NearestOf(f.footprint, course) - width / 2;
+            EXPECT_GE(gap, kClear) << f.picture << ": lava " << width << " wide runs " << gap
+                                   << " px from the figure whose head is at " << f.headX << ", " << f.headY;
+        }
+    }
+    // Emberpeak's forge by night and with the keeper and the apprentice at
+    // it; a listing without lava or without them passes above.
+    EXPECT_GE(lava.size(), 2u);
+    EXPECT_GE(judged, 2);
 }
 
 }  // namespace

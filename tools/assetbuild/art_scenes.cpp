@@ -1196,6 +1196,9 @@ SceneDesc SlideScene(int n) {
             s.terrain = Terrain::Flooded;
             s.weather = Weather::Bubbles;
             s.horizon = 0.62;
+            // The light comes down from one high window over the middle of
+            // the hall, its shafts fanning out as they sink.
+            s.shaftX = 0.5;
             const double shelves[6] = {0.0, 0.35, 0.42, 0.5, 0.76, 0.878};
             for (int i = 0; i < 6; ++i) Put(s, Kind::Bookshelf, shelves[i], 0.02, 1.1, i);
             Put(s, Kind::Arch, 0.408, 0.2, 1.2, 0);
@@ -1726,6 +1729,15 @@ void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
         cairo_fill(c.cr);
         ListRuns(out, picture, -1, disc.moon ? "Moon" : "Sun", c);
     }
+    // The edges of its shafts of light under water, where they cross the
+    // top and the foot of the picture.
+    if (s.sky != scene::Sky::Deep) return;
+    Canvas sky(800, 600);
+    scene::SetShaftProbe([&](double y0, double l0, double r0, double y1, double l1, double r1) {
+        std::fprintf(out, "%s -1 Shaft %.2f %.2f %.2f %.2f %.2f %.2f\n", picture.c_str(), y0, l0, r0, y1, l1, r1);
+    });
+    scene::PaintSky(sky, s);
+    scene::SetShaftProbe({});
 }
 
 }  // namespace
@@ -1736,7 +1748,9 @@ void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
 // picture, index in the scene, kind, then the covered runs of each row as
 // "y,x0,x1[,x0,x1...]" (x1 past the run), rows apart by ';'. The stage
 // pictures, then the title's things, then the boss help page's things, each
-// with the sky's disc last (index -1), then each block of the boss help's
+// with the sky's disc (index -1) and the edges of the shafts of light under
+// water ("Shaft", index -1, six numbers: the top's y and the left and
+// right edge's x there, then the same at the foot) last, then each block of the boss help's
 // words ("Caption") and the demonstration's well in its frame ("Well").
 void ListStageFigures(std::FILE* out) {
     for (int n = 1; n <= 16; ++n) ListScene(out, "gfx/slides/slide-" + Two(n) + ".jpg", SlideScene(n));

@@ -826,52 +826,280 @@ void ClockFace(cairo_t* cr, double cx, double cy, double r, bool chiming) {
     cairo_stroke(cr);
 }
 
+// A course of lava through the given points (canvas pixels), drawn smooth
+// through them: molten down its middle, crusted dark along its banks,
+// widening from w0 at its head to w1 at its foot as it comes nearer. When
+// it `cools`, its last stretch crusts over and goes dull, as a flow's tongue
+// does where it stops. Its glow lights the rock about it; the course and
+// the glow's width go to the lava probe. Zigzags of even width read as
+// lightning lying on the ground, not as something that flows.
+void LavaCourse(cairo_t* cr, const std::vector<std::pair<double, double>>& through, double w0, double w1, bool cools,
+                uint32_t seed) {
+    using P = std::pair<double, double>;
+    // The middle line, through every point (a Catmull-Rom curve).
+    std::vector<P> mid;
+    const size_t n = through.size();
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const P a = through[i > 0 ? i - 1 : 0], b = through[i], c = through[i + 1], d = through[std::min(i + 2, n - 1)];
+        for (int j = 0; j < 10; ++j) {
+            const double t = j / 10.0, t2 = t * t, t3 = t2 * t;
+            const auto at = [&](double p0, double p1, double p2, double p3) {
+                return 0.5 * (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t2 + (3 * p1 - p0 - 3 * p2 + p3) * t3);
+            };
+            mid.emplace_back(at(a.first, b.first, c.first, d.first), at(a.second, b.second, c.second, d.second));
+        }
+    }
+    mid.push_back(through.back());
+    const size_t m = mid.size();
+    // Its banks swell and pinch where the lava pooled or squeezed through.
+    Rng r(seed);
+    const double ph0 = r.Range(0, 6.3), ph1 = r.Range(0, 6.3);
+    // A band along the middle line, `share` of the course's width at each
+    // point, ending in a point at `end` (a share of the way along).
+    const auto band = [&](double share, double end) {
+        std::vector<P> left, right;
+        for (size_t i = 0; i < m; ++i) {
+            const double t = static_cast<double>(i) / (m - 1);
+            if (t > end) break;
+            const P& p = mid[i];
+            const P& q = mid[std::min(i + 1, m - 1)];
+            const P& o = mid[i > 0 ? i - 1 : 0];
+            double dx = q.first - o.first, dy = q.second - o.second;
+            const double len = std::max(std::hypot(dx, dy), 1e-6);
+            dx /= len, dy /= len;
+            const double taper = std::clamp((end - t) / 0.12, 0.0, 1.0) * std::min(1.0, 0.35 + t * 8);
+            const double swell = 1 + 0.22 * std::sin(ph0 + i * 0.45) + 0.12 * std::sin(ph1 + i * 1.3);
+            const double half = (w0 + (w1 - w0) * t) * share * swell * std::sqrt(taper) / 2;
+            left.emplace_back(p.first - dy * half, p.second + dx * half);
+            right.emplace_back(p.first + dy * half, p.second - dx * half);
+        }
+        if (left.empty()) return;
+        cairo_move_to(cr, left[0].first, left[0].second);
+        for (const P& p : left) cairo_line_to(cr, p.first, p.second);
+        for (size_t i = right.size(); i-- > 0;) cairo_line_to(cr, right[i].first, right[i].second);
+        cairo_close_path(cr);
+    };
+    const double molten = cools ? 0.72 : 1.0;
+    // The glow on the rock: widest where the course runs widest.
+    constexpr double kGlow = 2.6;
+    scene::NoteLava(mid, w1 * kGlow * 1.34);
+    for (const auto& [share, alpha] : {std::pair{kGlow, 0.16}, std::pair{kGlow * 0.6, 0.2}}) {
+        cairo_push_group(cr);
+        band(share, molten + 0.1);
+        SetColor(cr, Hex(0xff5a14));
+        cairo_fill(cr);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, alpha);
+    }
+    // The crust along its banks, and over its tongue where it cools; the
+    // lava shows red through it where it meets the molten flow.
+    band(1.5, 1.0);
+    SetColor(cr, Hex(0x3a1a12), 0.95);
+    cairo_fill(cr);
+    band(1.15, std::min(1.0, molten + 0.06));
+    SetColor(cr, Hex(0xa8320e), 0.9);
+    cairo_fill(cr);
+    // The molten flow, hotter down its middle.
+    band(0.9, molten);
+    SetColor(cr, Hex(0xf0641a));
+    cairo_fill(cr);
+    band(0.5, molten - 0.03);
+    SetColor(cr, Hex(0xffa030));
+    cairo_fill(cr);
+    band(0.16, molten - 0.08);
+    SetColor(cr, Hex(0xfff0b0), 0.85);
+    cairo_fill(cr);
+    // Plates of crust riding on it, broken apart where it runs fastest.
+    for (int i = 0; i < static_cast<int>(m) / 2; ++i) {
+        const size_t at = static_cast<size_t>(r.Range(0.05, molten * 0.95) * (m - 1));
+        const double t = static_cast<double>(at) / (m - 1), w = w0 + (w1 - w0) * t;
+        const P& p = mid[at];
+        const P& q = mid[std::min(at + 1, m - 1)];
+        cairo_save(cr);
+        cairo_translate(cr, p.first + r.Range(-0.25, 0.25) * w, p.second + r.Range(-0.2, 0.2) * w);
+        cairo_rotate(cr, std::atan2(q.second - p.second, q.first - p.first) + r.Range(-0.5, 0.5));
+        const double a = w * r.Range(0.15, 0.35), b = w * r.Range(0.08, 0.18);
+        Poly(cr, {-a, -b * 0.4, -a * 0.3, -b, a * 0.6, -b * 0.7, a, b * 0.2, a * 0.2, b, -a * 0.7, b * 0.8});
+        cairo_restore(cr);
+        SetColor(cr, Hex(0x4a1c10), r.Range(0.5, 0.8));
+        cairo_fill(cr);
+    }
+}
+
+// Emberpeak's lava, laid where nobody stands: three flows pour from the
+// crater down the cone, two of them cooling to a stop on its flanks and the
+// third running on behind the forge; past the forge it comes on across the
+// ground in a channel, and another runs down the far left, so the middle
+// ground where the keeper and the apprentice stand lies clear.
+void EmberpeakLava(cairo_t* cr) {
+    LavaCourse(cr, {{248, 94}, {230, 116}, {198, 146}, {160, 170}, {124, 188}, {100, 204}}, 2.5, 7, true, 301);
+    LavaCourse(cr, {{257, 96}, {262, 118}, {254, 142}, {259, 166}}, 2.5, 5, true, 302);
+    LavaCourse(cr, {{264, 94}, {292, 116}, {330, 142}, {372, 164}, {416, 186}, {452, 212}, {490, 232}}, 2.5, 8, false, 303);
+    LavaCourse(cr, {{584, 236}, {628, 252}, {668, 276}, {690, 308}, {694, 344}, {718, 392}}, 5, 17, false, 304);
+    LavaCourse(cr, {{-12, 246}, {30, 268}, {58, 302}, {56, 340}, {34, 392}}, 6, 15, false, 305);
+}
+
+// The smith's anvil, its horn to the left and its heel to the right, the
+// face at y 299 and the feet on y 351: a horn tapering to its tip, a flat
+// polished face, a narrow waist and a foot that splays to four feet with an
+// arch between. Steel lit warm from the forge on its right (cold and
+// moonlit when the forge is out), the face bright along its top, the waist
+// in the shade of the face, the foot darker still.
+void Anvil(cairo_t* cr, bool lit) {
+    const auto outline = [cr] {
+        cairo_move_to(cr, 210, 305);
+        cairo_curve_to(cr, 224, 300, 238, 299, 252, 299);
+        cairo_line_to(cr, 330, 297);
+        cairo_line_to(cr, 332, 309);
+        cairo_curve_to(cr, 318, 310, 308, 314, 304, 323);
+        cairo_line_to(cr, 305, 333);
+        cairo_curve_to(cr, 312, 338, 322, 342, 327, 351);
+        cairo_line_to(cr, 301, 351);
+        cairo_curve_to(cr, 296, 345, 280, 344, 272, 351);
+        cairo_line_to(cr, 237, 351);
+        cairo_curve_to(cr, 244, 342, 252, 338, 259, 333);
+        cairo_line_to(cr, 262, 323);
+        cairo_curve_to(cr, 256, 314, 244, 311, 230, 310);
+        cairo_curve_to(cr, 222, 309, 215, 308, 210, 305);
+        cairo_close_path(cr);
+    };
+    const RGB steel = Hex(0x44424c), warm = lit ? Hex(0xffa050) : Hex(0x8a9ab8);
+    // Its shadow on the ground, thrown away from the forge.
+    OvalGlow(cr, 262, 352, 70, 0.14, Hex(0x000000), 0.55);
+    outline();
+    NoteOutline(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(210, 0, 334, 0);
+    AddStop(g, 0, Darker(steel, 0.35));
+    AddStop(g, 0.6, steel);
+    AddStop(g, 1, Mix(steel, warm, 0.35));
+    FillInked(cr, g, Hex(0x141218), 0.8, 1.2);
+    cairo_save(cr);
+    outline();
+    cairo_clip(cr);
+    // The face's underside and the waist in shade; the foot darker below.
+    cairo_pattern_t* v = cairo_pattern_create_linear(0, 299, 0, 351);
+    AddStop(v, 0, Hex(0x000000), 0);
+    AddStop(v, 0.2, Hex(0x000000), 0);
+    AddStop(v, 0.3, Hex(0x000000), 0.45);
+    AddStop(v, 0.62, Hex(0x000000), 0.2);
+    AddStop(v, 0.7, Hex(0xffffff), 0.08);
+    AddStop(v, 1, Hex(0x000000), 0.4);
+    cairo_set_source(cr, v);
+    cairo_paint(cr);
+    cairo_pattern_destroy(v);
+    // The face, polished bright along its top, and the hardy hole.
+    Poly(cr, {250, 299, 330, 297, 330, 302, 250, 304});
+    SetColor(cr, Lighter(steel, 0.55), 0.85);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 314, 298, 5, 3);
+    SetColor(cr, Hex(0x18161c));
+    cairo_fill(cr);
+    // The horn's curve catching the light.
+    cairo_move_to(cr, 214, 304.5);
+    cairo_curve_to(cr, 226, 301, 238, 300.5, 250, 300.5);
+    SetColor(cr, Lighter(steel, 0.6), 0.8);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    // The edge towards the forge lit by it, down the heel and the foot.
+    cairo_move_to(cr, 330, 298);
+    cairo_line_to(cr, 331.5, 309);
+    cairo_move_to(cr, 305.5, 333);
+    cairo_curve_to(cr, 312, 338, 321, 342, 326, 350);
+    SetColor(cr, warm, lit ? 0.85 : 0.45);
+    cairo_set_line_width(cr, 2.2);
+    cairo_stroke(cr);
+    // A glint on the face.
+    RadialGlow(cr, 300, 299.5, 10, Hex(0xffffff), lit ? 0.7 : 0.45);
+    cairo_restore(cr);
+}
+
 // Emberpeak's forge: a hearth of rough-laid stone under a hood that
 // narrows to its chimney, the arched mouth cold or roaring. Built course by
-// course with its stones' edges showing, so it stands as masonry; a smooth
-// slab with round corners read as a panel pasted on the picture.
+// course with its stones' edges showing, each stone a little lighter or
+// darker than the next, so it stands as masonry; its right side turns away
+// into shade and a hearth stone juts from the mouth, so it stands in depth;
+// a smooth slab with round corners read as a panel pasted on the picture.
+// When lit, the fire lights the stones round the mouth and the ground in
+// front, and smoke leaves the chimney.
 void Forge(Canvas& c, bool lit) {
     cairo_t* cr = c.cr;
-    const RGB stone = lit ? Hex(0x5a3c36) : Hex(0x3c363c);
+    const RGB stone = lit ? Hex(0x4a302c) : Hex(0x3c363c);
     const auto outline = [cr] {
         Poly(cr, {410, 334, 404, 252, 418, 238, 450, 228, 468, 200, 473, 152, 484, 146, 526, 149, 531, 190, 552, 222,
                   586, 232, 600, 262, 592, 334});
     };
+    // The courses over the current path: mortar lines across, joints
+    // staggered from course to course, each stone's top lit and its foot in
+    // shade, its face a shade off its neighbours'.
+    const auto courses = [cr](RGB tone, double x0, double x1, double lean, uint32_t seed) {
+        cairo_save(cr);
+        cairo_clip(cr);
+        Rng r(seed);
+        for (double y = 340; y > 130;) {
+            const double h = r.Range(14, 19);
+            double x = x0 - r.Range(0, 24);
+            while (x < x1) {
+                const double w = r.Range(26, 42), dy = (x - x0) * lean;
+                Poly(cr, {x + 1, y + dy - 1, x + w - 1, y + dy + w * lean - 1, x + w - 1, y + dy + w * lean - h + 1, x + 1,
+                          y + dy - h + 1});
+                SetColor(cr, r.Range(0, 1) < 0.5 ? Lighter(tone, 0.25) : Darker(tone, 0.35), r.Range(0.1, 0.35));
+                cairo_fill(cr);
+                cairo_move_to(cr, x, y + dy);
+                cairo_line_to(cr, x, y + dy - h);
+                cairo_rectangle(cr, x + 1.5, y + dy - h + 1, w - 3, 2);
+                SetColor(cr, Lighter(tone, 0.3), 0.3);
+                cairo_fill(cr);
+                cairo_rectangle(cr, x + 1.5, y + dy - 4, w - 3, 3);
+                SetColor(cr, Darker(tone, 0.45), 0.35);
+                cairo_fill(cr);
+                x += w;
+            }
+            cairo_move_to(cr, x0 - 8, y);
+            cairo_line_to(cr, x1 + 8, y + (x1 - x0 + 16) * lean + r.Range(-1.5, 1.5));
+            y -= h;
+        }
+        SetColor(cr, Darker(tone, 0.6), 0.7);
+        cairo_set_line_width(cr, 1.6);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    };
     // Its shadow on the ground, thrown away from the light.
-    OvalGlow(cr, 512, 334, 110, 0.14, Hex(0x000000), 0.5);
+    OvalGlow(cr, 530, 334, 120, 0.14, Hex(0x000000), 0.5);
+    // The right side of the hearth and of the chimney, turning away.
+    const RGB side = Darker(stone, 0.4);
+    const auto face = [cr](const std::vector<double>& xy) {
+        cairo_move_to(cr, xy[0], xy[1]);
+        for (size_t i = 2; i + 1 < xy.size(); i += 2) cairo_line_to(cr, xy[i], xy[i + 1]);
+        cairo_close_path(cr);
+    };
+    for (const std::vector<double>& xy : {std::vector<double>{592, 334, 600, 262, 586, 232, 612, 226, 626, 254, 620, 326},
+                                          std::vector<double>{526, 149, 540, 143, 545, 184, 568, 214, 552, 222, 531, 190}}) {
+        face(xy);
+        StoneFill(cr, xy[0], 0, xy[0] + 40, 0, side, side, Darker(side, 0.4));
+        face(xy);
+        courses(side, xy[0], xy[0] + 40, -0.15, static_cast<uint32_t>(xy[0]));
+    }
+    // The shelf between them, open to the sky.
+    face({552, 222, 568, 214, 612, 226, 586, 232});
+    StoneFill(cr, 552, 0, 612, 0, Lighter(stone, 0.3), Lighter(stone, 0.1), stone);
     outline();
     NoteOutline(cr);
     StoneFill(cr, 404, 0, 600, 0, Lighter(stone, 0.18), stone, Darker(stone, 0.5));
-    // The courses: mortar lines across, joints staggered from course to
-    // course, each stone's top lit and its foot in shade.
+    outline();
+    courses(stone, 396, 604, 0, 29);
     cairo_save(cr);
     outline();
     cairo_clip(cr);
-    Rng r(29);
-    for (double y = 334; y > 146;) {
-        const double h = r.Range(14, 19);
-        double x = 396 + r.Range(0, 24);
-        while (x < 604) {
-            const double w = r.Range(26, 42);
-            cairo_move_to(cr, x, y);
-            cairo_line_to(cr, x, y - h);
-            cairo_rectangle(cr, x + 1.5, y - h + 1, w - 3, 2);
-            SetColor(cr, Lighter(stone, 0.3), 0.3);
-            cairo_fill(cr);
-            cairo_rectangle(cr, x + 1.5, y - 4, w - 3, 3);
-            SetColor(cr, Darker(stone, 0.45), 0.35);
-            cairo_fill(cr);
-            x += w;
-        }
-        cairo_move_to(cr, 396, y);
-        cairo_line_to(cr, 604, y + r.Range(-1.5, 1.5));
-        y -= h;
-    }
-    SetColor(cr, Darker(stone, 0.6), 0.7);
-    cairo_set_line_width(cr, 1.6);
-    cairo_stroke(cr);
-    // Soot over the mouth, up the hood.
+    // Soot over the mouth, up the hood; the fire's light on the stones
+    // round the mouth.
     OvalGlow(cr, 500, 222, 54, 1.6, Hex(0x0c0808), 0.55);
+    cairo_pattern_t* dusk = cairo_pattern_create_linear(0, 140, 0, 270);
+    AddStop(dusk, 0, Hex(0x000000), 0.45);
+    AddStop(dusk, 1, Hex(0x000000), 0);
+    cairo_set_source(cr, dusk);
+    cairo_paint(cr);
+    cairo_pattern_destroy(dusk);
+    if (lit) OvalGlow(cr, 500, 318, 100, 0.8, Hex(0xff9040), 0.4);
     cairo_restore(cr);
     // The mouth: a round arch of wedge stones over the hearth.
     const auto mouth = [cr] {
@@ -880,7 +1108,7 @@ void Forge(Canvas& c, bool lit) {
         cairo_line_to(cr, 458, 334);
         cairo_close_path(cr);
     };
-    if (lit) RadialGlow(cr, 500, 300, 160, Hex(0xff8020), 0.7);
+    if (lit) RadialGlow(cr, 500, 300, 150, Hex(0xff8020), 0.3);
     mouth();
     if (lit) {
         cairo_pattern_t* g = cairo_pattern_create_radial(500, 318, 6, 500, 300, 64);
@@ -890,6 +1118,23 @@ void Forge(Canvas& c, bool lit) {
         cairo_set_source(cr, g);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
+        // The back of the hearth, deep in the mouth, and the coals.
+        cairo_save(cr);
+        mouth();
+        cairo_clip(cr);
+        cairo_pattern_t* depth = cairo_pattern_create_linear(0, 233, 0, 300);
+        AddStop(depth, 0, Hex(0x401008), 0.75);
+        AddStop(depth, 1, Hex(0x401008), 0);
+        cairo_set_source(cr, depth);
+        cairo_paint(cr);
+        cairo_pattern_destroy(depth);
+        Rng r(31);
+        for (int i = 0; i < 14; ++i) {
+            Ellipse(cr, r.Range(464, 536), r.Range(324, 332), r.Range(2.5, 5), r.Range(1.5, 2.5));
+            SetColor(cr, r.Range(0, 1) < 0.4 ? Hex(0xffe080) : Hex(0x6a1a08), 0.85);
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
     } else {
         SetColor(cr, Hex(0x151215));
         cairo_fill(cr);
@@ -914,20 +1159,34 @@ void Forge(Canvas& c, bool lit) {
     SetColor(cr, Lighter(stone, 0.45), 0.6);
     cairo_set_line_width(cr, 1.4);
     cairo_stroke(cr);
-    // The chimney's lip.
-    Poly(cr, {478, 152, 480, 140, 530, 142, 532, 154});
-    StoneFill(cr, 478, 0, 532, 0, Lighter(stone, 0.3), stone, Darker(stone, 0.5));
+    // The hearth stone jutting from the mouth, its top lit by the fire.
+    Poly(cr, {450, 334, 550, 334, 562, 346, 440, 346});
+    StoneFill(cr, 440, 0, 562, 0, Lighter(stone, 0.2), stone, Darker(stone, 0.5));
+    Poly(cr, {450, 334, 550, 334, 554, 338, 446, 338});
+    SetColor(cr, lit ? Hex(0xffb060) : Lighter(stone, 0.3), lit ? 0.7 : 0.4);
+    cairo_fill(cr);
+    // The chimney's lip, and smoke leaving it.
+    Poly(cr, {476, 152, 478, 140, 530, 142, 542, 137, 546, 148, 534, 154});
+    StoneFill(cr, 476, 0, 546, 0, Lighter(stone, 0.3), stone, Darker(stone, 0.5));
+    if (lit) {
+        Rng r(30);
+        for (int i = 0; i < 6; ++i)
+            OvalGlow(cr, 506 + i * 10 + r.Range(-6, 6), 128 - i * 20, 22 + i * 7, 0.7, Hex(0x2a1814), 0.5);
+    }
+    // The fire's light on the ground before the mouth.
+    if (lit) {
+        OvalGlow(cr, 500, 356, 180, 0.24, Hex(0xff9a40), 0.9);
+        OvalGlow(cr, 500, 350, 90, 0.24, Hex(0xffd080), 0.8);
+    }
 }
 
-// The frozen fall behind the hut: water that poured over a ledge of rock
-// and stopped, in bulging columns of uneven width, a fringe of icicles of
-// every length at its foot over a mound of ice. Its sides wander and its
-// top and foot are ragged; cut straight across, it read as a pale curtain.
-void FrozenFall(cairo_t* cr) {
+// The frozen fall and the hut behind it, back to front: the cliff the
+// water fell from, rising off the top of the picture and standing on the
+// ground, so the ledge reads as its brow (a ledge alone at the top hung in
+// the sky like a box), and the hollow the water wore under it, where the
+// hut stands in shadow.
+void FrozenCliff(cairo_t* cr) {
     Rng r(27);
-    // The cliff the water fell from, rising off the top of the picture and
-    // standing on the ground, so the ledge reads as its brow: a ledge alone
-    // at the top hung in the sky like a box.
     Poly(cr, {150, 0, 446, 0, 440, 40, 452, 96, 440, 150, 458, 210, 450, 262, 468, 300, 120, 300, 136, 250,
               126, 196, 142, 140, 132, 84, 146, 36});
     StoneFill(cr, 130, 0, 460, 0, Hex(0x8a8894), Hex(0x62606c), Hex(0x3a3844));
@@ -942,19 +1201,53 @@ void FrozenFall(cairo_t* cr) {
             cairo_stroke(cr);
         }
     }
-    // The ice, from under the ledge down to the icicles' roots.
+    // The hollow: dark at its back, its mouth lit a little by the snow.
+    cairo_move_to(cr, 184, 300);
+    cairo_curve_to(cr, 186, 200, 210, 120, 260, 96);
+    cairo_curve_to(cr, 320, 70, 396, 96, 420, 150);
+    cairo_curve_to(cr, 440, 200, 438, 260, 446, 300);
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_radial(340, 250, 10, 320, 220, 170);
+    AddStop(g, 0, Hex(0x3a3440));
+    AddStop(g, 0.7, Hex(0x1e1c28));
+    AddStop(g, 1, Hex(0x2a2a36));
+    FillInked(cr, g, Hex(0x1a1820), 0.6, 1.4);
+    // The hut's light on the back of the hollow.
+    RadialGlow(cr, 372, 250, 90, Hex(0xffb060), 0.35);
+}
+
+// The fall itself, over the hut: water that poured over the brow and
+// stopped, in rounded columns of uneven width that bulge where the ice
+// built up, lit blue-white down their left and shaded down their right,
+// clear enough between the bulges that the hut shows through. Some columns
+// stop short in a fringe of icicles; the rest run down into a frozen pool,
+// heaped where they meet it. Its sides wander and its top and foot are
+// ragged; cut straight across, it read as a pale curtain.
+void FrozenIce(cairo_t* cr, double hutX, double hutFoot) {
+    Rng r(127);
+    // The frozen pool at its foot, catching the sky.
+    Ellipse(cr, 292, 306, 124, 14);
+    cairo_pattern_t* pool = cairo_pattern_create_linear(0, 292, 0, 320);
+    AddStop(pool, 0, Hex(0xb8d4e8), 0.9);
+    AddStop(pool, 0.5, Hex(0x9cc0dc), 0.9);
+    AddStop(pool, 1, Hex(0x6a94b8), 0.9);
+    FillInked(cr, pool, Hex(0x4a6a8a), 0.5, 1.2);
+    for (int i = 0; i < 6; ++i) {
+        const double x = r.Range(170, 400), y = r.Range(298, 318);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + r.Range(12, 30), y + r.Range(-2, 2));
+        SetColor(cr, Hex(0xffffff), 0.7);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
+    // The body, from under the brow down to the pool.
     const auto body = [cr] {
         cairo_move_to(cr, 214, 50);
-        cairo_curve_to(cr, 204, 110, 196, 170, 206, 214);
-        cairo_curve_to(cr, 214, 246, 200, 266, 208, 284);
-        cairo_line_to(cr, 236, 292);
-        cairo_line_to(cr, 262, 286);
-        cairo_line_to(cr, 300, 296);
-        cairo_line_to(cr, 338, 288);
-        cairo_line_to(cr, 362, 297);
-        cairo_line_to(cr, 384, 290);
-        cairo_curve_to(cr, 376, 250, 388, 200, 376, 150);
-        cairo_curve_to(cr, 368, 110, 380, 80, 384, 50);
+        cairo_curve_to(cr, 204, 110, 192, 170, 200, 214);
+        cairo_curve_to(cr, 206, 246, 186, 270, 190, 300);
+        cairo_curve_to(cr, 240, 310, 330, 312, 392, 298);
+        cairo_curve_to(cr, 388, 250, 396, 200, 384, 150);
+        cairo_curve_to(cr, 376, 110, 386, 80, 384, 50);
         cairo_line_to(cr, 340, 58);
         cairo_line_to(cr, 290, 52);
         cairo_line_to(cr, 248, 60);
@@ -962,64 +1255,86 @@ void FrozenFall(cairo_t* cr) {
     };
     body();
     NoteOutline(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(200, 0, 390, 0);
-    AddStop(g, 0, Hex(0xf0faff), 0.95);
-    AddStop(g, 0.5, Hex(0xa8d8f0), 0.9);
-    AddStop(g, 1, Hex(0x5a8ab4), 0.95);
+    // Thin, clear ice between the columns: the hollow and the hut show.
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 50, 0, 300);
+    AddStop(g, 0, Hex(0xd8eefa), 0.8);
+    AddStop(g, 0.4, Hex(0xa8d0ea), 0.45);
+    AddStop(g, 1, Hex(0xc8e4f4), 0.5);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    // The columns: each bulge lit down its left and shaded down its right,
-    // some running the whole height, some ending in a drip halfway.
     cairo_save(cr);
     body();
     cairo_clip(cr);
-    const double cols[][3] = {{222, 58, 296}, {246, 64, 240}, {268, 56, 300}, {292, 60, 220},
-                              {312, 54, 296}, {334, 62, 262}, {356, 56, 300}};
+    // The columns, back ones first: x, width, where it stops (a column that
+    // stops short of the pool ends in icicles).
+    const double cols[][3] = {{208, 13, 304}, {234, 10, 236}, {256, 15, 304}, {284, 9, 200}, {304, 14, 304},
+                              {328, 10, 250}, {350, 15, 304}, {376, 12, 304}, {318, 7, 170}, {242, 7, 150}};
     for (const auto& col : cols) {
-        const double x = col[0], top = col[1], foot = col[2], w = r.Range(7, 12), sway = r.Range(-6, 6);
-        cairo_move_to(cr, x - w, top);
-        cairo_curve_to(cr, x - w + sway, top + (foot - top) * 0.4, x - w - sway, top + (foot - top) * 0.7, x - w * 0.3, foot);
-        cairo_curve_to(cr, x + w * 0.4, foot + 4, x + w * 0.6, foot - 4, x + w * 0.8, foot - 10);
-        cairo_curve_to(cr, x + w - sway, top + (foot - top) * 0.6, x + w + sway, top + (foot - top) * 0.3, x + w, top);
-        cairo_close_path(cr);
+        const double x = col[0], w = col[1], foot = col[2], top = 46;
+        const double phase = r.Range(0, 6.3), bulge = r.Range(0.06, 0.14), sway = r.Range(-3, 3);
+        // Thin where it left the brow, thickening as it ran down, with
+        // here and there a bulge where the ice built up; a column that
+        // stopped short narrows to where its icicles hang.
+        std::vector<std::pair<double, double>> left, right;
+        for (double y = top; y <= foot; y += 4) {
+            const double t = (y - top) / (foot - top);
+            const double rings = 1 + bulge * std::sin(phase + y * 0.05) + bulge * 0.6 * std::sin(phase * 2 + y * 0.11);
+            const double half = w * rings * (foot < 300 ? 1 - 0.6 * t * t : 0.75 + 0.4 * t);
+            const double cx = x + sway * std::sin(t * 3);
+            left.emplace_back(cx - half, y);
+            right.emplace_back(cx + half, y);
+        }
+        const auto path = [&] {
+            cairo_move_to(cr, left[0].first, left[0].second);
+            for (const auto& [px, py] : left) cairo_line_to(cr, px, py);
+            if (foot < 300) cairo_line_to(cr, x + sway * std::sin(3.0), foot + 10);
+            for (size_t i = right.size(); i-- > 0;) cairo_line_to(cr, right[i].first, right[i].second);
+            cairo_close_path(cr);
+        };
+        path();
         cairo_pattern_t* cg = cairo_pattern_create_linear(x - w, 0, x + w, 0);
-        AddStop(cg, 0, Hex(0xffffff), 0.45);
-        AddStop(cg, 0.45, Hex(0xd0ecfa), 0.12);
-        AddStop(cg, 1, Hex(0x3a6a9a), 0.3);
+        AddStop(cg, 0, Hex(0xf4fcff), 0.85);
+        AddStop(cg, 0.3, Hex(0xd8f0fc), 0.7);
+        AddStop(cg, 0.7, Hex(0x8cc0e4), 0.6);
+        AddStop(cg, 1, Hex(0x3a6a9a), 0.8);
         cairo_set_source(cr, cg);
         cairo_fill(cr);
         cairo_pattern_destroy(cg);
-        cairo_move_to(cr, x - w * 0.55, top + 6);
-        cairo_curve_to(cr, x - w * 0.55 + sway * 0.5, top + (foot - top) * 0.4, x - w * 0.6, top + (foot - top) * 0.7,
-                       x - w * 0.3, foot - 12);
-        SetColor(cr, Hex(0xffffff), 0.6);
-        cairo_set_line_width(cr, r.Range(1.2, 2.4));
+        // The glint down its rounded left side.
+        cairo_move_to(cr, left[0].first + w * 0.45, top + 4);
+        for (size_t i = 1; i + 2 < left.size(); ++i) cairo_line_to(cr, left[i].first + w * 0.45, left[i].second);
+        SetColor(cr, Hex(0xffffff), 0.75);
+        cairo_set_line_width(cr, r.Range(1.2, 2.2));
+        cairo_stroke(cr);
+        // Its shaded right edge.
+        cairo_move_to(cr, right[0].first - 0.8, top);
+        for (const auto& [px, py] : right) cairo_line_to(cr, px - 0.8, py);
+        SetColor(cr, Hex(0x2a5a8a), 0.55);
+        cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
     }
     // Bubbles and frost caught in the ice.
     for (int i = 0; i < 50; ++i) {
-        cairo_arc(cr, r.Range(206, 384), r.Range(60, 290), r.Range(0.6, 1.6), 0, 2 * M_PI);
+        cairo_arc(cr, r.Range(200, 390), r.Range(60, 290), r.Range(0.6, 1.6), 0, 2 * M_PI);
         SetColor(cr, Hex(0xffffff), r.Range(0.35, 0.75));
         cairo_fill(cr);
     }
     cairo_restore(cr);
-    // Icicles of every length hanging from the foot.
-    for (double x = 212; x < 382;) {
-        const double w = r.Range(4, 9), len = r.Range(8, 30), y = 284 + r.Range(0, 8);
-        cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + w * 0.45, y + len);
-        cairo_line_to(cr, x + w, y);
-        cairo_close_path(cr);
-        cairo_pattern_t* ig = cairo_pattern_create_linear(x, 0, x + w, 0);
-        AddStop(ig, 0, Hex(0xf4fcff), 0.95);
-        AddStop(ig, 1, Hex(0x6a9ac4), 0.9);
-        cairo_set_source(cr, ig);
+    // The hut's window glowing through the ice.
+    RadialGlow(cr, hutX, hutFoot - 26, 34, Hex(0xffc070), 0.45);
+    // The heap of ice where the columns meet the pool.
+    for (int i = 0; i < 9; ++i) {
+        const double x = 196 + i * 23 + r.Range(-4, 4), rx = r.Range(14, 22);
+        Ellipse(cr, x, 302 + r.Range(-2, 3), rx, rx * 0.45);
+        cairo_pattern_t* hg = cairo_pattern_create_linear(0, 292, 0, 312);
+        AddStop(hg, 0, Hex(0xffffff), 0.95);
+        AddStop(hg, 1, Hex(0x9ac4e0), 0.95);
+        cairo_set_source(cr, hg);
         cairo_fill(cr);
-        cairo_pattern_destroy(ig);
-        x += w + r.Range(0, 5);
+        cairo_pattern_destroy(hg);
     }
-    // The cliff's brow it pours over, and the mound of ice at its foot.
+    // The brow it pours over, with short icicles along its lip either side.
     Poly(cr, {184, 0, 410, 0, 404, 26, 398, 48, 384, 52, 340, 60, 290, 54, 248, 62, 212, 54, 198, 44, 190, 22});
     StoneFill(cr, 184, 0, 410, 0, Hex(0x9a96a0), Hex(0x6a6672), Hex(0x3a3642));
     cairo_move_to(cr, 214, 52);
@@ -1027,10 +1342,32 @@ void FrozenFall(cairo_t* cr) {
     cairo_line_to(cr, 290, 52);
     cairo_line_to(cr, 340, 58);
     cairo_line_to(cr, 384, 50);
-    SetColor(cr, Hex(0xffffff), 0.7);
-    cairo_set_line_width(cr, 2);
+    SetColor(cr, Hex(0xffffff), 0.8);
+    cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
-    OvalGlow(cr, 296, 312, 120, 0.14, Hex(0xf0f8ff), 0.9);
+    // Icicles hanging from the ends of the columns that stopped short and
+    // from the brow beside the fall.
+    const auto icicle = [cr](double x, double y, double w, double len) {
+        cairo_move_to(cr, x, y);
+        cairo_curve_to(cr, x + w * 0.1, y + len * 0.5, x + w * 0.4, y + len * 0.9, x + w * 0.45, y + len);
+        cairo_curve_to(cr, x + w * 0.55, y + len * 0.8, x + w * 0.9, y + len * 0.4, x + w, y);
+        cairo_close_path(cr);
+        cairo_pattern_t* ig = cairo_pattern_create_linear(x, 0, x + w, 0);
+        AddStop(ig, 0, Hex(0xf4fcff), 0.95);
+        AddStop(ig, 1, Hex(0x6a9ac4), 0.9);
+        cairo_set_source(cr, ig);
+        cairo_fill(cr);
+        cairo_pattern_destroy(ig);
+    };
+    for (const auto& col : cols)
+        if (col[2] < 300)
+            for (int i = 0; i < 3; ++i) icicle(col[0] - 5 + i * 3.5 + r.Range(-1, 1), col[2] - 6, 4, r.Range(10, 22));
+    for (double x = 192; x < 400;) {
+        const double w = r.Range(4, 7);
+        if (x < 204) icicle(x, 20 + (x - 190) * 1.45, w, r.Range(8, 24));
+        if (x > 386) icicle(x, 50 - (x - 384) * 1.3, w, r.Range(8, 24));
+        x += w + r.Range(0, 3);
+    }
 }
 
 // Runes scattering like birds (or rising round the apprentice): gems along
@@ -2092,10 +2429,13 @@ Page StoryPicture(int n) {
         case 27:
             s = Setting(Sky::Winter, Terrain::Mountains, 127, Weather::None, 0.6);
             s.sunY = -1;
-            add(On(s, Kind::Cottage, 0.55, 0.35, 1.5, 2));
+            // The hut stands in the hollow behind the fall, its right end
+            // out past the ice; the fall is painted over it.
+            add(On(s, Kind::Cottage, 0.45, 0.4, 1.4, 2));
             add(On(s, Kind::TreePine, 0.2, 0.4, 1.5, 1));
             add(Posed(On(s, Kind::Keeper, 0.78, 0.75, 2.2, 0, true), Act(Mood::Smile, 0.5).Staff().Reach(1.1, 1.4)));
-            pg.back = [](Canvas& c) { FrozenFall(c.cr); };
+            pg.back = [](Canvas& c) { FrozenCliff(c.cr); };
+            pg.front = [hut = s.elements.front()](Canvas& c) { FrozenIce(c.cr, hut.x * c.w, hut.y * c.h); };
             break;
         // Stone Wardens marching through the snow.
         case 28:
@@ -2109,6 +2449,8 @@ Page StoryPicture(int n) {
         case 31:
             s = Setting(n == 29 ? Sky::Night : Sky::Ember, Terrain::Volcano, 100 + n,
                      n == 29 ? Weather::None : Weather::Embers, 0.6);
+            s.lava = false;
+            pg.back = [](Canvas& c) { EmberpeakLava(c.cr); };
             add(On(s, Kind::Ruin, 0.7, 0.2, 1.6, 4));
             add(On(s, Kind::Tower, 0.9, 0.1, 1.0, 1));
             pg.front = [n](Canvas& c) {
@@ -2119,9 +2461,7 @@ Page StoryPicture(int n) {
                     RadialGlow(c.cr, 380, 250, 50, RuneOf(1).hue, 0.8);
                     DrawGem(c, 362, 232, 36, RuneOf(1), 31);
                 }
-                Poly(cr, {220, 300, 330, 300, 310, 318, 290, 318, 295, 350, 255, 350, 260, 318, 240, 318});
-                SetColor(cr, Hex(0x4a4650));
-                cairo_fill(cr);
+                Anvil(cr, n == 31);
             };
             if (n == 31) {
                 add(Posed(On(s, Kind::Keeper, 0.2, 0.8, 2.0), Act(Mood::Smile, 0.5).Staff().PointAt(1.5)));
@@ -2539,6 +2879,10 @@ void ListStoryFigures(std::FILE* out) {
         standingProbe = [&standing](double x0, double y0, double x1, double y1) { standing.push_back({x0, y0, x1, y1}); };
         std::vector<std::vector<std::pair<double, double>>> shores;
         scene::SetShoreProbe([&shores](const std::vector<std::pair<double, double>>& pts) { shores.push_back(pts); });
+        std::vector<std::pair<double, std::vector<std::pair<double, double>>>> lava;
+        scene::SetLavaProbe([&lava](const std::vector<std::pair<double, double>>& pts, double width) {
+            lava.emplace_back(width, pts);
+        });
         scene::PaintSky(c, pg.view);
         scene::PaintTerrain(c, pg.view);
         if (pg.back) pg.back(c);
@@ -2547,6 +2891,7 @@ void ListStoryFigures(std::FILE* out) {
         scene::SetFigureProbe({});
         scene::SetShaftProbe({});
         scene::SetShoreProbe({});
+        scene::SetLavaProbe({});
         outlineProbe = nullptr;
         standingProbe = nullptr;
         const std::string picture = "gfx/story/pic-" + Two(n) + ".jpg";
@@ -2556,15 +2901,18 @@ void ListStoryFigures(std::FILE* out) {
                          q.l1, q.r1);
         }
         // A line of points "x,y" apart by ';', one listing line per line.
+        const auto writePoints = [out](const std::vector<std::pair<double, double>>& line) {
+            const char* sep = "";
+            for (const auto& [x, y] : line) {
+                std::fprintf(out, "%s%.2f,%.2f", sep, x, y);
+                sep = ";";
+            }
+            std::fprintf(out, "\n");
+        };
         const auto listPoints = [&](const char* kind, const auto& lines) {
             for (size_t i = 0; i < lines.size(); ++i) {
                 std::fprintf(out, "%s %zu %s ", picture.c_str(), i, kind);
-                const char* sep = "";
-                for (const auto& [x, y] : lines[i]) {
-                    std::fprintf(out, "%s%.2f,%.2f", sep, x, y);
-                    sep = ";";
-                }
-                std::fprintf(out, "\n");
+                writePoints(lines[i]);
             }
         };
         listPoints("Outline", outlines);
@@ -2573,6 +2921,10 @@ void ListStoryFigures(std::FILE* out) {
             std::fprintf(out, "%s %zu Standing %.2f %.2f %.2f %.2f\n", picture.c_str(), i, b[0], b[1], b[2], b[3]);
         }
         listPoints("Shore", shores);
+        for (size_t i = 0; i < lava.size(); ++i) {
+            std::fprintf(out, "%s %zu Lava %.2f ", picture.c_str(), i, lava[i].first);
+            writePoints(lava[i].second);
+        }
         for (size_t i = 0; i < figures.size(); ++i) {
             const Caught& f = figures[i];
             std::fprintf(out, "%s %zu Figure %.1f %.1f %.1f ", picture.c_str(), i, f.x, f.y, f.r);

@@ -67,8 +67,8 @@ void ListStageFigures(std::FILE* out);
 
 // Every story picture's figures, their heads and what later figures hide of
 // them (--story-figures): the tests hold that no figure stands in front of
-// another. With them the shafts of light and the outlines of the solid
-// things the pictures shape by hand.
+// another. With them the shafts of light, the outlines of the solid
+// things the pictures shape by hand and the courses of their lava.
 void ListStoryFigures(std::FILE* out);
 
 }  // namespace qab

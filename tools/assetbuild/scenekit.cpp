@@ -22,6 +22,7 @@ namespace {
 
 ShaftProbe shaftProbe;
 ShoreProbe shoreProbe;
+LavaProbe lavaProbe;
 
 // ---- light ---------------------------------------------------------------------------------
 struct Light {
@@ -565,14 +566,24 @@ void PaintTerrain(Canvas& c, const SceneDesc& s) {
         // Lava down the flanks.
         for (int i = 0; i < 5; ++i) {
             double x = vx + rng.Range(-bw * 0.08, bw * 0.08), y = top + 2;
+            std::vector<std::pair<double, double>> course{{x, y}};
             cairo_move_to(cr, x, y);
             for (int j = 0; j < 10; ++j) {
                 x += rng.Range(-10, 10) * k + (x - vx) * 0.12;
                 y += (hz - top) / 10;
                 cairo_line_to(cr, x, y);
+                course.emplace_back(x, y);
             }
+            // The draws above are made either way, so the ground after
+            // them comes out the same with or without this lava.
+            const double width = rng.Range(2, 4) * k;
+            if (!s.lava) {
+                cairo_new_path(cr);
+                continue;
+            }
+            NoteLava(course, 9 * k);
             SetColor(cr, Hex(0xff8030), 0.9);
-            cairo_set_line_width(cr, rng.Range(2, 4) * k);
+            cairo_set_line_width(cr, width);
             cairo_stroke_preserve(cr);
             SetColor(cr, Hex(0xff5010), 0.3);
             cairo_set_line_width(cr, 9 * k);
@@ -768,13 +779,20 @@ void PaintTerrain(Canvas& c, const SceneDesc& s) {
             // Lava rivers winding to the front.
             for (int i = 0; i < 3; ++i) {
                 double x = rng.Range(0.1, 0.9) * W, y = top;
+                std::vector<std::pair<double, double>> course{{x, y}};
                 cairo_move_to(cr, x, y);
                 for (int j = 0; j < 12; ++j) {
                     x += rng.Range(-40, 40) * k;
                     y += (H - top) / 11;
                     cairo_line_to(cr, x, y);
+                    course.emplace_back(x, y);
                 }
                 double w = 6 * k;
+                if (!s.lava) {
+                    cairo_new_path(cr);
+                    continue;
+                }
+                NoteLava(course, w * 4);
                 SetColor(cr, Hex(0xff5010), 0.35);
                 cairo_set_line_width(cr, w * 4);
                 cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -3049,6 +3067,12 @@ void SetFigureProbe(FigureProbe probe) { figureProbe = std::move(probe); }
 void SetShaftProbe(ShaftProbe probe) { shaftProbe = std::move(probe); }
 
 void SetShoreProbe(ShoreProbe probe) { shoreProbe = std::move(probe); }
+
+void SetLavaProbe(LavaProbe probe) { lavaProbe = std::move(probe); }
+
+void NoteLava(const std::vector<std::pair<double, double>>& course, double width) {
+    if (lavaProbe) lavaProbe(course, width);
+}
 
 void NoteFigureBegins() {
     if (figureProbe.begins) figureProbe.begins();

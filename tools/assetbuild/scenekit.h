@@ -116,6 +116,10 @@ struct SceneDesc {
     // fraction of the width, the window itself above the picture), its
     // shafts fanning out from it. < 0: shafts scattered at random.
     double shaftX = -1;
+    // Volcano: the terrain pours its own lava down the cone and across the
+    // ground; false leaves both to a picture that lays its lava by hand
+    // around what stands there.
+    bool lava = true;
     uint32_t seed = 1;
     std::vector<Element> elements;
 };
@@ -168,6 +172,13 @@ void SetShaftProbe(ShaftProbe probe);
 // the foot of the canvas, as points in pixels.
 using ShoreProbe = std::function<void(const std::vector<std::pair<double, double>>& landEdge)>;
 void SetShoreProbe(ShoreProbe probe);
+
+// Where lava runs, for the listings the tests read: while set, every course
+// of lava tells its middle line as points in pixels and the width its glow
+// spreads over. Pictures laying lava by hand tell theirs through NoteLava.
+using LavaProbe = std::function<void(const std::vector<std::pair<double, double>>& course, double width)>;
+void SetLavaProbe(LavaProbe probe);
+void NoteLava(const std::vector<std::pair<double, double>>& course, double width);
 
 // The y (fraction of the height) to give an Element standing at fraction x:
 // depth 0 is on the skyline of the nearest ground, 1 the bottom edge.
