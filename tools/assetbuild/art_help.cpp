@@ -465,9 +465,18 @@ void PopupPictures(std::vector<Recipe>& out) {
     // 561). Both are taller than the ring (256 across, centred on y 260),
     // so that centred on it they hide it whole: a shorter panel left a thin
     // gold arc showing above it.
+    // A hint is a note laid on its board, not a lid on it: on every board
+    // at least one whole row or column shows round it, and it stands centred,
+    // so it covers a count of rows (columns) of the board's own parity. The
+    // sized panels below are named by their picture's size and serve those
+    // boards: 246 and 286 wide are six and seven 40-pixel columns, 294 nine
+    // 32-pixel ones; 198 high is six 32-pixel rows.
     for (Panel p : {Panel{"panel", 326, 246}, Panel{"panel-wide", 340, 334}, Panel{"panel-small", 340, 170},
                     Panel{"panel-tall", 326, 326}, Panel{"panel-short", 326, 166}, Panel{"panel-narrow", 304, 280},
-                    Panel{"panel-narrow-tall", 304, 300}}) {
+                    Panel{"panel-narrow-tall", 304, 300}, Panel{"panel-246x246", 246, 246},
+                    Panel{"panel-246x166", 246, 166}, Panel{"panel-286x286", 286, 286}, Panel{"panel-286x246", 286, 246},
+                    Panel{"panel-286x206", 286, 206}, Panel{"panel-326x206", 326, 206}, Panel{"panel-326x198", 326, 198},
+                    Panel{"panel-358x358", 358, 358}, Panel{"panel-294x166", 294, 166}}) {
         std::string path = std::string("gfx/info/") + p.name + ".png";
         out.push_back(Picture(path, [=](Context& ctx) {
             Canvas c(p.w, p.h);
