@@ -154,11 +154,11 @@ quest_to_board() {
   # later.
   steady first-hint 380 190 220 80
   local hint="$shot"
-  tap 492 395
+  tap 492 391
   wait_for second-hint "the first hint's OK tap did nothing" eval '! above "$(same "$hint" 380 190 220 80)" 0.8'
   steady second-hint 380 190 220 80
   say "the second hint"
-  tap 492 395
+  tap 492 391
   # The 8 x 8 board of 40-pixel cells, centred on 492,300.
   wait_for board "the second hint's OK tap did nothing" eval 'above "$(like "$board" 332 140 320 320)" 0.6'
   say "the board"

@@ -458,7 +458,8 @@ void PopupPictures(std::vector<Recipe>& out) {
     // one 160 (four or five), the plain one 240 (six 40-pixel rows, for the
     // boards of large cells it serves).
     // The puzzle's pair stand on its first puzzle's 167 x 164 slots: two
-    // slots wide, two high or one.
+    // slots wide, two high or one; its intro hints take the low one, on the
+    // middle row, the only place clear of its frame by a slot all round.
     // The narrow pair is the ring game's: 304 wide, at x 248 they stand
     // between its two inner columns of slips, clear of the slips and of the
     // stone pillars behind them (their gold rims end at x 238 and start at
@@ -469,8 +470,8 @@ void PopupPictures(std::vector<Recipe>& out) {
     // at least one whole row or column shows round it, and it stands centred,
     // so it covers a count of rows (columns) of the board's own parity. The
     // sized panels below are named by their picture's size and serve those
-    // boards: 246 and 286 wide are six and seven 40-pixel columns, 294 nine
-    // 32-pixel ones; 198 high is six 32-pixel rows.
+    // boards: 246 and 286 wide are six and seven 40-pixel columns, 294 and
+    // 358 nine and eleven 32-pixel ones; 198 high is six 32-pixel rows.
     for (Panel p : {Panel{"panel", 326, 246}, Panel{"panel-wide", 340, 334}, Panel{"panel-small", 340, 170},
                     Panel{"panel-tall", 326, 326}, Panel{"panel-short", 326, 166}, Panel{"panel-narrow", 304, 280},
                     Panel{"panel-narrow-tall", 304, 300}, Panel{"panel-246x246", 246, 246},
