@@ -756,7 +756,9 @@ TEST_F(QuestHints, EveryHintPictureAndWordMatchesItsLevel) {
 }
 
 // ---- hint panels over their boards ---------------------------------------------------------
-// A hint stands over its board, centred on it. Its edges keep to the
+// A hint stands over its board, centred on it, with at least one whole row
+// and column of board showing round it between its gold and the frame, so
+// it reads as a note laid on the board. Its edges keep to the
 // board's own lines: a rune cell, a frame rail or corner cap and a warden is
 // wholly under the panel or wholly clear of it. An edge along the inner half
 // of a rail leaves a thin strip of brass beside the parchment, and one
@@ -769,6 +771,8 @@ constexpr int kFrameSlack = 2;
 constexpr int kPanelRim = 3, kPanelFrame = 8;
 // Text keeps this far clear of the gold frame.
 constexpr int kTextMargin = 8;
+// How far a panel's middle may stand from its board's, in pixels.
+constexpr int kCentreSlack = 2;
 
 struct Box {
     int l = 0, t = 0, r = 0, b = 0;  // right and bottom excluded
@@ -899,13 +903,27 @@ std::string PanelFaults(const TPopupPtr& p, const HintGround& g, int lineHeight,
     for (const auto& b : bands)
         if (b.band > 0 && b.band < b.cell)
             out << b.side << ": a band of " << b.band << " px of a " << b.cell << " px " << b.line << " shows\n";
-    // Near the middle: as near as whole rows and columns allow, half a cell
-    // when the panel and the board differ by an odd count of them.
+    // Centred on the board: a panel covering as many rows (columns) fewer
+    // than the board as both sides share evenly stands on its middle.
     const int dx = (panel.l + panel.r) - (g.used.l + g.used.r), dy = (panel.t + panel.b) - (g.used.t + g.used.b);
-    if (std::abs(dy) > g.cellH)
+    if (std::abs(dy) > 2 * kCentreSlack)
         out << "the panel's middle stands " << dy / 2 << " px off the board's middle height\n";
-    if (std::abs(dx) > g.cellW)
+    if (std::abs(dx) > 2 * kCentreSlack)
         out << "the panel's middle stands " << dx / 2 << " px off the board's middle\n";
+    // A note laid on the board, not a lid jammed in its frame: a whole row
+    // (column) of board shows between its gold and the frame on every side,
+    // also where the frame steps into the board round a cut corner. A piece
+    // of frame facing no side of the panel, only a corner, stands across no
+    // band of board from it.
+    for (const auto& b : bands)
+        if (b.band < b.cell) out << b.side << ": the gold stands " << b.band << " px from the frame, less than a " << b.line << "\n";
+    for (const auto& [name, box] : g.frame) {
+        const int gapX = std::max(box.l - panel.r, panel.l - box.r), gapY = std::max(box.t - panel.b, panel.t - box.b);
+        if (gapX < 0 && gapY < g.cellH - kFrameSlack)
+            out << "the gold stands " << gapY << " px above or below the " << name << " (" << box << ")\n";
+        if (gapY < 0 && gapX < g.cellW - kFrameSlack)
+            out << "the gold stands " << gapX << " px beside the " << name << " (" << box << ")\n";
+    }
     // What the panel carries stays on its parchment.
     const int inner = w - 2 * (kPanelFrame + kTextMargin);
     for (int i = 0; i < p->lineCount; ++i) {

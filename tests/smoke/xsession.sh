@@ -148,16 +148,17 @@ quest_to_board() {
     eval 'above "$(like "$background")" 0.3 && ! above "$(like "$help")" 0.3'
   say "the first level"
   # Its two hints lie over the board, each with its button at one place
-  # (the hint filling the board inside its frame, the button low on it); the
-  # second's text stands where the first's stood. The first is taken once
-  # it has faded in: one still fading would differ from itself later.
+  # (the hint centred on the board with a row of cells round it, the button
+  # low on it); the second's text stands where the first's stood. The first
+  # is taken once it has faded in: one still fading would differ from itself
+  # later.
   steady first-hint 380 190 220 80
   local hint="$shot"
-  tap 492 414
+  tap 492 391
   wait_for second-hint "the first hint's OK tap did nothing" eval '! above "$(same "$hint" 380 190 220 80)" 0.8'
   steady second-hint 380 190 220 80
   say "the second hint"
-  tap 492 414
+  tap 492 391
   # The 8 x 8 board of 40-pixel cells, centred on 492,300.
   wait_for board "the second hint's OK tap did nothing" eval 'above "$(like "$board" 332 140 320 320)" 0.6'
   say "the board"

@@ -458,16 +458,26 @@ void PopupPictures(std::vector<Recipe>& out) {
     // one 160 (four or five), the plain one 240 (six 40-pixel rows, for the
     // boards of large cells it serves).
     // The puzzle's pair stand on its first puzzle's 167 x 164 slots: two
-    // slots wide, two high or one.
+    // slots wide, two high or one; its intro hints take the low one, on the
+    // middle row, the only place clear of its frame by a slot all round.
     // The narrow pair is the ring game's: 304 wide, at x 248 they stand
     // between its two inner columns of slips, clear of the slips and of the
     // stone pillars behind them (their gold rims end at x 238 and start at
     // 561). Both are taller than the ring (256 across, centred on y 260),
     // so that centred on it they hide it whole: a shorter panel left a thin
     // gold arc showing above it.
+    // A hint is a note laid on its board, not a lid on it: on every board
+    // at least one whole row or column shows round it, and it stands centred,
+    // so it covers a count of rows (columns) of the board's own parity. The
+    // sized panels below are named by their picture's size and serve those
+    // boards: 246 and 286 wide are six and seven 40-pixel columns, 294 and
+    // 358 nine and eleven 32-pixel ones; 198 high is six 32-pixel rows.
     for (Panel p : {Panel{"panel", 326, 246}, Panel{"panel-wide", 340, 334}, Panel{"panel-small", 340, 170},
                     Panel{"panel-tall", 326, 326}, Panel{"panel-short", 326, 166}, Panel{"panel-narrow", 304, 280},
-                    Panel{"panel-narrow-tall", 304, 300}}) {
+                    Panel{"panel-narrow-tall", 304, 300}, Panel{"panel-246x246", 246, 246},
+                    Panel{"panel-246x166", 246, 166}, Panel{"panel-286x286", 286, 286}, Panel{"panel-286x246", 286, 246},
+                    Panel{"panel-286x206", 286, 206}, Panel{"panel-326x206", 326, 206}, Panel{"panel-326x198", 326, 198},
+                    Panel{"panel-358x358", 358, 358}, Panel{"panel-294x166", 294, 166}}) {
         std::string path = std::string("gfx/info/") + p.name + ".png";
         out.push_back(Picture(path, [=](Context& ctx) {
             Canvas c(p.w, p.h);
