@@ -251,6 +251,14 @@ void AfterNotice(detail::BoxOutcome outcome) {
 
 namespace detail {
 
+bool IsPathLine(const std::string& line) {
+    if (line.empty() || PathRootAt(line, 0) == 0) return false;
+    const std::vector<bool> inPath = SpacesInPaths(line);
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == ' ' && !inPath[i]) return false;
+    return true;
+}
+
 void ShowWaitingNotices() {
     while (!g_waitingNotices.empty()) {
         const std::string text = g_waitingNotices.front();

@@ -73,6 +73,9 @@ int RunGame(int argc, char** argv, const std::function<void()>& body);
 namespace detail {
 // Runs the OnEnd handlers once (later calls do nothing).
 void RunEndHandlers(bool viaEnd);
+// Whether line is one file path and nothing more ("/home/…/options.tsc",
+// spaces in its folders and all): a notice sets such a line apart.
+bool IsPathLine(const std::string& line);
 }  // namespace detail
 
 }  // namespace plat

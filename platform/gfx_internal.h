@@ -121,6 +121,21 @@ void NoteDisplayThread();
 // Where the open notice's OK button stands (x, y, width, height); zeros when
 // none is up.
 void NoticeOkButton(float& x, float& y, float& w, float& h);
+// One line of the notice as the window sets it: the title, a line of the
+// message's prose, or a line of a file path the message names on a line of
+// its own (indented, in a colour of its own); where it stands (x, y: its top
+// left), its height and its colour.
+struct NoticeLine {
+    enum Kind { TITLE, PROSE, PATH } kind = PROSE;
+    std::string text;
+    float x = 0, y = 0, h = 0;
+    uint8_t r = 0, g = 0, b = 0;
+};
+// The notice's lines for title and text in a window of width × height, top to
+// bottom, the title first: each of the text's own lines a paragraph of its
+// own, wrapped to the panel and set a gap below the one before. Empty when no
+// face could be loaded.
+std::vector<NoticeLine> NoticeLayout(const std::string& title, const std::string& text, int width, int height);
 // The terminate request, cleared by reading it.
 bool InputTakeTerminate();
 // Our key code for an SDL keycode; 0 when the game has none for it.

@@ -15,6 +15,7 @@
 #include "platform/stream.h"
 #include "platform/testing.h"
 #include "temp_dir.h"
+#include "tests/support/notice_texts.h"
 
 using namespace plat;
 
@@ -235,36 +236,7 @@ bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 // line breaks after a separator, and inside a folder or name only when that
 // alone is wider than a line. The prose around it breaks at spaces.
 TEST(NoticeText, KeepsEveryPathWholeAtItsSpaces) {
-    const std::string home = "/home/Ada O'Neil-1990/Library/Preferences/.Velmora";
-    const std::string options = home + "/data/options.tsc";
-    const std::string profile = home + "/profiles/Ada Lovelace.dat";
-    const std::string huge = "/home/ada/" + std::string(90, 'n') + "/options.tsc";
-    const std::string windows = "C:\\Users\\Ada O'Neil\\Saved Games\\Velmora\\options.tsc";
-    struct Case {
-        std::string text;
-        std::vector<std::string> paths;  // in the order they stand in text
-    };
-    const Case cases[] = {
-        {"The options file could not be read whole:\n" + options +
-             "\nThe line 'musicVol=0.25%%' is not a setting the game knows.\nIts old text is kept as\n" + options +
-             ".damaged-0001",
-         {options, options + ".damaged-0001"}},
-        {"The file " + options + " does not exist.", {options}},
-        {"The file " + options + " cannot be read: the game is not allowed to open it.", {options}},
-        {"The profile " + profile + " could not be deleted.", {profile}},
-        {"Your progress could not be saved to " + profile +
-             ": No space left on device.\nThe file on disk was left as it was.",
-         {profile}},
-        {"all 5 names for copies beside it (" + options + ".bad to " + options +
-             ".bad5) hold copies kept earlier; move or delete the old ones",
-         {options + ".bad", options + ".bad5"}},
-        {"A copy of the damaged hiscore file is kept as " + home + "/data/hiscores.tsc.bad.",
-         {home + "/data/hiscores.tsc.bad"}},
-        {"The settings cannot be saved: the folder\n" + home + "/data\ncannot be written to.", {home + "/data"}},
-        {"The file " + huge + " does not exist.", {huge}},
-        {"The file " + windows + " does not exist.", {windows}},
-    };
-    for (const Case& c : cases) {
+    for (const quill_notices::NoticeCase& c : quill_notices::GameNoticeTexts()) {
         std::vector<std::pair<size_t, size_t>> spans;
         for (const std::string& path : c.paths) {
             const size_t from = spans.empty() ? 0 : spans.back().second;

@@ -84,6 +84,28 @@ TEST_F(NoticeDisplay, ANoticeNoSystemBoxCanShowIsDrawnInTheWindowAndAnsweredWith
             if (Brightness(frame, x, y) > 550) ++lightOnOk;
     EXPECT_GT(lightOnOk, 20) << "the OK on its button";
     EXPECT_LT(Brightness(frame, 5, 5), 120) << "the window behind the panel is dark";
+
+    // On the screen as laid out: each path line in its own colour (the
+    // light blue of a path, more blue than red), no prose line in it.
+    const auto bluish = [&](const detail::NoticeLine& l) {
+        int n = 0;
+        for (int y = static_cast<int>(l.y); y < static_cast<int>(l.y + l.h); ++y)
+            for (int x = static_cast<int>(l.x); x < 760; ++x) {
+                const uint32_t c = ReadPixel(frame, x, y);
+                if (Brightness(c) > 450 && quill_display::Blue(c) > quill_display::Red(c) + 40) ++n;
+            }
+        return n;
+    };
+    int pathLines = 0;
+    for (const detail::NoticeLine& l : detail::NoticeLayout("Quillimar", text, 800, 600)) {
+        if (l.kind == detail::NoticeLine::PATH) {
+            ++pathLines;
+            EXPECT_GT(bluish(l), 40) << "a path drawn like prose: " << l.text;
+        } else if (l.kind == detail::NoticeLine::PROSE) {
+            EXPECT_LT(bluish(l), 5) << "prose drawn like a path: " << l.text;
+        }
+    }
+    EXPECT_EQ(pathLines, 3) << "two paths, the second over two lines";
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "gfx_fixture.h"
 #include "platform/app.h"
+#include "platform/gfx_internal.h"
+#include "tests/support/notice_texts.h"
 
 namespace {
 using namespace plat;
@@ -249,6 +251,80 @@ TEST_F(GameNotice, TheGamesDrawingStateIsKept) {
     GetOrigin(ox, oy);
     EXPECT_EQ(std::vector<float>({sx, sy, ox, oy}), std::vector<float>({2, 3, 5, 6}));
     EXPECT_FALSE(detail::Headless2D().cursorShown);
+}
+
+// The message reads as paragraphs, not as one block: each of the text's own
+// lines starts a paragraph set a gap below the last (more space than between
+// the lines of one paragraph), and a path the text gives a line of its own
+// is set apart from the prose on every line it takes, a wrapped one
+// included: indented past the prose and in a colour of its own. Over every
+// shape of notice the game raises, on the largest and the smallest window.
+TEST_F(GameNotice, ParagraphsStandApartAndPathsAreSetApartFromTheProse) {
+    for (const auto& [w, h] : {std::pair{800, 600}, std::pair{640, 480}}) {
+        ASSERT_TRUE(Graphics(w, h));
+        for (const quill_notices::NoticeCase& c : quill_notices::GameNoticeTexts()) {
+            SCOPED_TRACE(c.text + "\nin " + std::to_string(w) + "x" + std::to_string(h));
+            const std::vector<detail::NoticeLine> lines = detail::NoticeLayout("Quillimar", c.text, w, h);
+            ASSERT_GT(lines.size(), 1u);
+            const detail::NoticeLine& title = lines[0];
+            EXPECT_EQ(title.kind, detail::NoticeLine::TITLE);
+            EXPECT_EQ(title.text, "Quillimar");
+            // Which paragraph each line of the body belongs to, read back
+            // from the text itself.
+            std::vector<std::string> paragraphs;
+            for (const std::string& p : LinesOf(c.text))
+                if (!p.empty()) paragraphs.push_back(p);
+            std::vector<size_t> paragraphOf;
+            size_t p = 0;
+            std::string sofar;
+            for (size_t i = 1; i < lines.size(); ++i) {
+                ASSERT_LT(p, paragraphs.size()) << "more lines than the text: " << lines[i].text;
+                sofar += WithoutBlanks(lines[i].text);
+                paragraphOf.push_back(p);
+                if (sofar == WithoutBlanks(paragraphs[p])) {
+                    sofar.clear();
+                    ++p;
+                }
+            }
+            ASSERT_EQ(p, paragraphs.size()) << "the lines do not hold the text's paragraphs";
+            const auto isPath = [&](size_t para) {
+                return std::find(c.paths.begin(), c.paths.end(), paragraphs[para]) != c.paths.end();
+            };
+            const detail::NoticeLine* prose = nullptr;
+            for (size_t i = 1; i < lines.size(); ++i)
+                if (!isPath(paragraphOf[i - 1]) && !prose) prose = &lines[i];
+            ASSERT_NE(prose, nullptr);
+            const auto colour = [](const detail::NoticeLine& l) { return l.r * 65536 + l.g * 256 + l.b; };
+            float leadingInside = 0;  // the most space between two lines of one paragraph
+            for (size_t i = 2; i < lines.size(); ++i)
+                if (paragraphOf[i - 1] == paragraphOf[i - 2])
+                    leadingInside = std::max(leadingInside, lines[i].y - lines[i - 1].y - lines[i - 1].h);
+            for (size_t i = 1; i < lines.size(); ++i) {
+                const detail::NoticeLine& l = lines[i];
+                const size_t para = paragraphOf[i - 1];
+                if (isPath(para)) {
+                    EXPECT_EQ(l.kind, detail::NoticeLine::PATH) << l.text;
+                    EXPECT_GE(l.x, prose->x + 12) << "a path line not indented: " << l.text;
+                    EXPECT_NE(colour(l), colour(*prose)) << "a path line in the prose's colour: " << l.text;
+                } else {
+                    EXPECT_EQ(l.kind, detail::NoticeLine::PROSE) << l.text;
+                    EXPECT_EQ(l.x, title.x) << "prose off the text's left edge: " << l.text;
+                    EXPECT_EQ(colour(l), colour(*prose)) << l.text;
+                }
+                if (i >= 2 && para != paragraphOf[i - 2]) {
+                    const detail::NoticeLine& last = lines[i - 1];
+                    const float gap = l.y - last.y - last.h;
+                    EXPECT_GE(gap, leadingInside + l.h / 4) << "no gap between paragraphs, above: " << l.text;
+                    EXPECT_GE(gap, l.h / 2) << "paragraphs too close, above: " << l.text;
+                }
+            }
+            // The title stands above the message, larger than its text and
+            // in a colour of its own.
+            EXPECT_LT(title.y + title.h, lines[1].y);
+            EXPECT_GT(title.h, prose->h);
+            EXPECT_NE(colour(title), colour(*prose));
+        }
+    }
 }
 
 }  // namespace
