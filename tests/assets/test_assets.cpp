@@ -283,7 +283,7 @@ TEST_F(GameFolder, DerivedSizesFitTheirPlaces) {
     const Range kRanges[] = {
         {"gfx/gui/scroll_02.png", 320, 360, 310, 400}, {"gfx/gui/scroll_01.png", 330, 360, 60, 120},
         {"gfx/gui/lina.png", 4, 12, 41, 80},           {"gfx/gui/pod-selector.png", 500, 520, 330, 400},
-        {"gfx/gui/pod-menu.png", 330, 350, 340, 380},  {"gfx/gui/lose3_03.png", 164, 164, 40, 50},
+        {"gfx/gui/pod-menu.png", 330, 364, 340, 400},  {"gfx/gui/lose3_03.png", 164, 164, 40, 50},
         {"gfx/gui/lose3_05.png", 164, 164, 40, 50},    {"gfx/gui/suwak.png", 1, 13, 1, 40},
         {"gfx/ring-game/bar.png", 1, 1, 6, 20},        {"gfx/mapa/level.png", 1, 200, 1, 28},
         {"gfx/mapa/of.png", 1, 200, 1, 28},            {"gfx/fonts/menu_mapa.png", 1, 200, 1, 34},

@@ -5,6 +5,7 @@
 // person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 #include <sys/stat.h>
@@ -30,6 +31,7 @@
 #include "modes/pause_menu.h"
 #include "modes/popup_manager.h"
 #include "modes/quest_loop.h"
+#include "modes/scene.h"
 #include "pieces/blocks.h"
 #include "pieces/rune.h"
 #include "platform/files.h"
@@ -205,6 +207,133 @@ TEST_F(ModesDisplay, HintPopupsOverTheirBoards) {
             Save(frame, name);
         }
     }
+}
+
+// The pause window over every quest board's first screen. The boards are
+// centred on their own middle, so their columns and rows fall where they
+// will against the window's rim, and now and then a cell shows only a thin
+// slice beside it. Such a slice must lie in the window's shade, darkened
+// line by line by at least a quarter (above the window, where the shade is
+// short, as a whole), so that it reads as under the window and not as cut
+// by it. One board of each set of slices is drawn; the first
+// few are saved as test-output/modes-pause-board-NN.png for a person to
+// look at.
+TEST_F(ModesDisplay, PauseWindowShadesTheThinSlicesOfCellsBesideIt) {
+    constexpr int kThin = 12;           // a slice narrower than this is a sliver
+    constexpr double kShade = 0.75;     // the most light a sliver's line keeps
+    // Above the window the same picture's margin lies, on the title, over
+    // the banner's gold rule 6 px up, which must stay gold: there the shade
+    // is short, and a slice's farthest lines keep more light, though none
+    // is left in full light.
+    constexpr double kShadeAboveLine = 0.93;
+    constexpr int kInGameTop = 108;     // where the in-game page hangs the picture
+    LoadBoardLevel();
+    optionsWindow = std::make_shared<TOptionsWindow>();
+    optionsWindow->loadGfx();
+    InstallScreensLinks();
+    // No gallery or board selector here to hear of the levels played.
+    levelLinks.addRevealedImage = nullptr;
+    modeLinks.addSelectorLevel = nullptr;
+
+    // The window's face: its fully opaque span, down and across its middle.
+    const plat::PixmapPtr panel = plat::LoadPixmap("gfx/gui/pod-menu.png");
+    ASSERT_TRUE(panel);
+    const int pw = plat::PixmapWidth(panel), ph = plat::PixmapHeight(panel);
+    const auto solid = [&](int x, int y) { return (plat::ReadPixel(panel, x, y) >> 24) == 255; };
+    int fx0 = pw, fx1 = 0, fy0 = ph, fy1 = 0;
+    for (int x = 0; x < pw; ++x)
+        if (solid(x, ph / 2)) fx0 = std::min(fx0, x), fx1 = x + 1;
+    for (int y = 0; y < ph; ++y)
+        if (solid(pw / 2, y)) fy0 = std::min(fy0, y), fy1 = y + 1;
+    ASSERT_LT(fx0, fx1);
+    fx0 += kMenuWindowX, fx1 += kMenuWindowX, fy0 += kInGameTop, fy1 += kInGameTop;
+    // The shade is the picture's own: the face stays where the page hangs it.
+    EXPECT_EQ(fx0, 233);
+    EXPECT_EQ(fx1, 567);
+    EXPECT_EQ(fy0, 128);
+    EXPECT_EQ(fy1, 482);
+
+    // A sliver's lines, each running along the rim: x0..x1 by y0..y1.
+    struct Line {
+        int x0, y0, x1, y1;
+        bool above;
+    };
+    gameState = 1;
+    ASSERT_EQ(sequencer->TryStart(0), 1);
+    std::set<std::string> seen;
+    int boards = 0, slivers = 0;
+    for (int n = sequencer->firstLevel; n <= sequencer->lastLevel; ++n) {
+        sequencer->currentLevel = n;
+        if (sequencer->Get() != 1 || sequencer->levelType != 1) continue;
+        SCOPED_TRACE("quest level " + std::to_string(n));
+        ASSERT_EQ(sequencer->setupLevel(), 1);
+        TQuestPlay play;
+        play.Start(0);
+        popupManager->Free();
+        ++boards;
+        const int cs = board->cellSize;
+        std::vector<Line> lines;
+        std::string key;
+        for (int cx = 0; cx < kBoardCells; ++cx)
+            for (int cy = 0; cy < kBoardCells; ++cy) {
+                if (board->shapeLayer[cx][cy] == 0) continue;
+                const int x0 = board->originX + cx * cs, y0 = board->originY + cy * cs;
+                const int x1 = x0 + cs, y1 = y0 + cs;
+                if (x1 <= fx0 || x0 >= fx1 || y1 <= fy0 || y0 >= fy1) continue;  // clear of the face
+                // The slices left showing on each side of the face; none of
+                // the boards reaches far enough left to leave one there.
+                const int right = x1 - fx1, below = y1 - fy1, left = fx0 - x0, above = fy0 - y0;
+                EXPECT_FALSE(left > 0 && left < kThin) << "a " << left << " px slice left of the window";
+                if (right > 0 && right < kThin)
+                    for (int x = fx1; x < x1; ++x) lines.push_back({x, std::max(y0, fy0), x + 1, std::min(y1, fy1), false});
+                if (below > 0 && below < kThin)
+                    for (int y = fy1; y < y1; ++y) lines.push_back({std::max(x0, fx0), y, std::min(x1, fx1), y + 1, false});
+                if (above > 0 && above < kThin)
+                    for (int y = y0; y < fy0; ++y) lines.push_back({std::max(x0, fx0), y, std::min(x1, fx1), y + 1, true});
+            }
+        for (const Line& l : lines)
+            key += std::to_string(l.x0) + "," + std::to_string(l.y0) + "," + std::to_string(l.x1) + "," +
+                   std::to_string(l.y1) + ";";
+        if (lines.empty() || !seen.insert(key).second) continue;
+
+        // The board as the window will cover it, then the window over it.
+        board->alpha = 1.0f;
+        mouse->x = 790, mouse->y = 590;
+        modes::DrawFrozenScene(1);
+        const plat::PixmapPtr bare = plat::GrabPixmap(0, 0, 800, 600);
+        plat::Flip(-1);
+        TInGameMenu menu;
+        menu.Open();
+        optionsWindow->alpha = 1.0f;
+        menu.Draw();
+        const plat::PixmapPtr paused = plat::GrabPixmap(0, 0, 800, 600);
+        plat::Flip(-1);
+        menu.Close();
+        ASSERT_TRUE(bare && paused);
+        if (seen.size() <= 4) {  // a few to look at: saving is slow
+            char name[40];
+            std::snprintf(name, sizeof name, "modes-pause-board-%02d.png", n);
+            Save(paused, name);
+        }
+        double litAbove = 0, shadedAbove = 0;
+        for (const Line& l : lines) {
+            double lit = 0, shaded = 0;
+            for (int y = l.y0; y < l.y1; ++y)
+                for (int x = l.x0; x < l.x1; ++x) {
+                    lit += Brightness(bare, x, y);
+                    shaded += Brightness(paused, x, y);
+                }
+            ++slivers;
+            if (l.above) litAbove += lit, shadedAbove += shaded;
+            EXPECT_LE(shaded, lit * (l.above ? kShadeAboveLine : kShade))
+                << "the sliver's line " << l.x0 << "," << l.y0 << ".." << l.x1 << "," << l.y1 << " keeps "
+                << shaded / std::max(lit, 1.0) << " of its light";
+        }
+        EXPECT_LE(shadedAbove, litAbove * kShade) << "the slices above the window keep "
+                                                  << shadedAbove / std::max(litAbove, 1.0) << " of their light";
+    }
+    EXPECT_GT(boards, 10) << "the quest's board levels";
+    EXPECT_GT(slivers, 0) << "some board shows a sliver beside the window";
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ TEST_F(DialogLayout, EveryLineStandsCentredOnThePanel) {
         profileLoader->DrawPage();
         layout::Rect drawn{};
         for (const plat::testing::DrawCall& c : plat::testing::DrawCalls())
-            if (c.kind == plat::testing::DrawCall::IMAGE && c.image == panel.get()) drawn = layout::Covered(c);
+            if (c.kind == plat::testing::DrawCall::IMAGE && c.image == panel.get())
+                drawn = layout::detail::PlacedInk(c, 255);  // the panel itself, not the shade round it
         ASSERT_FALSE(drawn.Empty()) << "the panel was drawn";
         const float middle = (drawn.x0 + drawn.x1) / 2.0f;
         std::map<std::string, layout::Rect> lines;

@@ -839,6 +839,52 @@ void MenuPanelInlay(cairo_t* cr, double x, double y, double w, double h, double 
     cairo_pattern_destroy(g);
 }
 
+// The shade a window lying over the board casts round itself, laid under
+// the panel of the rounded rectangle x, y, w, h (corner radius r), in place
+// of whatever else the picture holds off the panel: close round its rim,
+// where the first rows of a board stop a few pixels above its top, and
+// deeper to the right and below. Above, it stays short: on the title the
+// banner's gold rule runs 6 px over the rim. It fades in from the panel's
+// left edge, where the picture ends four pixels out, so no line shows
+// there, and it ends before the picture's other edges.
+static void LayWindowShade(Canvas& c, double x, double y, double w, double h, double r) {
+    // How far a point lies outside the panel's outline with corners of the
+    // given radius (negative inside).
+    const auto outside = [&](double px, double py, double round) {
+        const double dx = std::abs(px - (x + w / 2)) - (w / 2 - round);
+        const double dy = std::abs(py - (y + h / 2)) - (h / 2 - round);
+        return std::hypot(std::max(dx, 0.0), std::max(dy, 0.0)) + std::min(std::max(dx, dy), 0.0) - round;
+    };
+    const auto smooth = [](double e0, double e1, double v) {
+        const double t = std::clamp((v - e0) / (e1 - e0), 0.0, 1.0);
+        return t * t * (3 - 2 * t);
+    };
+    constexpr double kRim = 0.6, kRimReach = 16;           // all round the rim
+    constexpr double kRimRise = 10;                        // but short above it
+    constexpr double kDrop = 0.7, kDropX = 7, kDropY = 9;  // to the right and below
+    constexpr double kDropReach = 16;
+    uint32_t* p = c.Pixels();
+    const int st = c.Stride();
+    for (int py = 0; py < c.h; ++py)
+        for (int px = 0; px < c.w; ++px) {
+            const double cx = px + 0.5, cy = py + 0.5;
+            // The shade keeps to a squarer outline than the panel's, so the
+            // cells by a rounded corner lie as deep in it as those by a side.
+            const double rim = kRim * (1 - smooth(0, cy < y ? kRimRise : kRimReach, outside(cx, cy, r / 3)));
+            const double drop = kDrop * (1 - smooth(-4, kDropReach, outside(cx - kDropX, cy - kDropY, r / 3)));
+            const double shade = std::max(rim, drop) * std::clamp((cx - x) / 12, 0.0, 1.0);
+            uint32_t& v = p[py * st + px];
+            // Off the panel the shade is all there is: the panel's glow,
+            // which spills past its rim, would lift the cells beside it.
+            if (outside(cx, cy, r) > 1) v = 0;
+            const double sa = (v >> 24) / 255.0;
+            // Black laid under: premultiplied colour stays, only cover grows.
+            const double a = std::min(1.0, sa + shade * (1 - sa));
+            v = (v & 0x00ffffffu) | (static_cast<uint32_t>(std::lround(a * 255)) << 24);
+        }
+    c.Flush();
+}
+
 void Menus(std::vector<Recipe>& out) {
     out.push_back(Picture("gfx/gui/pod-menu.png", [](Context& ctx) {
         // Hung at y 200, under the greeting banner whose lower gold line runs
@@ -849,15 +895,20 @@ void Menus(std::vector<Recipe>& out) {
         // last row of buttons at 513..535: the foot has no band of runes, its
         // inner rule runs just inside the gold rim, and the panel reaches on
         // to y 574, so the last line stands clear of the border rather than
-        // pressed against it. The shadow is kept short to stay on the picture.
-        Canvas c(342, 376);
+        // pressed against it.
+        // The window lies over the board in play, whose columns fall at
+        // places no one width of panel can follow: a drop shadow to the right
+        // and below, in a margin of its own, lays the cells beside the rim in
+        // shade, so a thin slice of one left showing reads as under the
+        // window rather than cut by it.
+        Canvas c(362, 400);
         const double w = 334, h = 374 - kMenuPanelTop;
         const double footIn = std::max(4.0, std::min(w, h) * 0.04) + 2;
         NightPanel(
             c, 4, kMenuPanelTop, w, h, 18, ctx.seed,
             [=](cairo_t* cr) { MenuPanelInlay(cr, 4, kMenuPanelTop, w, h, footIn); }, footIn);
         CornerStuds(c.cr, 20, 322, kMenuPanelTop + 16, 358, 5);
-        c.Shadow(3, 2, 4, {0, 0, 0}, 0.6);
+        LayWindowShade(c, 4, kMenuPanelTop, w, h, 18);
         ctx.Png(c, "gfx/gui/pod-menu.png");
     }));
     // Board selector panel at (144,200): buttons left of x 280, mini board
