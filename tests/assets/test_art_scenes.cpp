@@ -218,6 +218,11 @@ constexpr int kPanelClearance = 4;
 // keeps this far off it: closer, a figure reads as stuck on the plank's end
 // and a tower as squeezed between a panel and the board's rail.
 constexpr int kBoardSideClearance = 24;
+// A person or a beast that shows stands on the ground inside the screen: one
+// whose foot runs off the screen's lower edge reads as cut off there, legs
+// missing. (Flower beds may grow on past it, as ground does.)
+constexpr int kScreenFootClearance = 2;
+const std::set<std::string> kWalkerKinds = {"Apprentice", "Keeper", "Villager", "Fox", "Deer", "Golem", "Sheep"};
 // The story's figures: people, creatures, the Wardens and the rune stones,
 // the things they use that stand whole on the ground, the water or in the
 // air, and the small things standing in the grass. The title holds these
@@ -381,12 +386,13 @@ int Overlap(const Figure& f, const Mask& m) {
 // or wholly hidden; where it shows, the box round its visible pixels.
 std::string FigureFaults(const Figure& f, const PlayCover& cover, const Mask& nearFrame, const Mask& nearPanels,
                          bool land) {
-    int visible = 0, near = 0, under = 0, touching = 0;
+    int visible = 0, near = 0, under = 0, touching = 0, atFoot = 0;
     int x0 = Mask::W, y0 = Mask::H, x1 = -1, y1 = -1;
     for (int p : f.pixels) {
         const size_t i = static_cast<size_t>(p);
         if (!cover.cells.on[i] && !cover.frame.on[i] && !cover.panels.on[i]) {
             ++visible;
+            atFoot += kWalkerKinds.count(f.kind) != 0 && p / Mask::W >= Mask::H - kScreenFootClearance;
             x0 = std::min(x0, p % Mask::W), x1 = std::max(x1, p % Mask::W);
             y0 = std::min(y0, p / Mask::W), y1 = std::max(y1, p / Mask::W);
         }
@@ -394,8 +400,9 @@ std::string FigureFaults(const Figure& f, const PlayCover& cover, const Mask& ne
         under += cover.panels.on[i];
         touching += nearPanels.on[i] && !cover.panels.on[i];
     }
-    if (visible == 0 || (near == 0 && under == 0 && touching == 0)) return {};
+    if (visible == 0 || (near == 0 && under == 0 && touching == 0 && atFoot == 0)) return {};
     std::ostringstream s;
+    if (atFoot) s << " " << atFoot << " px in the screen's last " << kScreenFootClearance << " rows";
     if (near) s << " " << near << " px within " << kFrameClearance << " px of the frame";
     if (under) s << " " << under << " px under a panel";
     if (touching) s << " " << touching << " px near a panel (" << kPanelClearance << " px, " << kBoardSideClearance

@@ -1316,8 +1316,10 @@ SceneDesc SlideScene(int n) {
             const double banners[5][2] = {{0.28, 0.45}, {0.42, 0.35}, {0.59, 0.45}, {0.76, 0.35}, {0.93, 0.45}};
             for (int i = 1; i < 6; ++i) Put(s, Kind::Banner, banners[i - 1][0], banners[i - 1][1], 1.0, i, i > 2);
             // The crowd in front of the board, and the rest of it in the
-            // open to the left, none half behind a frame or the score plank.
-            const double crowd[8][3] = {{0.04, 1.0, 0.68}, {0.48, 0.55, 1.0}, {0.385, 0.5, 1.0}, {0.42, 0.6, 1.0},
+            // open to the left, none half behind a frame or the score plank;
+            // the one under the plank small enough to stand whole between it
+            // and the screen's foot.
+            const double crowd[8][3] = {{0.04, 0.975, 0.5}, {0.48, 0.55, 1.0}, {0.385, 0.5, 1.0}, {0.42, 0.6, 1.0},
                                         {0.54, 0.7, 1.0}, {0.645, 0.75, 1.0}, {0.78, 0.6, 1.0}, {0.8, 0.4, 1.0}};
             for (int i = 0; i < 8; ++i) Put(s, Kind::Villager, crowd[i][0], crowd[i][1], crowd[i][2], 5 + i % 5, i % 2);
             // One string of bunting, behind the boards: on the left it hung
