@@ -1,5 +1,6 @@
 // The board's art measured as the player meets it: bosses told apart by
-// players who see reds and greens alike, the marks on their arms seen on
+// players who see reds and greens alike and drawn whole inside their
+// pictures, the marks on their arms seen on
 // every board (and the hint popup's boss the
 // board's own), rune gems whose light stays on the
 // stone, the ring game's twenty runes unlike each other and unlike
@@ -19,9 +20,11 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "art_test_util.h"
@@ -387,6 +390,59 @@ TEST_F(BoardArt, EachBossWearsOneWardenAtBothSizes) {
             if (j != i) {
                 EXPECT_LT(apart(big[i], small[i]), apart(big[i], small[j])) << names[i] << " against " << names[j];
             }
+}
+
+// Every picture the bosses draw (the wardens at both sizes, the frames of
+// their turning ring, their shadow and the marks on their arms) and every
+// warden of the hint popups' icons (one 64-pixel square each) keeps a clear
+// margin all round: a horn, fin or antler that runs out of its picture is
+// cut off square where the picture ends, and a mark that reaches the edge of
+// its cell runs into its neighbour's. The wardens of every kind are held,
+// with the picture folder listed so a new one is held too.
+TEST_F(BoardArt, BossPicturesKeepClearOfTheirBorder) {
+    constexpr int kMargin = 2;       // px along every edge left clear
+    constexpr double kClear = 16 / 255.0;  // fainter than this is empty
+    struct Square {
+        std::string name;
+        int x0, size;  // the square's left edge in its picture, and its side
+    };
+    std::vector<Square> squares;
+    for (const auto& entry : std::filesystem::directory_iterator("gfx/boss"))
+        if (entry.path().extension() == ".png") squares.push_back({"gfx/boss/" + entry.path().filename().string(), 0, 0});
+    for (const auto& entry : std::filesystem::directory_iterator("gfx/info")) {
+        const std::string file = entry.path().filename().string();
+        if (file.rfind("icon-boss", 0) != 0) continue;
+        const plat::PixmapPtr icon = Pixels("gfx/info/" + file);
+        ASSERT_TRUE(icon);
+        for (int x0 = 0; x0 + icon->height <= icon->width; x0 += icon->height)
+            squares.push_back({"gfx/info/" + file, x0, icon->height});
+    }
+    std::sort(squares.begin(), squares.end(), [](const Square& a, const Square& b) {
+        return std::tie(a.name, a.x0) < std::tie(b.name, b.x0);
+    });
+    int wardens = 0, frames = 0, icons = 0;
+    for (const Square& sq : squares) {
+        const plat::PixmapPtr p = Pixels(sq.name);
+        ASSERT_TRUE(p);
+        const int x0 = sq.x0, w = sq.size ? sq.size : p->width, h = p->height;
+        const bool warden = sq.name.find("/b-") != std::string::npos || sq.name.find("/bm-") != std::string::npos;
+        wardens += warden;
+        frames += sq.name.find("boss-ef") != std::string::npos;
+        icons += sq.size != 0;
+        int touching = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (x >= kMargin && y >= kMargin && x < w - kMargin && y < h - kMargin) continue;
+                if (At(p, x0 + x, y).a <= kClear) continue;
+                if (touching++ == 0) firstX = x, firstY = y;
+            }
+        EXPECT_EQ(touching, 0) << sq.name << (sq.size ? " square at " + std::to_string(x0) : std::string())
+                               << ": pixels drawn within " << kMargin << " px of the border, the first at (" << firstX
+                               << ", " << firstY << ")";
+    }
+    EXPECT_EQ(wardens, 12) << "six wardens at two sizes";
+    EXPECT_EQ(frames, 32) << "sixteen ring frames at two sizes";
+    EXPECT_GE(icons, 6) << "the popups' wardens";
 }
 
 // ---- rune light ---------------------------------------------------------------------------

@@ -729,11 +729,53 @@ void BossMouth(cairo_t* cr, double cx, double cy, double r) {
     cairo_close_path(cr);
 }
 
+// How far a headdress drawn round a head at (cx, cy) of size r reaches left
+// and right of cx and above the height rise over cy, in px: drawn on a canvas wide
+// enough for any headdress, and measured from its ink.
+struct Reach {
+    double left = 0, right = 0, up = 0;
+};
+Reach HeaddressReach(int kind, double r, double rise) {
+    const int side = static_cast<int>(std::ceil(r * 8));
+    const double mid = side / 2.0;
+    Canvas wide(side, side);
+    BossHeaddress(wide.cr, kind, mid, mid, r);
+    const uint32_t* pix = wide.Pixels();
+    const int st = wide.Stride();
+    int x0 = side, x1 = -1, y0 = side;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            if (pix[y * st + x] >> 24) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y);
+    if (x1 < 0) return {};
+    return {mid - x0, x1 + 1 - mid, mid - rise - y0};
+}
+
 void DrawBoss(Canvas& c, double s, int kind, uint32_t seed) {
     const RuneClass& rc = RuneOf(kind);
     cairo_t* cr = c.cr;
-    double cx = s / 2, cy = s * 0.57, r = s * 0.36;
-    BossHeaddress(cr, kind, cx, cy, r);
+    // The head sits a little below the middle, for the headdress's sake,
+    // but high enough that its shadow ends clear of the picture's foot.
+    double cx = s / 2, cy = s * 0.555, r = s * 0.335;
+    // Every warden's head is one size; a headdress that would run out of the
+    // picture (the antlers' spread, the horns' curl, the crown's tall rays)
+    // is drawn smaller instead, drawn in towards the crown of the head where
+    // it grows so its roots stay hidden behind the head, and ends in its own
+    // tips with a clear margin, its shadow included, rather than cut square
+    // where the picture ends.
+    {
+        const double margin = 3, crown = r * 0.6, py = cy - crown;
+        const Reach reach = HeaddressReach(kind, r, crown);
+        double fit = 1;
+        if (reach.left > 0) fit = std::min(fit, (cx - margin) / reach.left);
+        if (reach.right > 0) fit = std::min(fit, (s - margin - cx) / reach.right);
+        if (reach.up > 0) fit = std::min(fit, (py - margin) / reach.up);
+        cairo_save(cr);
+        cairo_translate(cr, cx, py);
+        cairo_scale(cr, fit, fit);
+        cairo_translate(cr, -cx, -py);
+        BossHeaddress(cr, kind, cx, cy, r);
+        cairo_restore(cr);
+    }
     // The head's shadow on the roots of the headdress.
     RadialGlow(cr, cx, cy - r * 0.55, r * 1.05, Hex(0x000000), 0.35);
     RuneClass body = rc;
@@ -885,8 +927,9 @@ void ScorchMark(Canvas& c, uint32_t seed) {
             // One soft fall from the heart, a little steeper near the rim.
             const double t = std::clamp((r / reach - 0.58) / 0.65, 0.0, 1.0);
             double soot = 1 - t * t * (3 - 2 * t);
-            // Kept off the cell's edge, so the marks of an arm stay apart.
-            soot *= std::clamp((cell * 0.49 - r) / (cell * 0.08), 0.0, 1.0);
+            // Kept off the cell's edge, two pixels clear of it at the least,
+            // so the marks of an arm stay apart.
+            soot *= std::clamp((cell * 0.5 - 2 - r) / (cell * 0.08), 0.0, 1.0);
             // Grey-black where the soot thins, black at the heart.
             RGB col = Mix(Hex(0x1e1a18), Hex(0x000000), std::min(1.0, soot * 1.4));
             double alpha = soot;
