@@ -608,7 +608,7 @@ void Letters(std::vector<Recipe>& out) {
         Cap(out, std::string("gfx/fonts/") + it.file + ".png", it.text, F_UNCIAL, big ? 24 : (list ? listPx : 21),
             CS_GOLD, 26, maxW);
     }
-    // The same face as the combo captions it pops up with.
+    // In the book face of the floating digits.
     Cap(out, "gfx/fonts/bonus-multibonus.png", "Multi spell", F_SERIF_BOLD, 40, CS_GOLD, 60);
 }
 
