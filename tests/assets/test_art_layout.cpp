@@ -731,6 +731,66 @@ TEST_F(ArtLayout, CaptionWordsWearTheDigitsWeight) {
         EXPECT_NEAR(word, digit, digit / 6) << name << ": strokes of depth " << word << ", the digits' " << digit;
 }
 
+// "Combo x2" rises with "400 points" and "5 runes": its words are lettered
+// in their face, or the three read as set by different hands. The face is
+// told by the counters of its letters (the holes of o, b, p, e): the broken
+// face closes them into tall narrow slits, a book face into round bowls.
+// Every counter of every caption word is at least twice as tall as wide
+// ("runes" may close none: its e's eye is a speck).
+TEST_F(ArtLayout, CaptionWordsShareOneFace) {
+    // The holes of a frame's bright fill: what the frame's edge cannot reach
+    // without crossing fill, as boxes; specks of a few pixels left out.
+    auto counters = [](const CaptionFrame& f) {
+        std::vector<int> seen(static_cast<size_t>(f.w * f.h), 0);
+        std::vector<Box> holes;
+        int mark = 0;
+        for (int sy = 0; sy < f.h; ++sy)
+            for (int sx = 0; sx < f.w; ++sx) {
+                if (f.Fill(sx, sy) || seen[static_cast<size_t>(sy * f.w + sx)]) continue;
+                ++mark;
+                Box box{sx, sy, sx, sy};
+                bool open = false;
+                int size = 0;
+                std::vector<std::pair<int, int>> todo{{sx, sy}};
+                seen[static_cast<size_t>(sy * f.w + sx)] = mark;
+                while (!todo.empty()) {
+                    const auto [x, y] = todo.back();
+                    todo.pop_back();
+                    ++size;
+                    box = Box{std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
+                    for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (!f.Inside(nx, ny)) {
+                            open = true;
+                            continue;
+                        }
+                        int& s = seen[static_cast<size_t>(ny * f.w + nx)];
+                        if (s || f.Fill(nx, ny)) continue;
+                        s = mark;
+                        todo.emplace_back(nx, ny);
+                    }
+                }
+                if (!open && size >= 4) holes.push_back(box);
+            }
+        return holes;
+    };
+    int words = 0, holes = 0;
+    for (const CaptionFrame& f : FloatingCaptionFrames([&](const char* file) { return Pixels(file); })) {
+        if (f.name.find("points.png") == std::string::npos && f.name.find("match.png") == std::string::npos &&
+            f.name.find("combo.png") == std::string::npos)
+            continue;
+        ++words;
+        SCOPED_TRACE(f.name);
+        for (const Box& h : counters(f)) {
+            ++holes;
+            const int w = h.x1 - h.x0 + 1, ht = h.y1 - h.y0 + 1;
+            EXPECT_GE(ht, 2 * w) << "a counter " << w << " wide and " << ht << " tall at (" << h.x0 << ", " << h.y0 << ")";
+        }
+    }
+    EXPECT_EQ(words, 5) << "points, runes and the three combos";
+    EXPECT_GE(holes, 2 + 3 * 3) << "the bowls of p and o, and of o, b and o in each combo";
+}
+
 // ---- gallery buttons -------------------------------------------------------------------------
 // The gallery frame is part of the full-screen picture; its gold band is
 // found from the pixels: outwards from the see-through window while the
@@ -1232,7 +1292,7 @@ TEST_F(ArtLayout, NothingOverTheRingGameCoversASlip) {
     // The gold rims of the stone pillars behind the slips, read from the
     // background as built: a roll's knob resting on a rim reads as the
     // scroll nailed to the pillar. Only the pillars' rows (the score plate
-    // above them and the progress trough below are gold too), and each rim
+    // above them is gold too), and each rim
     // pixel with kRimClearance of room round it.
     constexpr int kRimClearance = 2;
     const plat::PixmapPtr ground = Pixels("gfx/ring-game/game-ring3.jpg");
@@ -1298,6 +1358,31 @@ TEST_F(ArtLayout, NothingOverTheRingGameCoversASlip) {
     EXPECT_GE(popups, 3) << "the first ring level's two and the later levels' reminder";
     plat::SetImageFont(nullptr);
     ringGame.reset();
+}
+
+// The ring tally draws the game's ground under its scroll, and the scroll's
+// lower roll, fully open, rests a few pixels above the row the progress
+// bar fills in play. Under the roll, across its width, the ground shows no
+// gold: nothing made (a frame, a trough) peeks out as a stub of the scroll.
+TEST_F(ArtLayout, NothingPeeksFromUnderTheRingTallysLowerRoll) {
+    const plat::PixmapPtr ground = Pixels("gfx/ring-game/game-ring3.jpg");
+    const plat::PixmapPtr bottom = Pixels("gfx/gui/scroll_03.png");
+    ASSERT_TRUE(ground && bottom);
+    const Box roll = InkBox(bottom, 128);
+    ASSERT_FALSE(roll.Empty());
+    // The roll as the fully open tally places it: handle (175, 0) at (400, 454).
+    const int left = 400 - 175, top = 299 + 155;
+    const int below = top + roll.y1 + 1;
+    int gold = 0;
+    std::string first;
+    for (int y = below; y < std::min(600, below + 40); ++y)
+        for (int x = left + roll.x0; x <= left + roll.x1; ++x) {
+            const uint32_t c = plat::ReadPixel(ground, x, y);
+            const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+            if (r < 110 || r - b < 50 || g - b < 20) continue;
+            if (gold++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
+    EXPECT_EQ(gold, 0) << "gold pixels within 40 rows under the roll (from y " << below << "), the first at " << first;
 }
 
 TEST_F(ArtLayout, TallyEmblemLeavesTheCaptionsClear) {

@@ -49,11 +49,9 @@ void Ring(std::vector<Recipe>& out) {
         SetColor(cr, Hex(0x0a0a18));
         cairo_fill(cr);
         GoldFrame(c, 332, 2, 132, 32, 3, 8);
-        // Progress trough from (335,523), 130 long.
-        RoundRect(cr, 331, 519, 138, 20, 6);
-        SetColor(cr, Hex(0x06060e));
-        cairo_fill(cr);
-        GoldFrame(c, 329, 517, 142, 24, 3, 7);
+        // No trough for the progress bar: the tally draws this ground too,
+        // and its scroll's lower roll rests a few pixels above the bar, so
+        // an empty trough showed under it as a stub of the scroll.
         c.Opaque({0, 0, 0});
         ctx.Jpeg(c, "gfx/ring-game/game-ring3.jpg", 90);
     }));

@@ -429,28 +429,37 @@ double BigDigitsBaseline() {
     return (32 - zero.Height()) / 2 - zero.y0;
 }
 
+// The floating captions' words: gold blackletter, thickened and squat by as
+// much so it keeps the face's height, ringed in the captions' dark rim. The
+// digits beside a word are thickened too: lighter, it reads a weight below
+// its own number. Less than they are: they are also narrowed to their
+// steps, which thins them. Its ink is centred on cx, its baseline at
+// `baseline`.
+constexpr double kCaptionWordBold = 0.4;
+
+void CaptionWord(Canvas& c, double px, double cx, double baseline, const std::string& word) {
+    const double bold = kCaptionWordBold;
+    const TextBox b = MeasureText(F_BLACKLETTER, px, word);
+    cairo_save(c.cr);
+    cairo_translate(c.cr, 0, baseline - bold);
+    cairo_scale(c.cr, 1, (-b.y0 - 2 * bold) / -b.y0);
+    DrawCaptionText(c, F_BLACKLETTER, px, cx, 0, word, CS_GOLD_LIT, 0, bold);
+    cairo_restore(c.cr);
+    FloatingCaptionRim(c, kCaptionRim + bold - std::max(1.2, px / 11.0));
+}
+
 void WordBesideDigits(std::vector<Recipe>& out, const std::string& path, const std::string& word) {
     out.push_back(Picture(path, [=](Context& ctx) {
-        // The digits before it are thickened and squat by as much, so their
-        // gold keeps the face's height; the word is thickened the same way,
-        // or it reads a weight lighter than its own number. Less than they
-        // are: they are also narrowed to their steps, which thins them.
-        const double px = 30, bold = 0.4, margin = 3;
+        const double px = 30, margin = 3;
         TextBox b = MeasureText(F_BLACKLETTER, px, word);
         // The caption drawer already leaves a word space after the digits,
         // so the rim starts at the picture's left edge; the right keeps a
         // small margin (the caption's width, and so its centring, counts it).
-        const double outline = std::max(1.2, px / 11.0);
         int w = static_cast<int>(std::ceil(b.Width() + 2 * kCaptionRim + margin)) + 2;
         if (w % 2) ++w;
         // Room under the baseline for the rim and any tail.
         Canvas c(w, 44);
-        cairo_save(c.cr);
-        cairo_translate(c.cr, 0, BigDigitsBaseline() - bold);
-        cairo_scale(c.cr, 1, (-b.y0 - 2 * bold) / -b.y0);
-        DrawCaptionText(c, F_BLACKLETTER, px, kCaptionRim + bold + b.Width() / 2, 0, word, CS_GOLD_LIT, 0, bold);
-        cairo_restore(c.cr);
-        FloatingCaptionRim(c, kCaptionRim + bold - outline);
+        CaptionWord(c, px, kCaptionRim + kCaptionWordBold + b.Width() / 2, BigDigitsBaseline(), word);
         ctx.Png(c, path);
     }));
 }
@@ -482,11 +491,16 @@ void Letters(std::vector<Recipe>& out) {
         Canvas c(768, 42);
         for (int i = 0; i < 3; ++i) {
             Canvas cell(256, 42);
-            // A plain serif: the blackletter x reads as an r, the uncial one as a chi.
-            FitCaption(cell, F_SERIF_BOLD, 34, 128, 21, 236, "Combo x" + std::to_string(i + 2), CS_GOLD_LIT, 1.5);
+            // In the face of "points" and "runes", which rise with it. Its
+            // letter x is built round one upright and reads as an r: the
+            // times sign is the face's crossed x.
+            const std::string text = "Combo \u00d7" + std::to_string(i + 2);
+            const double fit = 236 - 2 * kCaptionRim;
+            const double px = std::min(34.0, 34.0 * fit / MeasureText(F_BLACKLETTER, 34, text).Width());
+            const TextBox b = MeasureText(F_BLACKLETTER, px, text);
             // Over the runes: a dark rim, not a glow that melts into a
             // yellow or orange rune.
-            FloatingCaptionRim(cell, kCaptionRim - std::max(1.2, 34 / 11.0));
+            CaptionWord(cell, px, 128, 21 - (b.y0 + b.y1) / 2, text);
             c.Paste(cell, i * 256, 0);
         }
         ctx.Png(c, "gfx/fonts/combo.png");
@@ -594,7 +608,7 @@ void Letters(std::vector<Recipe>& out) {
         Cap(out, std::string("gfx/fonts/") + it.file + ".png", it.text, F_UNCIAL, big ? 24 : (list ? listPx : 21),
             CS_GOLD, 26, maxW);
     }
-    // The same face as the combo captions it pops up with.
+    // In the book face of the floating digits.
     Cap(out, "gfx/fonts/bonus-multibonus.png", "Multi spell", F_SERIF_BOLD, 40, CS_GOLD, 60);
 }
 
