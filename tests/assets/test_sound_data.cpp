@@ -959,6 +959,89 @@ TEST_F(Data, SpokenStoryLinesAreQuoted) {
 // it, with the text (and the icon under it) above the OK button at 72 % of
 // the panel; story lines are set in Lombardic 22 from x 105 and must end
 // before the bottom buttons at y 572.
+// Every hint of the boards and of the puzzle: its picture reads at one
+// scale with the rest (no speck of a pictogram on a wide sheet), its rim
+// stands out from the parchment all the way round (a pale star on cream
+// vanished), and the text, picture and OK button together sit in the middle
+// of the panel, so no hint has a wide empty band above or below.
+TEST_F(Data, HintPicturesReadAtOneScaleAndSitCentredInTheirPanels) {
+    constexpr int kMinInkHeight = 32;   // about a board rune
+    constexpr double kMinRimContrast = 45;  // luma levels, weakest stretch of rim
+    constexpr int kTile = 12;           // the stretch of rim weighed at once
+    plat::FontPtr popupFont = plat::LoadImageFont("gfx/fonts/QueenEmpress.ttf", 16);
+    ASSERT_TRUE(popupFont);
+    plat::SetImageFont(popupFont);
+    const int lineH = plat::TextHeight();
+    plat::PixmapPtr ok = plat::LoadPixmap("gfx/info/ok.png");
+    ASSERT_TRUE(ok);
+    // The spell manager's board pictures, by spell kind 1 to 6.
+    static const char* const kSpellIcons[7] = {nullptr, "gfx/bonusy/mag_06.png", "gfx/bonusy/mag_03.png",
+                                               "gfx/bonusy/mag_04.png", "gfx/bonusy/mag_01.png",
+                                               "gfx/bonusy/mag_05.png", "gfx/bonusy/mag_02.png"};
+    const auto luma = [](uint32_t c) {
+        return 0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255);
+    };
+    const auto alpha = [](const plat::PixmapPtr& q, int x, int y) {
+        return x < 0 || y < 0 || x >= q->width || y >= q->height ? 0u : plat::ReadPixel(q, x, y) >> 24;
+    };
+    int pictures = 0;
+    for (const char* member : {"info.tsc", "infoPZ.tsc"}) {
+        TTSCFilePtr f = Member("popups", member);
+        ASSERT_TRUE(f) << member;
+        for (const std::string& g : GroupPaths(f, "")) {
+            SCOPED_TRACE(std::string(member) + " " + g);
+            plat::PixmapPtr panel = plat::LoadPixmap(Text(f, g, "Image"));
+            ASSERT_TRUE(panel);
+            const int lines = Int(f, g, "Lines"), spell = Int(f, g, "Spell");
+            const int textY = Int(f, g, "TextY") == -1 ? static_cast<int>(panel->height * 0.2f) : Int(f, g, "TextY");
+            const int buttonY = Int(f, g, "ButtonY") == -1 ? static_cast<int>(panel->height * 0.72f) : Int(f, g, "ButtonY");
+            EXPECT_LE(std::abs(textY + buttonY + ok->height - panel->height), 6)
+                << "text and button span " << textY << " to " << buttonY + ok->height << " in a panel "
+                << panel->height << " high";
+
+            std::string picture;
+            if (spell > 0 && spell <= 6) picture = kSpellIcons[spell];
+            if (spell == -1) picture = Text(f, g, "IconImg");
+            if (picture.empty()) continue;
+            SCOPED_TRACE(picture);
+            ++pictures;
+            plat::PixmapPtr icon = plat::LoadPixmap(picture);
+            ASSERT_TRUE(icon);
+            int top = icon->height, bottom = -1;
+            for (int y = 0; y < icon->height; ++y)
+                for (int x = 0; x < icon->width; ++x)
+                    if (alpha(icon, x, y) >= 128) top = std::min(top, y), bottom = std::max(bottom, y);
+            EXPECT_GE(bottom - top + 1, kMinInkHeight) << "the picture is a speck on its panel";
+
+            // Its rim as drawn on the parchment: the solid pixels next to
+            // clear ones, laid over the panel's middle, against the panel.
+            double paper = 0;
+            int np = 0;
+            for (int y = panel->height / 2 - 10; y <= panel->height / 2 + 10; ++y)
+                for (int x = panel->width / 2 - 10; x <= panel->width / 2 + 10; ++x, ++np) paper += luma(plat::ReadPixel(panel, x, y));
+            paper /= np;
+            std::map<std::pair<int, int>, std::pair<double, int>> tiles;
+            for (int y = 0; y < icon->height; ++y)
+                for (int x = 0; x < icon->width; ++x) {
+                    const uint32_t c = plat::ReadPixel(icon, x, y);
+                    if ((c >> 24) < 128) continue;
+                    if (alpha(icon, x - 1, y) >= 64 && alpha(icon, x + 1, y) >= 64 && alpha(icon, x, y - 1) >= 64 &&
+                        alpha(icon, x, y + 1) >= 64)
+                        continue;
+                    const double a = (c >> 24) / 255.0;
+                    auto& t = tiles[{x / kTile, y / kTile}];
+                    t.first += std::fabs(a * luma(c) + (1 - a) * paper - paper);
+                    ++t.second;
+                }
+            double weakest = 255;
+            for (const auto& [at, t] : tiles)
+                if (t.second >= kTile / 2) weakest = std::min(weakest, t.first / t.second);
+            EXPECT_GE(weakest, kMinRimContrast) << "a stretch of the picture's rim fades into the parchment";
+        }
+    }
+    EXPECT_GE(pictures, 15);
+}
+
 TEST_F(Data, TextsFitTheirPanelsAndPages) {
     plat::FontPtr popupFont = plat::LoadImageFont("gfx/fonts/QueenEmpress.ttf", 16);
     ASSERT_TRUE(popupFont);

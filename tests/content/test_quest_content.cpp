@@ -719,6 +719,18 @@ TEST_F(QuestHints, EveryHintPictureAndWordMatchesItsLevel) {
             if (fs::path(icon).stem().string().rfind("icon-sphere", 0) == 0) {
                 for (int c : shown) EXPECT_TRUE(h.spheres.count(c)) << icon << ": no sphere of colour " << c << " on level " << n;
             }
+            // A spell's emblem (icon-spell-holyfire) names the spell: one
+            // the board grants.
+            static const char* const kSpellNames[7] = {"", "holyfire", "vanish", "bomb", "drain", "heal", "teleport"};
+            const std::string stem = fs::path(icon).stem().string();
+            if (stem.rfind("icon-spell-", 0) == 0) {
+                const std::string name = stem.substr(11);
+                const auto at = std::find(std::begin(kSpellNames) + 1, std::end(kSpellNames), name);
+                ASSERT_NE(at, std::end(kSpellNames)) << icon << " names no spell";
+                const std::string kind = std::to_string(at - std::begin(kSpellNames));
+                EXPECT_NE(std::find(h.spells.begin(), h.spells.end(), kind), h.spells.end())
+                    << icon << ": that spell is never granted on level " << n;
+            }
             const int catalogued = CatalogueColour(icon);
             if (catalogued > 0) {
                 EXPECT_TRUE(h.dealt.count(catalogued)) << icon << " is a rune level " << n << " never deals";

@@ -1743,6 +1743,50 @@ void PopupIcons(std::vector<Recipe>& out) {
         c.Shadow(1, 2, 2, {0, 0, 0}, 0.5);
         ctx.Png(c, "gfx/info/icon-timer.png");
     }));
+    // A spell's hint shows it as an emblem at the size of a board rune and
+    // more: a gold-ringed disc in the spell's own enamel with its pictogram
+    // large in ivory, all rimmed in dark ink, so it stands out on parchment
+    // (the 30-pixel board picture alone was a speck on the panel).
+    for (int k = 0; k < 6; ++k) {
+        const std::string path = std::string("gfx/info/icon-spell-") + kSpells[k].name + ".png";
+        out.push_back(Picture(path, [=](Context& ctx) {
+            Canvas c(48, 48);
+            cairo_t* cr = c.cr;
+            const double cx = 23, cy = 23;
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, cy, 21.5, 0, 2 * M_PI);
+            GoldGradientFill(cr, cx - 21.5, cy - 21.5, cx + 21.5, cy + 21.5);
+            cairo_arc(cr, cx, cy, 21.5, 0, 2 * M_PI);
+            SetColor(cr, Hex(0x2a1806), 0.95);
+            cairo_set_line_width(cr, 2.2);
+            cairo_stroke(cr);
+            const RGB enamel = kSpells[k].color;
+            cairo_pattern_t* g = cairo_pattern_create_radial(cx - 5, cy - 6, 1, cx, cy, 17);
+            AddStop(g, 0, Lighter(enamel, 0.45));
+            AddStop(g, 0.6, enamel);
+            AddStop(g, 1, Darker(enamel, 0.55));
+            cairo_set_source(cr, g);
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, cy, 17, 0, 2 * M_PI);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
+            cairo_arc(cr, cx, cy, 17, 0, 2 * M_PI);
+            SetColor(cr, Darker(pal::goldDeep, 0.6), 0.85);
+            cairo_set_line_width(cr, 1.2);
+            cairo_stroke(cr);
+            SpellSymbol(cr, k, cx + 1, cy + 1.5, 11.5);
+            SetColor(cr, {0, 0, 0}, 0.55);
+            cairo_fill(cr);
+            SpellSymbol(cr, k, cx, cy, 11.5);
+            SetColor(cr, Hex(0xfff6dc));
+            cairo_fill_preserve(cr);
+            SetColor(cr, Hex(0x1a1006), 0.85);
+            cairo_set_line_width(cr, 1.2);
+            cairo_stroke(cr);
+            c.Shadow(1, 2, 2, {0, 0, 0}, 0.5);
+            ctx.Png(c, path);
+        }));
+    }
 }
 
 // The ring game's award for each spell kind won: a gold sunburst medal with

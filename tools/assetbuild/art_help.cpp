@@ -528,30 +528,41 @@ void PopupPictures(std::vector<Recipe>& out) {
         for (int k : ic.colours) path += "-" + Two(k);
         path += ".png";
         out.push_back(Picture(path, [&ic, path](Context& ctx) {
-            Canvas c(64, 64);
+            // Runes in a hint stand at about the size they have on a board
+            // (34 pixels), so every hint's picture reads at one scale.
+            constexpr double kRune = 34;
+            const int w = ic.kind == 5 ? 112 : ic.kind == 0 ? 74 : 64;
+            const int h = ic.kind == 5 ? 88 : 64;
+            Canvas c(w, h);
             cairo_t* cr = c.cr;
             const std::vector<int>& k = ic.colours;
             switch (ic.kind) {
                 case 0:
-                    DrawGem(c, 2, 14, 30, RuneOf(k[0]), 1);
-                    DrawGem(c, 32, 14, 30, RuneOf(k[1]), 1);
-                    DrawGem(c, 17, 34, 30, RuneOf(k[2]), 1);
+                    DrawGem(c, 2, 0, kRune, RuneOf(k[0]), 1);
+                    DrawGem(c, 36, 0, kRune, RuneOf(k[1]), 1);
+                    DrawGem(c, 19, 28, kRune, RuneOf(k[2]), 1);
                     break;
-                case 1: DrawStone(c, 4, 4, 56, &RuneOf(k[0]), 9); break;
+                case 1: DrawStone(c, 6, 6, 52, &RuneOf(k[0]), 9); break;
                 case 2: {
                     RuneClass rc = RuneOf(k[0]);
                     rc.shape = 0;
-                    DrawGem(c, 4, 4, 56, rc, 1);
+                    DrawGem(c, 6, 6, 52, rc, 1);
                     break;
                 }
                 case 5:
                     // A combo is two colours cleared by one drop: a row of
-                    // each, stacked as they would lie on the board.
-                    for (int i = 0; i < 3; ++i) DrawGem(c, 1 + i * 19, 14, 21, RuneOf(k[0]), 1);
-                    for (int i = 0; i < 3; ++i) DrawGem(c, 1 + i * 19, 36, 21, RuneOf(k[1]), 1);
-                    Star(cr, 54, 10, 9, 3, 5);
-                    SetColor(cr, pal::goldLight);
-                    cairo_fill(cr);
+                    // each, stacked as they would lie on the board, and a
+                    // gold star for the bonus, rimmed dark so it shows on
+                    // the parchment.
+                    for (int i = 0; i < 3; ++i) DrawGem(c, 1 + i * 33, 18, 32, RuneOf(k[0]), 1);
+                    for (int i = 0; i < 3; ++i) DrawGem(c, 1 + i * 33, 52, 32, RuneOf(k[1]), 1);
+                    Star(cr, 96, 15, 13, 5.5, 5);
+                    GoldGradientFill(cr, 83, 2, 109, 28);
+                    Star(cr, 96, 15, 13, 5.5, 5);
+                    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                    SetColor(cr, Hex(0x2a1806), 0.95);
+                    cairo_set_line_width(cr, 2);
+                    cairo_stroke(cr);
                     break;
                 case 6: RingIcon(c); break;
                 default: PuzzleIcon(c, ctx.seed); break;
