@@ -383,7 +383,8 @@ void Caldrin(Canvas& c, double x, double y, double h, bool facingAway, double th
         const double hx = -56 + i * 16;
         sprig(hx, -4, -M_PI / 2 + (hx / 64) * 0.5, 16);
     }
-    for (int i = 0; i < 6; ++i) {
+    // The front edges' fern shows only from the front.
+    for (int i = 0; i < (facingAway ? 0 : 6); ++i) {
         const double yy = -66 + i * 10;
         sprig(-3, yy, M_PI + 0.9 + i * 0.04, 9 + i);
         sprig(3, yy, -0.9 - i * 0.04, 9 + i);
