@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -727,8 +728,78 @@ TEST(StoryOutlines, NoShapedThingIsABox) {
     }
     EXPECT_TRUE(pictures.count("gfx/story/pic-34.jpg")) << "the block of ice round the sack of letters";
     EXPECT_TRUE(pictures.count("gfx/story/pic-27.jpg")) << "the frozen fall";
+    for (const char* caldrin : {"gfx/story/pic-02.jpg", "gfx/story/pic-25.jpg", "gfx/story/pic-42.jpg", "gfx/story/pic-48.jpg"})
+        EXPECT_TRUE(pictures.count(caldrin)) << caldrin << ": Caldrin's cloak";
     for (const char* forge : {"gfx/story/pic-29.jpg", "gfx/story/pic-31.jpg"})
         EXPECT_GE(pictures[forge], 2) << forge << ": the forge and its anvil";
+}
+
+// ---- feet on the ground --------------------------------------------------------------------------
+// Where a figure's foot rests: the lowest row it painted under its head,
+// in the columns a head wide either side of it.
+std::pair<double, double> FootOf(const StoryFigure& f) {
+    double foot = -1;
+    for (const auto& [x, y] : f.footprint)
+        if (std::fabs(x + 0.5 - f.headX) <= f.headR && y > f.headY) foot = std::max(foot, y + 1.0);
+    return {f.headX, foot};
+}
+
+// Whether (x, y) lies in the water right of an edge given from the horizon down.
+bool InWater(const std::vector<std::pair<double, double>>& edge, double x, double y) {
+    for (size_t i = 0; i + 1 < edge.size(); ++i) {
+        const auto [x0, y0] = edge[i];
+        const auto [x1, y1] = edge[i + 1];
+        if (y < y0 || y > y1 || y1 <= y0) continue;
+        return x > x0 + (x1 - x0) * (y - y0) / (y1 - y0);
+    }
+    return false;
+}
+
+// The measures on a made-up figure: its foot under its head, and a coast's
+// water edge bending to the right as it comes nearer.
+TEST(StoryFeet, TheFootIsTheLowestRowUnderTheHeadAndTheEdgeSplitsLandFromSea) {
+    StoryFigure f;
+    f.headX = 50, f.headY = 20, f.headR = 8;
+    for (int y = 12; y < 90; ++y)
+        for (int x = 44; x < 56; ++x) f.footprint.emplace(x, y);
+    f.footprint.emplace(20, 120);  // a staff's foot off to the side
+    EXPECT_EQ(FootOf(f), std::make_pair(50.0, 90.0));
+    const std::vector<std::pair<double, double>> edge{{100, 50}, {200, 150}};
+    EXPECT_FALSE(InWater(edge, 120, 100));
+    EXPECT_TRUE(InWater(edge, 160, 100));
+    EXPECT_FALSE(InWater(edge, 300, 20)) << "above the horizon is no water";
+}
+
+// No figure in a picture of the tale stands on open water: its foot is on
+// the land of a coast, or on a boat or a jetty where the land is drowned.
+TEST(StoryFeet, NoFigureStandsOnOpenWater) {
+    std::map<std::string, std::vector<std::vector<std::pair<double, double>>>> waters;
+    for (const auto& [picture, points] : ListedOfKind("Water")) waters[picture].push_back(PointsOf(points));
+    std::map<std::string, std::vector<std::array<double, 4>>> decks;
+    for (const auto& [picture, box] : ListedOfKind("Deck")) {
+        std::istringstream in(box);
+        std::array<double, 4> b{};
+        in >> b[0] >> b[1] >> b[2] >> b[3];
+        decks[picture].push_back(b);
+    }
+    EXPECT_GE(waters.size(), 4u) << "the coasts and the drowned city tell where their water lies";
+    int checked = 0;
+    for (const StoryFigure& f : StoryFigures()) {
+        if (!waters.count(f.picture)) continue;
+        const auto [x, y] = FootOf(f);
+        SCOPED_TRACE(f.picture + ", the figure whose head is at " + std::to_string(static_cast<int>(f.headX)) + ", " +
+                     std::to_string(static_cast<int>(f.headY)) + ", foot at y " + std::to_string(static_cast<int>(y)));
+        bool wet = false;
+        for (const auto& edge : waters[f.picture]) wet |= InWater(edge, x, y);
+        bool onDeck = false;
+        // A foot may show a little over a deck's top edge, hardly under its foot.
+        constexpr double kOver = 6, kUnder = 6;
+        for (const auto& b : decks[f.picture])
+            onDeck |= x >= b[0] && x <= b[2] && y >= b[1] - kOver && y <= b[3] + kUnder;
+        EXPECT_TRUE(!wet || onDeck) << "the foot is on the water";
+        ++checked;
+    }
+    EXPECT_GE(checked, 5) << "figures by the water were checked";
 }
 
 // Every tall thing a story picture stands on its ground by hand (a tree

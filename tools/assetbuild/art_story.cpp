@@ -307,9 +307,14 @@ void Sphere(Canvas& c, double cx, double cy, double r, RGB light, double fill) {
     cairo_fill(cr);
 }
 
+void NoteOutline(cairo_t* cr);
+void Letter(cairo_t* cr, double x, double y, double w, double tilt, bool open);
+
 // Caldrin: tall and pale, a hooded cloak stitched with frost. Stands on
-// (x, y), h pixels tall; thawing > 0 lets rain run off the cloak.
-void Caldrin(Canvas& c, double x, double y, double h, bool facingAway, double thawing = 0) {
+// (x, y), h pixels tall; thawing > 0 lets rain run off the cloak. His
+// hands rest folded before him, or, with `reading`, hold a letter open at
+// his chest.
+void Caldrin(Canvas& c, double x, double y, double h, bool facingAway, double thawing = 0, bool reading = false) {
     cairo_t* cr = c.cr;
     const double k = h / 200.0;
     cairo_save(cr);
@@ -317,52 +322,128 @@ void Caldrin(Canvas& c, double x, double y, double h, bool facingAway, double th
     cairo_scale(cr, k, k);
     RadialGlow(cr, 0, -110, 140, Hex(0xc8e8ff), 0.25);
     scene::NoteFigureBegins();
-    // Cloak: square shoulders, falling wide to a hem ragged with frost.
+    // Cloak: round shoulders falling from the hood, the body narrowing at
+    // the waist and flaring to a hem ragged with frost.
     auto cloak = [&]() {
-        cairo_move_to(cr, -16, -176);
-        cairo_curve_to(cr, -30, -172, -38, -160, -40, -146);
-        cairo_curve_to(cr, -48, -100, -58, -40, -64, 0);
+        cairo_move_to(cr, -16, -178);
+        cairo_curve_to(cr, -34, -174, -46, -162, -44, -142);
+        cairo_curve_to(cr, -44, -96, -54, -40, -64, 0);
         for (int i = 0; i <= 16; ++i) cairo_line_to(cr, -64 + i * 8, i % 2 ? -9 : 0);
-        cairo_curve_to(cr, 58, -40, 48, -100, 40, -146);
-        cairo_curve_to(cr, 38, -160, 30, -172, 16, -176);
+        cairo_curve_to(cr, 54, -40, 44, -96, 44, -142);
+        cairo_curve_to(cr, 46, -162, 34, -174, 16, -178);
         cairo_close_path(cr);
     };
     cloak();
+    NoteOutline(cr);
+    // Lit from the upper left: a sideways fall from pale to dusk blue, and
+    // a second, round light on the near shoulder so the body has volume.
     cairo_pattern_t* g = cairo_pattern_create_linear(-60, 0, 60, 0);
     AddStop(g, 0, Hex(0xdce8f8));
     AddStop(g, 0.45, Hex(0x9ab0d4));
     AddStop(g, 1, Hex(0x4a5a82));
     cairo_set_source(cr, g);
-    cairo_fill(cr);
+    cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
-    // Sleeves and the fold down the front.
-    for (double sx : {-1.0, 1.0}) {
-        cairo_move_to(cr, sx * 38, -146);
-        cairo_curve_to(cr, sx * 44, -120, sx * 40, -90, sx * 30, -70);
-        cairo_line_to(cr, sx * 18, -74);
+    cairo_pattern_t* sh = cairo_pattern_create_radial(-22, -150, 4, -10, -120, 90);
+    AddStop(sh, 0, Hex(0xffffff), 0.35);
+    AddStop(sh, 1, Hex(0xffffff), 0);
+    cairo_set_source(cr, sh);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(sh);
+    cairo_pattern_t* foot = cairo_pattern_create_linear(0, -60, 0, 0);
+    AddStop(foot, 0, Hex(0x1a2440), 0);
+    AddStop(foot, 1, Hex(0x1a2440), 0.3);
+    cairo_set_source(cr, foot);
+    cairo_fill(cr);
+    cairo_pattern_destroy(foot);
+    // Folds falling from the waist.
+    for (double fx : {-26.0, -10.0, 14.0, 30.0}) {
+        cairo_move_to(cr, fx * 0.7, -70);
+        cairo_curve_to(cr, fx * 0.8, -46, fx * 1.05, -24, fx * 1.25, -6);
     }
-    cairo_move_to(cr, 0, -140);
-    cairo_curve_to(cr, 4, -100, -4, -50, 2, -6);
-    SetColor(cr, Hex(0x3a4a70), 0.55);
-    cairo_set_line_width(cr, 2.2);
+    SetColor(cr, Hex(0x3a4a70), 0.35);
+    cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
-    // Frost stitches down the cloak.
+    // The stitched frost: a fern of ice climbing from the hem and down each
+    // front edge, each sprig a stem with leaves, and a band of it round the
+    // hem, so the pattern follows the cloak's shape.
+    auto sprig = [&](double sx, double sy, double ang, double len) {
+        const double dx = std::cos(ang), dy = std::sin(ang);
+        cairo_move_to(cr, sx, sy);
+        cairo_line_to(cr, sx + dx * len, sy + dy * len);
+        for (double t : {0.35, 0.6, 0.85}) {
+            const double px = sx + dx * len * t, py = sy + dy * len * t, l = len * 0.4 * (1.1 - t);
+            for (double side : {-0.7, 0.7}) {
+                cairo_move_to(cr, px, py);
+                cairo_line_to(cr, px + std::cos(ang + side) * l, py + std::sin(ang + side) * l);
+            }
+        }
+    };
+    for (int i = 0; i < 8; ++i) {
+        const double hx = -56 + i * 16;
+        sprig(hx, -4, -M_PI / 2 + (hx / 64) * 0.5, 16);
+    }
+    // The front edges' fern shows only from the front.
+    for (int i = 0; i < (facingAway ? 0 : 6); ++i) {
+        const double yy = -66 + i * 10;
+        sprig(-3, yy, M_PI + 0.9 + i * 0.04, 9 + i);
+        sprig(3, yy, -0.9 - i * 0.04, 9 + i);
+    }
+    SetColor(cr, Hex(0xf4faff), 0.8);
+    cairo_set_line_width(cr, 1.1);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    // A few soft glimmers where the light catches the frost on the shoulders.
     Rng r(77);
-    for (int i = 0; i < 44; ++i) {
-        double t = r.Uniform(), yy = -160 + t * 150, half = 34 + t * 26;
-        double xx = r.Range(-half, half);
-        cairo_move_to(cr, xx - 3, yy);
-        cairo_line_to(cr, xx + 3, yy);
-        cairo_move_to(cr, xx, yy - 3);
-        cairo_line_to(cr, xx, yy + 3);
+    for (int i = 0; i < 9; ++i) {
+        const double a = r.Range(M_PI * 1.05, M_PI * 1.45), rr = r.Range(30, 42);
+        RadialGlow(cr, std::cos(a) * rr + 4, -150 - std::sin(a) * rr * -0.35, r.Range(2, 4), Hex(0xffffff), 0.7);
     }
-    SetColor(cr, Hex(0xffffff), 0.85);
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
     cloak();
     SetColor(cr, Hex(0x2a3456), 0.8);
     cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
+    // The arms in their sleeves: from the shoulder to the elbow at the side,
+    // then forward to the hands. From behind the sleeves hang at his sides.
+    for (double sx : {-1.0, 1.0}) {
+        const double ex = sx * 48, ey = facingAway ? -96 : (reading ? -116 : -104);
+        const double cx = facingAway ? sx * 46 : sx * (reading ? 24 : 16), cy = facingAway ? -70 : (reading ? -110 : -86);
+        cairo_move_to(cr, sx * 36, -160);
+        cairo_curve_to(cr, sx * 50, -148, sx * 52, -128, ex, ey);
+        cairo_curve_to(cr, ex - sx * 6, ey + 14, cx + sx * 10, cy + 12, cx, cy + 6);
+        cairo_line_to(cr, cx - sx * 2, cy - 8);
+        cairo_curve_to(cr, cx + sx * 10, cy - 10, ex - sx * 14, ey - 4, ex - sx * 14, ey - 20);
+        cairo_curve_to(cr, ex - sx * 16, ey - 34, sx * 30, -150, sx * 24, -162);
+        cairo_close_path(cr);
+        cairo_pattern_t* sg = cairo_pattern_create_linear(sx * 50, 0, 0, 0);
+        AddStop(sg, 0, sx < 0 ? Hex(0xd0dcf2) : Hex(0x51618a));
+        AddStop(sg, 1, sx < 0 ? Hex(0xa8bcdc) : Hex(0x7a8cb4));
+        FillInked(cr, sg, Hex(0x2a3456), 0.7, 1.3);
+        // A frosted cuff.
+        cairo_move_to(cr, cx + sx * 2, cy + 6);
+        cairo_line_to(cr, cx - sx * 2, cy - 8);
+        SetColor(cr, Hex(0xf4faff), 0.85);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
+    if (reading) Letter(cr, 0, -108, 34, -0.1, true);
+    if (!facingAway) {
+        // Long pale hands: folded over each other, or gripping the letter's sides.
+        for (double sx : {-1.0, 1.0}) {
+            const double hx = reading ? sx * 17 : sx * 5, hy = reading ? -108 : -84;
+            Ellipse(cr, hx, hy, 4.2, 6);
+            cairo_pattern_t* hg0 = cairo_pattern_create_radial(hx - 1.5, hy - 2, 0.5, hx, hy, 6);
+            AddStop(hg0, 0, Hex(0xf8f6fa));
+            AddStop(hg0, 1, Hex(0xb0b8cc));
+            FillInked(cr, hg0, Hex(0x4a5470), 0.8, 0.8);
+            // The thumb over the paper or the other hand.
+            cairo_move_to(cr, hx - sx * 2, hy - 3);
+            cairo_line_to(cr, hx - sx * 5, hy - 1);
+            SetColor(cr, Hex(0x6a7490), 0.8);
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+        }
+    }
     // A pointed hood; from the front, a pale face in its shadow.
     auto hood = [&]() {
         cairo_move_to(cr, -24, -150);
@@ -2264,7 +2345,8 @@ Page StoryPicture(int n) {
             add(On(s, Kind::RuneStone, 0.35, 0.75, 2.0, 0));
             add(On(s, Kind::RuneStone, 0.5, 0.85, 2.4, 0));
             add(On(s, Kind::RuneStone, 0.64, 0.72, 1.8, 0));
-            add(Posed(On(s, Kind::Keeper, 0.82, 0.9, 2.4, 0, true), Act(Mood::Stern, 0.45).Tilt(0.15).Staff().Reach(1.0, 1.2)));
+            // Nelt on the grass before the stones, reaching towards them.
+            add(Posed(On(s, Kind::Keeper, 0.13, 0.9, 2.4, 0), Act(Mood::Stern, 0.45).Tilt(0.15).Staff().Reach(1.0, 1.2)));
             pg.front = [](Canvas& c) {
                 for (auto [x, y] : {std::pair{280.0, 300.0}, std::pair{400.0, 335.0}, std::pair{512.0, 290.0}})
                     SnowSeal(c.cr, x, y - 20, 12, Hex(0xe8f0ff), 0.55);
@@ -2293,10 +2375,10 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Tower, 0.86, 0.2, 1.2, 0));
             add(On(s, Kind::Boat, 0.42, 0.72, 2.5, 0));
             // Mirelle at the stern with her steering oar, her passengers
-            // looking up at the drowned towers.
-            add(Posed(On(s, Kind::Villager, 0.345, 0.715, 1.9, 1), Act(Mood::Smile, 0.5).Front(0.45, 0.9).Back(0.3, 0.8)));
-            add(Posed(On(s, Kind::Keeper, 0.51, 0.71, 2.0), Act(Mood::Sad, 0.5).Staff().PointAt(2.2)));
-            add(Posed(On(s, Kind::Apprentice, 0.425, 0.72, 1.9), Act(Mood::Wonder, 0.6).Tilt(-0.25)));
+            // looking up at the drowned towers, all three on the boat's floor.
+            add(Posed(On(s, Kind::Villager, 0.345, 0.635, 1.9, 1), Act(Mood::Smile, 0.5).Front(0.45, 0.9).Back(0.3, 0.8)));
+            add(Posed(On(s, Kind::Keeper, 0.51, 0.63, 2.0), Act(Mood::Sad, 0.5).Staff().PointAt(2.2)));
+            add(Posed(On(s, Kind::Apprentice, 0.425, 0.64, 1.9), Act(Mood::Wonder, 0.6).Tilt(-0.25)));
             if (n == 20) {
                 for (int i = 0; i < 4; ++i) s.elements.pop_back();
                 add(On(s, Kind::Boardwalk, 0.3, 0.7, 1.5));
@@ -2307,7 +2389,10 @@ Page StoryPicture(int n) {
                     for (int i = 0; i < 7; ++i) RadialGlow(c.cr, 120 + i * 100, 300 + (i % 2) * 20, 40, Hex(0xffc870), 0.4);
                 };
             } else {
-                pg.front = [](Canvas& c) {
+                pg.front = [s](Canvas& c) {
+                    // The hull's near side again over the three, so they
+                    // stand in the boat, not on the water before it.
+                    scene::PaintElement(c, s, On(s, Kind::Boat, 0.42, 0.72, 2.5, 2));
                     ClockFace(c.cr, 496, 120, 22, false);
                     // The steering oar trailing from Mirelle's hands into the water.
                     cairo_move_to(c.cr, 292, 236);
@@ -2338,9 +2423,13 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Ruin, 0.2, 0.1, 1.0, 3));
             add(On(s, Kind::Tower, 0.6, 0.02, 2.0, 3));
             add(On(s, Kind::Boat, 0.3, 0.7, 2.2, 1));
-            add(Posed(On(s, Kind::Villager, 0.27, 0.69, 2.0, 1), Act(Mood::Stern, 0.6).Tilt(-0.2).PointAt(2.1)));
-            add(Posed(On(s, Kind::Apprentice, 0.36, 0.7, 1.8), Act(Mood::Wonder, 0.5).Tilt(-0.25)));
-            pg.front = [](Canvas& c) { ClockFace(c.cr, 480, 70, 26, false); };
+            add(Posed(On(s, Kind::Villager, 0.27, 0.62, 2.0, 1), Act(Mood::Stern, 0.6).Tilt(-0.2).PointAt(2.1)));
+            add(Posed(On(s, Kind::Apprentice, 0.36, 0.63, 1.8), Act(Mood::Wonder, 0.5).Tilt(-0.25)));
+            pg.front = [s](Canvas& c) {
+                // The hull's near side over the two aboard.
+                scene::PaintElement(c, s, On(s, Kind::Boat, 0.3, 0.7, 2.2, 3));
+                ClockFace(c.cr, 480, 70, 26, false);
+            };
             pg.chill = 0.35;
             break;
         // The Glasswood: glass trees hung with Flame runes.
@@ -2733,8 +2822,7 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Flowers, 0.75, 0.7, 1.5, 2));
             pg.back = [](Canvas& c) { IceSpires(c, 400, 250, 380, 40, 80, false, 48); };
             pg.front = [](Canvas& c) {
-                Caldrin(c, 400, 350, 280, false, 1.0);
-                Letter(c.cr, 400, 200, 46, -0.1, true);
+                Caldrin(c, 400, 350, 280, false, 1.0, true);
             };
             break;
         // Velmora in full colour; a white sail on the horizon.
@@ -2812,7 +2900,10 @@ void Story(std::vector<Recipe>& out) {
 // each tall thing standing on the ground: picture, index, "Standing", its
 // left, top, right and foot;
 // where a coast's grass meets its shore: picture, index, "Shore", the edge's
-// points "x,y" from the horizon down, apart by ';'.
+// points "x,y" from the horizon down, apart by ';'; where open water begins:
+// picture, index, "Water", its left edge the same way; and each boat's hull
+// or jetty one may stand on: picture, index, "Deck", its left, top, right and
+// foot.
 void ListStoryFigures(std::FILE* out) {
     using Mask = std::vector<uint8_t>;
     auto runs = [out](const Mask& m, int w, int h) {
@@ -2879,6 +2970,10 @@ void ListStoryFigures(std::FILE* out) {
         standingProbe = [&standing](double x0, double y0, double x1, double y1) { standing.push_back({x0, y0, x1, y1}); };
         std::vector<std::vector<std::pair<double, double>>> shores;
         scene::SetShoreProbe([&shores](const std::vector<std::pair<double, double>>& pts) { shores.push_back(pts); });
+        std::vector<std::vector<std::pair<double, double>>> waters;
+        scene::SetWaterProbe([&waters](const std::vector<std::pair<double, double>>& pts) { waters.push_back(pts); });
+        std::vector<std::array<double, 4>> decks;
+        scene::SetDeckProbe([&decks](double x0, double y0, double x1, double y1) { decks.push_back({x0, y0, x1, y1}); });
         std::vector<std::pair<double, std::vector<std::pair<double, double>>>> lava;
         scene::SetLavaProbe([&lava](const std::vector<std::pair<double, double>>& pts, double width) {
             lava.emplace_back(width, pts);
@@ -2892,6 +2987,8 @@ void ListStoryFigures(std::FILE* out) {
         scene::SetShaftProbe({});
         scene::SetShoreProbe({});
         scene::SetLavaProbe({});
+        scene::SetWaterProbe({});
+        scene::SetDeckProbe({});
         outlineProbe = nullptr;
         standingProbe = nullptr;
         const std::string picture = "gfx/story/pic-" + Two(n) + ".jpg";
@@ -2921,6 +3018,11 @@ void ListStoryFigures(std::FILE* out) {
             std::fprintf(out, "%s %zu Standing %.2f %.2f %.2f %.2f\n", picture.c_str(), i, b[0], b[1], b[2], b[3]);
         }
         listPoints("Shore", shores);
+        listPoints("Water", waters);
+        for (size_t i = 0; i < decks.size(); ++i) {
+            const std::array<double, 4>& b = decks[i];
+            std::fprintf(out, "%s %zu Deck %.2f %.2f %.2f %.2f\n", picture.c_str(), i, b[0], b[1], b[2], b[3]);
+        }
         for (size_t i = 0; i < lava.size(); ++i) {
             std::fprintf(out, "%s %zu Lava %.2f ", picture.c_str(), i, lava[i].first);
             writePoints(lava[i].second);

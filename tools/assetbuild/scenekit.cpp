@@ -23,6 +23,16 @@ namespace {
 ShaftProbe shaftProbe;
 ShoreProbe shoreProbe;
 LavaProbe lavaProbe;
+WaterProbe waterProbe;
+DeckProbe deckProbe;
+
+// A deck's box in the current user space, to the deck probe in pixels.
+void NoteDeck(cairo_t* cr, double x0, double y0, double x1, double y1) {
+    if (!deckProbe) return;
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    deckProbe(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+}
 
 // ---- light ---------------------------------------------------------------------------------
 struct Light {
@@ -753,6 +763,11 @@ void PaintTerrain(Canvas& c, const SceneDesc& s) {
                 for (int i = 0; i <= 40; ++i) edgeOfGrass.push_back({land(i / 40.0), seaTop + (H - seaTop) * i / 40.0});
                 shoreProbe(edgeOfGrass);
             }
+            if (waterProbe) {
+                std::vector<std::pair<double, double>> edgeOfSea;
+                for (int i = 0; i <= 40; ++i) edgeOfSea.push_back({water(i / 40.0), seaTop + (H - seaTop) * i / 40.0});
+                waterProbe(edgeOfSea);
+            }
             GroundDabs(cr, pen, edge, H, top, g.mid, 0, rng);
             break;
         }
@@ -773,6 +788,8 @@ void PaintTerrain(Canvas& c, const SceneDesc& s) {
             }
             GroundDabs(cr, pen, W, H, top, Mix(L.hz, g.mid, 0.5), 3, rng);
             GroundDabs(cr, pen, W, H, top, g.mid, s.terrain == Terrain::Marsh ? 0 : 1, rng);
+            // A drowned land is water from edge to edge.
+            if (waterProbe && s.terrain == Terrain::Flooded) waterProbe({{-1.0, top}, {-1.0, H}});
             break;
         }
         case Terrain::Volcano: {
@@ -1127,6 +1144,8 @@ void Boat(Pen& p, const Element& e) {
     p.VShade(e.variant % 2 ? Hex(0x8a3a2a) : Hex(0x6a4a2a), -16, 0, 0.25, 0.4);
     cairo_rectangle(cr, -40, -16, 84, 3);
     p.Fill(Hex(0xd8c8a0));
+    // Those aboard stand on its floor, above the keel and out of the water.
+    NoteDeck(cr, -40, -16, 44, -5);
     if (e.variant < 2) {
         cairo_move_to(cr, 0, -14);
         cairo_line_to(cr, 0, -80);
@@ -1404,6 +1423,7 @@ void Boardwalk(Pen& p, const Element& e) {
     cairo_move_to(cr, -len / 2, -16);
     cairo_line_to(cr, len / 2, -16);
     p.Stroke(Hex(0x5a4028), 1.5);
+    NoteDeck(cr, -len / 2, -6, len / 2, 0);
 }
 
 void Haystack(Pen& p, const Element& e) {
@@ -3069,6 +3089,10 @@ void SetShaftProbe(ShaftProbe probe) { shaftProbe = std::move(probe); }
 void SetShoreProbe(ShoreProbe probe) { shoreProbe = std::move(probe); }
 
 void SetLavaProbe(LavaProbe probe) { lavaProbe = std::move(probe); }
+
+void SetWaterProbe(WaterProbe probe) { waterProbe = std::move(probe); }
+
+void SetDeckProbe(DeckProbe probe) { deckProbe = std::move(probe); }
 
 void NoteLava(const std::vector<std::pair<double, double>>& course, double width) {
     if (lavaProbe) lavaProbe(course, width);

@@ -173,6 +173,17 @@ void SetShaftProbe(ShaftProbe probe);
 using ShoreProbe = std::function<void(const std::vector<std::pair<double, double>>& landEdge)>;
 void SetShoreProbe(ShoreProbe probe);
 
+// Where open water lies, for the listings the tests read: while set, a
+// coast or a drowned land tells the left edge of its water from the horizon
+// down, as points in pixels; the water runs from there to the right edge.
+using WaterProbe = std::function<void(const std::vector<std::pair<double, double>>& waterEdge)>;
+void SetWaterProbe(WaterProbe probe);
+
+// Where one may stand over water (a boat's hull, a jetty's boards), for the
+// listings the tests read: while set, each tells its box in pixels.
+using DeckProbe = std::function<void(double x0, double y0, double x1, double y1)>;
+void SetDeckProbe(DeckProbe probe);
+
 // Where lava runs, for the listings the tests read: while set, every course
 // of lava tells its middle line as points in pixels and the width its glow
 // spreads over. Pictures laying lava by hand tell theirs through NoteLava.
