@@ -1190,9 +1190,9 @@ void Forge(Canvas& c, bool lit) {
 void ForgeRuin(cairo_t* cr) {
     const RGB stone = Hex(0x4c4a5a);
     const auto outline = [cr] {
-        Poly(cr, {458, 252, 460, 150, 466, 118, 472, 96, 486, 89, 494, 100, 504, 93, 512, 112, 522, 108, 528, 128,
-                  542, 124, 548, 141, 566, 138, 572, 157, 590, 152, 596, 171, 614, 167, 620, 187, 640, 184, 646, 205,
-                  660, 207, 668, 252, 640, 255, 600, 250, 560, 256, 520, 249, 484, 255});
+        Poly(cr, {458, 252, 460, 150, 466, 118, 472, 96, 486, 89, 494, 100, 504, 93, 512, 112, 520, 110, 524, 122,
+                  538, 118, 548, 141, 556, 138, 560, 146, 578, 144, 590, 170, 604, 166, 608, 176, 630, 178, 640, 203,
+                  652, 205, 668, 252, 640, 255, 600, 250, 560, 256, 520, 249, 484, 255});
     };
     OvalGlow(cr, 560, 254, 120, 0.12, Hex(0x000000), 0.5);
     outline();
@@ -1212,18 +1212,18 @@ void ForgeRuin(cairo_t* cr) {
     cairo_pattern_destroy(dusk);
     cairo_restore(cr);
     // The window, its arch half fallen.
-    cairo_move_to(cr, 478, 206);
-    cairo_line_to(cr, 478, 148);
-    cairo_curve_to(cr, 480, 132, 500, 130, 504, 140);
-    cairo_line_to(cr, 508, 136);
-    cairo_line_to(cr, 506, 206);
+    cairo_move_to(cr, 572, 214);
+    cairo_line_to(cr, 572, 180);
+    cairo_curve_to(cr, 573, 168, 586, 166, 589, 174);
+    cairo_line_to(cr, 593, 171);
+    cairo_line_to(cr, 592, 214);
     cairo_close_path(cr);
     SetColor(cr, Hex(0x14121a), 0.9);
     cairo_fill(cr);
     // Moonlight along the broken tops of the courses, facing the moon.
-    const double tops[][4] = {{486, 89, 494, 100}, {504, 93, 512, 112}, {522, 108, 528, 128}, {542, 124, 548, 141},
-                              {566, 138, 572, 157}, {590, 152, 596, 171}, {614, 167, 620, 187}, {640, 184, 646, 205},
-                              {660, 207, 668, 252}};
+    const double tops[][4] = {{486, 89, 494, 100}, {504, 93, 512, 112}, {520, 110, 524, 122}, {538, 118, 548, 141},
+                              {556, 138, 560, 146}, {578, 144, 590, 170}, {604, 166, 608, 176}, {630, 178, 640, 203},
+                              {652, 205, 668, 252}};
     for (const auto& t : tops) {
         cairo_move_to(cr, t[0] - 8, t[1] + 1);
         cairo_line_to(cr, t[0], t[1]);
