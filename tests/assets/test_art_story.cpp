@@ -716,8 +716,11 @@ TEST(StoryOutlines, TheSidesSeeABoxAndLetFacetsBy) {
 }
 
 // Every solid thing a story picture shapes by hand (the block of ice round
-// the sack of letters, the forge and its anvil, the frozen fall) has an
-// outline of its own: no two of its long sides are a box's.
+// the sack of letters, the forge and its anvil, the broken wall behind the
+// cold forge, the frozen fall and its cliff) has an outline of its own: no
+// two of its long sides are a box's. A cliff or a ruin taken from the shared
+// scenery kit is a flat shape with ruled lines across it, so these are
+// shaped here and must be listed.
 TEST(StoryOutlines, NoShapedThingIsABox) {
     std::map<std::string, int> pictures;
     for (const auto& [picture, corners] : ListedOfKind("Outline")) {
@@ -727,11 +730,11 @@ TEST(StoryOutlines, NoShapedThingIsABox) {
         ++pictures[picture];
     }
     EXPECT_TRUE(pictures.count("gfx/story/pic-34.jpg")) << "the block of ice round the sack of letters";
-    EXPECT_TRUE(pictures.count("gfx/story/pic-27.jpg")) << "the frozen fall";
+    EXPECT_GE(pictures["gfx/story/pic-27.jpg"], 2) << "the frozen fall and the rock face it fell from";
+    EXPECT_GE(pictures["gfx/story/pic-29.jpg"], 3) << "the forge, its anvil and the broken wall behind them";
+    EXPECT_GE(pictures["gfx/story/pic-31.jpg"], 2) << "the forge and its anvil";
     for (const char* caldrin : {"gfx/story/pic-02.jpg", "gfx/story/pic-25.jpg", "gfx/story/pic-42.jpg", "gfx/story/pic-48.jpg"})
         EXPECT_TRUE(pictures.count(caldrin)) << caldrin << ": Caldrin's cloak";
-    for (const char* forge : {"gfx/story/pic-29.jpg", "gfx/story/pic-31.jpg"})
-        EXPECT_GE(pictures[forge], 2) << forge << ": the forge and its anvil";
 }
 
 // ---- feet on the ground --------------------------------------------------------------------------

@@ -1094,6 +1094,43 @@ void Anvil(cairo_t* cr, bool lit) {
     cairo_restore(cr);
 }
 
+// The courses over the current path, from the foot up to the top:
+// mortar lines across, joints staggered from course to course, each stone's
+// top lit and its foot in shade, its face a shade off its neighbours'.
+void StoneCourses(cairo_t* cr, RGB tone, double x0, double x1, double lean, uint32_t seed, double foot = 340,
+                  double top = 130) {
+    cairo_save(cr);
+    cairo_clip(cr);
+    Rng r(seed);
+    for (double y = foot; y > top;) {
+        const double h = r.Range(14, 19);
+        double x = x0 - r.Range(0, 24);
+        while (x < x1) {
+            const double w = r.Range(26, 42), dy = (x - x0) * lean;
+            Poly(cr, {x + 1, y + dy - 1, x + w - 1, y + dy + w * lean - 1, x + w - 1, y + dy + w * lean - h + 1, x + 1,
+                      y + dy - h + 1});
+            SetColor(cr, r.Range(0, 1) < 0.5 ? Lighter(tone, 0.25) : Darker(tone, 0.35), r.Range(0.1, 0.35));
+            cairo_fill(cr);
+            cairo_move_to(cr, x, y + dy);
+            cairo_line_to(cr, x, y + dy - h);
+            cairo_rectangle(cr, x + 1.5, y + dy - h + 1, w - 3, 2);
+            SetColor(cr, Lighter(tone, 0.3), 0.3);
+            cairo_fill(cr);
+            cairo_rectangle(cr, x + 1.5, y + dy - 4, w - 3, 3);
+            SetColor(cr, Darker(tone, 0.45), 0.35);
+            cairo_fill(cr);
+            x += w;
+        }
+        cairo_move_to(cr, x0 - 8, y);
+        cairo_line_to(cr, x1 + 8, y + (x1 - x0 + 16) * lean + r.Range(-1.5, 1.5));
+        y -= h;
+    }
+    SetColor(cr, Darker(tone, 0.6), 0.7);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 // Emberpeak's forge: a hearth of rough-laid stone under a hood that
 // narrows to its chimney, the arched mouth cold or roaring. Built course by
 // course with its stones' edges showing, each stone a little lighter or
@@ -1109,41 +1146,6 @@ void Forge(Canvas& c, bool lit) {
         Poly(cr, {410, 334, 404, 252, 418, 238, 450, 228, 468, 200, 473, 152, 484, 146, 526, 149, 531, 190, 552, 222,
                   586, 232, 600, 262, 592, 334});
     };
-    // The courses over the current path: mortar lines across, joints
-    // staggered from course to course, each stone's top lit and its foot in
-    // shade, its face a shade off its neighbours'.
-    const auto courses = [cr](RGB tone, double x0, double x1, double lean, uint32_t seed) {
-        cairo_save(cr);
-        cairo_clip(cr);
-        Rng r(seed);
-        for (double y = 340; y > 130;) {
-            const double h = r.Range(14, 19);
-            double x = x0 - r.Range(0, 24);
-            while (x < x1) {
-                const double w = r.Range(26, 42), dy = (x - x0) * lean;
-                Poly(cr, {x + 1, y + dy - 1, x + w - 1, y + dy + w * lean - 1, x + w - 1, y + dy + w * lean - h + 1, x + 1,
-                          y + dy - h + 1});
-                SetColor(cr, r.Range(0, 1) < 0.5 ? Lighter(tone, 0.25) : Darker(tone, 0.35), r.Range(0.1, 0.35));
-                cairo_fill(cr);
-                cairo_move_to(cr, x, y + dy);
-                cairo_line_to(cr, x, y + dy - h);
-                cairo_rectangle(cr, x + 1.5, y + dy - h + 1, w - 3, 2);
-                SetColor(cr, Lighter(tone, 0.3), 0.3);
-                cairo_fill(cr);
-                cairo_rectangle(cr, x + 1.5, y + dy - 4, w - 3, 3);
-                SetColor(cr, Darker(tone, 0.45), 0.35);
-                cairo_fill(cr);
-                x += w;
-            }
-            cairo_move_to(cr, x0 - 8, y);
-            cairo_line_to(cr, x1 + 8, y + (x1 - x0 + 16) * lean + r.Range(-1.5, 1.5));
-            y -= h;
-        }
-        SetColor(cr, Darker(tone, 0.6), 0.7);
-        cairo_set_line_width(cr, 1.6);
-        cairo_stroke(cr);
-        cairo_restore(cr);
-    };
     // Its shadow on the ground, thrown away from the light.
     OvalGlow(cr, 530, 334, 120, 0.14, Hex(0x000000), 0.5);
     // The right side of the hearth and of the chimney, turning away.
@@ -1158,7 +1160,7 @@ void Forge(Canvas& c, bool lit) {
         face(xy);
         StoneFill(cr, xy[0], 0, xy[0] + 40, 0, side, side, Darker(side, 0.4));
         face(xy);
-        courses(side, xy[0], xy[0] + 40, -0.15, static_cast<uint32_t>(xy[0]));
+        StoneCourses(cr, side, xy[0], xy[0] + 40, -0.15, static_cast<uint32_t>(xy[0]));
     }
     // The shelf between them, open to the sky.
     face({552, 222, 568, 214, 612, 226, 586, 232});
@@ -1167,7 +1169,7 @@ void Forge(Canvas& c, bool lit) {
     NoteOutline(cr);
     StoneFill(cr, 404, 0, 600, 0, Lighter(stone, 0.18), stone, Darker(stone, 0.5));
     outline();
-    courses(stone, 396, 604, 0, 29);
+    StoneCourses(cr, stone, 396, 604, 0, 29);
     cairo_save(cr);
     outline();
     cairo_clip(cr);
@@ -1261,26 +1263,172 @@ void Forge(Canvas& c, bool lit) {
     }
 }
 
+// The broken wall behind the forge, under the moon on its right: a pier
+// standing tall at its left end and the courses falling away in steps to
+// the right where the stones came down, lit along the broken tops, a window
+// gaping, and the fallen stones heaped at its foot. A flat unshaded shape
+// read as a hill cut from paper.
+void ForgeRuin(cairo_t* cr) {
+    const RGB stone = Hex(0x4c4a5a);
+    const auto outline = [cr] {
+        Poly(cr, {458, 252, 460, 150, 466, 118, 472, 96, 486, 89, 494, 100, 504, 93, 512, 112, 520, 110, 524, 122,
+                  538, 118, 548, 141, 556, 138, 560, 146, 578, 144, 590, 170, 604, 166, 608, 176, 630, 178, 640, 203,
+                  652, 205, 668, 252, 640, 255, 600, 250, 560, 256, 520, 249, 484, 255});
+    };
+    OvalGlow(cr, 560, 254, 120, 0.12, Hex(0x000000), 0.5);
+    outline();
+    NoteOutline(cr);
+    StoneFill(cr, 668, 0, 458, 0, Lighter(stone, 0.3), stone, Darker(stone, 0.45));
+    outline();
+    StoneCourses(cr, stone, 452, 672, 0.02, 290, 252, 86);
+    cairo_save(cr);
+    outline();
+    cairo_clip(cr);
+    // Night settles at its foot.
+    cairo_pattern_t* dusk = cairo_pattern_create_linear(0, 180, 0, 256);
+    AddStop(dusk, 0, Hex(0x000000), 0);
+    AddStop(dusk, 1, Hex(0x000000), 0.4);
+    cairo_set_source(cr, dusk);
+    cairo_paint(cr);
+    cairo_pattern_destroy(dusk);
+    cairo_restore(cr);
+    // The window, its arch half fallen.
+    cairo_move_to(cr, 572, 214);
+    cairo_line_to(cr, 572, 180);
+    cairo_curve_to(cr, 573, 168, 586, 166, 589, 174);
+    cairo_line_to(cr, 593, 171);
+    cairo_line_to(cr, 592, 214);
+    cairo_close_path(cr);
+    SetColor(cr, Hex(0x14121a), 0.9);
+    cairo_fill(cr);
+    // Moonlight along the broken tops of the courses, facing the moon.
+    const double tops[][4] = {{486, 89, 494, 100}, {504, 93, 512, 112}, {520, 110, 524, 122}, {538, 118, 548, 141},
+                              {556, 138, 560, 146}, {578, 144, 590, 170}, {604, 166, 608, 176}, {630, 178, 640, 203},
+                              {652, 205, 668, 252}};
+    for (const auto& t : tops) {
+        cairo_move_to(cr, t[0] - 8, t[1] + 1);
+        cairo_line_to(cr, t[0], t[1]);
+        cairo_line_to(cr, t[2], t[3]);
+    }
+    SetColor(cr, Hex(0xc8d0f0), 0.5);
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
+    // Fallen stones at the foot, broken and tumbled, their tops lit.
+    Rng r(291);
+    for (int i = 0; i < 7; ++i) {
+        const double x = r.Range(600, 672), y = 256 + r.Range(-3, 3), w = r.Range(9, 16), h = r.Range(6, 10);
+        Poly(cr, {x, y, x + r.Range(-2, 2), y - h * 0.7, x + w * 0.3, y - h, x + w, y - h * r.Range(0.6, 0.95), x + w + 2,
+                  y});
+        StoneFill(cr, x + w, 0, x, 0, Lighter(stone, 0.2), stone, Darker(stone, 0.5));
+    }
+}
+
+// The lip of the brow the fall poured over, left to right: worn deepest
+// where the water ran, broken into steps either side. Drawn straight across
+// it hung the ice from a rail like a curtain.
+const std::vector<std::pair<double, double>> kBrowLip = {
+    {192, 36}, {202, 44}, {214, 46}, {222, 54}, {236, 56}, {246, 58}, {254, 64}, {262, 60}, {268, 62}, {278, 71}, {290, 72}, {300, 76},
+    {310, 74}, {318, 67}, {326, 68}, {334, 73}, {342, 64}, {354, 61}, {364, 54}, {376, 53}, {386, 45}, {394, 44}, {402, 34}};
+
+// Where the lip hangs at x.
+double BrowLipAt(double x) {
+    const auto& l = kBrowLip;
+    if (x <= l.front().first) return l.front().second;
+    for (size_t i = 1; i < l.size(); ++i)
+        if (x <= l[i].first)
+            return l[i - 1].second +
+                   (l[i].second - l[i - 1].second) * (x - l[i - 1].first) / (l[i].first - l[i - 1].first);
+    return l.back().second;
+}
+
 // The frozen fall and the hut behind it, back to front: the cliff the
-// water fell from, rising off the top of the picture and standing on the
-// ground, so the ledge reads as its brow (a ledge alone at the top hung in
-// the sky like a box), and the hollow the water wore under it, where the
-// hut stands in shadow.
-void FrozenCliff(cairo_t* cr) {
+// water fell from, its crag rising off the top of the picture and its
+// shoulders broken against the sky, standing on the ground, and the hollow
+// the water wore under it, where the hut stands in shadow. The face is
+// rock, not a slab: planes of it catching the light or turning away, strata
+// that wander, tilt and break off, snow only on the ledges that hold it.
+void FrozenCliff(cairo_t* cr, double hutX) {
     Rng r(27);
-    Poly(cr, {150, 0, 446, 0, 440, 40, 452, 96, 440, 150, 458, 210, 450, 262, 468, 300, 120, 300, 136, 250,
-              126, 196, 142, 140, 132, 84, 146, 36});
-    StoneFill(cr, 130, 0, 460, 0, Hex(0x8a8894), Hex(0x62606c), Hex(0x3a3844));
-    // Its strata and a dusting of snow on each shelf.
-    for (const double y : {88.0, 150.0, 214.0, 266.0}) {
-        const double lean = r.Range(-6, 6);
-        for (const double up : {0.0, 2.0}) {
-            cairo_move_to(cr, 140, y + lean - up);
-            cairo_curve_to(cr, 220, y - 6 - up, 360, y + 8 - up, 450, y - lean - up);
-            SetColor(cr, up > 0 ? Hex(0xf4f8ff) : Hex(0x2e2c36), up > 0 ? 0.5 : 0.55);
-            cairo_set_line_width(cr, up > 0 ? 1.0 : 1.6);
-            cairo_stroke(cr);
+    const auto outline = [cr] {
+        Poly(cr, {186, 0, 412, 0, 420, 22, 432, 30, 440, 56, 452, 62, 446, 96, 456, 124, 444, 150, 460, 182, 452, 210,
+                  462, 238, 450, 262, 470, 284, 466, 302, 420, 306, 360, 298, 290, 304, 220, 299, 160, 305, 118, 300,
+                  128, 276, 122, 250, 136, 222, 126, 196, 140, 168, 134, 140, 146, 112, 138, 84, 150, 66, 158, 44,
+                  170, 50, 178, 24});
+    };
+    outline();
+    NoteOutline(cr);
+    StoneFill(cr, 120, 0, 470, 0, Hex(0x8a8894), Hex(0x62606c), Hex(0x3a3844));
+    cairo_save(cr);
+    outline();
+    cairo_clip(cr);
+    // The planes of the face: each a broken facet, lit where it faces the
+    // upper left, in shade where it turns away.
+    for (int i = 0; i < 46; ++i) {
+        const double x = r.Range(110, 470), y = r.Range(0, 300), w = r.Range(18, 46), h = r.Range(14, 40);
+        Poly(cr, {x, y, x + w * r.Range(0.5, 0.9), y + r.Range(-6, 4), x + w, y + h * r.Range(0.4, 0.8),
+                  x + w * r.Range(0.3, 0.7), y + h, x + r.Range(-6, 4), y + h * r.Range(0.5, 0.9)});
+        const bool lit = r.Range(0, 1) < 0.45;
+        SetColor(cr, lit ? Hex(0xb4b2c0) : Hex(0x24222c), r.Range(0.12, 0.3));
+        cairo_fill(cr);
+    }
+    // The strata: each tilts its own way, drifts up and down as it goes and
+    // breaks off where the rock cracked; the ledge on top holds a little snow.
+    for (const double base : {74.0, 124.0, 176.0, 222.0, 266.0}) {
+        const double tilt = r.Range(-0.09, 0.09);
+        double x = 112, y = base + r.Range(-6, 6);
+        bool drawing = true;
+        std::vector<std::pair<double, double>> run;
+        const auto flush = [&] {
+            if (run.size() > 1) {
+                for (const double up : {0.0, 2.0}) {
+                    cairo_move_to(cr, run[0].first, run[0].second - up);
+                    for (const auto& [px, py] : run) cairo_line_to(cr, px, py - up);
+                    SetColor(cr, up > 0 ? Hex(0xf4f8ff) : Hex(0x24222c), up > 0 ? 0.45 : 0.55);
+                    cairo_set_line_width(cr, up > 0 ? 1.0 : 1.5);
+                    cairo_stroke(cr);
+                }
+            }
+            run.clear();
+        };
+        while (x < 475) {
+            if (drawing) run.emplace_back(x, y);
+            const double step = r.Range(8, 22);
+            x += step;
+            y += step * tilt + r.Range(-3.5, 3.5);
+            if (r.Range(0, 1) < 0.18) {
+                if (drawing) {
+                    run.emplace_back(x, y);
+                    flush();
+                }
+                drawing = !drawing;
+            }
         }
+        if (drawing) run.emplace_back(x, y);
+        flush();
+    }
+    // Cracks running down the face.
+    for (int i = 0; i < 9; ++i) {
+        double x = r.Range(130, 460), y = r.Range(10, 240);
+        cairo_move_to(cr, x, y);
+        for (int k = 0; k < 4; ++k) {
+            x += r.Range(-6, 6);
+            y += r.Range(8, 16);
+            cairo_line_to(cr, x, y);
+        }
+        SetColor(cr, Hex(0x1e1c26), 0.5);
+        cairo_set_line_width(cr, 1.1);
+        cairo_stroke(cr);
+    }
+    // Light along the broken shoulders, as the sky catches them.
+    cairo_restore(cr);
+    for (const std::vector<double>& edge : {std::vector<double>{118, 300, 128, 276, 122, 250, 136, 222, 126, 196, 140, 168,
+                                                                134, 140, 146, 112, 138, 84, 150, 66, 158, 44, 170, 50, 178, 24},
+                                            std::vector<double>{412, 0, 420, 22, 432, 30, 440, 56}}) {
+        cairo_move_to(cr, edge[0], edge[1]);
+        for (size_t i = 2; i + 1 < edge.size(); i += 2) cairo_line_to(cr, edge[i], edge[i + 1]);
+        SetColor(cr, Hex(0xe8ecf8), 0.45);
+        cairo_set_line_width(cr, 1.4);
+        cairo_stroke(cr);
     }
     // The hollow: dark at its back, its mouth lit a little by the snow.
     cairo_move_to(cr, 184, 300);
@@ -1288,13 +1436,13 @@ void FrozenCliff(cairo_t* cr) {
     cairo_curve_to(cr, 320, 70, 396, 96, 420, 150);
     cairo_curve_to(cr, 440, 200, 438, 260, 446, 300);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(340, 250, 10, 320, 220, 170);
+    cairo_pattern_t* g = cairo_pattern_create_radial(300, 250, 10, 300, 220, 170);
     AddStop(g, 0, Hex(0x3a3440));
     AddStop(g, 0.7, Hex(0x1e1c28));
     AddStop(g, 1, Hex(0x2a2a36));
     FillInked(cr, g, Hex(0x1a1820), 0.6, 1.4);
     // The hut's light on the back of the hollow.
-    RadialGlow(cr, 372, 250, 90, Hex(0xffb060), 0.35);
+    RadialGlow(cr, hutX, 250, 90, Hex(0xffb060), 0.35);
 }
 
 // The fall itself, over the hut: water that poured over the brow and
@@ -1323,15 +1471,16 @@ void FrozenIce(cairo_t* cr, double hutX, double hutFoot) {
     }
     // The body, from under the brow down to the pool.
     const auto body = [cr] {
-        cairo_move_to(cr, 214, 50);
+        cairo_move_to(cr, 214, BrowLipAt(214) - 2);
         cairo_curve_to(cr, 204, 110, 192, 170, 200, 214);
         cairo_curve_to(cr, 206, 246, 186, 270, 190, 300);
         cairo_curve_to(cr, 240, 310, 330, 312, 392, 298);
         cairo_curve_to(cr, 388, 250, 396, 200, 384, 150);
         cairo_curve_to(cr, 376, 110, 386, 80, 384, 50);
-        cairo_line_to(cr, 340, 58);
-        cairo_line_to(cr, 290, 52);
-        cairo_line_to(cr, 248, 60);
+        // Up under the lip, so the ice leaves the rock where it does.
+        for (size_t i = kBrowLip.size(); i-- > 0;)
+            if (kBrowLip[i].first > 214 && kBrowLip[i].first < 384)
+                cairo_line_to(cr, kBrowLip[i].first, kBrowLip[i].second - 2);
         cairo_close_path(cr);
     };
     body();
@@ -1352,7 +1501,7 @@ void FrozenIce(cairo_t* cr, double hutX, double hutFoot) {
     const double cols[][3] = {{208, 13, 304}, {234, 10, 236}, {256, 15, 304}, {284, 9, 200}, {304, 14, 304},
                               {328, 10, 250}, {350, 15, 304}, {376, 12, 304}, {318, 7, 170}, {242, 7, 150}};
     for (const auto& col : cols) {
-        const double x = col[0], w = col[1], foot = col[2], top = 46;
+        const double x = col[0], w = col[1], foot = col[2], top = BrowLipAt(x) - 4;
         const double phase = r.Range(0, 6.3), bulge = r.Range(0.06, 0.14), sway = r.Range(-3, 3);
         // Thin where it left the brow, thickening as it ran down, with
         // here and there a bulge where the ice built up; a column that
@@ -1416,15 +1565,37 @@ void FrozenIce(cairo_t* cr, double hutX, double hutFoot) {
         cairo_pattern_destroy(hg);
     }
     // The brow it pours over, with short icicles along its lip either side.
-    Poly(cr, {184, 0, 410, 0, 404, 26, 398, 48, 384, 52, 340, 60, 290, 54, 248, 62, 212, 54, 198, 44, 190, 22});
+    const auto brow = [cr] {
+        cairo_move_to(cr, 182, 0);
+        cairo_line_to(cr, 414, 0);
+        cairo_line_to(cr, 410, 20);
+        for (size_t i = kBrowLip.size(); i-- > 0;) cairo_line_to(cr, kBrowLip[i].first, kBrowLip[i].second);
+        cairo_line_to(cr, 186, 18);
+        cairo_close_path(cr);
+    };
+    brow();
     StoneFill(cr, 184, 0, 410, 0, Hex(0x9a96a0), Hex(0x6a6672), Hex(0x3a3642));
-    cairo_move_to(cr, 214, 52);
-    cairo_line_to(cr, 248, 60);
-    cairo_line_to(cr, 290, 52);
-    cairo_line_to(cr, 340, 58);
-    cairo_line_to(cr, 384, 50);
-    SetColor(cr, Hex(0xffffff), 0.8);
-    cairo_set_line_width(cr, 2.5);
+    // The rock of the brow is as broken as the face under it: planes in
+    // light and shade, and a ledge of snow.
+    cairo_save(cr);
+    brow();
+    cairo_clip(cr);
+    for (int i = 0; i < 14; ++i) {
+        const double x = r.Range(180, 400), y = r.Range(-4, 56), w = r.Range(16, 34), h = r.Range(10, 22);
+        Poly(cr, {x, y, x + w * 0.7, y + r.Range(-4, 3), x + w, y + h * 0.6, x + w * 0.4, y + h, x - 3, y + h * 0.7});
+        SetColor(cr, r.Range(0, 1) < 0.45 ? Hex(0xc4c2d0) : Hex(0x22202a), r.Range(0.15, 0.3));
+        cairo_fill(cr);
+    }
+    cairo_move_to(cr, 186, 24);
+    for (double x = 196; x < 410; x += 12) cairo_line_to(cr, x, 24 + (x - 190) * 0.04 + r.Range(-4, 4));
+    SetColor(cr, Hex(0x24222c), 0.5);
+    cairo_set_line_width(cr, 1.3);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    cairo_move_to(cr, kBrowLip.front().first, kBrowLip.front().second);
+    for (const auto& [x, y] : kBrowLip) cairo_line_to(cr, x, y);
+    SetColor(cr, Hex(0xffffff), 0.6);
+    cairo_set_line_width(cr, 1.8);
     cairo_stroke(cr);
     // Icicles hanging from the ends of the columns that stopped short and
     // from the brow beside the fall.
@@ -1445,8 +1616,7 @@ void FrozenIce(cairo_t* cr, double hutX, double hutFoot) {
             for (int i = 0; i < 3; ++i) icicle(col[0] - 5 + i * 3.5 + r.Range(-1, 1), col[2] - 6, 4, r.Range(10, 22));
     for (double x = 192; x < 400;) {
         const double w = r.Range(4, 7);
-        if (x < 204) icicle(x, 20 + (x - 190) * 1.45, w, r.Range(8, 24));
-        if (x > 386) icicle(x, 50 - (x - 384) * 1.3, w, r.Range(8, 24));
+        if (x < 204 || x > 386) icicle(x, BrowLipAt(x + w / 2) - 2, w, r.Range(8, 24));
         x += w + r.Range(0, 3);
     }
 }
@@ -2518,12 +2688,13 @@ Page StoryPicture(int n) {
         case 27:
             s = Setting(Sky::Winter, Terrain::Mountains, 127, Weather::None, 0.6);
             s.sunY = -1;
-            // The hut stands in the hollow behind the fall, its right end
-            // out past the ice; the fall is painted over it.
-            add(On(s, Kind::Cottage, 0.45, 0.4, 1.4, 2));
+            // The hut stands in the hollow behind the fall, whole behind
+            // the ice, so only its shape and its glow come through; the
+            // fall is painted over it.
+            add(On(s, Kind::Cottage, 0.37, 0.4, 1.2, 2));
             add(On(s, Kind::TreePine, 0.2, 0.4, 1.5, 1));
             add(Posed(On(s, Kind::Keeper, 0.78, 0.75, 2.2, 0, true), Act(Mood::Smile, 0.5).Staff().Reach(1.1, 1.4)));
-            pg.back = [](Canvas& c) { FrozenCliff(c.cr); };
+            pg.back = [hut = s.elements.front()](Canvas& c) { FrozenCliff(c.cr, hut.x * c.w); };
             pg.front = [hut = s.elements.front()](Canvas& c) { FrozenIce(c.cr, hut.x * c.w, hut.y * c.h); };
             break;
         // Stone Wardens marching through the snow.
@@ -2539,8 +2710,10 @@ Page StoryPicture(int n) {
             s = Setting(n == 29 ? Sky::Night : Sky::Ember, Terrain::Volcano, 100 + n,
                      n == 29 ? Weather::None : Weather::Embers, 0.6);
             s.lava = false;
-            pg.back = [](Canvas& c) { EmberpeakLava(c.cr); };
-            add(On(s, Kind::Ruin, 0.7, 0.2, 1.6, 4));
+            pg.back = [](Canvas& c) {
+                ForgeRuin(c.cr);
+                EmberpeakLava(c.cr);
+            };
             add(On(s, Kind::Tower, 0.9, 0.1, 1.0, 1));
             pg.front = [n](Canvas& c) {
                 cairo_t* cr = c.cr;

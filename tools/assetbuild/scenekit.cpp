@@ -941,9 +941,12 @@ void Cottage(Pen& p, const Element& e) {
     // Chimney and smoke.
     cairo_rectangle(cr, 16, -70, 8, 20);
     p.Shade(Hex(0x8a7a70), 16, 24);
-    for (int i = 0; i < 4; ++i) {
-        Ellipse(cr, 22 + i * 6 + i * i * 2, -78 - i * 11, 5 + i * 2.5, 4 + i * 1.5);
-        p.Fill(Hex(0xd8d8e0), 0.3 - i * 0.06);
+    // The smoke is soft wisps drifting off and thinning as they rise: hard
+    // discs of it read as stones hung in the air.
+    for (int i = 0; i < 12; ++i) {
+        const double t = i / 11.0;
+        OvalGlow(cr, 21 + t * 34 + 4 * std::sin(t * 6), -74 - t * 40, 4 + t * 8, 0.55, p.Col(Hex(0xd8d8e0)),
+                 0.3 - t * 0.2);
     }
 }
 
