@@ -717,7 +717,7 @@ TEST(StoryOutlines, TheSidesSeeABoxAndLetFacetsBy) {
 
 // Every solid thing a story picture shapes by hand (the block of ice round
 // the sack of letters, the forge and its anvil, the broken wall behind the
-// cold forge, the frozen fall and its cliff) has an outline of its own: no
+// cold forge, the frozen fall and its cliff, Caldrin's cloak) has an outline of its own: no
 // two of its long sides are a box's. A cliff or a ruin taken from the shared
 // scenery kit is a flat shape with ruled lines across it, so these are
 // shaped here and must be listed.
