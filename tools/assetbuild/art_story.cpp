@@ -2723,6 +2723,31 @@ Page StoryPicture(int n) {
                     SetColor(c.cr, pal::gold, 0.9);
                     cairo_fill(c.cr);
                 }
+                // His forepaws come down over the top book, holding it.
+                for (double sx : {-1.0, 1.0}) {
+                    cairo_move_to(c.cr, 400 + sx * 52, 206);
+                    cairo_curve_to(c.cr, 400 + sx * 62, 220, 400 + sx * 58, 238, 400 + sx * 48, 250);
+                    SetColor(c.cr, Hex(0x141214), 0.8);
+                    cairo_set_line_width(c.cr, 17);
+                    cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
+                    cairo_stroke_preserve(c.cr);
+                    SetColor(c.cr, Hex(0x3a363c));
+                    cairo_set_line_width(c.cr, 14);
+                    cairo_stroke(c.cr);
+                    Ellipse(c.cr, 400 + sx * 48, 251, 12, 8);
+                    SetColor(c.cr, Hex(0x2a282c));
+                    cairo_fill_preserve(c.cr);
+                    SetColor(c.cr, Hex(0x141214), 0.8);
+                    cairo_set_line_width(c.cr, 1.4);
+                    cairo_stroke(c.cr);
+                    for (int k = -1; k <= 1; ++k) {
+                        cairo_move_to(c.cr, 400 + sx * 48 + k * 6, 255);
+                        cairo_line_to(c.cr, 400 + sx * 48 + k * 6, 261);
+                    }
+                    SetColor(c.cr, Hex(0xe6e0d0));
+                    cairo_set_line_width(c.cr, 1.6);
+                    cairo_stroke(c.cr);
+                }
                 RadialGlow(c.cr, 540, 220, 120, Hex(0xffd080), 0.35);
             };
             break;
