@@ -805,6 +805,60 @@ TEST(StoryFeet, NoFigureStandsOnOpenWater) {
     EXPECT_GE(checked, 5) << "figures by the water were checked";
 }
 
+// The rows of an outline a level line crosses at least `times` times,
+// counted over the band from `from` to `to` (parts of the outline's height,
+// 0 its top); the number of such rows a pixel apart.
+int RowsCrossedAtLeast(const Outline& o, int times, double from, double to) {
+    double y0 = 1e9, y1 = -1e9;
+    for (const auto& p : o) y0 = std::min(y0, p.second), y1 = std::max(y1, p.second);
+    int rows = 0;
+    for (double y = y0 + from * (y1 - y0) + 0.5; y < y0 + to * (y1 - y0); y += 1) {
+        int crossed = 0;
+        for (size_t i = 0; i < o.size(); ++i) {
+            const double a = o[i].second, b = o[(i + 1) % o.size()].second;
+            crossed += (a <= y) != (b <= y);
+        }
+        rows += crossed >= times;
+    }
+    return rows;
+}
+
+// The measure on made-up outlines: a skittle, a creature with its forepaws
+// off its sides and two legs, one with legs and no arms.
+TEST(StoryOutlines, TheCrossingsSeeLegsAndArmsAndNotASkittle) {
+    const Outline skittle{{0, 0}, {20, 10}, {24, 60}, {16, 100}, {-16, 100}, {-24, 60}, {-20, 10}};
+    const Outline creature{{0, 0},   {20, 10},   {36, 50},   {30, 52},  {22, 30},   {24, 80},  {20, 100},
+                           {6, 100}, {4, 85},    {-4, 85},   {-6, 100}, {-20, 100}, {-24, 80}, {-22, 30},
+                           {-30, 52}, {-36, 50}, {-20, 10}};
+    const Outline legsOnly{{0, 0},  {20, 10},   {24, 60},   {20, 100},  {6, 100},
+                           {4, 85}, {-4, 85},   {-6, 100},  {-20, 100}, {-24, 60}, {-20, 10}};
+    EXPECT_EQ(RowsCrossedAtLeast(skittle, 4, 0, 1), 0);
+    EXPECT_GE(RowsCrossedAtLeast(creature, 4, 0.75, 1), 10) << "legs";
+    EXPECT_GE(RowsCrossedAtLeast(creature, 6, 0.2, 0.6), 10) << "arms";
+    EXPECT_GE(RowsCrossedAtLeast(legsOnly, 4, 0.75, 1), 10);
+    EXPECT_EQ(RowsCrossedAtLeast(legsOnly, 6, 0.2, 0.6), 0);
+}
+
+// Every creature in a story picture (the badger archivist) stands on two
+// legs parted below its hips and holds its forepaws off its sides: the
+// outline of its body is crossed four times by rows low down and six times
+// by rows across its arms. A body with neither reads as a skittle.
+TEST(StoryOutlines, EveryCreatureHasLegsAndArms) {
+    std::set<std::string> pictures;
+    for (const auto& [picture, corners] : ListedOfKind("Creature")) {
+        SCOPED_TRACE(picture);
+        const Outline o = PointsOf(corners);
+        double y0 = 1e9, y1 = -1e9;
+        for (const auto& p : o) y0 = std::min(y0, p.second), y1 = std::max(y1, p.second);
+        const double tall = y1 - y0;
+        EXPECT_GE(RowsCrossedAtLeast(o, 4, 0.8, 1), 0.06 * tall) << "no legs";
+        EXPECT_GE(RowsCrossedAtLeast(o, 6, 0.2, 0.75), 0.1 * tall) << "no arms standing off the body";
+        pictures.insert(picture);
+    }
+    for (const char* picture : {"gfx/story/pic-33.jpg", "gfx/story/pic-34.jpg", "gfx/story/pic-50.jpg"})
+        EXPECT_TRUE(pictures.count(picture)) << picture << ": the badger";
+}
+
 // Every tall thing a story picture stands on its ground by hand (a tree
 // of glass, a gate) shows whole inside the frame's window: its top under the
 // window's top edge (y 22), its foot inside the picture. A thing running off

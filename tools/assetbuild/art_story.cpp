@@ -565,11 +565,14 @@ void Letter(cairo_t* cr, double x, double y, double w, double tilt, bool open) {
 // Where the solid things this file shapes by hand stand, for the listing
 // the tests read: while set, each is told its outline as a closed polygon
 // in canvas pixels.
-std::function<void(const std::vector<std::pair<double, double>>&)> outlineProbe;
+using OutlineProbe = std::function<void(const std::vector<std::pair<double, double>>&)>;
+OutlineProbe outlineProbe;
+// And where each creature's body stands with its limbs, head aside.
+OutlineProbe creatureProbe;
 
 // The current path, flattened, to the outline probe; the path stays.
-void NoteOutline(cairo_t* cr) {
-    if (!outlineProbe) return;
+void NoteOutline(cairo_t* cr, const OutlineProbe& probe = outlineProbe) {
+    if (!probe) return;
     std::vector<std::pair<double, double>> pts;
     cairo_path_t* path = cairo_copy_path_flat(cr);
     for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
@@ -582,7 +585,7 @@ void NoteOutline(cairo_t* cr) {
     cairo_path_destroy(path);
     if (pts.size() > 1 && std::hypot(pts.front().first - pts.back().first, pts.front().second - pts.back().second) < 0.01)
         pts.pop_back();
-    outlineProbe(pts);
+    probe(pts);
 }
 
 // A block of ice as it was hacked free, about 150 wide and 118 tall with
@@ -619,7 +622,7 @@ void IceBlock(cairo_t* cr) {
     cairo_pattern_destroy(body);
     // The faces: the top takes the light, the right turns away from it.
     path({a, b, c, d, r, q, p});
-    SetColor(cr, Hex(0xf0fbff), 0.4);
+    SetColor(cr, Hex(0xf0fbff), 0.55);
     cairo_fill(cr);
     path({q, r, d, e, f, g, foot});
     SetColor(cr, Hex(0x245a8c), 0.22);
@@ -718,81 +721,231 @@ void LetterSack(Canvas& c, double x, double y, double s, bool iced) {
         SetColor(cr, Hex(0x000000), 0.3);
         cairo_fill(cr);
     }
-    for (int i = 0; i < 5; ++i) Letter(cr, -26 + i * 13, -62 - (i % 2) * 6, 24, -0.4 + i * 0.2, false);
-    cairo_move_to(cr, -40, 0);
-    cairo_curve_to(cr, -52, -30, -36, -58, -20, -56);
-    cairo_line_to(cr, 20, -56);
-    cairo_curve_to(cr, 36, -58, 52, -30, 40, 0);
-    cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(-45, 0, 45, 0);
-    AddStop(g, 0, Hex(0xc8a878));
-    AddStop(g, 1, Hex(0x7a5a38));
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    cairo_move_to(cr, -22, -52);
-    cairo_line_to(cr, 22, -52);
+    // The letters crowd out of the sack's mouth; all of them stay below the
+    // ridge of the block's top face, so they read as inside the ice.
+    for (int i = 0; i < 5; ++i) Letter(cr, -20 + i * 10, -56 - (i % 2) * 3, 20, -0.3 + i * 0.15, false);
+    // A round sack gathered at the neck, its mouth frilled open.
+    const auto sack = [cr] {
+        cairo_move_to(cr, -40, 0);
+        cairo_curve_to(cr, -54, -24, -40, -42, -12, -44);
+        cairo_curve_to(cr, -8, -45, -8, -48, -10, -50);
+        cairo_curve_to(cr, -16, -52, -20, -56, -18, -58);
+        for (int k = 0; k < 6; ++k) {
+            const double x0 = -18 + k * 6;
+            cairo_curve_to(cr, x0 + 2, -54, x0 + 4, -54, x0 + 6, k % 2 ? -58 : -55);
+        }
+        cairo_curve_to(cr, 20, -56, 16, -52, 10, -50);
+        cairo_curve_to(cr, 8, -48, 8, -45, 12, -44);
+        cairo_curve_to(cr, 40, -42, 54, -24, 40, 0);
+        cairo_curve_to(cr, 14, 4, -14, 4, -40, 0);
+        cairo_close_path(cr);
+    };
+    sack();
+    cairo_pattern_t* g = cairo_pattern_create_linear(-45, -40, 45, 0);
+    AddStop(g, 0, Hex(0xd8b888));
+    AddStop(g, 0.5, Hex(0xa88458));
+    AddStop(g, 1, Hex(0x6a4a2c));
+    FillInked(cr, g, Hex(0x4a3018), 0.7, 1.2);
+    // Folds drawn up towards the neck by the cord.
+    for (double fx : {-22.0, -6.0, 12.0, 28.0}) {
+        cairo_move_to(cr, fx * 0.3, -44);
+        cairo_curve_to(cr, fx * 0.7, -34, fx, -20, fx * 1.1, -6);
+        SetColor(cr, Hex(0x5a3a1e), 0.45);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
+    // The cord round the neck, knotted, its ends hanging.
+    cairo_move_to(cr, -11, -47);
+    cairo_curve_to(cr, -4, -45, 4, -45, 11, -47);
     SetColor(cr, Hex(0x5a3a20));
-    cairo_set_line_width(cr, 3);
+    cairo_set_line_width(cr, 2.6);
+    cairo_stroke(cr);
+    cairo_arc(cr, 4, -46, 2.4, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_move_to(cr, 4, -45);
+    cairo_curve_to(cr, 6, -40, 3, -36, 6, -32);
+    cairo_move_to(cr, 5, -45);
+    cairo_curve_to(cr, 10, -41, 10, -37, 13, -35);
+    cairo_set_line_width(cr, 1.4);
     cairo_stroke(cr);
     if (iced) IceBlock(cr);
     cairo_restore(cr);
 }
 
-// Tobble the archivist: a badger in a waistcoat with round glasses,
-// peering over a pile of books. Stands on (x, y), s = scale (1: 120 px).
+// Tobble the archivist: a badger in a waistcoat with round glasses, short
+// legs and forepaws held a little out from his sides. Stands on (x, y),
+// s = scale (1: 120 px). Lit from the upper left like everyone else.
 void Badger(Canvas& c, double x, double y, double s) {
     cairo_t* cr = c.cr;
     scene::NoteFigureBegins();
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, s, s);
-    // Body in a green waistcoat.
-    Ellipse(cr, 0, -45, 38, 45.6);
-    SetColor(cr, Hex(0x4a4448));
+    // Body, arms and legs as one outline, round from the nape: the arms
+    // stand off the body below the armpits and the legs part below the hips.
+    const auto half = [cr](double sx) {
+        if (sx > 0) cairo_move_to(cr, 0, -90);
+        const auto seg = [cr](std::initializer_list<double> v) {
+            const double* p = v.begin();
+            cairo_curve_to(cr, p[0], p[1], p[2], p[3], p[4], p[5]);
+        };
+        if (sx > 0) {
+            seg({14, -90, 24, -88, 30, -82});    // shoulder
+            seg({38, -76, 46, -62, 50, -46});    // upper arm
+            seg({54, -36, 50, -30, 44, -31});    // forepaw
+            seg({40, -40, 36, -54, 33, -63});    // inside of the arm, up to the armpit
+            seg({38, -50, 38, -30, 27, -17});    // flank down to the hip
+            seg({27, -10, 28, -4, 29, 0});       // outside of the leg
+            seg({24, 3, 14, 3, 10, 0});          // hind foot
+            seg({10, -6, 8, -12, 0, -13});       // inside of the leg, to the fork
+        } else {
+            seg({-8, -12, -10, -6, -10, 0});
+            seg({-14, 3, -24, 3, -29, 0});
+            seg({-28, -4, -27, -10, -27, -17});
+            seg({-38, -30, -38, -50, -33, -63});
+            seg({-36, -54, -40, -40, -44, -31});
+            seg({-50, -30, -54, -36, -50, -46});
+            seg({-46, -62, -38, -76, -30, -82});
+            seg({-24, -88, -14, -90, 0, -90});
+            cairo_close_path(cr);
+        }
+    };
+    const auto outline = [&] {
+        half(1);
+        half(-1);
+    };
+    outline();
+    NoteOutline(cr, creatureProbe);
+    cairo_pattern_t* fur = cairo_pattern_create_linear(-50, -80, 50, 0);
+    AddStop(fur, 0, Hex(0x6a6468));
+    AddStop(fur, 0.5, Hex(0x48434a));
+    AddStop(fur, 1, Hex(0x242226));
+    FillInked(cr, fur, Hex(0x141214), 0.8, 1.6);
+    // The waistcoat over the chest, its shade on the far side, and the legs
+    // and paws darker than the coat, as a badger's are.
+    cairo_save(cr);
+    outline();
+    cairo_clip(cr);
+    Poly(cr, {-24, -86, 24, -86, 31, -18, 0, -22, -31, -18});
+    cairo_pattern_t* vest = cairo_pattern_create_linear(-30, -80, 30, -20);
+    AddStop(vest, 0, Hex(0x3a8a62));
+    AddStop(vest, 1, Hex(0x1e4e36));
+    FillInked(cr, vest, Hex(0x10301e), 0.7, 1.2);
+    Poly(cr, {-4, -86, 4, -86, 0, -60});
+    SetColor(cr, Hex(0xeee6d6));
     cairo_fill(cr);
-    Poly(cr, {-22, -80, 22, -80, 30, -10, -30, -10});
-    SetColor(cr, Hex(0x2a6a4a));
+    cairo_rectangle(cr, -40, -18, 80, 24);
+    SetColor(cr, Hex(0x141216), 0.55);
     cairo_fill(cr);
+    for (double sx : {-1.0, 1.0}) {
+        Ellipse(cr, sx * 47, -36, 8, 7);
+        SetColor(cr, Hex(0x141216), 0.5);
+        cairo_fill(cr);
+    }
+    // Light down the near flank and along the top of the near arm.
+    cairo_move_to(cr, -30, -80);
+    cairo_curve_to(cr, -40, -70, -46, -58, -48, -46);
+    SetColor(cr, Hex(0xb0aab0), 0.45);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_restore(cr);
     for (int i = 0; i < 3; ++i) {
-        cairo_arc(cr, 0, -66 + i * 18, 2.5, 0, 2 * M_PI);
+        cairo_arc(cr, 0, -54 + i * 12, 2.2, 0, 2 * M_PI);
         SetColor(cr, Hex(0xe8c060));
         cairo_fill(cr);
     }
-    // Head: grey with the white stripes and black bands.
-    Ellipse(cr, 0, -104, 30, 27);
-    SetColor(cr, Hex(0xf0ede8));
-    cairo_fill(cr);
+    // Claws on the forepaws and the hind feet.
+    for (double sx : {-1.0, 1.0})
+        for (int k = 0; k < 3; ++k) {
+            cairo_move_to(cr, sx * (44 + k * 3), -31 + (k == 1 ? 1 : 0));
+            cairo_line_to(cr, sx * (44 + k * 3), -27);
+            cairo_move_to(cr, sx * (13 + k * 6), 1.5);
+            cairo_line_to(cr, sx * (13 + k * 6), 4);
+        }
+    SetColor(cr, Hex(0xe6e0d0));
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    // Head: grey, wedge-shaped towards the nose, with round ears; a white
+    // stripe from the nose over the crown between two black bands that run
+    // through the eyes, white cheeks below them.
     for (double sx : {-1.0, 1.0}) {
-        cairo_move_to(cr, sx * 6, -130);
-        cairo_curve_to(cr, sx * 14, -120, sx * 16, -100, sx * 8, -84);
-        cairo_line_to(cr, sx * 18, -86);
-        cairo_curve_to(cr, sx * 28, -100, sx * 26, -120, sx * 16, -130);
+        cairo_arc(cr, sx * 24, -124, 7, 0, 2 * M_PI);
+        SetColor(cr, Hex(0x2a282c));
+        cairo_fill_preserve(cr);
+        SetColor(cr, Hex(0xf0ede8));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+    const auto head = [cr] {
+        cairo_move_to(cr, 0, -134);
+        cairo_curve_to(cr, 22, -134, 32, -118, 30, -104);
+        cairo_curve_to(cr, 28, -94, 12, -84, 0, -82);
+        cairo_curve_to(cr, -12, -84, -28, -94, -30, -104);
+        cairo_curve_to(cr, -32, -118, -22, -134, 0, -134);
+        cairo_close_path(cr);
+    };
+    head();
+    cairo_pattern_t* grey = cairo_pattern_create_linear(-30, -130, 30, -84);
+    AddStop(grey, 0, Hex(0xb8b4b8));
+    AddStop(grey, 1, Hex(0x6a666c));
+    FillInked(cr, grey, Hex(0x141214), 0.8, 1.4);
+    cairo_save(cr);
+    head();
+    cairo_clip(cr);
+    for (double sx : {-1.0, 1.0}) {
+        // The cheek, white.
+        Ellipse(cr, sx * 20, -96, 12, 10);
+        SetColor(cr, Hex(0xf0ede8));
+        cairo_fill(cr);
+        // The band through the eye, from the ear down to the muzzle.
+        cairo_move_to(cr, sx * 5, -136);
+        cairo_curve_to(cr, sx * 12, -120, sx * 12, -100, sx * 5, -86);
+        cairo_line_to(cr, sx * 14, -88);
+        cairo_curve_to(cr, sx * 24, -102, sx * 26, -122, sx * 20, -136);
         cairo_close_path(cr);
         SetColor(cr, Hex(0x1a1a1e));
         cairo_fill(cr);
-        cairo_arc(cr, sx * 22, -128, 7, 0, 2 * M_PI);
-        SetColor(cr, Hex(0x2a2a2e));
-        cairo_fill(cr);
+    }
+    // The white stripe down the middle of the face.
+    cairo_move_to(cr, -5, -136);
+    cairo_curve_to(cr, -7, -116, -5, -96, -3, -86);
+    cairo_line_to(cr, 3, -86);
+    cairo_curve_to(cr, 5, -96, 7, -116, 5, -136);
+    cairo_close_path(cr);
+    SetColor(cr, Hex(0xf6f3ee));
+    cairo_fill(cr);
+    // The far side of the head in shade.
+    Ellipse(cr, 26, -104, 14, 30);
+    SetColor(cr, Hex(0x000000), 0.18);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    for (double sx : {-1.0, 1.0}) {
         // Glasses.
-        cairo_arc(cr, sx * 11, -104, 8, 0, 2 * M_PI);
-        SetColor(cr, Hex(0xe0f0ff), 0.35);
+        cairo_arc(cr, sx * 11, -106, 7.5, 0, 2 * M_PI);
+        SetColor(cr, Hex(0xe0f0ff), 0.3);
         cairo_fill_preserve(cr);
         SetColor(cr, Hex(0xc89a30));
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
-        cairo_arc(cr, sx * 11, -104, 2.5, 0, 2 * M_PI);
+        cairo_arc(cr, sx * 11, -106, 2.5, 0, 2 * M_PI);
         SetColor(cr, Hex(0x101010));
         cairo_fill(cr);
+        cairo_arc(cr, sx * 11 - 1, -107, 0.9, 0, 2 * M_PI);
+        SetColor(cr, Hex(0xffffff), 0.9);
+        cairo_fill(cr);
     }
-    cairo_move_to(cr, -3, -104);
-    cairo_line_to(cr, 3, -104);
+    cairo_move_to(cr, -3.5, -106);
+    cairo_line_to(cr, 3.5, -106);
     SetColor(cr, Hex(0xc89a30));
+    cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    cairo_arc(cr, 0, -86, 5, 0, 2 * M_PI);
+    Ellipse(cr, 0, -86, 5, 4);
     SetColor(cr, Hex(0x101010));
     cairo_fill(cr);
-    scene::NoteFace(cr, 0, -104, 28);
+    cairo_arc(cr, -1.5, -87.5, 1.2, 0, 2 * M_PI);
+    SetColor(cr, Hex(0xffffff), 0.6);
+    cairo_fill(cr);
+    scene::NoteFace(cr, 0, -106, 28);
     cairo_restore(cr);
 }
 
@@ -2027,38 +2180,52 @@ void GlassTree(Canvas& c, double x, double foot) {
         {36, -12, 64, 6, 96, 20, 24},       {-6, -8, -4, 10, 8, 24, 22},
     };
     for (const Limb& l : roots) GlassLimb(cr, reach, x + l.bx, foot + l.by, x + l.mx, foot + l.my, x + l.tx, foot + l.ty, l.w0, 5);
-    // The trunk, flaring into the roots at its foot.
-    const auto trunk = [&] {
+    // The trunk, flaring into the roots at its foot and forking at its head
+    // into the two great limbs: each prong runs on along its limb, as wide
+    // as the limb where it ends, and the crotch between them is round.
+    const auto trunk = [&](bool tips) {
         cairo_move_to(cr, x - 84, foot);
         cairo_curve_to(cr, x - 58, foot - 14, x - 54, foot - 50, x - 54, foot - 90);
-        cairo_curve_to(cr, x - 54, foot - 150, x - 44, foot - 196, x - 36, foot - 222);
-        cairo_line_to(cr, x - 2, foot - 204);
-        cairo_line_to(cr, x + 34, foot - 224);
-        cairo_curve_to(cr, x + 42, foot - 196, x + 54, foot - 150, x + 54, foot - 90);
+        cairo_curve_to(cr, x - 54, foot - 150, x - 48, foot - 190, x - 55, foot - 209);
+        if (tips) cairo_line_to(cr, x - 33, foot - 237);
+        else cairo_move_to(cr, x - 33, foot - 237);
+        cairo_curve_to(cr, x - 22, foot - 222, x - 10, foot - 212, x + 2, foot - 211);
+        cairo_curve_to(cr, x + 14, foot - 212, x + 26, foot - 222, x + 38, foot - 235);
+        if (tips) cairo_line_to(cr, x + 57, foot - 206);
+        else cairo_move_to(cr, x + 57, foot - 206);
+        cairo_curve_to(cr, x + 48, foot - 186, x + 54, foot - 150, x + 54, foot - 90);
         cairo_curve_to(cr, x + 54, foot - 50, x + 60, foot - 14, x + 88, foot);
         cairo_curve_to(cr, x + 30, foot + 10, x - 30, foot + 10, x - 84, foot);
-        cairo_close_path(cr);
+        if (tips) cairo_close_path(cr);
     };
-    trunk();
+    trunk(true);
     reach.Add(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(x - 70, 0, x + 70, 0);
     AddStop(g, 0, Hex(0xcdeaf8), 0.92);
     AddStop(g, 0.4, Hex(0x84b6da), 0.85);
     AddStop(g, 1, Hex(0x305c8a), 0.95);
-    FillInked(cr, g, Hex(0x1e3a58), 0.7, 1.4);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    // Inked along its sides and crotch only: where a prong meets its limb the
+    // glass runs on unbroken.
+    trunk(false);
+    SetColor(cr, Hex(0x1e3a58), 0.7);
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
     // Facets running up the trunk: bands a shade lighter or darker, and light
     // caught along their edges.
     cairo_save(cr);
-    trunk();
+    trunk(true);
     cairo_clip(cr);
     const double edges[] = {-78, -46, -20, 8, 34, 60, 90};
     for (size_t i = 0; i + 1 < std::size(edges); ++i) {
         const double a = edges[i], b = edges[i + 1];
-        Poly(cr, {x + a, foot + 4, x + b, foot + 4, x + b * 0.62, foot - 210, x + a * 0.62, foot - 210});
+        Poly(cr, {x + a, foot + 4, x + b, foot + 4, x + b * 0.7, foot - 240, x + a * 0.7, foot - 240});
         SetColor(cr, i % 2 ? Hex(0x10305a) : Hex(0xffffff), i % 2 ? 0.14 : 0.1);
         cairo_fill(cr);
         cairo_move_to(cr, x + a, foot + 4);
-        cairo_line_to(cr, x + a * 0.62, foot - 210);
+        cairo_line_to(cr, x + a * 0.7, foot - 240);
         SetColor(cr, Hex(0xf4fbff), i < 3 ? 0.55 : 0.3);
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
@@ -2096,12 +2263,26 @@ void CarvedNames(Canvas& c, double x, double y, double gap, Rng r) {
         const double px = 30, ny = y + i * gap;
         const TextBox b = MeasureText(F_BLACKLETTER, px, names[i]);
         const double nx = x - b.Width() / 2 - b.x0;
-        TextPath(cr, F_BLACKLETTER, px, nx + 1.2, ny + 1.2, names[i]);
-        SetColor(cr, Hex(0xffffff), 0.8);
+        // Cut into the glass: a light lip where the cut's lower edge catches
+        // the light, the groove dark, and its lit far wall showing inside.
+        cairo_save(cr);
+        cairo_translate(cr, x, ny);
+        cairo_rotate(cr, (i ? 0.03 : -0.04));
+        cairo_translate(cr, -x, -ny);
+        TextPath(cr, F_BLACKLETTER, px, nx + 0.4, ny + 1.6, names[i]);
+        SetColor(cr, Hex(0xffffff), 0.75);
         cairo_fill(cr);
         TextPath(cr, F_BLACKLETTER, px, nx, ny, names[i]);
-        SetColor(cr, Hex(0x1a3452), 0.9);
+        SetColor(cr, Hex(0x0c1e34), 0.9);
+        cairo_fill_preserve(cr);
+        cairo_clip(cr);
+        TextPath(cr, F_BLACKLETTER, px, nx - 0.6, ny - 1.8, names[i]);
+        cairo_rectangle(cr, nx - 10, ny - 60, b.Width() + 40, 120);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        SetColor(cr, Hex(0x6a9ac4), 0.7);
         cairo_fill(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_restore(cr);
     }
 }
 
@@ -2804,6 +2985,31 @@ Page StoryPicture(int n) {
                     SetColor(c.cr, pal::gold, 0.9);
                     cairo_fill(c.cr);
                 }
+                // His forepaws come down over the top book, holding it.
+                for (double sx : {-1.0, 1.0}) {
+                    cairo_move_to(c.cr, 400 + sx * 52, 206);
+                    cairo_curve_to(c.cr, 400 + sx * 62, 220, 400 + sx * 58, 238, 400 + sx * 48, 250);
+                    SetColor(c.cr, Hex(0x141214), 0.8);
+                    cairo_set_line_width(c.cr, 17);
+                    cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
+                    cairo_stroke_preserve(c.cr);
+                    SetColor(c.cr, Hex(0x3a363c));
+                    cairo_set_line_width(c.cr, 14);
+                    cairo_stroke(c.cr);
+                    Ellipse(c.cr, 400 + sx * 48, 251, 12, 8);
+                    SetColor(c.cr, Hex(0x2a282c));
+                    cairo_fill_preserve(c.cr);
+                    SetColor(c.cr, Hex(0x141214), 0.8);
+                    cairo_set_line_width(c.cr, 1.4);
+                    cairo_stroke(c.cr);
+                    for (int k = -1; k <= 1; ++k) {
+                        cairo_move_to(c.cr, 400 + sx * 48 + k * 6, 255);
+                        cairo_line_to(c.cr, 400 + sx * 48 + k * 6, 261);
+                    }
+                    SetColor(c.cr, Hex(0xe6e0d0));
+                    cairo_set_line_width(c.cr, 1.6);
+                    cairo_stroke(c.cr);
+                }
                 RadialGlow(c.cr, 540, 220, 120, Hex(0xffd080), 0.35);
             };
             break;
@@ -3070,8 +3276,9 @@ void Story(std::vector<Recipe>& out) {
 // its left and right edge where they cross the top and the foot of the
 // picture ("y0 left right y1 left right"). And each solid thing shaped here
 // by hand: picture, index, "Outline", its corners "x,y" apart by ';'. And
-// each tall thing standing on the ground: picture, index, "Standing", its
-// left, top, right and foot;
+// each creature's body with its limbs: picture, index, "Creature", its
+// corners as an outline's. And each tall thing standing on the ground:
+// picture, index, "Standing", its left, top, right and foot;
 // where a coast's grass meets its shore: picture, index, "Shore", the edge's
 // points "x,y" from the horizon down, apart by ';'; where open water begins:
 // picture, index, "Water", its left edge the same way; and each boat's hull
@@ -3139,6 +3346,8 @@ void ListStoryFigures(std::FILE* out) {
             shafts.push_back({y0, l0, r0, y1, l1, r1});
         });
         outlineProbe = [&outlines](const std::vector<std::pair<double, double>>& pts) { outlines.push_back(pts); };
+        std::vector<std::vector<std::pair<double, double>>> creatures;
+        creatureProbe = [&creatures](const std::vector<std::pair<double, double>>& pts) { creatures.push_back(pts); };
         std::vector<std::array<double, 4>> standing;
         standingProbe = [&standing](double x0, double y0, double x1, double y1) { standing.push_back({x0, y0, x1, y1}); };
         std::vector<std::vector<std::pair<double, double>>> shores;
@@ -3163,6 +3372,7 @@ void ListStoryFigures(std::FILE* out) {
         scene::SetWaterProbe({});
         scene::SetDeckProbe({});
         outlineProbe = nullptr;
+        creatureProbe = nullptr;
         standingProbe = nullptr;
         const std::string picture = "gfx/story/pic-" + Two(n) + ".jpg";
         for (size_t i = 0; i < shafts.size(); ++i) {
@@ -3186,6 +3396,7 @@ void ListStoryFigures(std::FILE* out) {
             }
         };
         listPoints("Outline", outlines);
+        listPoints("Creature", creatures);
         for (size_t i = 0; i < standing.size(); ++i) {
             const std::array<double, 4>& b = standing[i];
             std::fprintf(out, "%s %zu Standing %.2f %.2f %.2f %.2f\n", picture.c_str(), i, b[0], b[1], b[2], b[3]);
