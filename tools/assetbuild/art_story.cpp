@@ -307,7 +307,15 @@ void Sphere(Canvas& c, double cx, double cy, double r, RGB light, double fill) {
     cairo_fill(cr);
 }
 
-void NoteOutline(cairo_t* cr);
+// Where the solid things this file shapes by hand stand, for the listing
+// the tests read: while set, each is told its outline as a closed polygon
+// in canvas pixels.
+using OutlineProbe = std::function<void(const std::vector<std::pair<double, double>>&)>;
+OutlineProbe outlineProbe;
+// And where each creature's body stands with its limbs, head aside.
+OutlineProbe creatureProbe;
+
+void NoteOutline(cairo_t* cr, const OutlineProbe& probe = outlineProbe);
 void Letter(cairo_t* cr, double x, double y, double w, double tilt, bool open);
 
 // Caldrin: tall and pale, a hooded cloak stitched with frost. Stands on
@@ -562,16 +570,8 @@ void Letter(cairo_t* cr, double x, double y, double w, double tilt, bool open) {
     cairo_restore(cr);
 }
 
-// Where the solid things this file shapes by hand stand, for the listing
-// the tests read: while set, each is told its outline as a closed polygon
-// in canvas pixels.
-using OutlineProbe = std::function<void(const std::vector<std::pair<double, double>>&)>;
-OutlineProbe outlineProbe;
-// And where each creature's body stands with its limbs, head aside.
-OutlineProbe creatureProbe;
-
 // The current path, flattened, to the outline probe; the path stays.
-void NoteOutline(cairo_t* cr, const OutlineProbe& probe = outlineProbe) {
+void NoteOutline(cairo_t* cr, const OutlineProbe& probe) {
     if (!probe) return;
     std::vector<std::pair<double, double>> pts;
     cairo_path_t* path = cairo_copy_path_flat(cr);
