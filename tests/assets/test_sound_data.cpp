@@ -765,6 +765,18 @@ TEST_F(Data, MapHasAMarkerForEveryLevelAndItsStagePictures) {
 }
 
 // ---- popups -----------------------------------------------------------------------------------
+// The spell a hint shows: by its spell key, or by a spell's emblem
+// (icon-spell-holyfire) among its pictures; 0 when it shows none.
+int SpellShown(const TTSCFilePtr& f, const std::string& g) {
+    const int spell = static_cast<int>(f->GetNumberKey(g, "Spell", 0));
+    if (spell != -1) return std::max(spell, 0);
+    static const char* const kNames[7] = {"", "holyfire", "vanish", "bomb", "drain", "heal", "teleport"};
+    const std::string stem = fs::path(f->GetStringKey(g, "IconImg", 0)).stem().string();
+    if (stem.rfind("icon-spell-", 0) != 0) return 0;
+    const auto at = std::find(std::begin(kNames) + 1, std::end(kNames), stem.substr(11));
+    return at == std::end(kNames) ? 0 : static_cast<int>(at - std::begin(kNames));
+}
+
 void CheckPopups(const TTSCFilePtr& f, std::set<int>* levels) {
     std::set<std::string> names;
     for (const std::string& g : GroupPaths(f, "")) {
@@ -821,7 +833,7 @@ TEST_F(Data, EveryPopupFileHoldsCompletePopups) {
                 ADD_FAILURE() << "level " << n << " is no board level of the quest: never shown";
                 continue;
             }
-            const int spell = static_cast<int>(f->GetNumberKey(g, "Spell", 0));
+            const int spell = SpellShown(f, g);
             if (spell < 1) continue;
             if (TTSCFilePtr level = Member("razod_levels", seq[n].first)) {
                 auto spells = Split(Text(level, "Settings::Level", "AvailableSpells"), ' ');
@@ -857,7 +869,7 @@ TEST_F(Data, TheFirstRingAwardsWhatItsTallyAndTheNextPopupShow) {
     int shown = 0;
     for (const std::string& g : GroupPaths(f, "")) {
         if (static_cast<int>(f->GetNumberKey(g, "Level", 0)) != board->first) continue;
-        const int spell = static_cast<int>(f->GetNumberKey(g, "Spell", 0));
+        const int spell = SpellShown(f, g);
         if (spell < 1) continue;
         ++shown;
         EXPECT_NE(std::find(awarded.begin(), awarded.end(), std::to_string(spell)), awarded.end())
