@@ -1736,6 +1736,58 @@ void BossHintIcons(std::vector<Recipe>& out) {
     }
 }
 
+// A spell's medallion: a gold disc rimmed in ink, the spell's own enamel lit
+// from the top left, and its pictogram in ivory over a dark drop shadow with
+// a dark rim. The hints' emblem and the ring's award are the same medallion
+// at two sizes.
+struct MedallionLook {
+    double disc;          // the gold disc's radius
+    RGB discInk;          // its rim
+    double discInkAlpha, discLine;
+    double enamel;        // the enamel's radius
+    double enamelInkAlpha, enamelLine;
+    double symbol;        // the pictogram's size
+    double shadowDx, shadowDy;
+    double symbolInkAlpha, symbolLine;
+};
+
+// Made when drawn: the palette's colours are set up in another file.
+MedallionLook HintEmblem() { return {21.5, Hex(0x2a1806), 0.95, 2.2, 17, 0.85, 1.2, 11.5, 1, 1.5, 0.85, 1.2}; }
+MedallionLook RingAward() { return {20, Darker(pal::goldDeep, 0.5), 0.9, 1.2, 16, 0.8, 1, 11, 0.8, 1.2, 0.8, 0.9}; }
+
+void SpellMedallion(cairo_t* cr, int k, double cx, double cy, const MedallionLook& m) {
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, m.disc, 0, 2 * M_PI);
+    GoldGradientFill(cr, cx - m.disc, cy - m.disc, cx + m.disc, cy + m.disc);
+    cairo_arc(cr, cx, cy, m.disc, 0, 2 * M_PI);
+    SetColor(cr, m.discInk, m.discInkAlpha);
+    cairo_set_line_width(cr, m.discLine);
+    cairo_stroke(cr);
+    const RGB enamel = kSpells[k].color;
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx - 5, cy - 6, 1, cx, cy, m.enamel);
+    AddStop(g, 0, Lighter(enamel, 0.45));
+    AddStop(g, 0.6, enamel);
+    AddStop(g, 1, Darker(enamel, 0.55));
+    cairo_set_source(cr, g);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, m.enamel, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_arc(cr, cx, cy, m.enamel, 0, 2 * M_PI);
+    SetColor(cr, Darker(pal::goldDeep, 0.6), m.enamelInkAlpha);
+    cairo_set_line_width(cr, m.enamelLine);
+    cairo_stroke(cr);
+    SpellSymbol(cr, k, cx + m.shadowDx, cy + m.shadowDy, m.symbol);
+    SetColor(cr, {0, 0, 0}, 0.55);
+    cairo_fill(cr);
+    SpellSymbol(cr, k, cx, cy, m.symbol);
+    SetColor(cr, Hex(0xfff6dc));
+    cairo_fill_preserve(cr);
+    SetColor(cr, Hex(0x1a1006), m.symbolInkAlpha);
+    cairo_set_line_width(cr, m.symbolLine);
+    cairo_stroke(cr);
+}
+
 void PopupIcons(std::vector<Recipe>& out) {
     out.push_back(Picture("gfx/info/icon-timer.png", [](Context& ctx) {
         Canvas c(64, 64);
@@ -1751,38 +1803,7 @@ void PopupIcons(std::vector<Recipe>& out) {
         const std::string path = std::string("gfx/info/icon-spell-") + kSpells[k].name + ".png";
         out.push_back(Picture(path, [=](Context& ctx) {
             Canvas c(48, 48);
-            cairo_t* cr = c.cr;
-            const double cx = 23, cy = 23;
-            cairo_new_path(cr);
-            cairo_arc(cr, cx, cy, 21.5, 0, 2 * M_PI);
-            GoldGradientFill(cr, cx - 21.5, cy - 21.5, cx + 21.5, cy + 21.5);
-            cairo_arc(cr, cx, cy, 21.5, 0, 2 * M_PI);
-            SetColor(cr, Hex(0x2a1806), 0.95);
-            cairo_set_line_width(cr, 2.2);
-            cairo_stroke(cr);
-            const RGB enamel = kSpells[k].color;
-            cairo_pattern_t* g = cairo_pattern_create_radial(cx - 5, cy - 6, 1, cx, cy, 17);
-            AddStop(g, 0, Lighter(enamel, 0.45));
-            AddStop(g, 0.6, enamel);
-            AddStop(g, 1, Darker(enamel, 0.55));
-            cairo_set_source(cr, g);
-            cairo_new_path(cr);
-            cairo_arc(cr, cx, cy, 17, 0, 2 * M_PI);
-            cairo_fill(cr);
-            cairo_pattern_destroy(g);
-            cairo_arc(cr, cx, cy, 17, 0, 2 * M_PI);
-            SetColor(cr, Darker(pal::goldDeep, 0.6), 0.85);
-            cairo_set_line_width(cr, 1.2);
-            cairo_stroke(cr);
-            SpellSymbol(cr, k, cx + 1, cy + 1.5, 11.5);
-            SetColor(cr, {0, 0, 0}, 0.55);
-            cairo_fill(cr);
-            SpellSymbol(cr, k, cx, cy, 11.5);
-            SetColor(cr, Hex(0xfff6dc));
-            cairo_fill_preserve(cr);
-            SetColor(cr, Hex(0x1a1006), 0.85);
-            cairo_set_line_width(cr, 1.2);
-            cairo_stroke(cr);
+            SpellMedallion(c.cr, k, 23, 23, HintEmblem());
             c.Shadow(1, 2, 2, {0, 0, 0}, 0.5);
             ctx.Png(c, path);
         }));
@@ -1809,38 +1830,7 @@ void RingAwards(std::vector<Recipe>& out) {
                 // The sunburst, turned a little each frame so the medal shimmers.
                 Star(cr, cx, cy, 26, 19, 12, f * M_PI / 30);
                 GoldGradientFill(cr, cx - 26, cy - 26, cx + 26, cy + 26);
-                cairo_new_path(cr);
-                cairo_arc(cr, cx, cy, 20, 0, 2 * M_PI);
-                GoldGradientFill(cr, cx - 20, cy - 20, cx + 20, cy + 20);
-                cairo_arc(cr, cx, cy, 20, 0, 2 * M_PI);
-                SetColor(cr, Darker(pal::goldDeep, 0.5), 0.9);
-                cairo_set_line_width(cr, 1.2);
-                cairo_stroke(cr);
-                // The enamel in the spell's colour, lit from the top left.
-                const RGB enamel = kSpells[k].color;
-                cairo_pattern_t* g = cairo_pattern_create_radial(cx - 5, cy - 6, 1, cx, cy, 16);
-                AddStop(g, 0, Lighter(enamel, 0.45));
-                AddStop(g, 0.6, enamel);
-                AddStop(g, 1, Darker(enamel, 0.55));
-                cairo_set_source(cr, g);
-                cairo_new_path(cr);
-                cairo_arc(cr, cx, cy, 16, 0, 2 * M_PI);
-                cairo_fill(cr);
-                cairo_pattern_destroy(g);
-                cairo_arc(cr, cx, cy, 16, 0, 2 * M_PI);
-                SetColor(cr, Darker(pal::goldDeep, 0.6), 0.8);
-                cairo_set_line_width(cr, 1);
-                cairo_stroke(cr);
-                // The pictogram: a dark drop shadow, an ivory body, a dark rim.
-                SpellSymbol(cr, k, cx + 0.8, cy + 1.2, 11);
-                SetColor(cr, {0, 0, 0}, 0.55);
-                cairo_fill(cr);
-                SpellSymbol(cr, k, cx, cy, 11);
-                SetColor(cr, Hex(0xfff6dc));
-                cairo_fill_preserve(cr);
-                SetColor(cr, Hex(0x1a1006), 0.8);
-                cairo_set_line_width(cr, 0.9);
-                cairo_stroke(cr);
+                SpellMedallion(cr, k, cx, cy, RingAward());
                 c.Shadow(1, 2, 2, {0, 0, 0}, 0.5);
                 ctx.Png(c, path);
             }));
