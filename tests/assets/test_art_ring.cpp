@@ -262,4 +262,68 @@ TEST_F(RingArt, NoRuneOnTheRingIsHalfHiddenByAMedallion) {
     EXPECT_GE(runes, 12) << "runes round the band";
 }
 
+// The progress bar is its one-column picture stretched sideways to the
+// bar's length, so its finish is all in its rows: every column alike, or
+// stretching smears it; a gilt rim top and foot whose outer rows read as
+// an edge against the tube, darker or golder than its middle; and inside
+// the rim a rounded tube, lit at the top and falling off to a darker foot,
+// not one flat band of colour.
+TEST_F(RingArt, ProgressBarIsAFinishedGaugeAtAnyLength) {
+    ringGame->progress = 1.0f;
+    pt::ClearDrawCalls();
+    ringGame->Draw(1);
+    const std::vector<Placed> bars = DrawsOf(ringGame->barImage);
+    ASSERT_EQ(bars.size(), 1u);
+    ASSERT_EQ(bars[0].call->sy, 1.0f) << "stretched only sideways";
+    ASSERT_GT(bars[0].call->sx, 1.0f);
+
+    const plat::PixmapPtr& bar = ringGame->barImage->frames.at(0);
+    const int w = bar->width, h = bar->height;
+    ASSERT_GE(h, 8) << "room for a rim and a tube";
+    struct Shade {
+        int r, g, b, a;
+        double Light() const { return 0.3 * r + 0.59 * g + 0.11 * b; }
+        bool Gold() const { return r >= 110 && r - b >= 50 && g - b >= 20; }
+    };
+    auto at = [&](int x, int y) {
+        const uint32_t c = plat::ReadPixel(bar, x, y);
+        return Shade{static_cast<int>((c >> 16) & 255), static_cast<int>((c >> 8) & 255), static_cast<int>(c & 255),
+                     static_cast<int>(c >> 24)};
+    };
+    for (int y = 0; y < h; ++y) {
+        EXPECT_EQ(at(0, y).a, 255) << "row " << y << ": solid, so the rim holds at the bar's own alpha";
+        for (int x = 1; x < w; ++x) EXPECT_EQ(plat::ReadPixel(bar, x, y), plat::ReadPixel(bar, 0, y)) << x << ", " << y;
+    }
+
+    // The gilt: a gold row within the outer three at the top and at the foot.
+    int topGilt = -1, footGilt = -1;
+    for (int y = 0; y < 3; ++y)
+        if (at(0, y).Gold()) topGilt = y;
+    for (int y = h - 1; y >= h - 3; --y)
+        if (at(0, y).Gold()) footGilt = y;
+    EXPECT_GE(topGilt, 0) << "a gilt rim along the top";
+    EXPECT_GE(footGilt, 0) << "a gilt rim along the foot";
+
+    const Shade middle = at(0, h / 2);
+    ASSERT_FALSE(middle.Gold()) << "the tube is not gilt";
+    for (int y : {0, h - 1}) {
+        const Shade edge = at(0, y);
+        EXPECT_TRUE(edge.Light() <= middle.Light() - 40 || (edge.Gold() && edge.r - edge.b >= middle.r - middle.b + 50))
+            << "row " << y << " (" << edge.r << ", " << edge.g << ", " << edge.b << ") against the middle ("
+            << middle.r << ", " << middle.g << ", " << middle.b << ")";
+    }
+
+    // The tube between the rims: its brightest row in its upper half, a
+    // clear step of light above its foot.
+    const int tubeTop = topGilt + 1, tubeFoot = (footGilt < 0 ? h : footGilt) - 1;
+    ASSERT_GT(tubeFoot - tubeTop, 3) << "a tube of some height between the rims";
+    int brightest = tubeTop;
+    for (int y = tubeTop; y <= tubeFoot; ++y)
+        if (at(0, y).Light() > at(0, brightest).Light()) brightest = y;
+    EXPECT_LT(brightest, (tubeTop + tubeFoot + 1) / 2) << "lit from above";
+    EXPECT_GE(at(0, brightest).Light() - at(0, tubeFoot).Light(), 80) << "a darker foot";
+    EXPECT_GE(at(0, (tubeTop + tubeFoot) / 2).Light() - at(0, tubeFoot).Light(), 25)
+        << "the light falls off down the tube's lower half";
+}
+
 }  // namespace

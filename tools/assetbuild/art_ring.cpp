@@ -166,15 +166,26 @@ void Ring(std::vector<Recipe>& out) {
         }
         ctx.Png(c, "gfx/ring-game/runy-kula.png");
     }));
+    // The progress bar: a glass tube of green light in a gilt sleeve. The
+    // game stretches this one column sideways to the bar's length, so every
+    // row is one colour and the finish reads the same at any length: a
+    // dark outer line and a lit gilt band top and foot (the foot's gilt in
+    // shade), a bright sheen under the top rim and the light falling off
+    // to a darker foot, as over a rounded tube.
     out.push_back(Picture("gfx/ring-game/bar.png", [](Context& ctx) {
-        Canvas c(1, 12);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 12);
-        AddStop(g, 0, Hex(0xc0ffe0));
-        AddStop(g, 0.5, Hex(0x40d090));
-        AddStop(g, 1, Hex(0x107050));
-        cairo_set_source(c.cr, g);
-        cairo_paint(c.cr);
-        cairo_pattern_destroy(g);
+        static constexpr uint32_t kRows[] = {
+            0x4a300a, 0xf6d67a, 0xb08024,                                // top rim: edge, lit gilt, its inner shade
+            0xdcfff2, 0x9cf2ca, 0x62dca8, 0x48c892, 0x3ab684, 0x2ea274,  // the tube, lit from above
+            0x238a62, 0x166c4c,                                          // its shaded foot
+            0xc8962e, 0x8a5a14, 0x3a2608,                                // foot rim: gilt in shade, edge
+        };
+        constexpr int kHeight = static_cast<int>(sizeof kRows / sizeof kRows[0]);
+        Canvas c(1, kHeight);
+        for (int y = 0; y < kHeight; ++y) {
+            cairo_rectangle(c.cr, 0, y, 1, 1);
+            SetColor(c.cr, Hex(kRows[y]));
+            cairo_fill(c.cr);
+        }
         ctx.Png(c, "gfx/ring-game/bar.png");
     }));
 }
