@@ -9,6 +9,7 @@
 #include FT_BITMAP_H
 #include FT_SYNTHESIS_H
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -31,6 +32,7 @@ public:
         float advance = 0;     // pixels
         int offsetX = 0;       // picture's top-left from the pen, padding included
         int offsetY = 0;       // ... from the top of the text line
+        int inkX = 0, inkY = 0, inkW = 0, inkH = 0;  // the coverage's box, from the pen and the line's top
     };
     std::array<Glyph, 256> glyphs;
     int height = 0;  // line height in whole pixels
@@ -223,6 +225,10 @@ FontPtr LoadImageFont(const std::string& path, int size, int style) {
         g.advance = static_cast<float>(slot->advance.x) / 64.0f;
         g.offsetX = slot->bitmap_left - 1;
         g.offsetY = ascender - slot->bitmap_top - 1;
+        g.inkX = slot->bitmap_left;
+        g.inkY = ascender - slot->bitmap_top;
+        g.inkW = static_cast<int>(slot->bitmap.width);
+        g.inkH = static_cast<int>(slot->bitmap.rows);
         if (slot->bitmap.width > 0 && slot->bitmap.rows > 0 && slot->bitmap.buffer) {
             if (PixmapPtr pm = GlyphPixmap(lib, slot->bitmap)) {
                 g.image = LoadImage(pm, imageFlags);
@@ -275,6 +281,33 @@ int TextWidth(const std::string& text) {
     }
     return width;
 }
+
+namespace detail {
+
+bool TextInkBox(const std::string& text, float& left, float& top, float& right, float& bottom) {
+    const ImageFont* font = CurrentFont();
+    bool any = false;
+    float pen = 0;
+    for (unsigned char c : text) {
+        if (!font) break;
+        const ImageFont::Glyph& g = font->glyphs[c];
+        if (!g.present) continue;
+        if (g.inkW > 0 && g.inkH > 0) {
+            const float l = pen + static_cast<float>(g.inkX), t = static_cast<float>(g.inkY);
+            const float r = l + static_cast<float>(g.inkW), b = t + static_cast<float>(g.inkH);
+            left = any ? std::min(left, l) : l;
+            top = any ? std::min(top, t) : t;
+            right = any ? std::max(right, r) : r;
+            bottom = any ? std::max(bottom, b) : b;
+            any = true;
+        }
+        pen += g.advance;
+    }
+    if (!any) left = top = right = bottom = 0;
+    return any;
+}
+
+}  // namespace detail
 
 int TextHeight(const std::string&) {
     const ImageFont* font = CurrentFont();

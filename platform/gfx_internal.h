@@ -115,6 +115,12 @@ bool CursorShown();
 void PutInputAside();
 void BringInputBack();
 
+// The box the text's glyphs cover in the current font when drawn at (0, 0)
+// unscaled, for setting a word by its letters rather than its line (a
+// capital's ink sits well above the line's middle); false, and all zeros,
+// when nothing shows.
+bool TextInkBox(const std::string& text, float& left, float& top, float& right, float& bottom);
+
 // ---- the game's own notice ---------------------------------------------------------------
 // The thread that opened the display: the only one that may draw a notice.
 void NoteDisplayThread();
@@ -123,13 +129,14 @@ void NoteDisplayThread();
 void NoticeOkButton(float& x, float& y, float& w, float& h);
 // One line of the notice as the window sets it: the title, a line of the
 // message's prose, or a line of a file path the message names on a line of
-// its own (indented, in a colour of its own); where it stands (x, y: its top
-// left), its height and its colour.
+// its own (indented, in a colour and a face of its own); where it stands (x,
+// y: its top left), its height, its colour and the font file it is set in.
 struct NoticeLine {
     enum Kind { TITLE, PROSE, PATH } kind = PROSE;
     std::string text;
     float x = 0, y = 0, h = 0;
     uint8_t r = 0, g = 0, b = 0;
+    std::string face;
 };
 // The notice's lines for title and text in a window of width × height, top to
 // bottom, the title first: each of the text's own lines a paragraph of its

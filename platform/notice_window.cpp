@@ -22,19 +22,30 @@ namespace plat::detail {
 namespace {
 
 // The face every Debian desktop has (fonts-dejavu-core): clear capitals,
-// digits and punctuation, the whole of Latin-1.
+// digits and punctuation, the whole of Latin-1; the last resort of each
+// list below.
 constexpr const char* kFacePath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-// The title in the lettering of the game's headings where the system has it
-// (the archive may be the very thing the notice is about, so nothing of the
-// game's own art is used), else a serif, else the text's face.
+// The title and the button's word in the lettering of the game's headings
+// where the system has it (the archive may be the very thing the notice is
+// about, so nothing of the game's own art is used), else a serif.
 constexpr const char* kTitleFaces[] = {"/usr/share/fonts/truetype/blankenburg/Blankenburg_UNZ1A.ttf",
                                        "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf", kFacePath};
+// The message in a book face, as the game's own pages read.
+constexpr const char* kProseFaces[] = {"/usr/share/fonts/truetype/cardo/Cardo104s.ttf",
+                                       "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", kFacePath};
+// A path in a face of even widths: every character of a file name stands
+// apart, an l never taken for an I.
+constexpr const char* kPathFaces[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", kFacePath};
 constexpr int kLargestSize = 17;
 constexpr int kSmallestSize = 9;
 constexpr float kMargin = 24;   // window edge to panel
 constexpr float kPadding = 30;  // panel edge to text
 constexpr float kPathIndent = 22, kPathGoOn = 18;
-constexpr float kOkWidth = 110, kOkHeight = 34;
+constexpr int kPathSmaller = 2;
+constexpr float kOkWidth = 112, kOkHeight = 36;
+constexpr float kOkRim = 3;  // the gilt round the button's face
+constexpr int kOkWordSize = 24;
+constexpr const char* kOkWord = "OK";
 struct Rgb {
     uint8_t r, g, b;
 };
@@ -47,12 +58,26 @@ bool g_up = false;
 float g_okX = 0, g_okY = 0, g_okW = 0, g_okH = 0;
 
 // ---- layout ---------------------------------------------------------------------------------
+// A font and the file it was loaded from.
+struct Face {
+    FontPtr font;
+    const char* file = nullptr;
+};
+
+template <size_t N>
+Face FirstFace(const char* const (&files)[N], int size) {
+    for (const char* file : files)
+        if (FontPtr font = LoadImageFont(file, size, SMOOTHFONT)) return {font, file};
+    return {};
+}
+
 struct Layout {
-    FontPtr font, titleFont;
+    Face prose, path, title, ok;
     std::vector<NoticeLine> lines;  // the title first
     float panelX = 0, panelY = 0, panelW = 0, panelH = 0;
     float ruleY = 0;
     float okX = 0, okY = 0;
+    float wordX = 0, wordY = 0;  // where the button's word is drawn
 };
 
 std::vector<std::string> Lines(const std::string& wrapped) {
@@ -66,20 +91,15 @@ std::vector<std::string> Lines(const std::string& wrapped) {
     }
 }
 
-FontPtr TitleFont(int size) {
-    for (const char* face : kTitleFaces)
-        if (FontPtr font = LoadImageFont(face, size, SMOOTHFONT)) return font;
-    return nullptr;
-}
-
 // The message's lines at one size, from y = 0 down, and the height they take.
 // A path the text gives a line of its own belongs to the line that leads to
 // it: a narrow gap sets it apart, as before the sentence going on after it
 // (lower case); every other paragraph stands a wide gap below the last.
-float SetText(const std::string& text, float width, std::vector<NoticeLine>& out) {
-    const float lineHeight = static_cast<float>(TextHeight());
-    const float step = std::round(lineHeight * 1.25f);
-    const float wideGap = std::round(lineHeight * 0.8f), narrowGap = std::round(lineHeight * 0.35f);
+float SetText(const std::string& text, float width, const Face& prose, const Face& pathFace,
+              std::vector<NoticeLine>& out) {
+    SetImageFont(prose.font);
+    const float proseHeight = static_cast<float>(TextHeight());
+    const float wideGap = std::round(proseHeight * 0.8f), narrowGap = std::round(proseHeight * 0.35f);
     const auto widthOf = [](const std::string& s) { return TextWidth(s); };
     float y = 0;
     bool first = true, lastWasPath = false;
@@ -87,16 +107,20 @@ float SetText(const std::string& text, float width, std::vector<NoticeLine>& out
         if (paragraph.empty()) continue;
         const bool path = IsPathLine(paragraph);
         const bool goesOn = std::islower(static_cast<unsigned char>(paragraph[0])) != 0;
-        if (!first) y += step - lineHeight + (path || (lastWasPath && goesOn) ? narrowGap : wideGap);
+        const Face& face = path ? pathFace : prose;
+        SetImageFont(face.font);
+        const float lineHeight = static_cast<float>(TextHeight());
+        const float leading = std::round(lineHeight * 1.25f) - lineHeight;
+        if (!first) y += leading + (path || (lastWasPath && goesOn) ? narrowGap : wideGap);
         // A path wider than the panel goes on further in, so its second
         // line reads as the rest of it and not as a path of its own.
         const float indent = path ? kPathIndent : 0, goOn = path ? kPathGoOn : 0;
         const Rgb c = path ? kPathColour : kProse;
         bool firstLine = true;
         for (const std::string& line : Lines(WrapText(paragraph, static_cast<int>(width - indent - goOn), widthOf))) {
-            if (!firstLine) y += step;
+            if (!firstLine) y += lineHeight + leading;
             out.push_back({path ? NoticeLine::PATH : NoticeLine::PROSE, line, firstLine ? indent : indent + goOn, y,
-                           lineHeight, c.r, c.g, c.b});
+                           lineHeight, c.r, c.g, c.b, face.file});
             firstLine = false;
         }
         y += lineHeight;
@@ -115,24 +139,27 @@ Layout Lay(const std::string& title, const std::string& text, int screenW, int s
     const float textWidth = panelW - 2 * kPadding;
     float titleH = 0, textTop = 0, textH = 0;
     for (int size = kLargestSize; size >= kSmallestSize; size -= 2) {
-        FontPtr font = LoadImageFont(kFacePath, size, SMOOTHFONT);
-        if (!font) continue;
-        l.font = font;
-        l.titleFont = TitleFont(size * 2);
-        if (!l.titleFont) l.titleFont = font;
-        SetImageFont(l.titleFont);
+        Face prose = FirstFace(kProseFaces, size);
+        if (!prose.font) continue;
+        l.prose = prose;
+        // The even-width face runs wider than the book face: a size smaller
+        // sets the two to one colour on the page.
+        l.path = FirstFace(kPathFaces, std::max(kSmallestSize, size - kPathSmaller));
+        if (!l.path.font) l.path = prose;
+        l.title = FirstFace(kTitleFaces, size * 2);
+        if (!l.title.font) l.title = prose;
+        SetImageFont(l.title.font);
         titleH = static_cast<float>(TextHeight(title));
         // The title, a rule under it, the message, a gap, the button.
         l.ruleY = titleH + std::round(static_cast<float>(size) * 0.4f);
         textTop = l.ruleY + std::round(static_cast<float>(size) * 1.1f);
-        SetImageFont(font);
         l.lines.clear();
-        textH = SetText(text, textWidth, l.lines);
+        textH = SetText(text, textWidth, l.prose, l.path, l.lines);
         l.panelW = panelW;
         l.panelH = 2 * kPadding + textTop + textH + static_cast<float>(size) * 1.5f + kOkHeight;
         if (l.panelH <= static_cast<float>(screenH) - 2 * kMargin) break;
     }
-    if (!l.font) return l;
+    if (!l.prose.font) return l;
     l.panelX = std::round((static_cast<float>(screenW) - l.panelW) / 2);
     l.panelY = std::round(std::max(kMargin / 2, (static_cast<float>(screenH) - l.panelH) / 2));
     const float left = l.panelX + kPadding, top = l.panelY + kPadding;
@@ -140,16 +167,32 @@ Layout Lay(const std::string& title, const std::string& text, int screenW, int s
         line.x += left;
         line.y += top + textTop;
     }
-    l.lines.insert(l.lines.begin(), NoticeLine{NoticeLine::TITLE, title, left, top, titleH, kGold.r, kGold.g, kGold.b});
+    l.lines.insert(l.lines.begin(),
+                   NoticeLine{NoticeLine::TITLE, title, left, top, titleH, kGold.r, kGold.g, kGold.b, l.title.file});
     l.ruleY += top;
     l.okX = std::round(l.panelX + (l.panelW - kOkWidth) / 2);
-    l.okY = l.panelY + l.panelH - kPadding - kOkHeight;
+    l.okY = std::round(l.panelY + l.panelH - kPadding - kOkHeight);
+    // The word stands in the middle of the button by its letters: a line's
+    // box would set capitals high, over the room left for descenders.
+    l.ok = FirstFace(kTitleFaces, kOkWordSize);
+    if (!l.ok.font) l.ok = l.prose;
+    SetImageFont(l.ok.font);
+    float inkL = 0, inkT = 0, inkR = 0, inkB = 0;
+    if (!TextInkBox(kOkWord, inkL, inkT, inkR, inkB)) {
+        inkR = static_cast<float>(TextWidth(kOkWord));
+        inkB = static_cast<float>(TextHeight());
+    }
+    l.wordX = std::round(l.okX + (kOkWidth - (inkR - inkL)) / 2 - inkL);
+    l.wordY = std::round(l.okY + (kOkHeight - (inkB - inkT)) / 2 - inkT);
     return l;
 }
 
 // ---- drawing ---------------------------------------------------------------------------------
 bool OverOk(const Layout& l, int x, int y) {
-    return x >= l.okX && x < l.okX + kOkWidth && y >= l.okY && y < l.okY + kOkHeight;
+    // The rim is the button too: a press on any of what is drawn answers.
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    return fx >= l.okX - kOkRim && fx < l.okX + kOkWidth + kOkRim && fy >= l.okY - kOkRim &&
+           fy < l.okY + kOkHeight + kOkRim;
 }
 
 void Frame(float x, float y, float w, float h) {
@@ -189,6 +232,38 @@ void DrawPanel(const Layout& l) {
         }
 }
 
+// The OK button in the panel's own make: a gilt rim bevelled as if lit from
+// the top left, round a night-blue face lit from above (brighter under the
+// pointer), the word in the title's lettering. The rim lies outside the
+// button's box, so the face and the word are all the box holds.
+void DrawOkButton(const Layout& l, bool hover) {
+    const float x = l.okX, y = l.okY, w = kOkWidth, h = kOkHeight;
+    SetColor(8, 8, 16);
+    DrawRect(x - kOkRim - 1, y - kOkRim - 1, w + 2 * kOkRim + 2, h + 2 * kOkRim + 2);
+    // The outer bevel: shade below and right, light above and left.
+    SetColor(142, 98, 40);
+    DrawRect(x - kOkRim, y - kOkRim, w + 2 * kOkRim, h + 2 * kOkRim);
+    SetColor(252, 230, 164);
+    DrawRect(x - kOkRim, y - kOkRim, w + 2 * kOkRim - 1, h + 2 * kOkRim - 1);
+    SetColor(218, 172, 84);
+    DrawRect(x - kOkRim + 1, y - kOkRim + 1, w + 2 * kOkRim - 2, h + 2 * kOkRim - 2);
+    SetColor(92, 64, 26);
+    DrawRect(x - 1, y - 1, w + 2, h + 2);
+    const Rgb top = hover ? Rgb{92, 100, 188} : Rgb{66, 72, 150};
+    const Rgb bottom = hover ? Rgb{36, 40, 98} : Rgb{22, 24, 66};
+    for (int row = 0; row < static_cast<int>(h); ++row) {
+        const float t = static_cast<float>(row) / (h - 1);
+        const auto mix = [t](uint8_t a, uint8_t b) {
+            return static_cast<int>(std::lround(static_cast<float>(a) + (static_cast<float>(b) - a) * t));
+        };
+        SetColor(mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b));
+        DrawRect(x, y + static_cast<float>(row), w, 1);
+    }
+    SetImageFont(l.ok.font);
+    SetColor(255, 228, 156);
+    DrawText(kOkWord, l.wordX, l.wordY);
+}
+
 void DrawNotice(const Layout& l, bool hover) {
     SetClsColor(14, 14, 28);
     Cls();
@@ -196,7 +271,9 @@ void DrawNotice(const Layout& l, bool hover) {
     SetAlpha(1);
     DrawPanel(l);
     for (const NoticeLine& line : l.lines) {
-        SetImageFont(line.kind == NoticeLine::TITLE ? l.titleFont : l.font);
+        SetImageFont(line.kind == NoticeLine::TITLE ? l.title.font
+                     : line.kind == NoticeLine::PATH ? l.path.font
+                                                     : l.prose.font);
         SetColor(line.r, line.g, line.b);
         DrawText(line.text, line.x, line.y);
     }
@@ -206,16 +283,7 @@ void DrawNotice(const Layout& l, bool hover) {
     DrawRect(left, l.ruleY, width, 1);
     SetColor(12, 12, 34);
     DrawRect(left, l.ruleY + 1, width, 1);
-    SetImageFont(l.font);
-    SetColor(214, 168, 80);
-    DrawRect(l.okX - 1, l.okY - 1, kOkWidth + 2, kOkHeight + 2);
-    if (hover) SetColor(120, 84, 40);
-    else SetColor(84, 58, 30);
-    DrawRect(l.okX, l.okY, kOkWidth, kOkHeight);
-    SetColor(255, 234, 180);
-    const std::string ok = "OK";
-    DrawText(ok, l.okX + (kOkWidth - static_cast<float>(TextWidth(ok))) / 2,
-             l.okY + (kOkHeight - static_cast<float>(TextHeight(ok))) / 2);
+    DrawOkButton(l, hover);
 }
 
 // The drawing state the game had, given back as it was.
@@ -240,7 +308,7 @@ BoxOutcome ShowInWindow(const std::string& title, const std::string& text, const
     if (g_up || !GraphicsOpen() || std::this_thread::get_id() != g_displayThread) return BoxOutcome::NotShown;
     SavedState saved;
     const Layout l = Lay(title, text, GraphicsWidth(), GraphicsHeight());
-    if (!l.font) return BoxOutcome::NotShown;  // no face to set it in: stderr has it
+    if (!l.prose.font) return BoxOutcome::NotShown;  // no face to set it in: stderr has it
     g_up = true;
     g_okX = l.okX, g_okY = l.okY, g_okW = kOkWidth, g_okH = kOkHeight;
     const bool cursorWas = CursorShown();
@@ -293,7 +361,7 @@ std::vector<NoticeLine> NoticeLayout(const std::string& title, const std::string
     const FontPtr font = GetImageFont();
     Layout l = Lay(title, text, width, height);
     SetImageFont(font);
-    if (!l.font) return {};
+    if (!l.prose.font) return {};
     return std::move(l.lines);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/gfx_internal.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/pixmap.h"
@@ -364,6 +365,30 @@ TEST_F(FontTest, DrawTextRecordsTheTextAndPlacesEachGlyph) {
         EXPECT_NE(glyphs[i].image, nullptr);
     }
     EXPECT_NE(glyphs[0].image, glyphs[1].image);
+}
+
+// The box the letters cover, not the line's: the strike's 'A' stands on the
+// baseline (ascent 8, so its top is 2 down), 'B' hangs 2 below it one column
+// in, a leading space only moves the pen; nothing to see, no box.
+TEST_F(FontTest, InkBoxIsWhereTheGlyphsCover) {
+    plat::SetImageFont(plat::LoadImageFont(BitmapFontPath(), 10));
+    const struct Case {
+        const char* text;
+        bool any;
+        float left, top, right, bottom;
+    } cases[] = {
+        {"A", true, 0, 2, 5, 8},
+        {" AB", true, 4, 2, 14, 10},
+        {"B\xe9", true, 1, 1, 11, 10},
+        {" ", false, 0, 0, 0, 0},
+        {"", false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        float l = -1, t = -1, r = -1, b = -1;
+        EXPECT_EQ(plat::detail::TextInkBox(c.text, l, t, r, b), c.any);
+        EXPECT_EQ(std::vector<float>({l, t, r, b}), std::vector<float>({c.left, c.top, c.right, c.bottom}));
+    }
 }
 
 TEST_F(FontTest, GlyphsFollowScaleRotationAndHandle) {

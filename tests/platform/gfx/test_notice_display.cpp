@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -16,6 +17,7 @@
 namespace {
 using namespace plat;
 using quill_display::Brightness;
+using quill_display::MeanBrightness;
 
 class NoticeDisplay : public DisplayTest {};
 
@@ -33,6 +35,59 @@ void Push(Uint32 type, int x, int y) {
         e.button.y = y;
     }
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+// The OK button as the panel is made: its face lit from above (lighter at
+// the top than at the bottom, far from one flat colour), in a rim round the
+// face that is gilt (far more red than blue, brighter than the face) and
+// bevelled (its top edge lighter than its bottom edge), and the word in the
+// middle of the face by its letters, not high or to a side.
+void ExpectAGiltButtonWithItsWordCentred(const PixmapPtr& frame, float okX, float okY, float okW, float okH) {
+    const int x0 = static_cast<int>(okX), y0 = static_cast<int>(okY);
+    const int w = static_cast<int>(okW), h = static_cast<int>(okH);
+    // The face: a strip down its left, clear of the word.
+    const double faceTop = MeanBrightness(frame, x0 + 4, y0 + 2, 10, 3);
+    const double faceBottom = MeanBrightness(frame, x0 + 4, y0 + h - 5, 10, 3);
+    EXPECT_GT(faceTop, faceBottom + 60) << "the face not lit from above";
+    EXPECT_GE(quill_display::Colours(frame, x0 + 4, y0, 1, h, 1).size(), 8u) << "the face one flat colour";
+    const double faceMean = MeanBrightness(frame, x0 + 2, y0 + 2, 12, h - 4);
+    for (int x = x0 + 4; x < x0 + 14; ++x) {
+        const uint32_t c = ReadPixel(frame, x, y0 + h / 2);
+        EXPECT_GT(quill_display::Blue(c), quill_display::Red(c)) << "a face not night-blue at x " << x;
+    }
+    // The rim, 1 to 3 pixels out from the face, on all four sides.
+    int rimPixels = 0, gilt = 0;
+    double rimSum = 0;
+    const auto rim = [&](int x, int y) {
+        const uint32_t c = ReadPixel(frame, x, y);
+        ++rimPixels;
+        rimSum += Brightness(c);
+        if (quill_display::Red(c) > quill_display::Blue(c) + 60) ++gilt;
+    };
+    for (int d = 1; d <= 3; ++d) {
+        for (int x = x0 - d; x < x0 + w + d; ++x) rim(x, y0 - d), rim(x, y0 + h - 1 + d);
+        for (int y = y0 - d; y < y0 + h + d; ++y) rim(x0 - d, y), rim(x0 + w - 1 + d, y);
+    }
+    EXPECT_GT(gilt, rimPixels * 9 / 10) << "a rim not gilt";
+    EXPECT_GT(rimSum / rimPixels, faceMean + 100) << "a rim no lighter than the face";
+    double topEdge = 0, bottomEdge = 0;
+    for (int x = x0; x < x0 + w; ++x) {
+        topEdge += Brightness(frame, x, y0 - 3);
+        bottomEdge += Brightness(frame, x, y0 + h + 2);
+    }
+    EXPECT_GT(topEdge / w, bottomEdge / w + 100) << "a rim not bevelled";
+    // The word's ink: the light pixels the face holds.
+    int left = x0 + w, right = x0 - 1, top = y0 + h, bottom = y0 - 1;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            if (Brightness(frame, x, y) > 450) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_LT(left, right) << "no word on the button";
+    EXPECT_NEAR((left + right + 1) / 2.0, okX + okW / 2, 1.5) << "the word off the middle across";
+    EXPECT_NEAR((top + bottom + 1) / 2.0, okY + okH / 2, 1.5) << "the word off the middle down";
+    EXPECT_GT(bottom - top, h / 3) << "a word too small for its button";
 }
 
 TEST_F(NoticeDisplay, ANoticeNoSystemBoxCanShowIsDrawnInTheWindowAndAnsweredWithOk) {
@@ -83,6 +138,7 @@ TEST_F(NoticeDisplay, ANoticeNoSystemBoxCanShowIsDrawnInTheWindowAndAnsweredWith
         for (int x = static_cast<int>(okX); x < static_cast<int>(okX + okW); ++x)
             if (Brightness(frame, x, y) > 550) ++lightOnOk;
     EXPECT_GT(lightOnOk, 20) << "the OK on its button";
+    ExpectAGiltButtonWithItsWordCentred(frame, okX, okY, okW, okH);
     EXPECT_LT(Brightness(frame, 5, 5), 120) << "the window behind the panel is dark";
 
     // On the screen as laid out: each path line in its own colour (the

@@ -69,7 +69,12 @@ protected:
                                         [](const pt::DrawCall& c) { return c.text == "OK"; });
             if (!up) return;
             ++seen.flips;
-            if (seen.atFlip >= 0) return;
+            // Still up a frame after the answer: it was missed. Closing the
+            // window ends the wait, so the test fails rather than waits on.
+            if (seen.atFlip >= 0) {
+                pt::RequestTerminate();
+                return;
+            }
             seen.atFlip = n;
             for (const pt::DrawCall& c : texts) {
                 if (c.text == "OK") seen.ok = c;
@@ -114,11 +119,14 @@ protected:
 // answered. A key pressed before it came up neither answers it nor is lost
 // to the game; a close request under it ends the game, its end handlers run.
 TEST_F(GameNotice, ANoticeTheSystemCannotShowIsDrawnWholeAndWaitsForItsAnswer) {
-    enum Answer { kClickOk, kReturnKey, kClose };
+    enum Answer { kClickOk, kClickRim, kReturnKey, kClose };
     const struct Case {
         const char* what;
         Answer answer;
-    } cases[] = {{"a tap on OK", kClickOk}, {"Return", kReturnKey}, {"a close request", kClose}};
+    } cases[] = {{"a tap on OK", kClickOk},
+                 {"a tap on the button's gilt rim", kClickRim},
+                 {"Return", kReturnKey},
+                 {"a close request", kClose}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         pt::Reset();
@@ -132,6 +140,11 @@ TEST_F(GameNotice, ANoticeTheSystemCannotShowIsDrawnWholeAndWaitsForItsAnswer) {
         WatchFor(seen, [&c](const Seen& s) {
             if (c.answer == kClickOk) {
                 pt::SetMouse(static_cast<int>(s.ok.x + s.ok.w / 2), static_cast<int>(s.ok.y + s.ok.h / 2));
+                pt::ClickMouse(MOUSE_LEFT);
+            } else if (c.answer == kClickRim) {
+                float x, y, w, h;
+                detail::NoticeOkButton(x, y, w, h);
+                pt::SetMouse(static_cast<int>(x) - 2, static_cast<int>(y + h / 2));
                 pt::ClickMouse(MOUSE_LEFT);
             } else if (c.answer == kReturnKey) {
                 pt::TapKey(KEY_RETURN);
@@ -325,6 +338,60 @@ TEST_F(GameNotice, ParagraphsStandApartAndPathsAreSetApartFromTheProse) {
             EXPECT_NE(colour(title), colour(*prose));
         }
     }
+}
+
+// The message reads as a book's page and its file names as typed: the prose
+// in the book face, each path in a face of even widths (every character
+// the same advance, however narrow: a line of i's as wide as one of m's),
+// the title in the game's lettering; every character of each line has a
+// glyph in the face it is set in.
+TEST_F(GameNotice, ProseIsSetInABookFaceAndPathsInAnEvenOne) {
+    const std::string book = "/usr/share/fonts/truetype/cardo/Cardo104s.ttf";
+    const std::string even = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    const std::string lettering = "/usr/share/fonts/truetype/blankenburg/Blankenburg_UNZ1A.ttf";
+    for (const auto& [w, h] : {std::pair{800, 600}, std::pair{640, 480}}) {
+        ASSERT_TRUE(Graphics(w, h));
+        for (const quill_notices::NoticeCase& c : quill_notices::GameNoticeTexts()) {
+            SCOPED_TRACE(c.text + "\nin " + std::to_string(w) + "x" + std::to_string(h));
+            const std::vector<detail::NoticeLine> lines = detail::NoticeLayout("Quillimar", c.text, w, h);
+            ASSERT_FALSE(lines.empty());
+            // The taller book face still leaves room for the button under
+            // the last line, on the smallest window too.
+            EXPECT_LE(lines.back().y + lines.back().h + 2 * 36, static_cast<float>(h)) << "no room for OK";
+            for (const detail::NoticeLine& l : lines) {
+                const std::string& want =
+                    l.kind == detail::NoticeLine::TITLE ? lettering : l.kind == detail::NoticeLine::PATH ? even : book;
+                EXPECT_EQ(l.face, want) << l.text;
+                SetImageFont(LoadImageFont(l.face, 16));
+                for (char ch : l.text)
+                    if (ch != ' ') EXPECT_GT(TextWidth(std::string(1, ch)), 0) << "'" << ch << "' not in " << l.face;
+            }
+        }
+    }
+    SetImageFont(nullptr);
+    // As drawn: every path line's width is its characters times one advance.
+    ASSERT_TRUE(Graphics(800, 600));
+    pt::FailSystemNotices(true);
+    std::vector<pt::DrawCall> drawn;
+    pt::OnFlip([&](int n) {
+        if (drawn.empty()) drawn = TextsOf(n - 1);
+        pt::TapKey(KEY_RETURN);
+    });
+    Notify(kText);
+    pt::OnFlip(nullptr);
+    std::vector<std::string> paths;
+    for (const detail::NoticeLine& l : detail::NoticeLayout("Quillimar", kText, 800, 600))
+        if (l.kind == detail::NoticeLine::PATH) paths.push_back(l.text);
+    int pathLines = 0;
+    float advance = 0;
+    for (const pt::DrawCall& d : drawn) {
+        if (std::find(paths.begin(), paths.end(), d.text) == paths.end()) continue;
+        ++pathLines;
+        const float each = d.w / static_cast<float>(d.text.size());
+        if (advance == 0) advance = each;
+        EXPECT_FLOAT_EQ(each, advance) << "a path in a face of uneven widths: " << d.text;
+    }
+    EXPECT_EQ(pathLines, 3) << "two paths, the second over two lines";
 }
 
 }  // namespace
