@@ -25,11 +25,15 @@ namespace {
 // digits and punctuation, the whole of Latin-1; the last resort of each
 // list below.
 constexpr const char* kFacePath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-// The title and the button's word in the lettering of the game's headings
-// where the system has it (the archive may be the very thing the notice is
-// about, so nothing of the game's own art is used), else a serif.
+// The title in the lettering of the game's headings where the system has it
+// (the archive may be the very thing the notice is about, so nothing of the
+// game's own art is used), else a serif.
 constexpr const char* kTitleFaces[] = {"/usr/share/fonts/truetype/blankenburg/Blankenburg_UNZ1A.ttf",
                                        "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf", kFacePath};
+// The button's word in the book face's bold: the heading face's capital K
+// is drawn like a small one, and "OK" must read as it is spelled.
+constexpr const char* kOkFaces[] = {"/usr/share/fonts/truetype/cardo/Cardob101.ttf",
+                                    "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf", kFacePath};
 // The message in a book face, as the game's own pages read.
 constexpr const char* kProseFaces[] = {"/usr/share/fonts/truetype/cardo/Cardo104s.ttf",
                                        "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", kFacePath};
@@ -44,7 +48,7 @@ constexpr float kPathIndent = 22, kPathGoOn = 18;
 constexpr int kPathSmaller = 2;
 constexpr float kOkWidth = 112, kOkHeight = 36;
 constexpr float kOkRim = 3;  // the gilt round the button's face
-constexpr int kOkWordSize = 24;
+constexpr int kOkWordSize = 20;
 constexpr const char* kOkWord = "OK";
 struct Rgb {
     uint8_t r, g, b;
@@ -174,7 +178,7 @@ Layout Lay(const std::string& title, const std::string& text, int screenW, int s
     l.okY = std::round(l.panelY + l.panelH - kPadding - kOkHeight);
     // The word stands in the middle of the button by its letters: a line's
     // box would set capitals high, over the room left for descenders.
-    l.ok = FirstFace(kTitleFaces, kOkWordSize);
+    l.ok = FirstFace(kOkFaces, kOkWordSize);
     if (!l.ok.font) l.ok = l.prose;
     SetImageFont(l.ok.font);
     float inkL = 0, inkT = 0, inkR = 0, inkB = 0;
