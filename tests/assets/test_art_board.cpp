@@ -93,6 +93,42 @@ double Luma(double r, double g, double b) { return 0.299 * r + 0.587 * g + 0.114
 // The marks a boss lays on its arms' cells, one picture for each board size.
 const char* const kMarks[] = {"gfx/boss/sadza32.png", "gfx/boss/sadza40.png"};
 
+// Each mark as the player sees it, laid at the game's three tenths over the
+// mean colour of each board: how much darker the board shows under each of
+// its pixels (luma, 0..1; below 0 where it lightens).
+struct LaidMark {
+    std::string name;
+    int w = 0, h = 0;
+    std::vector<double> dark;
+};
+std::vector<LaidMark> MarksOnEveryBoard(const std::function<plat::PixmapPtr(const std::string&)>& load) {
+    constexpr double kLaid = 0.3;  // the alpha the boss lays its marks at
+    std::vector<LaidMark> laid;
+    for (int n = 1; n <= kBoards; ++n) {
+        const plat::PixmapPtr wood = load(BoardPicture(n));
+        EXPECT_TRUE(wood) << BoardPicture(n);
+        if (!wood) continue;
+        const Rgba b = MeanColour(wood);
+        const double plain = Luma(b.r, b.g, b.b);
+        for (const char* mark : kMarks) {
+            const plat::PixmapPtr p = load(mark);
+            EXPECT_TRUE(p) << mark;
+            if (!p) continue;
+            LaidMark l{BoardPicture(n) + " under " + mark, p->width, p->height, {}};
+            l.dark.resize(static_cast<size_t>(l.w * l.h));
+            for (int y = 0; y < l.h; ++y)
+                for (int x = 0; x < l.w; ++x) {
+                    const Rgba m = At(p, x, y);
+                    const double a = m.a * kLaid;
+                    l.dark[y * l.w + x] =
+                        plain - Luma(b.r + (m.r - b.r) * a, b.g + (m.g - b.g) * a, b.b + (m.b - b.b) * a);
+                }
+            laid.push_back(std::move(l));
+        }
+    }
+    return laid;
+}
+
 // ---- bosses -------------------------------------------------------------------------------
 // Every pair of boss kinds, at both sizes, must look different to a player
 // without red or green cones: the share of pixels where the two pictures
@@ -250,57 +286,108 @@ TEST_F(BoardArt, BossArmMarksShowOnEveryBoard) {
 // Measured as the player sees it, at the game's three tenths over each
 // board, at depths from a quarter to nine tenths of the mark's darkest.
 TEST_F(BoardArt, BossArmMarksFadeInOnePieceFromTheirHeart) {
-    constexpr double kLaid = 0.3;  // the alpha the boss lays its marks at
-    constexpr int kIsland = 3;     // smaller patches are stray pixels, no lump
-    for (int n = 1; n <= kBoards; ++n) {
-        const plat::PixmapPtr wood = Pixels(BoardPicture(n));
-        ASSERT_TRUE(wood);
-        const Rgba b = MeanColour(wood);
-        const double plain = Luma(b.r, b.g, b.b);
-        for (const char* mark : kMarks) {
-            SCOPED_TRACE(BoardPicture(n) + " under " + mark);
-            const plat::PixmapPtr p = Pixels(mark);
-            ASSERT_TRUE(p);
-            const int w = p->width, h = p->height;
-            // How much darker the board shows at each pixel of the mark.
-            std::vector<double> dark(static_cast<size_t>(w * h));
-            double darkest = 0;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const Rgba m = At(p, x, y);
-                    const double a = m.a * kLaid;
-                    dark[y * w + x] = plain - Luma(b.r + (m.r - b.r) * a, b.g + (m.g - b.g) * a, b.b + (m.b - b.b) * a);
-                    darkest = std::max(darkest, dark[y * w + x]);
+    constexpr int kIsland = 3;  // smaller patches are stray pixels, no lump
+    for (const LaidMark& laid : MarksOnEveryBoard([&](const std::string& file) { return Pixels(file); })) {
+        SCOPED_TRACE(laid.name);
+        const int w = laid.w, h = laid.h;
+        const std::vector<double>& dark = laid.dark;
+        const double darkest = *std::max_element(dark.begin(), dark.end());
+        ASSERT_GT(darkest, 0);
+        for (double depth : {0.25, 0.4, 0.55, 0.7, 0.8, 0.9}) {
+            // Patches of pixels at least this dark, touching by side or corner.
+            std::vector<int> patch(dark.size(), -1);
+            std::vector<int> sizes;
+            for (int start = 0; start < w * h; ++start) {
+                if (patch[start] >= 0 || dark[start] < depth * darkest) continue;
+                const int id = static_cast<int>(sizes.size());
+                sizes.push_back(0);
+                std::vector<int> todo = {start};
+                patch[start] = id;
+                while (!todo.empty()) {
+                    const int at = todo.back();
+                    todo.pop_back();
+                    ++sizes[id];
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int x = at % w + dx, y = at / w + dy;
+                            if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                            const int next = y * w + x;
+                            if (patch[next] >= 0 || dark[next] < depth * darkest) continue;
+                            patch[next] = id;
+                            todo.push_back(next);
+                        }
                 }
-            ASSERT_GT(darkest, 0);
-            for (double depth : {0.25, 0.4, 0.55, 0.7, 0.8, 0.9}) {
-                // Patches of pixels at least this dark, touching by side or corner.
-                std::vector<int> patch(dark.size(), -1);
-                std::vector<int> sizes;
-                for (int start = 0; start < w * h; ++start) {
-                    if (patch[start] >= 0 || dark[start] < depth * darkest) continue;
-                    const int id = static_cast<int>(sizes.size());
-                    sizes.push_back(0);
-                    std::vector<int> todo = {start};
-                    patch[start] = id;
-                    while (!todo.empty()) {
-                        const int at = todo.back();
-                        todo.pop_back();
-                        ++sizes[id];
-                        for (int dy = -1; dy <= 1; ++dy)
-                            for (int dx = -1; dx <= 1; ++dx) {
-                                const int x = at % w + dx, y = at / w + dy;
-                                if (x < 0 || y < 0 || x >= w || y >= h) continue;
-                                const int next = y * w + x;
-                                if (patch[next] >= 0 || dark[next] < depth * darkest) continue;
-                                patch[next] = id;
-                                todo.push_back(next);
-                            }
-                    }
-                }
-                const auto islands = std::count_if(sizes.begin(), sizes.end(), [](int s) { return s >= kIsland; });
-                EXPECT_EQ(islands, 1) << "dark patches at " << depth << " of the darkest shade";
             }
+            const auto islands = std::count_if(sizes.begin(), sizes.end(), [](int s) { return s >= kIsland; });
+            EXPECT_EQ(islands, 1) << "dark patches at " << depth << " of the darkest shade";
+        }
+    }
+}
+
+// A scorch mark is a soft burn: seen on each board at the game's three
+// tenths, its darkness falls away from the heart along every bearing and
+// never rises again (a crack of glowing ember or a fleck of char in its
+// way would), and round each ring about the heart it swells and ebbs only
+// as the burn's few gentle lobes do. Streaks flung out from the heart
+// swell round a ring once each, and at board size a mark of many streaks
+// and cracks reads as a hairy bug rather than a burn.
+TEST_F(BoardArt, BossArmMarksDarkenSmoothlyTowardTheirHeart) {
+    constexpr double kNoise = 2 / 255.0;  // a fall may rise again by
+    constexpr double kSwell = 4 / 255.0;  // a swell round a ring must stand
+    constexpr int kLobes = 4;             // swells a ring may hold
+    constexpr int kBearings = 128;
+    for (const LaidMark& laid : MarksOnEveryBoard([&](const std::string& file) { return Pixels(file); })) {
+        SCOPED_TRACE(laid.name);
+        const int w = laid.w, h = laid.h;
+        const std::vector<double>& dark = laid.dark;
+        // Read between pixel centres, so a ring's samples follow the
+        // picture's own shading rather than the pixel grid.
+        auto darkAt = [&](double fx, double fy) {
+            fx = std::clamp(fx - 0.5, 0.0, w - 1.0), fy = std::clamp(fy - 0.5, 0.0, h - 1.0);
+            const int x0 = std::min(static_cast<int>(fx), w - 2), y0 = std::min(static_cast<int>(fy), h - 2);
+            const double tx = fx - x0, ty = fy - y0;
+            auto d = [&](int x, int y) { return dark[y * w + x]; };
+            return (d(x0, y0) * (1 - tx) + d(x0 + 1, y0) * tx) * (1 - ty) +
+                   (d(x0, y0 + 1) * (1 - tx) + d(x0 + 1, y0 + 1) * tx) * ty;
+        };
+        const double mid = w / 2.0;
+        int rises = 0;
+        std::string firstRise;
+        for (int k = 0; k < kBearings; ++k) {
+            const double ray = k * 2 * M_PI / kBearings;
+            double least = 1e9;
+            for (double r = 0; r < mid - 0.5; r += 0.5) {
+                const double d = darkAt(mid + std::cos(ray) * r, mid + std::sin(ray) * r);
+                if (d > least + kNoise && rises++ == 0)
+                    firstRise = std::to_string((d - least) * 255) + " levels at " + std::to_string(r) +
+                                " px along bearing " + std::to_string(k);
+                least = std::min(least, d);
+            }
+        }
+        EXPECT_EQ(rises, 0) << "the darkness rises again away from the heart, first by " << firstRise;
+        for (double r = 1; r < mid - 0.5; r += 1) {
+            std::vector<double> ring;
+            for (int k = 0; k < kBearings; ++k) {
+                const double at = k * 2 * M_PI / kBearings;
+                ring.push_back(darkAt(mid + std::cos(at) * r, mid + std::sin(at) * r));
+            }
+            // Swells standing kSwell above the troughs either side, counted
+            // round the ring from its lightest point.
+            const size_t start = static_cast<size_t>(std::min_element(ring.begin(), ring.end()) - ring.begin());
+            int swells = 0;
+            bool up = true;
+            double turn = ring[start];
+            for (int k = 1; k <= kBearings; ++k) {
+                const double d = ring[(start + k) % kBearings];
+                if (up ? d > turn : d < turn) {
+                    turn = d;
+                } else if (std::fabs(d - turn) >= kSwell) {
+                    if (up) ++swells;
+                    up = !up;
+                    turn = d;
+                }
+            }
+            EXPECT_LE(swells, kLobes) << "swells round the ring " << r << " px from the heart";
         }
     }
 }

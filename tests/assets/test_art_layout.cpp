@@ -695,6 +695,36 @@ TEST_F(ArtLayout, FloatingCaptionsWearOneRimWidth) {
                                        << " in " << narrowestIn;
 }
 
+// The rim follows each letter's curves and corners: it is the letters grown
+// round, so its outer edge lies one distance from their bright fill all
+// round, at a figure's rounded corner as along its sides. A rim grown wider
+// and cut square, at a digit's step or by a square grip, reaches farther out
+// at the corners than at the sides and sits round each figure as a dark box.
+// Measured over each frame's outer edge (the picture's border counts as
+// clear, as the board shows past it): between the nearer and the farther
+// reach of that edge (its 5th and 95th percentiles) lies at most kSpread px.
+TEST_F(ArtLayout, FloatingCaptionRimsFollowTheLettersRound) {
+    constexpr int kReach = 9;
+    constexpr double kSpread = 1.5;
+    for (const CaptionFrame& f : FloatingCaptionFrames([&](const char* file) { return Pixels(file); })) {
+        SCOPED_TRACE(f.name);
+        auto opaque = [&](int x, int y) { return f.Inside(x, y) && (f.At(x, y) >> 24) >= 128; };
+        std::vector<double> edge;
+        for (int y = 0; y < f.h; ++y)
+            for (int x = 0; x < f.w; ++x) {
+                if (!opaque(x, y) || f.Fill(x, y)) continue;
+                if (opaque(x - 1, y) && opaque(x + 1, y) && opaque(x, y - 1) && opaque(x, y + 1)) continue;
+                const double d = f.ToFill(x, y, kReach);
+                if (d < 1e9) edge.push_back(d);
+            }
+        ASSERT_GE(edge.size(), 20u);
+        std::sort(edge.begin(), edge.end());
+        const double nearer = edge[edge.size() / 20], farther = edge[edge.size() * 19 / 20];
+        EXPECT_LE(farther - nearer, kSpread) << "the rim's edge lies " << nearer << " to " << farther
+                                             << " px from the letters";
+    }
+}
+
 // "400 points": the word is set in the digits' face beside them, and in
 // their weight, or the number reads bold and the word beside it light.
 // Measured as the mean depth of the bright gold (how far its pixels lie

@@ -873,88 +873,44 @@ void DrawBoss(Canvas& c, double s, int kind, uint32_t seed) {
     c.Shadow(0, 1, 2, {0, 0, 0}, 0.6);
 }
 
-// Where a boss's arms still wait to be filled the wood is scorched, as if a
-// blast had struck there: soot black at the heart, thinning outwards in one
-// soft fall, its rim torn into streaks flung out from the middle, and a few
-// hairline cracks in the charred heart where embers still glow. The game
-// lays it at three tenths on every cell of an arm, so its darkness only ever
-// falls away from the heart along each bearing: no lumps or flecks that
-// read as clods of earth, and nothing at fixed spots that tiles into a
-// pattern. The char is a cold black (a brown one reads as mud on light wood
-// and vanishes on dark); the cracks glow a saturated orange-red that warms a
-// dark or blue board through the three tenths where black alone hardly
-// shows. No ring of paler ash, which reads as a washer rather than a burn.
+// Where a boss's arms still wait to be filled the board is scorched, as if
+// by a hot iron held to it: a soft burn, black at its heart and fading out
+// to nothing at a rim that wanders in a few gentle lobes. The game lays it
+// at three tenths on every cell of an arm, so anything sharp in it (torn
+// streaks, cracks, specks, lumps, a ring of paler ash) multiplies over the
+// board into a swarm of small creatures or strewn dirt; its darkness only
+// ever falls away from the heart, and smoothly round it. Towards the rim the
+// char turns a deep ember red, darker than any board yet red enough to warm
+// a dark or blue one through the three tenths, where black alone hardly
+// shows; on parchment and light wood it reads as the brown edge of a burn.
 void ScorchMark(Canvas& c, uint32_t seed) {
     const int cell = c.w;
-    const double mid = cell / 2.0, px = cell / 32.0;
+    const double mid = cell / 2.0;
     Rng rng(seed);
-    auto bearingGap = [](double a, double b) { return std::remainder(a - b, 2 * M_PI); };
-    // Streaks thrown out by the blast, at uneven bearings, each its own
-    // length and spread.
-    struct Streak {
-        double at, spread, reach;
+    // One, two and three lobes at bearings of the seed's choosing: an
+    // uneven rim that still turns smoothly, the same on every cell.
+    const double at1 = rng.Range(0, 2 * M_PI), at2 = rng.Range(0, 2 * M_PI), at3 = rng.Range(0, 2 * M_PI);
+    const double lobe1 = rng.Range(0.1, 0.11), lobe2 = rng.Range(0.06, 0.07), lobe3 = rng.Range(0.04, 0.05);
+    const RGB heart = Hex(0x000000), ember = Hex(0xb80000);
+    auto smooth = [](double lo, double hi, double v) {
+        const double t = std::clamp((v - lo) / (hi - lo), 0.0, 1.0);
+        return t * t * (3 - 2 * t);
     };
-    std::vector<Streak> streaks;
-    for (double at = rng.Range(0, 2 * M_PI), end = at + 2 * M_PI; at < end - 0.25;
-         at += rng.Range(0.5, 1.1))
-        streaks.push_back({at, rng.Range(0.06, 0.14), rng.Range(0.05, 0.16) * cell});
-    // Cracks in the charred heart, running outwards and bending a little;
-    // none reaches the middle, so the heart stays whole.
-    struct Crack {
-        double at, from, to, bend, jag;
-    };
-    std::vector<Crack> cracks;
-    for (double at = rng.Range(0, 2 * M_PI), end = at + 2 * M_PI; at < end - 0.8; at += rng.Range(1.0, 1.6))
-        cracks.push_back({at, rng.Range(0.1, 0.15) * cell, rng.Range(0.24, 0.3) * cell, rng.Range(-0.25, 0.25),
-                          rng.Range(0, 2 * M_PI)});
-    const RGB emberDeep = Hex(0xa01806), ember = Hex(0xf03a0a), emberHot = Hex(0xff6a16);
     uint32_t* pix = c.Pixels();
     const int st = c.Stride();
     for (int y = 0; y < cell; ++y)
         for (int x = 0; x < cell; ++x) {
             const double fx = x + 0.5 - mid, fy = y + 0.5 - mid;
             const double r = std::hypot(fx, fy), th = std::atan2(fy, fx);
-            // How far the soot reaches along this bearing: a body whose edge
-            // wanders slowly, the streaks, and fine fraying along the rim.
-            // Noise read round a circle, so the bearing wraps without a seam.
-            const double cx = std::cos(th), sy = std::sin(th);
-            double reach = cell * (0.42 + 0.2 * (Fbm(cx * 1.3 + 7, sy * 1.3 + 7, 2, seed) - 0.5));
-            for (const Streak& s : streaks) {
-                const double g = bearingGap(th, s.at) / s.spread;
-                reach += s.reach * std::exp(-g * g);
-            }
-            reach *= 1 + 0.3 * (Fbm(cx * 9 + 3, sy * 9 + 3, 2, seed + 17) - 0.5);
-            // One soft fall from the heart, a little steeper near the rim.
-            const double t = std::clamp((r / reach - 0.58) / 0.65, 0.0, 1.0);
-            double soot = 1 - t * t * (3 - 2 * t);
+            const double reach = cell * 0.43 *
+                                 (1 + lobe1 * std::sin(th + at1) + lobe2 * std::sin(2 * th + at2) + lobe3 * std::sin(3 * th + at3));
+            const double t = r / reach;
+            // Near whole at the heart, then one soft fall to the rim.
+            double alpha = 1 - smooth(0.74, 1.04, t);
             // Kept off the cell's edge, two pixels clear of it at the least,
             // so the marks of an arm stay apart.
-            soot *= std::clamp((cell * 0.5 - 2 - r) / (cell * 0.08), 0.0, 1.0);
-            // Grey-black where the soot thins, black at the heart.
-            RGB col = Mix(Hex(0x1e1a18), Hex(0x000000), std::min(1.0, soot * 1.4));
-            double alpha = soot;
-            // The nearest crack: its distance across, measured along the arc
-            // at this radius, with a slight jag along its length.
-            double line = 0, halo = 0, heat = 0;
-            for (const Crack& k : cracks) {
-                if (r < k.from - px || r > k.to + px) continue;
-                const double along = std::clamp((r - k.from) / (k.to - k.from), 0.0, 1.0);
-                const double course = k.at + k.bend * along + 0.05 * std::sin(along * 5 + k.jag);
-                const double across = std::fabs(bearingGap(th, course)) * r;
-                // Widest near the heart, tapering to a hair at its end.
-                const double half = (0.65 - 0.3 * along) * px;
-                const double ends = std::clamp((r - k.from) / px + 1, 0.0, 1.0) *
-                                    std::clamp((k.to - r) / px + 1, 0.0, 1.0);
-                const double l = std::clamp(1 - (across - half) / (0.7 * px), 0.0, 1.0) * ends;
-                if (l > line) line = l, heat = 1 - along;
-                halo = std::max(halo, std::exp(-across / (0.8 * px)) * ends * 0.35);
-            }
-            // A dull red breath round the cracks, then the cracks themselves.
-            col = Mix(col, emberDeep, halo * soot);
-            if (line > 0) {
-                col = Mix(col, Mix(ember, emberHot, heat), line);
-                alpha = std::max(alpha, line);
-            }
+            alpha *= std::clamp((cell * 0.5 - 2 - r) / (cell * 0.08), 0.0, 1.0);
+            const RGB col = Mix(heart, ember, smooth(0.58, 0.84, t));
             pix[y * st + x] = (uint32_t(std::lround(alpha * 255)) << 24) |
                               (uint32_t(std::lround(col.r * alpha * 255)) << 16) |
                               (uint32_t(std::lround(col.g * alpha * 255)) << 8) | uint32_t(std::lround(col.b * alpha * 255));

@@ -185,17 +185,18 @@ void DigitStrip(const DigitDesc& d, Context& ctx) {
 // by fixed advances, so each figure is widened or narrowed to fill its own:
 // a slim figure in a wide step reads as a gap. The rim alone parts a figure
 // from the runes, as it does the words; it is kept to the three pixels that
-// still part them, cut square at the step where the next figure's rim takes
-// over, and the face's hairlines are thickened, so the gold of one figure
-// stands close to the next and a number reads as one word over dark wood,
-// where the rims melt into it.
+// still part them, and the face's hairlines are thickened, so the gold of one
+// figure stands close to the next and a number reads as one word over dark
+// wood, where the rims melt into it. The rim is the gold grown round by one
+// reach all about it, so it rounds the figure's corners as the words' rims
+// do and ends where the step does: a rim grown wider and cut square at the
+// step sits round each figure as a dark box.
 void CaptionDigitStrip(const DigitDesc& d, Context& ctx) {
     const double px = 30, bold = 0.9;
     const double left = 3.2;  // where the gold starts, the rim before it
     const int rimCols = 3;    // whole columns of rim after the gold, inside the step
     TextBox zero = MeasureText(F_SERIF_BOLD, d.px, "0");
     const double baseline = (d.cellH - zero.Height()) / 2 - zero.y0;
-    const double outline = std::max(1.2, px / 11.0);
     Canvas strip(d.cellW * 10, d.cellH);
     for (int i = 0; i < 10; ++i) {
         const std::string t(1, static_cast<char>('0' + i));
@@ -225,16 +226,35 @@ void CaptionDigitStrip(const DigitDesc& d, Context& ctx) {
                         gold = std::max(gold, x);
                 }
             if (gold + rimCols >= d.widths[i] && sx > 0.3) continue;
-            // The outline narrows with the figure; the rim makes it up, over
-            // a pixel past its three so the third is solid (the cell's edge
-            // and the cut cap it across).
-            const double edge = std::max(outline * std::min(sx, sy), bold);
-            FloatingCaptionRim(cell, rimCols + 1.6 + bold - edge);
-            p = cell.Pixels();
-            for (int y = 0; y < cell.h; ++y)
-                for (int x = d.widths[i]; x < cell.w; ++x) p[y * st + x] = 0;
-            cell.Flush();
-            strip.Paste(cell, i * d.cellW, 0);
+            // The rim reaches from the gold past the picture's left edge by
+            // half a pixel, and as far on every other side, so its third
+            // column is solid where the step cuts it. It is grown from the
+            // gold alone: the outline, drawn in the narrowed or widened
+            // figure's own scale, is thicker across one way than the other,
+            // so it is kept inside.
+            Canvas rim(d.cellW, d.cellH);
+            cairo_save(rim.cr);
+            cairo_translate(rim.cr, 0, baseline - bold);
+            cairo_scale(rim.cr, sx, sy);
+            cairo_new_path(rim.cr);
+            TextPath(rim.cr, F_BLACKLETTER, px, (left + bold + b.Width() * sx / 2) / sx - (b.x0 + b.x1) / 2, 0, t);
+            cairo_identity_matrix(rim.cr);
+            cairo_set_line_join(rim.cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_set_line_width(rim.cr, 2 * bold);
+            SetColor(rim.cr, Hex(kCaptionRimInk), 1.0);
+            cairo_fill_preserve(rim.cr);
+            cairo_stroke(rim.cr);
+            cairo_restore(rim.cr);
+            FloatingCaptionRim(rim, left + 0.5);
+            Canvas within = rim.Crop(0, 0, rim.w, rim.h);
+            cairo_set_source_surface(rim.cr, cell.surface, 0, 0);
+            cairo_mask_surface(rim.cr, within.surface, 0, 0);
+            rim.Flush();
+            p = rim.Pixels();
+            for (int y = 0; y < rim.h; ++y)
+                for (int x = d.widths[i]; x < rim.w; ++x) p[y * st + x] = 0;
+            rim.Flush();
+            strip.Paste(rim, i * d.cellW, 0);
             break;
         }
     }

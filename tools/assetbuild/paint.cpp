@@ -693,7 +693,7 @@ void FitCaption(Canvas& c, FontId f, double px, double cx, double cy, double max
     DrawCaptionText(c, f, px, cx, cy - (b.y0 + b.y1) / 2, text, style, tracking);
 }
 
-void FloatingCaptionRim(Canvas& c, double grow) { c.Halo(grow, Hex(0x140a03), 1.0); }
+void FloatingCaptionRim(Canvas& c, double grow) { c.Halo(grow, Hex(kCaptionRimInk), 1.0); }
 
 // ---- file writers and readers --------------------------------------------------------
 namespace {

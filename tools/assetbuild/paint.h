@@ -163,6 +163,7 @@ void FitCaption(Canvas& c, FontId f, double px, double cx, double cy, double max
 // in one anti-aliased pixel: a soft dark smudge beyond it would pile up
 // unevenly where letters crowd and leave the word blotchy over the runes.
 constexpr double kCaptionRim = 4.2;
+constexpr uint32_t kCaptionRimInk = 0x140a03;
 void FloatingCaptionRim(Canvas& c, double grow);
 
 // ---- file writers --------------------------------------------------------------------
