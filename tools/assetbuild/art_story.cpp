@@ -1799,7 +1799,8 @@ void RuneFlight(Canvas& c, double x0, double y0, double x1, double y1, int n, do
 // (x, y) is the middle of where it lies, s its scale (1: 150 px long).
 void FallenWarden(Canvas& c, double x, double y, double s) {
     cairo_t* cr = c.cr;
-    const RGB st = Hex(0x6e6a72);
+    // Dark, wet stone, so it lies solid in the mist beside those looking on.
+    const RGB st = Hex(0x5c5862);
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, s, s);
@@ -1829,7 +1830,7 @@ void FallenWarden(Canvas& c, double x, double y, double s) {
     Rng r(9);
     for (int i = 0; i < 10; ++i) {
         Ellipse(cr, r.Range(-40, 60), r.Range(-30, -16), r.Range(3, 7), 2.4);
-        SetColor(cr, Hex(0x4a7a3a), 0.8);
+        SetColor(cr, Hex(0x3a6a30), 0.85);
         cairo_fill(cr);
     }
     // It lies in the ford's shallows: the water dark and wet along its
@@ -2634,9 +2635,11 @@ struct Rowboat {
 
     double Length() const { return bow - stern; }
     // The near gunwale at t (0 the stern, 1 the stem).
-    double RailAt(double t) const { return rail - 22 * std::pow(1 - t, 4) - 32 * std::pow(t, 4); }
+    // The sheer, for a boat about as long as Mirelle's with three aboard.
+    double Sheer() const { return Length() / 290; }
+    double RailAt(double t) const { return rail - Sheer() * (22 * std::pow(1 - t, 4) + 32 * std::pow(t, 4)); }
     // The far gunwale, seen over the near one where the boat is widest.
-    double FarRailAt(double t) const { return RailAt(t) - 11 * std::pow(std::sin(M_PI * t), 0.8); }
+    double FarRailAt(double t) const { return RailAt(t) - 11 * Sheer() * std::pow(std::sin(M_PI * t), 0.8); }
     // The near side's outline: the gunwale from stern to stem, the stem
     // curving down to the forefoot, the keel, and the raked stern.
     std::vector<std::pair<double, double>> Side() const {
@@ -3110,11 +3113,17 @@ Page StoryPicture(int n) {
             s = Setting(Sky::Dawn, Terrain::Coast, 116, Weather::None, 0.5);
             add(On(s, Kind::Lighthouse, 0.12, 0.1, 1.1));
             add(On(s, Kind::Boardwalk, 0.55, 0.45, 1.6, 2));
-            add(On(s, Kind::Boat, 0.72, 0.75, 1.8, 1));
             add(Mirelle(s, 0.5, 0.45, Act(Mood::Smile, 0.5).Reach(2.6, 3.0), true));
             add(Posed(On(s, Kind::Keeper, 0.25, 0.75, 2.1), Act(Mood::Smile, 0.6).Staff()));
             add(Posed(On(s, Kind::Apprentice, 0.34, 0.78, 2.0), Act(Mood::Wonder, 0.6).Tilt(-0.15).Back(-0.2, 0)));
             add(At(Kind::Bird, 0.8, 0.2, 1.0, 2));
+            // Her boat at the pier, the one she rows into Ostrel.
+            {
+                Rowboat b;
+                b.stern = 500, b.bow = 664, b.rail = 298, b.keel = 328, b.water = 318;
+                b.light = Hex(0xfff0e8);
+                pg.boat = b;
+            }
             break;
         // Mirelle's boat among the towers of sunken Ostrel.
         case 17:
@@ -3129,7 +3138,11 @@ Page StoryPicture(int n) {
             if (n == 20) {
                 add(On(s, Kind::Boardwalk, 0.3, 0.7, 1.5));
                 add(Mirelle(s, 0.26, 0.7, Act(Mood::Laugh, 0.5).Reach(2.6, 3.1).Back(-0.3, -0.1)));
-                add(On(s, Kind::Boat, 0.78, 0.8, 1.6, 1));
+                // Her boat moored off the harbour, empty now.
+                Rowboat b;
+                b.stern = 556, b.bow = 716, b.rail = 322, b.keel = 350, b.water = 340;
+                b.light = Hex(0x9aa4c8);
+                pg.boat = b;
                 pg.front = [](Canvas& c) {
                     ClockFace(c.cr, 496, 120, 22, true);
                     for (int i = 0; i < 7; ++i) RadialGlow(c.cr, 120 + i * 100, 300 + (i % 2) * 20, 40, Hex(0xffc870), 0.4);
