@@ -34,6 +34,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -1036,6 +1037,270 @@ TEST(StoryLava, NoLavaRunsBehindOrUnderAFigure) {
     // it; a listing without lava or without them passes above.
     EXPECT_GE(lava.size(), 2u);
     EXPECT_GE(judged, 2);
+}
+
+// ---- the sea ------------------------------------------------------------------------------------
+// How speckled a stretch of picture is: the share of its pixels whose
+// brightness stands more than a few levels off the mean of the nine pixels
+// along their row around them. Smooth swells hardly change over nine
+// pixels, and a long wave line runs along the row, so neither stands off;
+// a dab of pebble or a short fleck does at each of its pixels, and water
+// strewn with them reads as gravel.
+double Speckle(const std::vector<std::vector<double>>& rows) {
+    constexpr int kHalf = 4;
+    constexpr double kLevels = 4;
+    size_t n = 0, off = 0;
+    for (const std::vector<double>& row : rows)
+        for (size_t x = kHalf; x + kHalf < row.size(); ++x) {
+            double mean = 0;
+            for (size_t k = x - kHalf; k <= x + kHalf; ++k) mean += row[k];
+            mean /= 2 * kHalf + 1;
+            ++n;
+            off += std::fabs(row[x] - mean) > kLevels;
+        }
+    return n ? static_cast<double>(off) / static_cast<double>(n) : 0.0;
+}
+
+// The most of open water that may stand off its row: the pictures' grain,
+// the compression's ripple and the ends of wave lines stay under it.
+constexpr double kSeaSpeckle = 0.04;
+
+// The measure on made-up water: a smooth swell with long lines across it
+// passes; the same swell strewn with small dark and light dabs does not.
+TEST(StorySea, SpeckleSeesGravelAndLetsLongWaveLinesBy) {
+    std::vector<std::vector<double>> swell(60, std::vector<double>(200));
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x)
+            swell[y][x] = 90 + 20 * std::sin(x / 40.0 + y / 9.0) + (y % 15 == 0 && x > 30 && x < 170 ? 60 : 0);
+    EXPECT_LE(Speckle(swell), kSeaSpeckle);
+    std::vector<std::vector<double>> gravel = swell;
+    for (int y = 0; y < 60; y += 3)
+        for (int x = (y * 7) % 11; x + 3 < 200; x += 11)
+            for (int k = 0; k < 3; ++k) gravel[y][x + k] += (x + y) % 2 ? 18 : -18;
+    EXPECT_GT(Speckle(gravel), kSeaSpeckle);
+}
+
+// The open water of the drowned city, seen from above it, lies smooth
+// between its wave lines: the nearer half of it, clear of the boats, the
+// jetties and those on them, measured in the built picture. (Under the
+// water, where light falls in shafts, the floor is stones, as it should be.)
+TEST_F(StoryArt, TheDrownedCitysWaterLiesSmoothAndIsNotStrewnWithGravel) {
+    std::map<std::string, std::vector<std::array<double, 4>>> clear;  // boxes to leave out
+    for (const auto& [picture, box] : ListedOfKind("Deck")) {
+        std::istringstream in(box);
+        std::array<double, 4> b{};
+        in >> b[0] >> b[1] >> b[2] >> b[3];
+        clear[picture].push_back({b[0] - 30, b[1] - 150, b[2] + 30, b[3] + 30});
+    }
+    for (const StoryFigure& f : StoryFigures()) {
+        std::array<double, 4> box{1e9, 1e9, -1e9, -1e9};
+        for (const auto& [x, y] : f.footprint)
+            box = {std::min<double>(box[0], x), std::min<double>(box[1], y), std::max<double>(box[2], x),
+                   std::max<double>(box[3], y)};
+        clear[f.picture].push_back({box[0] - 10, box[1] - 10, box[2] + 10, box[3] + 10});
+    }
+    std::set<std::string> underWater;
+    for (const auto& [picture, shaft] : ListedOfKind("Shaft")) underWater.insert(picture);
+    int seas = 0;
+    for (const auto& [picture, points] : ListedOfKind("Water")) {
+        const Outline edge = PointsOf(points);
+        ASSERT_GE(edge.size(), 2u);
+        // A coast's water begins at its shore; the drowned land's runs edge to edge.
+        if (edge.front().first >= 0 || underWater.count(picture)) continue;
+        SCOPED_TRACE(picture);
+        const plat::PixmapPtr pic = Pixels(picture);
+        ASSERT_TRUE(pic);
+        const double top = edge.front().second, foot = std::min<double>(edge.back().second, pic->height) - 6;
+        std::vector<std::vector<double>> rows;
+        for (int y = static_cast<int>(top + (foot - top) * 0.45); y < foot; ++y) {
+            std::vector<double> row;
+            for (int x = 30; x < 770; ++x) {
+                bool out = false;
+                for (const auto& b : clear[picture]) out |= x >= b[0] && x <= b[2] && y >= b[1] && y <= b[3];
+                if (out) {
+                    if (row.size() > 12) rows.push_back(row);
+                    row.clear();
+                    continue;
+                }
+                const uint32_t c = plat::ReadPixel(pic, x, y);
+                row.push_back(0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255));
+            }
+            if (row.size() > 12) rows.push_back(row);
+        }
+        size_t pixels = 0;
+        for (const auto& r : rows) pixels += r.size();
+        ASSERT_GE(pixels, 2000u) << "hardly any open water left to measure";
+        ++seas;
+        const double speckle = Speckle(rows);
+        std::printf("%s: %.3f of the open water speckled\n", picture.c_str(), speckle);
+        EXPECT_LE(speckle, kSeaSpeckle) << "the water is strewn with flecks like gravel";
+    }
+    // Into Ostrel, under its clock, and its harbour lit again.
+    EXPECT_GE(seas, 3);
+}
+
+// ---- boats --------------------------------------------------------------------------------------
+// A boat the builder drew by hand: its near side's outline and how many of
+// the picture's figures were painted before it (those it can hide).
+struct Hull {
+    size_t paintedBefore = 0;
+    Outline side;
+};
+
+std::map<std::string, std::vector<Hull>> ListedHulls() {
+    std::map<std::string, std::vector<Hull>> out;
+    for (const auto& [picture, listed] : ListedOfKind("Hull")) {
+        std::istringstream in(listed);
+        Hull h;
+        std::string points;
+        EXPECT_TRUE(in >> h.paintedBefore >> points) << picture << ":" << listed;
+        h.side = PointsOf(points);
+        out[picture].push_back(std::move(h));
+    }
+    return out;
+}
+
+// Where the upright line at x crosses an outline: its highest and its
+// lowest crossing (the gunwale and the keel of a hull), or top > foot when
+// the line misses it.
+struct Crossing {
+    double top = 1e9, foot = -1e9;
+};
+
+Crossing CrossingAt(const Outline& o, double x) {
+    Crossing c;
+    for (size_t i = 0; i < o.size(); ++i) {
+        const auto [x0, y0] = o[i];
+        const auto [x1, y1] = o[(i + 1) % o.size()];
+        if ((x < x0) == (x < x1)) continue;
+        const double y = y0 + (y1 - y0) * (x - x0) / (x1 - x0);
+        c.top = std::min(c.top, y), c.foot = std::max(c.foot, y);
+    }
+    return c;
+}
+
+// Where the near gunwale cuts a figure standing in the boat, as a part of
+// the figure's height from the top of its head (0) to its foot (1).
+constexpr double kWaistFrom = 0.55, kHipTo = 0.75;
+// A jetty's boards are a few pixels deep; a deck deeper than this is a boat's.
+constexpr double kBoardsDeep = 12;
+
+// The measure on a made-up hull: its gunwale sags mid-boat and rises to the
+// stem and the stern post; the keel is flat.
+TEST(StoryBoats, TheCrossingFindsTheGunwaleAndTheKeel) {
+    const Outline hull{{0, 40}, {50, 60}, {100, 30}, {80, 100}, {10, 100}};
+    const Crossing mid = CrossingAt(hull, 50);
+    EXPECT_NEAR(mid.top, 60, 1e-9);
+    EXPECT_NEAR(mid.foot, 100, 1e-9);
+    EXPECT_NEAR(CrossingAt(hull, 75).top, 45, 1e-9);
+    EXPECT_GT(CrossingAt(hull, 120).top, CrossingAt(hull, 120).foot) << "past the stem the line misses the boat";
+}
+
+// Whoever rides in a boat is in it: the boat's near side is painted over
+// them and its gunwale cuts them between the waist and the hip, so they
+// stand inside the hull. A rail laid over them lower down reads as a plank
+// across their knees, and a hull under their feet as a raft. The gunwale
+// runs on into the stem and the stern post, rising to both.
+TEST(StoryBoats, EveryoneInABoatStandsInsideItsHullCutAtTheHip) {
+    std::map<std::string, std::vector<std::array<double, 4>>> decks;
+    for (const auto& [picture, box] : ListedOfKind("Deck")) {
+        std::istringstream in(box);
+        std::array<double, 4> b{};
+        in >> b[0] >> b[1] >> b[2] >> b[3];
+        decks[picture].push_back(b);
+    }
+    const std::map<std::string, std::vector<Hull>> hulls = ListedHulls();
+    for (const auto& [picture, list] : hulls)
+        for (const Hull& h : list) {
+            SCOPED_TRACE(picture);
+            ASSERT_GE(h.side.size(), 10u);
+            double x0 = 1e9, x1 = -1e9;
+            for (const auto& [x, y] : h.side) x0 = std::min(x0, x), x1 = std::max(x1, x);
+            const double sag = CrossingAt(h.side, (x0 + x1) / 2).top;
+            EXPECT_LE(CrossingAt(h.side, x0 + (x1 - x0) * 0.03).top, sag - 6) << "the gunwale does not rise to the stern";
+            EXPECT_LE(CrossingAt(h.side, x1 - (x1 - x0) * 0.03).top, sag - 6) << "the gunwale does not rise to the stem";
+        }
+    int aboard = 0;
+    for (const StoryFigure& f : StoryFigures()) {
+        const auto [x, y] = FootOf(f);
+        bool inBoat = false;
+        for (const auto& b : decks[f.picture])
+            inBoat |= b[3] - b[1] > kBoardsDeep && x >= b[0] && x <= b[2] && y >= b[1] - 6 && y <= b[3] + 6;
+        if (!inBoat) continue;
+        ++aboard;
+        SCOPED_TRACE(f.picture + ", the figure whose head is at " + std::to_string(static_cast<int>(f.headX)) + ", " +
+                     std::to_string(static_cast<int>(f.headY)));
+        bool inside = false;
+        std::string why = "no boat's near side is drawn over it";
+        for (const Hull& h : hulls.count(f.picture) ? hulls.at(f.picture) : std::vector<Hull>{}) {
+            const Crossing at = CrossingAt(h.side, f.headX);
+            if (at.top > at.foot) continue;
+            const double headTop = f.headY - f.headR, cut = (at.top - headTop) / (y - headTop);
+            if (static_cast<size_t>(f.index) >= h.paintedBefore) {
+                why = "the hull is painted before it, so it stands in front of its own boat";
+            } else if (cut < kWaistFrom || cut > kHipTo) {
+                why = "the gunwale cuts it at " + std::to_string(static_cast<int>(cut * 100)) + "% of its height";
+            } else if (y > at.foot + 2) {
+                why = "its feet show under the keel";
+            } else {
+                inside = true;
+            }
+        }
+        EXPECT_TRUE(inside) << why;
+    }
+    // Mirelle's passengers on the way into Ostrel and under its clock.
+    EXPECT_GE(aboard, 5);
+}
+
+// ---- Mirelle ------------------------------------------------------------------------------------
+// Every picture shown with a page whose words name `who`.
+std::set<std::string> PicturesOfPagesNaming(const std::string& who) {
+    std::set<std::string> out;
+    for (int part = 1; part <= 16; ++part) {
+        TStoryPlayer player;
+        player.Load(part);
+        std::string picture;
+        for (int page = 0; page < player.part.pageCount; ++page) {
+            const TStoryPage& pg = player.part.pages[static_cast<size_t>(page)];
+            if (pg.picture != "<<") picture = pg.picture;
+            for (int l = 0; l < pg.lineCount; ++l)
+                if (pg.lines[static_cast<size_t>(l)].find(who) != std::string::npos) out.insert(picture);
+        }
+        player.Release();
+    }
+    return out;
+}
+
+// The ferrywoman is one person wherever the tale shows her: on every page
+// that names her, one villager of the same look (the same variant, so the
+// same hair, clothes and coat, and the same size) is in the picture.
+TEST_F(StoryArt, MirelleLooksTheSameOnEveryPageThatNamesHer) {
+    std::map<std::string, std::set<std::string>> villagers;  // picture -> "variant scale"
+    for (const auto& [picture, listed] : ListedOfKind("Cast")) {
+        std::istringstream in(listed);
+        std::string kind, variant, scale;
+        ASSERT_TRUE(in >> kind >> variant >> scale) << picture << ":" << listed;
+        if (kind == "Villager") villagers[picture].insert(variant + " " + scale);
+    }
+    const std::set<std::string> pictures = PicturesOfPagesNaming("Mirelle");
+    ASSERT_GE(pictures.size(), 4u) << "the pier, the boat, the clock and the harbour";
+    std::optional<std::set<std::string>> common;
+    for (const std::string& picture : pictures) {
+        const std::set<std::string>& here = villagers[picture];
+        if (!common) {
+            common = here;
+            continue;
+        }
+        std::set<std::string> both;
+        std::set_intersection(common->begin(), common->end(), here.begin(), here.end(), std::inserter(both, both.end()));
+        common = both;
+    }
+    std::string seen;
+    for (const std::string& picture : pictures) {
+        seen += "\n  " + picture + ":";
+        for (const std::string& v : villagers[picture]) seen += " [" + v + "]";
+    }
+    EXPECT_FALSE(common->empty()) << "no one look of her is on every page that names her (variant, scale):" << seen;
 }
 
 }  // namespace

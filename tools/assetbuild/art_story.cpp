@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -1798,7 +1799,8 @@ void RuneFlight(Canvas& c, double x0, double y0, double x1, double y1, int n, do
 // (x, y) is the middle of where it lies, s its scale (1: 150 px long).
 void FallenWarden(Canvas& c, double x, double y, double s) {
     cairo_t* cr = c.cr;
-    const RGB st = Hex(0x6e6a72);
+    // Dark, wet stone, so it lies solid in the mist beside those looking on.
+    const RGB st = Hex(0x5c5862);
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, s, s);
@@ -1828,17 +1830,29 @@ void FallenWarden(Canvas& c, double x, double y, double s) {
     Rng r(9);
     for (int i = 0; i < 10; ++i) {
         Ellipse(cr, r.Range(-40, 60), r.Range(-30, -16), r.Range(3, 7), 2.4);
-        SetColor(cr, Hex(0x4a7a3a), 0.8);
+        SetColor(cr, Hex(0x3a6a30), 0.85);
         cairo_fill(cr);
     }
-    // Water lapping over its lower side.
-    cairo_move_to(cr, -80, 10);
-    for (int i = 0; i <= 16; ++i) cairo_line_to(cr, -80 + i * 10, 10 + (i % 2 ? -2.5 : 0.5));
-    cairo_line_to(cr, 80, 22);
-    cairo_line_to(cr, -80, 22);
+    // It lies in the ford's shallows: the water dark and wet along its
+    // lower side, with ripples ringing out from it. A flat pale wash
+    // across it read as a sheet of frosted glass laid over the stone.
+    cairo_move_to(cr, -84, 12);
+    for (int i = 0; i <= 17; ++i) cairo_line_to(cr, -84 + i * 10, 12 + (i % 2 ? -2 : 0.5));
+    cairo_line_to(cr, 86, 20);
+    cairo_curve_to(cr, 40, 26, -40, 26, -84, 20);
     cairo_close_path(cr);
-    SetColor(cr, Hex(0x9a8aa8), 0.55);
+    cairo_pattern_t* wet = cairo_pattern_create_linear(0, 8, 0, 24);
+    AddStop(wet, 0, Hex(0x4a3a52), 0.75);
+    AddStop(wet, 1, Hex(0x6a5a78), 0.35);
+    cairo_set_source(cr, wet);
     cairo_fill(cr);
+    cairo_pattern_destroy(wet);
+    for (int i = 0; i < 3; ++i) {
+        Ellipse(cr, -2, 16 + i * 2, 96 + i * 14, 7 + i * 3);
+        SetColor(cr, Hex(0xe8d8f0), 0.32 - i * 0.08);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
     cairo_restore(cr);
 }
 
@@ -2418,9 +2432,399 @@ void HallOfWardens(Canvas& c, double floor) {
 // ---- finishing ----------------------------------------------------------------------------------
 // One page picture: its scene, and what it paints between the land and the
 // placed things (back) and over them (front).
+// A wave frozen as it broke, its foot at (x, y) and h tall, curling to the
+// right: a body of green-blue ice paling to the crest, the hollow under its
+// lip in shadow, a rim of white foam along the curl, and the spray it threw
+// hanging in beads over it.
+void FrozenWave(Canvas& c, double x, double y, double h, uint32_t seed) {
+    cairo_t* cr = c.cr;
+    const double w = h * 1.3;
+    // Its shadow on the water before it.
+    Ellipse(cr, x, y + h * 0.04, w * 0.7, h * 0.08);
+    SetColor(cr, Hex(0x0a2a3a), 0.35);
+    cairo_fill(cr);
+    const auto body = [&] {
+        cairo_new_path(cr);
+        cairo_move_to(cr, x - w * 0.75, y);
+        cairo_curve_to(cr, x - w * 0.4, y - h * 0.2, x - w * 0.15, y - h * 1.0, x + w * 0.15, y - h);
+        cairo_curve_to(cr, x + w * 0.42, y - h * 1.0, x + w * 0.55, y - h * 0.72, x + w * 0.46, y - h * 0.5);
+        cairo_curve_to(cr, x + w * 0.36, y - h * 0.62, x + w * 0.18, y - h * 0.6, x + w * 0.16, y - h * 0.35);
+        cairo_curve_to(cr, x + w * 0.15, y - h * 0.18, x + w * 0.3, y - h * 0.05, x + w * 0.45, y);
+        cairo_close_path(cr);
+    };
+    body();
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y - h, 0, y);
+    AddStop(g, 0, Hex(0xe4f6fa));
+    AddStop(g, 0.45, Hex(0x9ccad8));
+    AddStop(g, 1, Hex(0x3a7088));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    // The hollow under the lip.
+    cairo_save(cr);
+    body();
+    cairo_clip(cr);
+    Ellipse(cr, x + w * 0.3, y - h * 0.38, w * 0.22, h * 0.3);
+    SetColor(cr, Hex(0x2a5a72), 0.45);
+    cairo_fill(cr);
+    // Light through the thin ice of its back.
+    for (int i = 0; i < 3; ++i) {
+        const double t = 0.3 + i * 0.18;
+        cairo_move_to(cr, x - w * (0.6 - t * 0.5), y - h * t * 0.6);
+        cairo_curve_to(cr, x - w * 0.2, y - h * (t + 0.1), x, y - h * (t + 0.25), x + w * 0.12, y - h * (t + 0.3));
+        SetColor(cr, Hex(0xf4fcff), 0.35);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+    body();
+    SetColor(cr, Hex(0x2a5468), 0.8);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    // Foam along the curl, thick at the crest and thinning to the lip.
+    cairo_move_to(cr, x - w * 0.2, y - h * 0.9);
+    cairo_curve_to(cr, x - w * 0.05, y - h * 1.0, x + w * 0.1, y - h * 1.0, x + w * 0.15, y - h);
+    cairo_curve_to(cr, x + w * 0.42, y - h * 1.0, x + w * 0.55, y - h * 0.72, x + w * 0.46, y - h * 0.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    SetColor(cr, Hex(0xffffff), 0.95);
+    cairo_set_line_width(cr, std::max(2.0, h * 0.07));
+    cairo_stroke(cr);
+    // Spray thrown from the lip, stopped in the air.
+    Rng r(seed);
+    for (int i = 0; i < 14; ++i) {
+        const double a = r.Range(-0.9, 0.6), d = h * r.Range(0.15, 0.5);
+        const double bx = x + w * 0.46 + std::cos(a) * d, by = y - h * 0.62 - std::sin(a + 0.6) * d * 0.9;
+        const double br = std::max(1.2, h * r.Range(0.02, 0.045));
+        Ellipse(cr, bx, by, br, br);
+        SetColor(cr, Hex(0xf0fbff), 0.9);
+        cairo_fill(cr);
+        Ellipse(cr, bx - br * 0.3, by - br * 0.3, br * 0.35, br * 0.35);
+        SetColor(cr, Hex(0xffffff));
+        cairo_fill(cr);
+    }
+}
+
+// ---- the drowned city's water and a boat with people in it ------------------------------------
+// A colour under a light of colour l.
+RGB Tint(RGB c, RGB l) { return {c.r * l.r, c.g * l.g, c.b * l.b}; }
+
+// The colour of the sky along a row, averaged across the picture, read back
+// from what the sky painted; the water takes its colours from it.
+RGB SkyRow(Canvas& c, int y) {
+    c.Flush();
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int x = 0; x < c.w; x += 4, ++n) {
+        const uint32_t v = c.Pixels()[y * c.Stride() + x];
+        r += (v >> 16) & 0xFF, g += (v >> 8) & 0xFF, b += v & 0xFF;
+    }
+    return {r / n / 255.0, g / n / 255.0, b / n / 255.0};
+}
+
+// Still, open water over all the ground of a drowned land, mirroring its
+// sky: a smooth fall from the pale horizon to the deep near water, broad
+// swells light on their backs, long wave lines that lengthen and part as
+// they come nearer, and the sun's or moon's glitter laid under its disc.
+// The terrain's own floor of dabbed pebbles would show through it as gravel.
+void StillSea(Canvas& c, const SceneDesc& s) {
+    cairo_t* cr = c.cr;
+    const double W = c.w, H = c.h, hz = H * s.horizon;
+    const RGB high = SkyRow(c, 3), low = SkyRow(c, static_cast<int>(hz * 0.8));
+    const RGB teal = Hex(0x2a5a6a);
+    const RGB far = Mix(Mix(low, high, 0.25), teal, 0.15), mid = Darker(Mix(Mix(low, high, 0.6), teal, 0.3), 0.3),
+              near = Darker(Mix(high, teal, 0.35), 0.5);
+    double top = H;
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, H);
+    for (double x = 0; x <= W + 4; x += 4) {
+        const double y = scene::GroundY(c, s, std::min(x, W)) - 1;
+        top = std::min(top, y);
+        cairo_line_to(cr, x, y);
+    }
+    cairo_line_to(cr, W, H);
+    cairo_close_path(cr);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, H);
+    AddStop(g, 0, far);
+    AddStop(g, 0.35, mid);
+    AddStop(g, 1, near);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    Rng r(s.seed + 313);
+    // Swells: broad bands across the water, lit along their backs and
+    // fading into the trough behind.
+    constexpr int kSwells = 9;
+    for (int i = 0; i < kSwells; ++i) {
+        const double t = std::pow((i + 0.6) / kSwells, 1.5), y = top + (H - top) * t, amp = 2 + 7 * t;
+        const double period = 160 + 220 * t, phase = r.Range(0, 2 * M_PI), depth = 6 + 22 * t;
+        cairo_new_path(cr);
+        for (double x = -4; x <= W + 4; x += 4) cairo_line_to(cr, x, y + amp * std::sin(x / period * 2 * M_PI + phase));
+        for (double x = W + 4; x >= -4; x -= 4)
+            cairo_line_to(cr, x, y + depth + amp * std::sin(x / period * 2 * M_PI + phase + 0.6));
+        cairo_close_path(cr);
+        g = cairo_pattern_create_linear(0, y - amp, 0, y + depth + amp);
+        AddStop(g, 0, Lighter(Mix(low, mid, t), 0.2), 0.28);
+        AddStop(g, 0.5, Mix(low, mid, t), 0.08);
+        AddStop(g, 1, Darker(mid, 0.3), 0.22);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+    }
+    // Long wave lines, a light crest with its shadow under it.
+    for (int i = 0; i < 46; ++i) {
+        const double t = std::pow(r.Uniform(), 0.8), y = top + 4 + (H - top) * t;
+        const double len = 50 + 200 * t * r.Range(0.6, 1.2), x = r.Range(-len / 2, W), rise = 1.2 + 3 * t;
+        cairo_move_to(cr, x, y);
+        cairo_curve_to(cr, x + len * 0.3, y - rise, x + len * 0.7, y - rise, x + len, y);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        SetColor(cr, Lighter(low, 0.35), 0.22 + 0.25 * t);
+        cairo_set_line_width(cr, 0.8 + 1.2 * t);
+        cairo_stroke(cr);
+        cairo_move_to(cr, x + len * 0.1, y + 1.5 + 1.5 * t);
+        cairo_curve_to(cr, x + len * 0.35, y - rise + 2 + 1.5 * t, x + len * 0.65, y - rise + 2 + 1.5 * t, x + len * 0.9,
+                       y + 1.5 + 1.5 * t);
+        SetColor(cr, Darker(mid, 0.45), 0.15 + 0.15 * t);
+        cairo_set_line_width(cr, 0.8 + 1.0 * t);
+        cairo_stroke(cr);
+    }
+    // The disc's glitter: a soft column of light and long dashes across it,
+    // wider and further apart nearer the viewer.
+    scene::Disc d;
+    if (scene::SunDisc(s, W, H, d)) {
+        const RGB glint = d.moon ? Hex(0xe8f0ff) : Hex(0xfff0d0);
+        g = cairo_pattern_create_linear(d.x - 60, 0, d.x + 60, 0);
+        AddStop(g, 0, glint, 0);
+        AddStop(g, 0.5, glint, d.moon ? 0.12 : 0.16);
+        AddStop(g, 1, glint, 0);
+        cairo_rectangle(cr, d.x - 60, top, 120, H - top);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        for (int i = 0; i < 16; ++i) {
+            const double t = (i + r.Uniform()) / 16, y = top + 3 + (H - top) * t * t;
+            const double len = 14 + 50 * t, x = d.x + r.Range(-20, 20) * (0.4 + t);
+            cairo_move_to(cr, x - len / 2, y);
+            cairo_line_to(cr, x + len / 2, y);
+            SetColor(cr, glint, 0.55 - 0.3 * t);
+            cairo_set_line_width(cr, 1 + t);
+            cairo_stroke(cr);
+        }
+    }
+    cairo_restore(cr);
+}
+
+// A boat's near side as the tests read it: its outline in pixels, and how
+// many figures were painted before it (those it may hide).
+std::function<void(const std::vector<std::pair<double, double>>&)> hullProbe;
+
+// A rowing boat seen from the side and a little above, those aboard
+// standing in it: the inside of its far side shows over the near gunwale,
+// and the near side, painted after them, hides them from the hip down. Its
+// top edge is the gunwale, one line rising from its lowest mid-boat to the
+// stern post and to the stem.
+struct Rowboat {
+    double stern = 0, bow = 0;  // x of the stern post and of the stem's head
+    double rail = 0;            // y of the near gunwale at its lowest
+    double keel = 0;            // y of the keel, under the feet of those aboard
+    double water = 0;           // y of the waterline along the hull
+    RGB light{1, 1, 1};         // the scene's light on the wood
+    bool sail = true;
+    std::vector<Element> aboard;
+
+    double Length() const { return bow - stern; }
+    // The near gunwale at t (0 the stern, 1 the stem).
+    // The sheer, for a boat about as long as Mirelle's with three aboard.
+    double Sheer() const { return Length() / 290; }
+    double RailAt(double t) const { return rail - Sheer() * (22 * std::pow(1 - t, 4) + 32 * std::pow(t, 4)); }
+    // The far gunwale, seen over the near one where the boat is widest.
+    double FarRailAt(double t) const { return RailAt(t) - 11 * Sheer() * std::pow(std::sin(M_PI * t), 0.8); }
+    // The near side's outline: the gunwale from stern to stem, the stem
+    // curving down to the forefoot, the keel, and the raked stern.
+    std::vector<std::pair<double, double>> Side() const {
+        std::vector<std::pair<double, double>> pts;
+        const double L = Length();
+        for (int i = 0; i <= 30; ++i) pts.push_back({stern + L * i / 30.0, RailAt(i / 30.0)});
+        const double stemTop = RailAt(1), foreX = bow - 0.2 * L;
+        for (int i = 1; i <= 10; ++i) {
+            const double u = i / 10.0;
+            pts.push_back({bow - 0.2 * L * u * u, stemTop + (keel - stemTop) * std::sin(u * M_PI / 2)});
+        }
+        const double aftX = stern + 0.07 * L;
+        for (int i = 1; i < 10; ++i) {
+            const double u = i / 10.0;
+            pts.push_back({foreX + (aftX - foreX) * u, keel + 2.5 * std::sin(u * M_PI)});
+        }
+        pts.push_back({aftX, keel});
+        return pts;
+    }
+};
+
+void PathOf(cairo_t* cr, const std::vector<std::pair<double, double>>& pts) {
+    cairo_new_path(cr);
+    for (const auto& [x, y] : pts) cairo_line_to(cr, x, y);
+    cairo_close_path(cr);
+}
+
+constexpr uint32_t kHullPaint = 0x8a3a2a, kRailWood = 0xc8a878;
+
+// What shows of the boat behind those aboard: the inside of the far side
+// between the two gunwales, the far gunwale, and the mast with its sail.
+void BoatInside(Canvas& c, const Rowboat& b) {
+    cairo_t* cr = c.cr;
+    const RGB paint = Tint(Hex(kHullPaint), b.light), wood = Tint(Hex(kRailWood), b.light);
+    const double L = b.Length();
+    cairo_new_path(cr);
+    for (int i = 0; i <= 30; ++i) cairo_line_to(cr, b.stern + L * i / 30.0, b.FarRailAt(i / 30.0));
+    for (int i = 30; i >= 0; --i) cairo_line_to(cr, b.stern + L * i / 30.0, b.RailAt(i / 30.0) + 2);
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, b.rail - 12, 0, b.rail);
+    AddStop(g, 0, Darker(Mix(paint, wood, 0.5), 0.25));
+    AddStop(g, 1, Darker(Mix(paint, wood, 0.5), 0.6));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_new_path(cr);
+    for (int i = 0; i <= 30; ++i) cairo_line_to(cr, b.stern + L * i / 30.0, b.FarRailAt(i / 30.0));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    SetColor(cr, Darker(wood, 0.15));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    if (!b.sail) return;
+    // The mast stepped a little forward of the middle, the same cream sail
+    // as at the pier, furled half-way for the still water.
+    const double mx = b.stern + 0.56 * L, foot = b.RailAt(0.56), head = foot - 2.05 * (b.keel - b.rail) - 40;
+    cairo_move_to(cr, mx, foot);
+    cairo_line_to(cr, mx, head);
+    SetColor(cr, Tint(Hex(0x4a3020), b.light));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_move_to(cr, mx + 2, head + 4);
+    cairo_curve_to(cr, mx + 40, head + 30, mx + 48, foot - 50, mx + 44, foot - 14);
+    cairo_line_to(cr, mx + 2, foot - 14);
+    cairo_close_path(cr);
+    g = cairo_pattern_create_linear(mx, 0, mx + 48, 0);
+    AddStop(g, 0, Darker(Tint(Hex(0xf0e0c0), b.light), 0.15));
+    AddStop(g, 1, Tint(Hex(0xf0e0c0), b.light));
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    SetColor(cr, Darker(Tint(Hex(0xf0e0c0), b.light), 0.45), 0.8);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+// The near side over those aboard: painted planks running with the
+// gunwale, a wooden rail along its top that turns down into the stem and
+// the stern post, and the water lapping along its foot.
+void BoatSide(Canvas& c, const Rowboat& b) {
+    cairo_t* cr = c.cr;
+    const RGB paint = Tint(Hex(kHullPaint), b.light), wood = Tint(Hex(kRailWood), b.light);
+    const std::vector<std::pair<double, double>> side = b.Side();
+    if (hullProbe) hullProbe(side);
+    // The water's colour just past the bow, for the lap along the foot.
+    c.Flush();
+    const int sx = static_cast<int>(std::min(b.bow + 24, c.w - 1.0)), sy = static_cast<int>(std::min(b.water + 6, c.h - 1.0));
+    const uint32_t v = c.Pixels()[sy * c.Stride() + sx];
+    const RGB sea{((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0};
+    const double L = b.Length();
+    // Its reflection, dark and broken, under the hull.
+    for (int i = 0; i < 6; ++i) {
+        const double y = b.water + 4 + i * 4.5, inset = L * (0.08 + 0.05 * i);
+        cairo_move_to(cr, b.stern + inset, y);
+        cairo_line_to(cr, b.bow - inset * 1.4, y);
+        SetColor(cr, Darker(paint, 0.55), 0.35 - 0.04 * i);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
+    PathOf(cr, side);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, b.rail - 20, 0, b.keel);
+    AddStop(g, 0, Lighter(paint, 0.12));
+    AddStop(g, 0.55, paint);
+    AddStop(g, 1, Darker(paint, 0.5));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    // Planking: strakes following the gunwale, closing towards the ends.
+    cairo_save(cr);
+    PathOf(cr, side);
+    cairo_clip(cr);
+    for (int k = 1; k <= 4; ++k) {
+        const double f = k / 5.0;
+        cairo_new_path(cr);
+        for (int i = 0; i <= 30; ++i) {
+            const double t = i / 30.0, top = b.RailAt(t);
+            cairo_line_to(cr, b.stern + L * t, top + (b.keel - top) * f * (0.55 + 0.45 * std::sin(M_PI * t)));
+        }
+        SetColor(cr, Darker(paint, 0.55), 0.75);
+        cairo_set_line_width(cr, 1.3);
+        cairo_stroke_preserve(cr);
+        cairo_translate(cr, 0, 1.6);
+        SetColor(cr, Lighter(paint, 0.3), 0.3);
+        cairo_set_line_width(cr, 0.9);
+        cairo_stroke(cr);
+        cairo_translate(cr, 0, -1.6);
+    }
+    // The water along its foot.
+    cairo_new_path(cr);
+    cairo_move_to(cr, b.stern - 10, b.water);
+    for (double x = b.stern - 10; x <= b.bow + 10; x += 6) cairo_line_to(cr, x, b.water + 1.5 * std::sin(x / 9.0));
+    cairo_line_to(cr, b.bow + 10, b.keel + 6);
+    cairo_line_to(cr, b.stern - 10, b.keel + 6);
+    cairo_close_path(cr);
+    SetColor(cr, sea, 0.8);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    PathOf(cr, side);
+    SetColor(cr, Darker(paint, 0.7), 0.9);
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
+    // The rail: along the gunwale and down the stem and the stern post.
+    cairo_new_path(cr);
+    const size_t railEnd = 31;
+    cairo_move_to(cr, side.back().first, side.back().second);
+    cairo_line_to(cr, side[0].first, side[0].second);
+    for (size_t i = 1; i < railEnd + 10 && i < side.size(); ++i) cairo_line_to(cr, side[i].first, side[i].second);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    SetColor(cr, Darker(wood, 0.55));
+    cairo_set_line_width(cr, 6);
+    cairo_stroke_preserve(cr);
+    SetColor(cr, wood);
+    cairo_set_line_width(cr, 3.5);
+    cairo_stroke(cr);
+    // Ripples running out from the hull.
+    for (int i = 0; i < 4; ++i) {
+        const double y = b.water + 2 + i * 3, reach = 14 + i * 10;
+        for (double x0 : {b.stern - reach - 20, b.bow - 6}) {
+            cairo_move_to(cr, x0, y);
+            cairo_line_to(cr, x0 + 26 + i * 4, y);
+        }
+        SetColor(cr, Lighter(sea, 0.45), 0.45 - 0.08 * i);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
+}
+
+void PaintBoat(Canvas& c, const SceneDesc& s, const Rowboat& b) {
+    BoatInside(c, b);
+    for (const Element& e : b.aboard) scene::PaintElement(c, s, e);
+    BoatSide(c, b);
+}
+
+// Mirelle as she looks on every page: the ferrywoman in her coat of patched
+// sails, one build and one height beside the others.
+constexpr int kMirelle = 1;
+constexpr double kMirelleScale = 2.0;
+Element Mirelle(const SceneDesc& s, double x, double depth, const Pose& pose, bool flip = false) {
+    return Posed(On(s, Kind::Villager, x, depth, kMirelleScale, kMirelle, flip), pose);
+}
+
 struct Page {
     SceneDesc view;
     std::function<void(Canvas&)> back, front;
+    std::optional<Rowboat> boat;  // painted after the placed things, before front
     double chill = 0;  // 0..1 drains the colour towards grey (the Stonesleep's hold)
 };
 
@@ -2446,6 +2850,7 @@ void Paint(Canvas& c, const Page& pg) {
     scene::PaintTerrain(c, pg.view);
     if (pg.back) pg.back(c);
     scene::PaintElements(c, pg.view);
+    if (pg.boat) PaintBoat(c, pg.view, *pg.boat);
     if (pg.front) pg.front(c);
     scene::PaintWeather(c, pg.view);
     Desaturate(c, pg.chill);
@@ -2669,21 +3074,20 @@ Page StoryPicture(int n) {
             s = Setting(Sky::Winter, Terrain::Coast, 114, Weather::None, 0.5);
             s.sunY = -1;
             add(On(s, Kind::Lighthouse, 0.18, 0.1, 1.3));
-            add(At(Kind::Bird, 0.55, 0.3, 1.4, 3));
-            add(At(Kind::Bird, 0.66, 0.22, 1.2, 4));
-            add(At(Kind::Bird, 0.78, 0.34, 1.3, 3));
+            add(At(Kind::Bird, 0.5, 0.3, 2.2, 3));
+            add(At(Kind::Bird, 0.64, 0.2, 1.8, 4));
+            add(At(Kind::Bird, 0.8, 0.36, 2.4, 3));
+            add(At(Kind::Bird, 0.38, 0.16, 1.5, 4));
             pg.front = [](Canvas& c) {
-                // Waves caught mid-crash: white crests that never fall.
-                Rng r(14);
-                for (int i = 0; i < 6; ++i) {
-                    double x = 470 + i * 55, y = 300 + r.Range(-15, 25);
-                    cairo_move_to(c.cr, x - 40, y);
-                    cairo_curve_to(c.cr, x - 20, y - 70, x + 30, y - 80, x + 30, y - 40);
-                    cairo_curve_to(c.cr, x + 10, y - 55, x, y - 30, x + 20, y);
-                    cairo_close_path(c.cr);
-                    SetColor(c.cr, Hex(0xe8f4fa), 0.9);
-                    cairo_fill(c.cr);
-                }
+                // Waves caught mid-crash, the far ones small, the near ones
+                // tall and lower in the picture, each with its spray hung
+                // over it.
+                struct Crest {
+                    double x, y, h;
+                };
+                for (const Crest& w : {Crest{500, 262, 46}, Crest{648, 258, 40}, Crest{742, 270, 50}, Crest{560, 318, 72},
+                                       Crest{700, 336, 80}})
+                    FrozenWave(c, w.x, w.y, w.h, static_cast<uint32_t>(w.x));
             };
             pg.chill = 0.45;
             break;
@@ -2709,11 +3113,17 @@ Page StoryPicture(int n) {
             s = Setting(Sky::Dawn, Terrain::Coast, 116, Weather::None, 0.5);
             add(On(s, Kind::Lighthouse, 0.12, 0.1, 1.1));
             add(On(s, Kind::Boardwalk, 0.55, 0.45, 1.6, 2));
-            add(On(s, Kind::Boat, 0.72, 0.75, 1.8, 1));
-            add(Posed(On(s, Kind::Villager, 0.5, 0.45, 2.2, 1, true), Act(Mood::Smile, 0.5).Reach(2.6, 3.0)));
+            add(Mirelle(s, 0.5, 0.45, Act(Mood::Smile, 0.5).Reach(2.6, 3.0), true));
             add(Posed(On(s, Kind::Keeper, 0.25, 0.75, 2.1), Act(Mood::Smile, 0.6).Staff()));
             add(Posed(On(s, Kind::Apprentice, 0.34, 0.78, 2.0), Act(Mood::Wonder, 0.6).Tilt(-0.15).Back(-0.2, 0)));
             add(At(Kind::Bird, 0.8, 0.2, 1.0, 2));
+            // Her boat at the pier, the one she rows into Ostrel.
+            {
+                Rowboat b;
+                b.stern = 500, b.bow = 664, b.rail = 298, b.keel = 328, b.water = 318;
+                b.light = Hex(0xfff0e8);
+                pg.boat = b;
+            }
             break;
         // Mirelle's boat among the towers of sunken Ostrel.
         case 17:
@@ -2724,36 +3134,45 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Ruin, 0.3, 0.1, 1.2, 2));
             add(On(s, Kind::Tower, 0.62, 0.05, 1.6, 2));
             add(On(s, Kind::Tower, 0.86, 0.2, 1.2, 0));
-            add(On(s, Kind::Boat, 0.42, 0.72, 2.5, 0));
-            // Mirelle at the stern with her steering oar, her passengers
-            // looking up at the drowned towers, all three on the boat's floor.
-            add(Posed(On(s, Kind::Villager, 0.345, 0.635, 1.9, 1), Act(Mood::Smile, 0.5).Front(0.45, 0.9).Back(0.3, 0.8)));
-            add(Posed(On(s, Kind::Keeper, 0.51, 0.63, 2.0), Act(Mood::Sad, 0.5).Staff().PointAt(2.2)));
-            add(Posed(On(s, Kind::Apprentice, 0.425, 0.64, 1.9), Act(Mood::Wonder, 0.6).Tilt(-0.25)));
+            pg.back = [s](Canvas& c) { StillSea(c, s); };
             if (n == 20) {
-                for (int i = 0; i < 4; ++i) s.elements.pop_back();
                 add(On(s, Kind::Boardwalk, 0.3, 0.7, 1.5));
-                add(Posed(On(s, Kind::Villager, 0.26, 0.7, 2.0, 6), Act(Mood::Laugh, 0.5).Reach(2.6, 3.1).Back(-0.3, -0.1)));
-                add(On(s, Kind::Boat, 0.78, 0.8, 1.6, 1));
+                add(Mirelle(s, 0.26, 0.7, Act(Mood::Laugh, 0.5).Reach(2.6, 3.1).Back(-0.3, -0.1)));
+                // Her boat moored off the harbour, empty now.
+                Rowboat b;
+                b.stern = 556, b.bow = 716, b.rail = 322, b.keel = 350, b.water = 340;
+                b.light = Hex(0x9aa4c8);
+                pg.boat = b;
                 pg.front = [](Canvas& c) {
                     ClockFace(c.cr, 496, 120, 22, true);
                     for (int i = 0; i < 7; ++i) RadialGlow(c.cr, 120 + i * 100, 300 + (i % 2) * 20, 40, Hex(0xffc870), 0.4);
                 };
             } else {
-                pg.front = [s](Canvas& c) {
-                    // The hull's near side again over the three, so they
-                    // stand in the boat, not on the water before it.
-                    scene::PaintElement(c, s, On(s, Kind::Boat, 0.42, 0.72, 2.5, 2));
+                // Mirelle at the stern with her steering oar, her passengers
+                // looking up at the drowned towers, all three in the boat.
+                Rowboat b;
+                b.stern = 200, b.bow = 490, b.rail = 281, b.keel = 326, b.water = 310;
+                b.light = Hex(0xf0d4d4);
+                b.aboard = {Mirelle(s, 0.345, 0.635, Act(Mood::Smile, 0.5).Front(0.45, 0.9).Back(0.3, 0.8)),
+                            Posed(On(s, Kind::Keeper, 0.51, 0.63, 2.0), Act(Mood::Sad, 0.5).Staff().PointAt(2.2)),
+                            Posed(On(s, Kind::Apprentice, 0.425, 0.64, 1.9), Act(Mood::Wonder, 0.6).Tilt(-0.25))};
+                pg.boat = b;
+                pg.front = [](Canvas& c) {
                     ClockFace(c.cr, 496, 120, 22, false);
-                    // The steering oar trailing from Mirelle's hands into the water.
-                    cairo_move_to(c.cr, 292, 236);
-                    cairo_line_to(c.cr, 236, 306);
+                    // The steering oar from Mirelle's hands over the stern,
+                    // its blade trailing in the water behind.
+                    cairo_move_to(c.cr, 292, 238);
+                    cairo_line_to(c.cr, 176, 284);
                     SetColor(c.cr, Hex(0x3a2412));
                     cairo_set_line_width(c.cr, 4);
                     cairo_stroke(c.cr);
-                    Ellipse(c.cr, 234, 308, 5, 9);
+                    cairo_save(c.cr);
+                    cairo_translate(c.cr, 172, 286);
+                    cairo_rotate(c.cr, -0.38);
+                    Ellipse(c.cr, 0, 0, 12, 4.5);
                     SetColor(c.cr, Hex(0x6a4a2a));
                     cairo_fill(c.cr);
+                    cairo_restore(c.cr);
                 };
                 pg.chill = 0.3;
             }
@@ -2768,21 +3187,22 @@ Page StoryPicture(int n) {
             for (int i = 0; i < 14; ++i) add(On(s, Kind::RuneGem, 0.08 + i * 0.065, 0.35 + (i * 37 % 50) / 100.0, 0.9, 1 + i % 5));
             break;
         // Mirelle points at the clock tower stuck at midnight.
-        case 19:
+        case 19: {
             s = Setting(Sky::Night, Terrain::Flooded, 119, Weather::None, 0.6);
             s.sunX = 0.15, s.sunY = 0.15;
             add(On(s, Kind::Ruin, 0.2, 0.1, 1.0, 3));
             add(On(s, Kind::Tower, 0.6, 0.02, 2.0, 3));
-            add(On(s, Kind::Boat, 0.3, 0.7, 2.2, 1));
-            add(Posed(On(s, Kind::Villager, 0.27, 0.62, 2.0, 1), Act(Mood::Stern, 0.6).Tilt(-0.2).PointAt(2.1)));
-            add(Posed(On(s, Kind::Apprentice, 0.36, 0.63, 1.8), Act(Mood::Wonder, 0.5).Tilt(-0.25)));
-            pg.front = [s](Canvas& c) {
-                // The hull's near side over the two aboard.
-                scene::PaintElement(c, s, On(s, Kind::Boat, 0.3, 0.7, 2.2, 3));
-                ClockFace(c.cr, 480, 70, 26, false);
-            };
+            pg.back = [s](Canvas& c) { StillSea(c, s); };
+            Rowboat b;
+            b.stern = 150, b.bow = 372, b.rail = 282, b.keel = 328, b.water = 312;
+            b.light = Hex(0x9aa4c8);
+            b.aboard = {Mirelle(s, 0.27, 0.62, Act(Mood::Stern, 0.6).Tilt(-0.2).PointAt(2.1)),
+                        Posed(On(s, Kind::Apprentice, 0.36, 0.63, 1.8), Act(Mood::Wonder, 0.5).Tilt(-0.25))};
+            pg.boat = b;
+            pg.front = [](Canvas& c) { ClockFace(c.cr, 480, 70, 26, false); };
             pg.chill = 0.35;
             break;
+        }
         // The Glasswood: glass trees hung with Flame runes.
         case 21:
             s = Setting(Sky::Night, Terrain::Forest, 121, Weather::Sparkle, 0.58);
@@ -3284,6 +3704,10 @@ void Story(std::vector<Recipe>& out) {
 // picture, index, "Water", its left edge the same way; and each boat's hull
 // or jetty one may stand on: picture, index, "Deck", its left, top, right and
 // foot.
+// A boat drawn here by hand: picture, index, "Hull", how many figures were
+// painted before its near side, then that side's outline as an outline's
+// points (the gunwale first, stern to stem). And each person in the picture:
+// picture, index, "Cast", their kind, variant and scale.
 void ListStoryFigures(std::FILE* out) {
     using Mask = std::vector<uint8_t>;
     auto runs = [out](const Mask& m, int w, int h) {
@@ -3356,6 +3780,15 @@ void ListStoryFigures(std::FILE* out) {
         scene::SetWaterProbe([&waters](const std::vector<std::pair<double, double>>& pts) { waters.push_back(pts); });
         std::vector<std::array<double, 4>> decks;
         scene::SetDeckProbe([&decks](double x0, double y0, double x1, double y1) { decks.push_back({x0, y0, x1, y1}); });
+        // A hand-drawn boat's near side, with the figures painted before it;
+        // those aboard stand on its floor, so it is a deck too.
+        std::vector<std::pair<size_t, std::vector<std::pair<double, double>>>> hulls;
+        hullProbe = [&](const std::vector<std::pair<double, double>>& side) {
+            hulls.emplace_back(figures.size(), side);
+            double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+            for (const auto& [x, y] : side) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            decks.push_back({x0, y0, x1, y1});
+        };
         std::vector<std::pair<double, std::vector<std::pair<double, double>>>> lava;
         scene::SetLavaProbe([&lava](const std::vector<std::pair<double, double>>& pts, double width) {
             lava.emplace_back(width, pts);
@@ -3364,7 +3797,9 @@ void ListStoryFigures(std::FILE* out) {
         scene::PaintTerrain(c, pg.view);
         if (pg.back) pg.back(c);
         scene::PaintElements(c, pg.view);
+        if (pg.boat) PaintBoat(c, pg.view, *pg.boat);
         if (pg.front) pg.front(c);
+        hullProbe = nullptr;
         scene::SetFigureProbe({});
         scene::SetShaftProbe({});
         scene::SetShoreProbe({});
@@ -3407,6 +3842,17 @@ void ListStoryFigures(std::FILE* out) {
             const std::array<double, 4>& b = decks[i];
             std::fprintf(out, "%s %zu Deck %.2f %.2f %.2f %.2f\n", picture.c_str(), i, b[0], b[1], b[2], b[3]);
         }
+        for (size_t i = 0; i < hulls.size(); ++i) {
+            std::fprintf(out, "%s %zu Hull %zu ", picture.c_str(), i, hulls[i].first);
+            writePoints(hulls[i].second);
+        }
+        std::vector<Element> cast = pg.view.elements;
+        if (pg.boat) cast.insert(cast.end(), pg.boat->aboard.begin(), pg.boat->aboard.end());
+        size_t castIndex = 0;
+        for (const Element& e : cast)
+            if (e.kind == Kind::Villager || e.kind == Kind::Keeper || e.kind == Kind::Apprentice)
+                std::fprintf(out, "%s %zu Cast %s %d %.2f\n", picture.c_str(), castIndex++, scene::KindName(e.kind),
+                             e.variant, e.scale);
         for (size_t i = 0; i < lava.size(); ++i) {
             std::fprintf(out, "%s %zu Lava %.2f ", picture.c_str(), i, lava[i].first);
             writePoints(lava[i].second);
