@@ -458,6 +458,8 @@ void TitleAndLoading(std::vector<Recipe>& out) {
         c.Opaque({0, 0, 0});
         ctx.Jpeg(c, "gfx/title/velmora-bg.jpg", 88);
     }));
+    // The tables hide most of their page: a deeper veil there keeps it from
+    // passing for the credits' page, which shows the meadow round a smaller panel.
     TitlePage(out, "gfx/title/hiscores.jpg", 0.65, nullptr);
     TitlePage(out, "gfx/title/credits.jpg", 0.3, CreditsPanel);
     // A start-up picture (the portal screen list may name it).
