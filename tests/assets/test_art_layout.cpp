@@ -890,6 +890,60 @@ TEST_F(ArtLayout, GalleryButtonLetteringLiesOffTheFrame) {
     }
 }
 
+// The puzzle size page stands over the whole gallery, the gallery's own
+// buttons in sight round it: no button of the page carries the same
+// lettering as one of the gallery's, or the player sees two alike that do
+// different things (the page's Back returns to the pictures; the gallery's
+// way out goes to the main menu). Lettering alike is ink of one size whose
+// pixels nearly all coincide when the two are laid one on the other: one
+// word drawn twice in the menus' face shares about 95% of its ink, two
+// words of four letters in it, such as Hard and Back, under 80%.
+TEST_F(ArtLayout, GallerySizePageButtonsReadApartFromTheGallerys) {
+    struct Look {
+        const char* file;
+        int looks;  // the strips hold their look at rest first, then the lit one
+    };
+    const Look kPage[] = {{"gfx/fonts/menu-easy.png", 1},
+                          {"gfx/fonts/menu-normal.png", 1},
+                          {"gfx/fonts/menu-hard.png", 1},
+                          {"gfx/fonts/menu-back.png", 1}};
+    const Look kGallery[] = {{"gfx/fonts/galeria_03.png", 2}, {"gfx/fonts/galeria_05.png", 2},
+                             {"gfx/fonts/galeria_07.png", 2}};
+    struct Ink {
+        plat::PixmapPtr p;
+        Box box;
+    };
+    auto inkOf = [&](const Look& l) {
+        Ink ink{Pixels(l.file), {}};
+        if (ink.p) ink.box = InkBox(ink.p, 128, 0, 0, ink.p->width / l.looks, ink.p->height);
+        return ink;
+    };
+    int compared = 0;
+    for (const Look& a : kPage)
+        for (const Look& b : kGallery) {
+            SCOPED_TRACE(std::string(a.file) + " and " + b.file);
+            const Ink ia = inkOf(a), ib = inkOf(b);
+            ASSERT_TRUE(ia.p && ib.p && !ia.box.Empty() && !ib.box.Empty());
+            const int wa = ia.box.x1 - ia.box.x0, ha = ia.box.y1 - ia.box.y0;
+            const int wb = ib.box.x1 - ib.box.x0, hb = ib.box.y1 - ib.box.y0;
+            if (std::abs(wa - wb) > 3 || std::abs(ha - hb) > 3) continue;  // words of their own lengths
+            ++compared;
+            int both = 0, either = 0;
+            for (int y = 0; y <= std::max(ha, hb); ++y)
+                for (int x = 0; x <= std::max(wa, wb); ++x) {
+                    auto inked = [&](const Ink& i, int w, int h) {
+                        return x <= w && y <= h && Alpha(i.p, i.box.x0 + x, i.box.y0 + y) >= 128;
+                    };
+                    const bool ka = inked(ia, wa, ha), kb = inked(ib, wb, hb);
+                    both += ka && kb;
+                    either += ka || kb;
+                }
+            const double shared = either ? static_cast<double>(both) / either : 0.0;
+            EXPECT_LT(shared, 0.88) << "the same lettering: " << shared << " of their ink coincides";
+        }
+    std::printf("lettering of like size compared: %d pairs\n", compared);
+}
+
 // The arrows stand on the frame's bottom rail, where the built gallery
 // puts them: every pixel of their ink, and of their shadow, drawn as they
 // are and enlarged under the pointer, lies on the dark plate the frame

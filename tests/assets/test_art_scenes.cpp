@@ -208,6 +208,87 @@ TEST_F(StagePictures, DefaultPuzzlePictureIsTheFirstStageScene) {
     EXPECT_LT(MeanAbsDiff(Thumb(ToGrey(first), 40, 30), Thumb(ToGrey(fallback), 40, 30)), 6.0);
 }
 
+// The pages the title cross-fades with, the hiscores and the credits, stand
+// on the title's own scenery: half faded into each other, one landscape over
+// another reads as mud, while the same landscape only dims. Wherever a page
+// shows scenery (round its panel, and not under the game's name, which only
+// the title carries) its light and shade follow the title's: the correlation
+// of their 10x10-pixel block means is high. A veil over the same picture
+// keeps it near 1; another night scene, sharing no more than a dark ground
+// and a sky lighter at the horizon, stays far below.
+double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
+    double ma = 0, mb = 0;
+    for (size_t i = 0; i < a.size(); ++i) ma += a[i], mb += b[i];
+    ma /= static_cast<double>(a.size()), mb /= static_cast<double>(b.size());
+    double ab = 0, aa = 0, bb = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        ab += (a[i] - ma) * (b[i] - mb);
+        aa += (a[i] - ma) * (a[i] - ma);
+        bb += (b[i] - mb) * (b[i] - mb);
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0.0;
+}
+
+TEST(SceneCorrelation, FollowsAVeilNotAnotherPicture) {
+    std::vector<double> scene, veiled, other;
+    for (int i = 0; i < 200; ++i) {
+        scene.push_back(20 + (i * 37) % 90);
+        veiled.push_back(scene.back() * 0.7 + 2);
+        other.push_back(20 + (i * 53 + 11) % 90);
+    }
+    EXPECT_GT(Correlation(scene, veiled), 0.99);
+    EXPECT_LT(Correlation(scene, other), 0.5);
+}
+
+TEST_F(StagePictures, TitlePagesStandOnTheTitlesScenery) {
+    constexpr double kMinCorrelation = 0.9;
+    struct Rect {
+        int x0, y0, x1, y1;
+        bool Holds(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+    };
+    const Rect name{230, 0, 570, 110};  // the game's name over the title's sky
+    const struct {
+        const char* path;
+        Rect panel;  // the page's own panel with its shadow; empty for none
+    } kPages[] = {
+        {"gfx/title/hiscores.jpg", {0, 0, 0, 0}},
+        {"gfx/title/credits.jpg", {120, 150, 680, 455}},
+    };
+    const plat::PixmapPtr titlePic = plat::LoadPixmap("gfx/title/velmora-title.jpg");
+    ASSERT_TRUE(titlePic);
+    const Grey title = ToGrey(titlePic);
+    constexpr int kBlock = 10;
+    auto blockMean = [&](const Grey& g, int bx, int by) {
+        double s = 0;
+        for (int y = by; y < by + kBlock; ++y)
+            for (int x = bx; x < bx + kBlock; ++x) s += g.At(x, y);
+        return s / (kBlock * kBlock);
+    };
+    for (const auto& page : kPages) {
+        SCOPED_TRACE(page.path);
+        const plat::PixmapPtr pic = plat::LoadPixmap(page.path);
+        ASSERT_TRUE(pic);
+        const Grey g = ToGrey(pic);
+        ASSERT_EQ(g.w, title.w);
+        ASSERT_EQ(g.h, title.h);
+        std::vector<double> ours, titles;
+        for (int by = 0; by + kBlock <= g.h; by += kBlock)
+            for (int bx = 0; bx + kBlock <= g.w; bx += kBlock) {
+                bool covered = false;
+                for (const Rect& r : {name, page.panel})
+                    for (int corner = 0; corner < 4; ++corner)
+                        covered |= r.Holds(bx + (corner & 1) * (kBlock - 1), by + (corner >> 1) * (kBlock - 1));
+                if (covered) continue;
+                ours.push_back(blockMean(g, bx, by));
+                titles.push_back(blockMean(title, bx, by));
+            }
+        ASSERT_GT(ours.size(), 1000u) << "enough scenery round the panel";
+        const double r = Correlation(ours, titles);
+        std::printf("%s: scenery follows the title's by %.3f\n", page.path, r);
+        EXPECT_GE(r, kMinCorrelation) << "its scenery is not the title's: a cross-fade doubles two landscapes";
+    }
+}
+
 // ---- figures clear of the boards and panels ------------------------------------------------
 // How far a figure that shows keeps off a board's frame.
 constexpr int kFrameClearance = 16;

@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/delta_time.h"
 #include "core/helpers.h"
@@ -194,6 +197,36 @@ TEST_F(ProfilesDisplay, TheNewPlayerPageWithATakenName) {
     const plat::PixmapPtr shot = Shoot("profiles-name-taken.png", 30);
     ASSERT_TRUE(shot);
     EXPECT_GT(Colours(shot, 330, 445, 140, 26, 2).size(), 10u) << "the warning";
+    // It reads as a warning on the night-blue panel: its letters warm (far
+    // more red than blue, as amber and gold are; cream and white are not)
+    // and well apart in light from the panel round them.
+    const TTextPtr warning = profileLoader->nameExistsText;
+    auto luma = [](uint32_t c) {
+        return 0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255);
+    };
+    std::vector<int> warmth;
+    std::vector<double> letters, panel;
+    for (int y = static_cast<int>(warning->dim->y); y < warning->dim->y + 30; ++y)
+        for (int x = static_cast<int>(warning->dim->x); x < warning->dim->x + warning->Width(); ++x) {
+            const uint32_t c = plat::ReadPixel(shot, x, y);
+            if (luma(c) >= 110) {
+                letters.push_back(luma(c));
+                warmth.push_back(static_cast<int>((c >> 16) & 255) - static_cast<int>(c & 255));
+            } else if (luma(c) < 80) {
+                panel.push_back(luma(c));
+            }
+        }
+    ASSERT_GT(letters.size(), 200u) << "the warning's letters";
+    ASSERT_GT(panel.size(), 1000u) << "the panel between them";
+    auto median = [](auto v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    EXPECT_GE(median(warmth), 90) << "the letters' red over blue: not a warm colour";
+    // Contrast of relative light, as a reader's eye takes it: (L1 + 0.05) / (L2 + 0.05).
+    auto linear = [](double l) { return std::pow(l / 255.0, 2.2); };
+    const double contrast = (linear(median(letters)) + 0.05) / (linear(median(panel)) + 0.05);
+    EXPECT_GE(contrast, 4.5) << "the letters against the panel behind them";
 }
 
 // The question and the two notices, each on the options window's panel.

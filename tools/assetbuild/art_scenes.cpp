@@ -72,21 +72,6 @@ void ApplyFinish(Canvas& c, const Finish& f, uint32_t seed) {
     c.Grain(0.06, 2.5, seed + 41, 3);
 }
 
-// A full-screen backdrop from the scene library, veiled so panels and text
-// stand out on it, and finished.
-void Backdrop(std::vector<Recipe>& out, const std::string& path, int which, double darken,
-              const Finish& finish = Finish{}, void (*extra)(Canvas&) = nullptr) {
-    out.push_back(Picture(path, [=](Context& ctx) {
-        Canvas c(800, 600);
-        scene::PaintScene(c, BackdropScene(which));
-        if (darken > 0) Darken(c, darken);
-        ApplyFinish(c, finish, ctx.seed);
-        if (extra) extra(c);
-        c.Opaque({0, 0, 0});
-        ctx.Jpeg(c, path, 88);
-    }));
-}
-
 // The loading screen's caption (centred on 400,400), its five lamps (on
 // y 455, x 220..580) and then the maker's name (243..599 x 432..542) stand
 // on a velvet ribbon, not loose on the scene.
@@ -416,26 +401,49 @@ void LoadingBackdrop(Canvas& c, uint32_t seed) {
 }
 
 // ---- title and loading ----------------------------------------------------------------------
+// The title's night meadow, with its crystals and crisp rune stones, but
+// without the game's name. The pages the title cross-fades with (the
+// hiscores, the credits) stand on this same meadow, painted with the
+// title's own seed, so a fade between them moves light and panels only: two
+// different landscapes half faded into each other read as mud.
+uint32_t TitleSeed() { return static_cast<uint32_t>(Hash64("gfx/title/velmora-title.jpg") & 0xFFFFFFF); }
+
+void TitleScenery(Canvas& c) {
+    const scene::SceneDesc night = BackdropScene(0);
+    scene::PaintScene(c, night);
+    QuietSlit(c, 130, 208, 670, 228);
+    // Moonlight on the castle, where the menu panel hangs.
+    Finish moon;
+    moon.lightX = 560, moon.lightY = 220, moon.lightR = 420;
+    moon.light = Hex(0x9ab0ff);
+    moon.lightAlpha = 0.2;
+    moon.ground = 0.35;
+    moon.vignette = 0.45;
+    ApplyFinish(c, moon, TitleSeed());
+    Crystal(c, 175, 300, Hex(0x70a0ff));
+    Crystal(c, 690, 250, Hex(0xc080ff));
+    // The rune stones lie in the corners the finish shades most, where
+    // they read as faded ghosts: they are laid again on top, crisp.
+    for (const scene::Element& e : night.elements)
+        if (e.kind == scene::Kind::RuneStone) CrispStone(c, night, e);
+}
+
+// A page over the title: its meadow under a night veil, and the page's panel.
+void TitlePage(std::vector<Recipe>& out, const std::string& path, double darken, void (*panel)(Canvas&)) {
+    out.push_back(Picture(path, [=](Context& ctx) {
+        Canvas c(800, 600);
+        TitleScenery(c);
+        Darken(c, darken);
+        if (panel) panel(c);
+        c.Opaque({0, 0, 0});
+        ctx.Jpeg(c, path, 88);
+    }));
+}
+
 void TitleAndLoading(std::vector<Recipe>& out) {
     out.push_back(Picture("gfx/title/velmora-title.jpg", [](Context& ctx) {
         Canvas c(800, 600);
-        const scene::SceneDesc night = BackdropScene(0);
-        scene::PaintScene(c, night);
-        QuietSlit(c, 130, 208, 670, 228);
-        // Moonlight on the castle, where the menu panel hangs.
-        Finish moon;
-        moon.lightX = 560, moon.lightY = 220, moon.lightR = 420;
-        moon.light = Hex(0x9ab0ff);
-        moon.lightAlpha = 0.2;
-        moon.ground = 0.35;
-        moon.vignette = 0.45;
-        ApplyFinish(c, moon, ctx.seed);
-        Crystal(c, 175, 300, Hex(0x70a0ff));
-        Crystal(c, 690, 250, Hex(0xc080ff));
-        // The rune stones lie in the corners the finish shades most, where
-        // they read as faded ghosts: they are laid again on top, crisp.
-        for (const scene::Element& e : night.elements)
-            if (e.kind == scene::Kind::RuneStone) CrispStone(c, night, e);
+        TitleScenery(c);
         // The game's name, under the glow the profile screen puts at (395, 46).
         Canvas title(800, 110);
         DrawCaptionText(title, F_BLACKLETTER, 84, 398, 80, "Quillimar", CS_GOLD);
@@ -450,13 +458,10 @@ void TitleAndLoading(std::vector<Recipe>& out) {
         c.Opaque({0, 0, 0});
         ctx.Jpeg(c, "gfx/title/velmora-bg.jpg", 88);
     }));
-    Finish tableLight;
-    tableLight.lightY = 250;
-    tableLight.light = Hex(0xa0b0ff);
-    Backdrop(out, "gfx/title/hiscores.jpg", 2, 0.35, tableLight);
-    Finish creditsLight;
-    creditsLight.lightX = 600, creditsLight.lightY = 270;
-    Backdrop(out, "gfx/title/credits.jpg", 3, 0.3, creditsLight, CreditsPanel);
+    // The tables hide most of their page: a deeper veil there keeps it from
+    // passing for the credits' page, which shows the meadow round a smaller panel.
+    TitlePage(out, "gfx/title/hiscores.jpg", 0.65, nullptr);
+    TitlePage(out, "gfx/title/credits.jpg", 0.3, CreditsPanel);
     // A start-up picture (the portal screen list may name it).
     out.push_back(Picture("gfx/title/portal-1.jpg", [](Context& ctx) {
         Canvas c(800, 600);
@@ -1480,32 +1485,6 @@ SceneDesc BackdropScene(int n) {
             at(Kind::TreeWillow, 0.93, 0.72, 1.6, 8, true, 0);
             for (double x : {0.02, 0.13, 0.24, 0.36, 0.5, 0.64, 0.76, 0.87, 0.98})
                 at(Kind::Reeds, x, 0.97 + (x > 0.5 ? 0.02 : 0), 1.9, int(x * 50), x > 0.5, 0);
-            break;
-        }
-        case 2: {  // best scores: the hall of banners on a mountain night
-            s.sky = Sky::Night;
-            s.terrain = Terrain::Mountains;
-            s.sunX = 0.5, s.sunY = 0.15;
-            Put(s, Kind::Tower, 0.2, 0.05, 1.0, 1);
-            Put(s, Kind::Tower, 0.8, 0.05, 1.0, 1);
-            for (int i = 0; i < 6; ++i) Put(s, Kind::Banner, 0.1 + i * 0.16, 0.4, 1.1, i, i > 2);
-            for (int i = 0; i < 5; ++i) Put(s, Kind::Lantern, 0.18 + i * 0.16, 0.7, 1.0);
-            break;
-        }
-        case 3: {  // credits: boats coming home along the shore at dawn
-            s.sky = Sky::Dawn;
-            s.terrain = Terrain::Coast;
-            s.sunX = 0.75, s.sunY = 0.45;
-            s.clouds = 5;
-            Put(s, Kind::Cottage, 0.12, 0.1, 1.0, 2);
-            Put(s, Kind::Cottage, 0.3, 0.14, 0.9, 0, true);
-            Put(s, Kind::TreeRound, 0.2, 0.3, 1.0, 2);
-            Fly(s, Kind::Boat, 0.7, 0.66, 1.0, 1);
-            Fly(s, Kind::Boat, 0.88, 0.8, 1.3, 0, true);
-            // Left of and below the panel the credits stand on.
-            Put(s, Kind::Villager, 0.08, 0.8, 1.0, 1);
-            Put(s, Kind::Flowers, 0.2, 0.9, 1.0, 2);
-            Flock(s, 0.6, 0.25, 6, 1.0, 3, 33);
             break;
         }
         case 4: {  // the start-up portal: a ring of rune stones under the night steppe

@@ -622,7 +622,10 @@ void Buttons(std::vector<Recipe>& out) {
     // in the strips' lower part.
     LetterStrip(out, "gfx/fonts/galeria_03.png", 170, 54, "Set as wallpaper", F_UNCIAL, 20, 38);
     LetterStrip(out, "gfx/fonts/galeria_05.png", 160, 56, "Play as puzzle", F_UNCIAL, 20, 40);
-    LetterStrip(out, "gfx/fonts/galeria_07.png", 96, 28, "Back", F_UNCIAL, 21);
+    // The gallery's way out goes to the main menu and says so: its puzzle
+    // size page, drawn over the gallery, has a "Back" of its own that only
+    // returns to the pictures. 140 wide from x 335, it stays near the middle.
+    LetterStrip(out, "gfx/fonts/galeria_07.png", 140, 28, "Main menu", F_UNCIAL, 21);
     // 84 wide: the map's title row, centred on x 392, clears it, and the ring
     // game, which puts it at x 358, has it centred over its bar (335..465).
     PlaqueButton(out, "gfx/fonts/menu_mapa.png", 84, 32, "Menu", F_UNCIAL, 20, false);

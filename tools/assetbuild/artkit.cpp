@@ -811,6 +811,20 @@ void CreamLettering(cairo_t* cr, double px, double baseline, double outline) {
     cairo_pattern_destroy(g);
 }
 
+void GoldLettering(cairo_t* cr, double px, double baseline, double outline) {
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, outline);
+    SetColor(cr, Hex(0x2a1405), 0.95);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, baseline - px * 0.75, 0, baseline);
+    AddStop(g, 0, Hex(0xffe08a));
+    AddStop(g, 0.5, Hex(0xf7b844));
+    AddStop(g, 1, Hex(0xe08a26));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
 void Darken(Canvas& c, double a) {
     SetColor(c.cr, Hex(0x05061a), a);
     cairo_paint(c.cr);

@@ -73,6 +73,9 @@ void Darken(Canvas& c, double a);
 // set on `baseline` at `px`) outlined in dark brown and filled cream, lighter
 // at the top. The path is used up.
 void CreamLettering(cairo_t* cr, double px, double baseline, double outline);
+// The same letters in warm gold, deeper toward the baseline, as the menu's
+// gold words are: they read warm on the night-blue panels.
+void GoldLettering(cairo_t* cr, double px, double baseline, double outline);
 
 // ---- widgets -----------------------------------------------------------------------
 // A wooden plaque with gold rim and a caption (buttons, labels).

@@ -43,6 +43,7 @@ struct SheetDesc {
     double baseline;
     bool capitals = false;  // letters drawn as capitals under their lower-case keys
     int tracking = 0;       // blank columns shared before and after each glyph
+    bool gold = false;      // warm gold letters in place of cream
 };
 
 // One glyph drawn on its own: returns its picture trimmed to its ink columns
@@ -55,7 +56,8 @@ Canvas GlyphCell(const SheetDesc& s, char ch) {
     std::string text(1, s.capitals && letter ? static_cast<char>(ch - 'a' + 'A') : ch);
     cairo_new_path(cr);
     TextPath(cr, s.font, s.px, x0, s.baseline, text);
-    CreamLettering(cr, s.px, s.baseline, 2.4);
+    if (s.gold) GoldLettering(cr, s.px, s.baseline, 2.4);
+    else CreamLettering(cr, s.px, s.baseline, 2.4);
     // The body's own columns, before any shadow.
     uint32_t* p = c.Pixels();
     int st = c.Stride();
@@ -119,9 +121,11 @@ void Sheets(std::vector<Recipe>& out) {
         // wide: spaced capitals give that width and stay low enough for the
         // greeting, whose second line is written 21 px under "hello" and 20
         // above the menu panel (the capitals keep to the row's top 16 px, the
-        // J's and Q's tails to 21).
+        // J's and Q's tails to 21). Warm gold: the profile dialog warns a
+        // taken name in these letters, and cream read as one more plain line
+        // on the blue panel.
         {"gfx/fonts/alfabet-maly.png", "abcdefghijklmnopqrstuvwxyz,.?-!#$*&@%()<>{}'1234567890", 30, 0, F_SERIF_BOLD,
-         19, 15, true, 1},
+         19, 15, true, 1, true},
         {"gfx/fonts/small-letters3.png", "abcdefghijklmnopqrstuvwxyz0123456789", 32, 3, F_SERIF_BOLD, 22, 21},
     };
     for (const SheetDesc& s : kSheets) {
