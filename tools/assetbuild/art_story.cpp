@@ -2242,8 +2242,14 @@ void WardenFigure(Canvas& c, double x, double foot, double k, bool flip, RGB sto
     cairo_fill(cr);
     cairo_pattern_destroy(sh);
     for (double sx : {1.0, -1.0}) {
-        Ellipse(cr, sx * 17.5, -15, 6.5, 4.5);
-        StoneFill(cr, sx * 17.5 - 6.5, -20, sx * 17.5 + 6.5, -10, Lighter(tone, 0.12), tone, Darker(tone, 0.3));
+        // Heavy boots below the shin, their cuffs inked.
+        cairo_rectangle(cr, sx * 6, -9, sx * 30, 10);
+        SetColor(cr, Hex(0x000000), 0.18);
+        cairo_fill(cr);
+        const double kx = sx * 17.5;
+        cairo_new_path(cr);
+        SmoothClosed(cr, {{kx - 6, -16}, {kx, -21}, {kx + 6, -16}, {kx + 4, -10}, {kx - 4, -10}});
+        StoneFill(cr, kx - 6, -21, kx + 6, -10, Lighter(tone, 0.12), tone, Darker(tone, 0.3));
         cairo_move_to(cr, sx * 10, -4);
         cairo_curve_to(cr, sx * 16, -6, sx * 24, -6, sx * 30, -3);
         line(ink, 0.6, 1.1);
