@@ -24,9 +24,11 @@
 //
 // Lava runs clear of the figures, so they stand on open ground.
 //
+// A rune hanging in the air stands beside the figures, not over them.
+//
 // Index: parchment · fixture · lines on the parchment · the frame's join and
 // its button plates · pictures and words · figures in front of figures ·
-// shafts of light · outlines · the shore · lava
+// shafts of light · outlines · the shore · lava · runes in the air
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -718,8 +720,11 @@ TEST(StoryOutlines, TheSidesSeeABoxAndLetFacetsBy) {
 
 // Every solid thing a story picture shapes by hand (the block of ice round
 // the sack of letters, the forge and its anvil, the broken wall behind the
-// cold forge, the frozen fall and its cliff, Caldrin's cloak) has an outline of its own: no
-// two of its long sides are a box's. A cliff or a ruin taken from the shared
+// cold forge, the frozen fall and its cliff, Caldrin's cloak, every Warden
+// and the shards the last one breaks into, the lantern lying on the map
+// and those along the road) has an outline of its own: no two of its long
+// sides are a box's. A Warden stacked from rounded blocks reads as a heap
+// of boxes, not as a carved figure. A cliff or a ruin taken from the shared
 // scenery kit is a flat shape with ruled lines across it, so these are
 // shaped here and must be listed.
 TEST(StoryOutlines, NoShapedThingIsABox) {
@@ -736,6 +741,16 @@ TEST(StoryOutlines, NoShapedThingIsABox) {
     EXPECT_GE(pictures["gfx/story/pic-31.jpg"], 2) << "the forge and its anvil";
     for (const char* caldrin : {"gfx/story/pic-02.jpg", "gfx/story/pic-25.jpg", "gfx/story/pic-42.jpg", "gfx/story/pic-48.jpg"})
         EXPECT_TRUE(pictures.count(caldrin)) << caldrin << ": Caldrin's cloak";
+    struct Wardens {
+        const char* picture;
+        int least;
+    };
+    for (const Wardens& w : {Wardens{"gfx/story/pic-28.jpg", 5}, Wardens{"gfx/story/pic-30.jpg", 6},
+                             Wardens{"gfx/story/pic-38.jpg", 2}, Wardens{"gfx/story/pic-44.jpg", 3}})
+        EXPECT_GE(pictures[w.picture], w.least) << w.picture << ": its Wardens";
+    EXPECT_GE(pictures["gfx/story/pic-47.jpg"], 9) << "Caldrin's cloak and the shards of the last Warden as it crumbles";
+    EXPECT_TRUE(pictures.count("gfx/story/pic-06.jpg")) << "the lantern lying on the map";
+    EXPECT_GE(pictures["gfx/story/pic-24.jpg"], 4) << "the lanterns along the road";
 }
 
 // ---- feet on the ground --------------------------------------------------------------------------
@@ -840,7 +855,7 @@ TEST(StoryOutlines, TheCrossingsSeeLegsAndArmsAndNotASkittle) {
     EXPECT_EQ(RowsCrossedAtLeast(legsOnly, 6, 0.2, 0.6), 0);
 }
 
-// Every creature in a story picture (the badger archivist) stands on two
+// Every creature in a story picture (the badger archivist, the Wardens) stands on two
 // legs parted below its hips and holds its forepaws off its sides: the
 // outline of its body is crossed four times by rows low down and six times
 // by rows across its arms. A body with neither reads as a skittle.
@@ -858,6 +873,8 @@ TEST(StoryOutlines, EveryCreatureHasLegsAndArms) {
     }
     for (const char* picture : {"gfx/story/pic-33.jpg", "gfx/story/pic-34.jpg", "gfx/story/pic-50.jpg"})
         EXPECT_TRUE(pictures.count(picture)) << picture << ": the badger";
+    for (const char* picture : {"gfx/story/pic-28.jpg", "gfx/story/pic-30.jpg", "gfx/story/pic-38.jpg", "gfx/story/pic-44.jpg"})
+        EXPECT_TRUE(pictures.count(picture)) << picture << ": the Wardens";
 }
 
 // Every tall thing a story picture stands on its ground by hand (a tree
@@ -1301,6 +1318,63 @@ TEST_F(StoryArt, MirelleLooksTheSameOnEveryPageThatNamesHer) {
         for (const std::string& v : villagers[picture]) seen += " [" + v + "]";
     }
     EXPECT_FALSE(common->empty()) << "no one look of her is on every page that names her (variant, scale):" << seen;
+}
+
+// ---- runes in the air -----------------------------------------------------------------------------
+// The share of a rune's disc that lies on a figure's face or on its body
+// under the face (the column HiddenShare judges), where the figure painted.
+double RuneOnFigure(const StoryFigure& f, double x, double y, double r) {
+    int disc = 0, on = 0;
+    for (int py = static_cast<int>(y - r); py <= static_cast<int>(y + r); ++py)
+        for (int px = static_cast<int>(x - r); px <= static_cast<int>(x + r); ++px) {
+            const double dx = px + 0.5 - x, dy = py + 0.5 - y;
+            if (dx * dx + dy * dy > r * r) continue;
+            ++disc;
+            const double bx = px + 0.5 - f.headX, by = py + 0.5 - f.headY;
+            const bool face = bx * bx + by * by <= f.headR * f.headR;
+            const bool body = std::fabs(bx) <= 1.2 * f.headR && by >= -f.headR;
+            on += (face || body) && f.footprint.count({px, py});
+        }
+    return disc ? static_cast<double>(on) / disc : 0.0;
+}
+
+// The measure on a made-up figure: a rune on its chest, one beside it.
+TEST(StoryRunes, TheShareSeesARuneOnTheChestAndLetsOneBesideBy) {
+    StoryFigure f;
+    f.headX = 50, f.headY = 20, f.headR = 10;
+    for (int y = 10; y < 100; ++y)
+        for (int x = 30; x < 70; ++x) f.footprint.emplace(x, y);
+    EXPECT_GT(RuneOnFigure(f, 50, 50, 10), 0.9);
+    EXPECT_EQ(RuneOnFigure(f, 90, 50, 10), 0.0);
+    EXPECT_EQ(RuneOnFigure(f, 50, -20, 10), 0.0) << "over its head";
+}
+
+// A rune hanging in the air of a story picture (the runes rising round the
+// apprentice in the circle, the Rose among its Wardens) stands beside the
+// figures, never over one's face or body: a gem on a chest reads as a
+// badge, not as a rune in the air around them.
+TEST(StoryRunes, NoRuneInTheAirHangsOverAFigure) {
+    constexpr double kMost = 0.1;
+    std::map<std::string, std::vector<std::array<double, 3>>> runes;
+    for (const auto& [picture, numbers] : ListedOfKind("Rune")) {
+        std::istringstream in(numbers);
+        std::array<double, 3> r{};
+        ASSERT_TRUE(in >> r[0] >> r[1] >> r[2]) << picture << ":" << numbers;
+        runes[picture].push_back(r);
+    }
+    int judged = 0;
+    for (const StoryFigure& f : StoryFigures()) {
+        if (!runes.count(f.picture)) continue;
+        for (const auto& [x, y, r] : runes[f.picture]) {
+            ++judged;
+            EXPECT_LE(RuneOnFigure(f, x, y, r), kMost) << f.picture << ": the rune at " << x << ", " << y
+                                                       << " hangs over the figure whose head is at " << f.headX
+                                                       << ", " << f.headY;
+        }
+    }
+    EXPECT_GE(runes["gfx/story/pic-46.jpg"].size(), 8u) << "the runes rising round the apprentice";
+    EXPECT_EQ(runes["gfx/story/pic-44.jpg"].size(), 1u) << "the Rose among the Wardens";
+    EXPECT_GE(judged, 10);
 }
 
 }  // namespace

@@ -994,15 +994,89 @@ void MapOfVelmora(Canvas& c, uint32_t seed) {
     cairo_line_to(cr, 700, 50);
     cairo_close_path(cr);
     SetColor(cr, Hex(0x5a8ab0), 0.35);
-    cairo_fill(cr);
+    cairo_fill_preserve(cr);
+    cairo_new_path(cr);
+    // The coast inked, and waves marked out at sea.
+    cairo_move_to(cr, 560, 50);
+    cairo_curve_to(cr, 520, 140, 600, 220, 540, 360);
+    SetColor(cr, Hex(0x3a5a7a), 0.6);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
     Rng r(seed);
-    // Little hills and trees in ink.
-    for (int i = 0; i < 26; ++i) {
-        double x = r.Range(130, 520), y = r.Range(80, 340);
-        cairo_move_to(cr, x - 12, y);
-        cairo_curve_to(cr, x - 6, y - 12, x + 6, y - 12, x + 12, y);
-        SetColor(cr, Hex(0x6a5030), 0.6);
+    const RGB ink = Hex(0x6a5030);
+    for (int i = 0; i < 12; ++i) {
+        const double x = r.Range(600, 690), y = r.Range(70, 350);
+        if (std::hypot(x - 640, y - 110) < 40 || std::hypot(x - 600, y - 250) < 40) continue;
+        cairo_move_to(cr, x - 8, y);
+        cairo_curve_to(cr, x - 5, y - 4, x - 1, y - 4, x, y);
+        cairo_curve_to(cr, x + 1, y - 4, x + 5, y - 4, x + 8, y);
+        SetColor(cr, Hex(0x3a5a7a), 0.55);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
+    // Drowned Ostrel: its towers and roofs faint under the water, ringed by
+    // ripples.
+    for (const auto& [tx, ty, th] : {std::array<double, 3>{584, 262, 26}, {600, 256, 36}, {616, 264, 22}, {628, 260, 14}}) {
+        Poly(cr, {tx - 5, ty, tx - 4, ty - th, tx, ty - th - 9, tx + 4, ty - th, tx + 5, ty});
+        SetColor(cr, Hex(0x3a5a7a), 0.45);
+        cairo_fill_preserve(cr);
+        SetColor(cr, Hex(0x2a4058), 0.5);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    }
+    for (double rr : {34.0, 44.0}) {
+        Ellipse(cr, 606, 258, rr, rr * 0.35);
+        SetColor(cr, Hex(0x3a5a7a), 0.35);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
+    // Willowfen's marsh round the road's first miles: tufts of reeds over
+    // little strokes of water.
+    for (int i = 0; i < 16; ++i) {
+        const double x = r.Range(180, 340), y = r.Range(300, 352);
+        for (int b = -2; b <= 2; ++b) {
+            cairo_move_to(cr, x + b * 1.5, y);
+            cairo_line_to(cr, x + b * 3.5, y - 9 + std::abs(b) * 2);
+        }
+        SetColor(cr, Hex(0x4a6a3a), 0.7);
+        cairo_set_line_width(cr, 1.1);
+        cairo_stroke(cr);
+        cairo_move_to(cr, x - 9, y + 3);
+        cairo_line_to(cr, x - 2, y + 3);
+        cairo_move_to(cr, x + 3, y + 3);
+        cairo_line_to(cr, x + 9, y + 3);
+        SetColor(cr, Hex(0x3a5a7a), 0.5);
+        cairo_stroke(cr);
+    }
+    // The hill country the road winds through, each hill shaded on its
+    // far side with hatching.
+    for (int i = 0; i < 22; ++i) {
+        const double x = r.Range(300, 520), y = r.Range(120, 300), s = r.Range(0.8, 1.4);
+        cairo_move_to(cr, x - 14 * s, y);
+        cairo_curve_to(cr, x - 7 * s, y - 15 * s, x + 7 * s, y - 15 * s, x + 14 * s, y);
+        SetColor(cr, ink, 0.65);
         cairo_set_line_width(cr, 1.6);
+        cairo_stroke(cr);
+        for (int h = 0; h < 3; ++h) {
+            const double hx = x + (3 + h * 3.5) * s;
+            cairo_move_to(cr, hx, y - (9 - h * 2.5) * s);
+            cairo_line_to(cr, hx - 2 * s, y - 1);
+        }
+        SetColor(cr, ink, 0.4);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    }
+    // Pines towards the north, where the snow begins.
+    for (int i = 0; i < 14; ++i) {
+        const double x = r.Range(140, 330), y = r.Range(90, 200);
+        if (std::hypot(x - 250, y - 80) < 40) continue;
+        Poly(cr, {x, y - 12, x + 5, y, x - 5, y});
+        SetColor(cr, Hex(0x3a5a40), 0.55);
+        cairo_fill(cr);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x, y + 3);
+        SetColor(cr, ink, 0.6);
+        cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
     }
     // The road, dashed, with a dot for each place.
@@ -1025,16 +1099,54 @@ void MapOfVelmora(Canvas& c, uint32_t seed) {
         SetColor(cr, i + 1 == std::size(pts) ? Hex(0x4a6ad0) : Hex(0x6a3a1a));
         cairo_fill(cr);
     }
-    // The circle in the north, and a compass rose.
-    SnowSeal(cr, 250, 80, 16, Hex(0x3a5a9a), 0.8);
+    // The circle in the north: a ring of standing stones round the frost
+    // that holds it; and a compass rose.
+    for (int i = 0; i < 9; ++i) {
+        const double a = i * 2 * M_PI / 9, sx = 250 + std::cos(a) * 26, sy = 80 + std::sin(a) * 13;
+        Poly(cr, {sx - 3, sy + 3, sx - 2.5, sy - 6, sx, sy - 8, sx + 2.5, sy - 6, sx + 3, sy + 3});
+        SetColor(cr, Hex(0x6a6a72), 0.85);
+        cairo_fill_preserve(cr);
+        SetColor(cr, Hex(0x3a3a40), 0.8);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    }
+    SnowSeal(cr, 250, 80, 12, Hex(0x3a5a9a), 0.8);
     Star(cr, 640, 110, 30, 8, 4);
     SetColor(cr, Hex(0x8a6a3a), 0.8);
     cairo_fill(cr);
     cairo_arc(cr, 640, 110, 6, 0, 2 * M_PI);
     SetColor(cr, Hex(0xd0a040));
     cairo_fill(cr);
-    // A lantern lying on the map, lit.
-    RadialGlow(cr, 180, 330, 70, Hex(0xffd080), 0.5);
+    // A lantern lying on its side on the map by the road's start, lit:
+    // a pointed cap, glass in a frame of four bars, a broad foot.
+    RadialGlow(cr, 150, 338, 70, Hex(0xffd080), 0.5);
+    cairo_save(cr);
+    cairo_translate(cr, 138, 340);
+    cairo_rotate(cr, -1.25);
+    Ellipse(cr, 0, 0, 17, 14);
+    SetColor(cr, Hex(0x000000), 0.15);
+    cairo_fill(cr);
+    Poly(cr, {0, -24, 10, -14, 8, -13, 10, 10, 12, 12, -12, 12, -10, 10, -8, -13, -10, -14});
+    NoteOutline(cr);
+    SetColor(cr, Hex(0x3a2a20));
+    cairo_fill(cr);
+    Poly(cr, {-6, -11, 6, -11, 7.5, 9, -7.5, 9});
+    cairo_pattern_t* glass = cairo_pattern_create_radial(0, 0, 1, 0, 0, 12);
+    AddStop(glass, 0, Hex(0xfff4c0));
+    AddStop(glass, 1, Hex(0xf0a040));
+    cairo_set_source(cr, glass);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glass);
+    cairo_move_to(cr, 0, -11);
+    cairo_line_to(cr, 0, 9);
+    SetColor(cr, Hex(0x3a2a20), 0.8);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    cairo_arc(cr, 0, -28, 4, 0, 2 * M_PI);
+    SetColor(cr, Hex(0x3a2a20));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    cairo_restore(cr);
 }
 
 // A clock face on a tower, hands at midnight (or chiming: golden glow).
@@ -1969,63 +2081,432 @@ void Snore(cairo_t* cr, double x, double y, double size, double alpha) {
     cairo_fill(cr);
 }
 
-// The last Warden giving way: its legs and hips still stand, the rest is
-// breaking into tumbling blocks that turn to snow as they fall.
+// ---- the Wardens ----------------------------------------------------------------------------------
+// Caldrin's Wardens are carved figures, not heaps of blocks: a helmed head,
+// broad shoulders under rounded pauldrons, a breastplate, arms hanging
+// clear of the body to heavy fists, a belted skirt of stone plates falling
+// in folds, and two legs with knee guards. Every page draws them with this
+// one body so they read as the same carvings wherever they stand.
+using Points = std::vector<std::pair<double, double>>;
+
+// A smooth closed curve through the points (each piece a Bezier from its
+// neighbours), added to the current path.
+void SmoothClosed(cairo_t* cr, const Points& p) {
+    const size_t n = p.size();
+    cairo_move_to(cr, p[0].first, p[0].second);
+    for (size_t i = 0; i < n; ++i) {
+        const auto& a = p[(i + n - 1) % n];
+        const auto& b = p[i];
+        const auto& c = p[(i + 1) % n];
+        const auto& d = p[(i + 2) % n];
+        cairo_curve_to(cr, b.first + (c.first - a.first) / 6, b.second + (c.second - a.second) / 6,
+                       c.first - (d.first - b.first) / 6, c.second - (d.second - b.second) / 6, c.first, c.second);
+    }
+    cairo_close_path(cr);
+}
+
+// Where the rune burns on a Warden's chest, above its foot, in its units.
+constexpr double kWardenChest = 96;
+// The hips, where the skirt's belt runs.
+constexpr double kWardenHips = 64;
+
+// The Warden's outline, facing the viewer, foot at y 0, 152 units tall.
+// The two sides differ a little (the right fist carried further out), as a
+// carving by hand does.
+Points WardenBody() {
+    const Points right{{0, -152},  {9, -150},  {14, -142}, {15, -132}, {12, -125}, {18, -121}, {30, -120},
+                       {42, -117}, {49, -108}, {51, -98},  {53, -85},  {56, -72},  {54, -60},  {56, -50},
+                       {52, -42},  {44, -40},  {39, -47},  {41, -60},  {42, -73},  {38, -87},  {34, -95},
+                       {30, -84},  {27, -71},  {30, -62},  {35, -48},  {39, -35},  {32, -31},  {27, -28},
+                       {28, -18},  {25, -8},   {31, -4},   {32, 0},    {18, 0},    {9, -1},    {9, -12},
+                       {8, -24},   {4, -30}};
+    Points all = right;
+    all.emplace_back(0, -31);
+    for (size_t i = right.size() - 1; i >= 1; --i) {
+        // The left arm hangs a little closer and straighter than the right.
+        const bool arm = i >= 10 && i <= 17;
+        all.emplace_back(-right[i].first + (arm ? 2.5 : 0), right[i].second + (arm ? -1.5 : 0));
+    }
+    return all;
+}
+
+// The helm: a rounded dome with a heavy brow, deep eye slits with a cold
+// light kept in them (none when `lit` is false) and a seam of a mouth; the
+// head's middle at (0, 0).
+void WardenHead(cairo_t* cr, RGB stone, bool lit) {
+    cairo_new_path(cr);
+    SmoothClosed(cr, {{0, -16}, {9, -14}, {14, -6}, {15, 4}, {12, 11}, {0, 14}, {-12, 11}, {-15, 4}, {-14, -6}, {-9, -14}});
+    StoneFill(cr, -15, -16, 15, 14, Lighter(stone, 0.3), stone, Darker(stone, 0.45));
+    // The brow, a ridge across the helm.
+    cairo_move_to(cr, -14, -3);
+    cairo_curve_to(cr, -7, -7, 7, -7, 14, -3);
+    cairo_curve_to(cr, 7, -2, -7, -2, -14, -3);
+    SetColor(cr, Lighter(stone, 0.25));
+    cairo_fill_preserve(cr);
+    SetColor(cr, Darker(stone, 0.6), 0.7);
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+    // The nose guard running down from it.
+    Poly(cr, {-1.5, -3, 1.5, -3, 1, 7, -1, 7});
+    SetColor(cr, Darker(stone, 0.15));
+    cairo_fill(cr);
+    for (double ex : {-6.5, 6.5}) {
+        Ellipse(cr, ex, 0.5, 4, 1.8);
+        SetColor(cr, Hex(0x120e16));
+        cairo_fill(cr);
+        if (lit) {
+            RadialGlow(cr, ex, 0.5, 8, Hex(0x9ad0ff), 0.6);
+            Ellipse(cr, ex, 0.5, 1.9, 1.0);
+            SetColor(cr, Hex(0xd8f0ff), 0.95);
+            cairo_fill(cr);
+        }
+    }
+    cairo_move_to(cr, -5, 9);
+    cairo_curve_to(cr, -2, 8, 2, 10, 5, 8.5);
+    SetColor(cr, Darker(stone, 0.6));
+    cairo_set_line_width(cr, 1.1);
+    cairo_stroke(cr);
+}
+
+// One Warden standing on (x, foot), k canvas pixels a unit, mirrored with
+// `flip`. `stone` is its colour in the picture's light, `haze` how far the
+// air greys it towards `air`. The light in its eyes burns while `lit`.
+// Listed as a figure; while `listed` its outline goes to the outline and
+// creature probes (a Warden partly drawn is not listed).
+void WardenFigure(Canvas& c, double x, double foot, double k, bool flip, RGB stone, bool lit, double haze, RGB air,
+                  int variant, bool listed = true) {
+    cairo_t* cr = c.cr;
+    const RGB tone = Mix(stone, air, haze);
+    const RGB lit0 = Lighter(tone, 0.2), shade = Darker(tone, 0.5), ink = Darker(tone, 0.7);
+    cairo_save(cr);
+    cairo_translate(cr, x, foot);
+    cairo_scale(cr, flip ? -k : k, k);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    scene::NoteFigureBegins();
+    Ellipse(cr, 0, 0, 50, 7);
+    SetColor(cr, Hex(0x000000), 0.3 * (1 - haze));
+    cairo_fill(cr);
+    const Points body = WardenBody();
+    cairo_new_path(cr);
+    SmoothClosed(cr, body);
+    if (listed) {
+        NoteOutline(cr);
+        NoteOutline(cr, creatureProbe);
+    }
+    // Lit from the upper left, darker towards the feet.
+    cairo_pattern_t* g = cairo_pattern_create_linear(-56, -140, 56, -20);
+    AddStop(g, 0, lit0);
+    AddStop(g, 0.45, tone);
+    AddStop(g, 1, shade);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_save(cr);
+    cairo_clip(cr);
+    auto dim = [&](double y0, double y1, double a) {
+        cairo_pattern_t* d = cairo_pattern_create_linear(0, y0, 0, y1);
+        AddStop(d, 0, Hex(0x000000), 0);
+        AddStop(d, 1, Hex(0x000000), a);
+        cairo_set_source(cr, d);
+        cairo_paint(cr);
+        cairo_pattern_destroy(d);
+    };
+    dim(-60, 0, 0.18);
+    auto line = [&](RGB col, double a, double w) {
+        SetColor(cr, col, a);
+        cairo_set_line_width(cr, w);
+        cairo_stroke(cr);
+    };
+    // The arms: each a shaded limb with the elbow's band and the fist's knuckles.
+    for (double sx : {1.0, -1.0}) {
+        cairo_move_to(cr, sx * 36, -96);
+        cairo_curve_to(cr, sx * 38, -80, sx * 42, -66, sx * 40, -56);
+        line(shade, 0.8, 2.2);
+        cairo_move_to(cr, sx * 41, -74);
+        cairo_curve_to(cr, sx * 46, -71, sx * 51, -71, sx * 56, -73);
+        line(ink, 0.6, 1.4);
+        for (double ky : {-47.0, -44.0}) {
+            cairo_move_to(cr, sx * 42, ky);
+            cairo_line_to(cr, sx * 52, ky + 1);
+            line(ink, 0.45, 0.9);
+        }
+        // The arm's far edge in shade, its near edge catching light.
+        cairo_move_to(cr, sx * 52, -96);
+        cairo_curve_to(cr, sx * 55, -80, sx * 57, -64, sx * 54, -46);
+        line(sx < 0 ? lit0 : shade, 0.55, 3);
+    }
+    // The skirt: plates falling from the belt and parting over the legs,
+    // every other one in shade, each fold inked.
+    for (int i = 0; i < 6; ++i) {
+        const double x0 = -28 + i * 11.2, x1 = -38 + i * 15.2;
+        Poly(cr, {x0, -62, x0 + 11.2, -62, x1 + 15.2, -28, x1, -28});
+        SetColor(cr, i % 2 ? Hex(0x000000) : Hex(0xffffff), i % 2 ? 0.16 : 0.06);
+        cairo_fill(cr);
+        cairo_move_to(cr, x0, -62);
+        cairo_curve_to(cr, x0 - 1, -50, x1 + 2, -40, x1, -28);
+        line(ink, 0.55, 1.0);
+    }
+    // The shadow the skirt throws on the legs, and the knee guards.
+    cairo_rectangle(cr, -40, -34, 80, 12);
+    cairo_pattern_t* sh = cairo_pattern_create_linear(0, -34, 0, -20);
+    AddStop(sh, 0, Hex(0x000000), 0.3);
+    AddStop(sh, 1, Hex(0x000000), 0);
+    cairo_set_source(cr, sh);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sh);
+    for (double sx : {1.0, -1.0}) {
+        // Heavy boots below the shin, their cuffs inked.
+        cairo_rectangle(cr, sx * 6, -9, sx * 30, 10);
+        SetColor(cr, Hex(0x000000), 0.18);
+        cairo_fill(cr);
+        const double kx = sx * 17.5;
+        cairo_new_path(cr);
+        SmoothClosed(cr, {{kx - 6, -16}, {kx, -21}, {kx + 6, -16}, {kx + 4, -10}, {kx - 4, -10}});
+        StoneFill(cr, kx - 6, -21, kx + 6, -10, Lighter(tone, 0.12), tone, Darker(tone, 0.3));
+        cairo_move_to(cr, sx * 10, -4);
+        cairo_curve_to(cr, sx * 16, -6, sx * 24, -6, sx * 30, -3);
+        line(ink, 0.6, 1.1);
+    }
+    // The belt and its round clasp.
+    cairo_move_to(cr, -29, -70);
+    cairo_curve_to(cr, -10, -66, 10, -66, 29, -70);
+    cairo_line_to(cr, 31, -62);
+    cairo_curve_to(cr, 10, -58, -10, -58, -31, -62);
+    cairo_close_path(cr);
+    StoneFill(cr, 0, -70, 0, -58, Darker(tone, 0.1), Darker(tone, 0.25), Darker(tone, 0.45));
+    cairo_arc(cr, 0, -63, 4.5, 0, 2 * M_PI);
+    StoneFill(cr, -4, -68, 4, -58, lit0, tone, shade);
+    // The breastplate, its middle ridge, the carved rune dull in the stone.
+    cairo_move_to(cr, -25, -116);
+    cairo_curve_to(cr, -10, -120, 10, -120, 25, -116);
+    cairo_curve_to(cr, 27, -98, 22, -80, 0, -73);
+    cairo_curve_to(cr, -22, -80, -27, -98, -25, -116);
+    cairo_close_path(cr);
+    cairo_pattern_t* bp = cairo_pattern_create_linear(-25, -116, 25, -76);
+    AddStop(bp, 0, Lighter(tone, 0.35));
+    AddStop(bp, 0.5, Lighter(tone, 0.05));
+    AddStop(bp, 1, Darker(tone, 0.35));
+    FillInked(cr, bp, ink, 0.7, 1.2);
+    cairo_move_to(cr, 0, -118);
+    cairo_line_to(cr, 0, -108);
+    line(Lighter(tone, 0.4), 0.6, 1.0);
+    // The rune reads the right way round on a Warden drawn mirrored.
+    cairo_save(cr);
+    if (flip) cairo_scale(cr, -1, 1);
+    cairo_new_path(cr);
+    GlyphPath(cr, F_RUNIC, RuneOf(1 + variant % 15).glyph, 22, 0, -kWardenChest);
+    SetColor(cr, Darker(tone, 0.45), 0.9);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    // The pauldrons, rounded plates over the shoulders, in two bands.
+    for (double sx : {-1.0, 1.0}) {
+        cairo_new_path(cr);
+        SmoothClosed(cr, {{sx * 28, -121}, {sx * 42, -119}, {sx * 51, -108}, {sx * 52, -98}, {sx * 40, -96}, {sx * 29, -102}});
+        StoneFill(cr, sx * 28 - 10, -122, sx * 52, -96, Lighter(tone, sx < 0 ? 0.4 : 0.2), tone, shade);
+        cairo_move_to(cr, sx * 33, -104);
+        cairo_curve_to(cr, sx * 40, -106, sx * 47, -104, sx * 51, -101);
+        line(ink, 0.5, 1.0);
+    }
+    // Cracks with a lit lip, and moss where rain would sit.
+    Rng r(static_cast<uint64_t>(variant) * 31 + 7);
+    for (int i = 0; i < 5; ++i) {
+        const double cx = r.Range(-20, 20), cy = r.Range(-112, -36);
+        cairo_move_to(cr, cx, cy);
+        cairo_line_to(cr, cx + r.Range(-5, 5), cy + r.Range(4, 9));
+        cairo_line_to(cr, cx + r.Range(-7, 7), cy + r.Range(9, 15));
+        line(Hex(0x1a1820), 0.7, 0.9);
+    }
+    for (int i = 0; i < 10; ++i) {
+        const double side = i % 2 ? 1 : -1, mx = side * r.Range(30, 48);
+        Ellipse(cr, mx, -119 + std::fabs(mx) * 0.25 - 10 + r.Range(0, 4), r.Range(2.5, 5), 1.8);
+        SetColor(cr, Mix(Hex(0x4a7a3a), air, haze), 0.85);
+        cairo_fill(cr);
+    }
+    for (int i = 0; i < 6; ++i) {
+        Ellipse(cr, r.Range(-26, 26), -66 + r.Range(-2, 2), r.Range(2, 4), 1.5);
+        SetColor(cr, Mix(Hex(0x4a7a3a), air, haze), 0.7);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);  // the clip
+    // The whole figure inked round.
+    SetColor(cr, ink, 0.85);
+    cairo_set_line_width(cr, 1.8);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 0, -136);
+    WardenHead(cr, tone, lit);
+    cairo_restore(cr);
+    scene::NoteFace(cr, 0, -136, 15);
+    cairo_restore(cr);
+}
+
+// The stone and the air a Warden shows under each sky of the tale.
+void WardenLight(scene::Sky sky, RGB& stone, RGB& air) {
+    switch (sky) {
+        case Sky::Night: stone = Hex(0x50526a), air = Hex(0x3a4680); break;
+        case Sky::Violet: stone = Hex(0x6a5a7a), air = Hex(0x7a4a8a); break;
+        case Sky::Dawn: stone = Hex(0x8a7a80), air = Hex(0xe8b8b0); break;
+        default: stone = Hex(0x8a8c96), air = Hex(0xc8d4e4); break;
+    }
+}
+
+// A Warden standing where the element says, greyed by distance as the
+// scene's own things are.
+void Warden(Canvas& c, const SceneDesc& s, const Element& e) {
+    RGB stone, air;
+    WardenLight(s.sky, stone, air);
+    double haze = e.haze;
+    if (haze < 0) {
+        const double dist = std::clamp((e.y - s.horizon) / std::max(0.05, 1 - s.horizon), 0.0, 1.0);
+        haze = 0.45 * (1 - dist) * (1 - dist);
+    }
+    WardenFigure(c, e.x * c.w, e.y * c.h, e.scale * c.w / 800.0, e.flip, stone, e.lit, haze, air, e.variant);
+}
+
+// Wardens standing in a row of elements, drawn back to front as given.
+void Wardens(Canvas& c, const SceneDesc& s, const std::vector<Element>& row) {
+    for (const Element& e : row) Warden(c, s, e);
+}
+
+// Where each rune hanging in the air stands, for the listing the tests
+// read: its middle and radius in canvas pixels.
+std::function<void(double, double, double)> runeProbe;
+
+// A rune hanging in the air in its own light, `size` across, centred on (x, y).
+void FloatingRune(Canvas& c, double x, double y, double size, int rune, uint32_t seed, double glow = 30,
+                  double alpha = 0.6) {
+    RadialGlow(c.cr, x, y, glow, RuneOf(rune).hue, alpha);
+    DrawGem(c, x - size / 2, y - size / 2, size, RuneOf(rune), seed);
+    if (runeProbe) runeProbe(x, y, size / 2);
+}
+
+// A lantern on a post by the road, foot on (x, foot), k canvas pixels a
+// unit (the post 60 tall): a tapering post, an iron bracket, and hanging
+// from it a lantern with a pointed cap, glass narrowing to the cap between
+// two bars, and a broad foot; its glass warm and glowing while `lit`, dark
+// with a glint of the sky otherwise.
+void PostLantern(Canvas& c, double x, double foot, double k, bool lit) {
+    cairo_t* cr = c.cr;
+    cairo_save(cr);
+    cairo_translate(cr, x, foot);
+    cairo_scale(cr, k, k);
+    const RGB iron = Hex(0x2a2420), wood = Hex(0x4a3424);
+    Ellipse(cr, 0, 0, 7, 1.6);
+    SetColor(cr, Hex(0x000000), 0.3);
+    cairo_fill(cr);
+    Poly(cr, {-1.8, 0, -1.2, -60, 1.2, -60, 1.8, 0});
+    StoneFill(cr, -2, 0, 2, 0, Lighter(wood, 0.3), wood, Darker(wood, 0.5));
+    cairo_move_to(cr, 0, -57);
+    cairo_curve_to(cr, 4, -62, 8, -62, 10, -59);
+    cairo_line_to(cr, 10, -57);
+    cairo_move_to(cr, 0, -52);
+    cairo_line_to(cr, 5, -60);
+    SetColor(cr, iron);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    if (lit) RadialGlow(cr, 10, -44, 34, Hex(0xffd27a), 0.8);
+    Poly(cr, {10, -57, 17, -51, 14.5, -50, 15.5, -38, 16.5, -36, 3.5, -36, 4.5, -38, 5.5, -50, 3, -51});
+    NoteOutline(cr);
+    SetColor(cr, iron);
+    cairo_fill(cr);
+    Poly(cr, {6.5, -49, 13.5, -49, 14.3, -39, 5.7, -39});
+    cairo_pattern_t* glass = cairo_pattern_create_linear(6, -49, 14, -39);
+    AddStop(glass, 0, lit ? Hex(0xfff4c8) : Hex(0x6a7890));
+    AddStop(glass, 1, lit ? Hex(0xf0a040) : Hex(0x2a3040));
+    cairo_set_source(cr, glass);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glass);
+    for (double bx : {8.6, 11.4}) {
+        cairo_move_to(cr, bx, -49);
+        cairo_line_to(cr, bx + (bx - 10) * 0.1, -39);
+    }
+    SetColor(cr, iron, 0.9);
+    cairo_set_line_width(cr, 0.7);
+    cairo_stroke(cr);
+    if (lit) {
+        RadialGlow(cr, 10, -43, 5, Hex(0xffffff), 0.8);
+    } else {
+        cairo_move_to(cr, 7.2, -47);
+        cairo_line_to(cr, 7.6, -42);
+        SetColor(cr, Hex(0xc8d8f0), 0.6);
+        cairo_set_line_width(cr, 0.8);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
+// The last Warden giving way: its legs and skirt still stand, the rest is
+// breaking into tumbling shards (a pauldron, a fist, pieces of its chest)
+// that turn to snow as they fall, its helm among them.
 void CrumblingWarden(Canvas& c, const SceneDesc& s, double fx, double depth, double scale) {
     cairo_t* cr = c.cr;
-    Element w;
-    w.kind = Kind::Golem;
-    w.x = fx;
-    w.y = scene::GroundAt(s, fx, depth);
-    w.scale = scale;
-    w.variant = 7;
-    w.lit = false;  // the light in its eyes has gone out
-    const double k = scale * c.w / 800.0, bx = fx * c.w, by = w.y * c.h;
-    const double cut = by - 62 * k;  // the hips
+    const double k = scale * c.w / 800.0, bx = fx * c.w, by = scene::GroundAt(s, fx, depth) * c.h;
+    const double cut = by - kWardenHips * k;
+    RGB stone, air;
+    WardenLight(s.sky, stone, air);
+    stone = Hex(0x7f7073);  // the stone as the dawn lights it
     cairo_save(cr);
     cairo_rectangle(cr, 0, cut, c.w, c.h);
     cairo_clip(cr);
-    scene::PaintElement(c, s, w);
+    // The light in its eyes has gone out.
+    WardenFigure(c, bx, by, k, false, stone, false, 0, air, 7, false);
     cairo_restore(cr);
     // The ragged break across the hips, dusted with snow.
-    cairo_move_to(cr, bx - 36 * k, cut + 2);
-    for (int i = 0; i <= 12; ++i) cairo_line_to(cr, bx - 36 * k + i * 6 * k, cut + (i % 2 ? -4 : 3) * k * 0.6);
+    cairo_move_to(cr, bx - 32 * k, cut + 2);
+    for (int i = 0; i <= 12; ++i) cairo_line_to(cr, bx - 32 * k + i * 5.4 * k, cut + (i % 2 ? -4 : 3) * k * 0.6);
     SetColor(cr, Hex(0xffffff), 0.9);
     cairo_set_line_width(cr, 3 * k);
     cairo_stroke(cr);
-    // The upper body in pieces, falling apart and outwards.
+    // The upper body in broken shards, falling apart and outwards: each a
+    // stone of its own outline, lit from the upper left.
     Rng r(470);
-    const RGB st = Hex(0x7f7073);  // the stone as the dawn lights it
     struct Piece {
-        double dx, dy, w, h, rot;
+        double dx, dy, size, rot;
     };
-    const Piece pieces[] = {{-26, -92, 26, 22, 0.5},  {14, -100, 30, 24, -0.35}, {-4, -128, 28, 24, 0.8},
-                            {36, -78, 18, 30, 0.3},   {-44, -74, 16, 26, -0.4},  {8, -150, 20, 16, -0.9},
-                            {-22, -150, 12, 10, 1.1}, {30, -126, 12, 12, 0.6}};
+    const Piece pieces[] = {{-26, -92, 15, 0.5},  {14, -100, 17, -0.35}, {-4, -126, 16, 0.8},  {38, -80, 12, 0.3},
+                            {-46, -76, 11, -0.4}, {10, -150, 10, -0.9},  {-24, -148, 7, 1.1}, {30, -124, 8, 0.6}};
     for (const Piece& q : pieces) {
         cairo_save(cr);
         cairo_translate(cr, bx + q.dx * k, by + q.dy * k);
         cairo_rotate(cr, q.rot);
-        RoundRect(cr, -q.w * k / 2, -q.h * k / 2, q.w * k, q.h * k, 4 * k);
-        StoneFill(cr, 0, -q.h * k / 2, 0, q.h * k / 2, Hex(0xd8c8c8), st, Darker(st, 0.45));
+        cairo_scale(cr, q.size * k, q.size * k);
+        // A broken shard, from a few shapes whose sides all run different
+        // ways, so none of them reads as a cut block.
+        static const std::vector<Points> shards{
+            {{-1, -0.6}, {0.3, -0.9}, {1, -0.2}, {0.6, 0.7}, {-0.5, 0.8}},
+            {{-0.9, -0.3}, {-0.2, -1}, {0.8, -0.6}, {1, 0.3}, {0.1, 0.9}, {-0.8, 0.4}},
+            {{-0.7, -0.8}, {0.6, -0.7}, {1, 0.1}, {0.2, 0.8}, {-0.9, 0.5}, {-1, -0.1}},
+            {{-0.4, -1}, {0.9, -0.5}, {0.7, 0.6}, {-0.3, 0.9}, {-1, 0.1}}};
+        const Points& shard = shards[static_cast<size_t>(&q - pieces) % shards.size()];
+        cairo_new_path(cr);
+        for (const auto& [px, py] : shard) cairo_line_to(cr, px, py);
+        cairo_close_path(cr);
+        NoteOutline(cr);
+        cairo_pattern_t* g = cairo_pattern_create_linear(-1, -1, 1, 1);
+        AddStop(g, 0, Hex(0xd8c8c8));
+        AddStop(g, 0.5, stone);
+        AddStop(g, 1, Darker(stone, 0.45));
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        cairo_identity_matrix(cr);
+        SetColor(cr, Darker(stone, 0.6), 0.7);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
         cairo_restore(cr);
-        // Each piece trails a plume of snow where it is coming apart.
+        // Each shard trails a plume of snow where it is coming apart.
         for (int i = 0; i < 7; ++i) {
             const double px = bx + q.dx * k + r.Range(-14, 14) * k, py = by + q.dy * k + r.Range(-6, 18) * k;
             RadialGlow(cr, px, py, r.Range(4, 9) * k, Hex(0xffffff), 0.75);
         }
     }
-    // Its head among them, eyes dark.
+    // Its helm among them, tumbling, eyes dark.
     cairo_save(cr);
     cairo_translate(cr, bx - 6 * k, by - 176 * k);
     cairo_rotate(cr, -0.4);
-    RoundRect(cr, -16 * k, -14 * k, 32 * k, 28 * k, 8 * k);
-    SetColor(cr, Lighter(st, 0.1));
-    cairo_fill(cr);
-    cairo_rectangle(cr, -9 * k, -4 * k, 6 * k, 3 * k);
-    cairo_rectangle(cr, 4 * k, -4 * k, 6 * k, 3 * k);
-    SetColor(cr, Hex(0x1a1820));
-    cairo_fill(cr);
+    cairo_scale(cr, k, k);
+    WardenHead(cr, Lighter(stone, 0.1), false);
     cairo_restore(cr);
     // A drift of snow growing at its feet.
     OvalGlow(cr, bx, by - 4, 70 * k, 0.28, Hex(0xffffff), 0.95);
@@ -3247,16 +3728,19 @@ Page StoryPicture(int n) {
         case 24:
             s = Setting(Sky::Night, Terrain::Steppe, 124, Weather::None, 0.55);
             s.sunX = 0.85;
-            for (int i = 0; i < 3; ++i) {
-                Element e = On(s, Kind::Lantern, 0.15 + i * 0.12, 0.1 + i * 0.08, 1.0);
-                e.lit = false;
-                add(e);
-            }
-            add(On(s, Kind::Lantern, 0.56, 0.6, 2.2));
-            // Nelt tells of the Rose as he lights a lantern from a rune.
+            // The lanterns along the road, the far ones still dark.
+            pg.back = [s](Canvas& c) {
+                for (int i = 0; i < 3; ++i) {
+                    const double fx = 0.15 + i * 0.12;
+                    PostLantern(c, fx * c.w, scene::GroundAt(s, fx, 0.1 + i * 0.08) * c.h, c.w / 800.0, false);
+                }
+                PostLantern(c, 0.56 * c.w, scene::GroundAt(s, 0.56, 0.6) * c.h, 2.2 * c.w / 800.0, true);
+            };
+            // Nelt tells of the Rose as he lights a lantern from a rune; the
+            // apprentice walks beside him, listening.
             add(Posed(On(s, Kind::Keeper, 0.65, 0.72, 2.4, 0, true),
                       Act(Mood::Smile, 0.5).Staff().Front(1.5, 2.0, Hold::Rune).Holding(8)));
-            add(Posed(On(s, Kind::Apprentice, 0.42, 0.74, 2.2, 0), Act(Mood::Smile, 0.6).Back(0.3, 1.6)));
+            add(Posed(On(s, Kind::Apprentice, 0.42, 0.74, 2.2, 0), Act(Mood::Smile, 0.6).Walk()));
             pg.front = [](Canvas& c) { RadialGlow(c.cr, 442, 190, 150, Hex(0xffc870), 0.35); };
             break;
         // Liss's sail leaves the harbour in autumn; Caldrin watches.
@@ -3302,7 +3786,11 @@ Page StoryPicture(int n) {
         case 28:
             s = Setting(Sky::Winter, Terrain::Snow, 128, Weather::Snow, 0.5);
             s.sunY = -1;
-            for (int i = 0; i < 5; ++i) add(On(s, Kind::Golem, 0.2 + i * 0.15, 0.15 + i * 0.12, 0.8 + i * 0.2, i));
+            pg.back = [s](Canvas& c) {
+                std::vector<Element> row;
+                for (int i = 0; i < 5; ++i) row.push_back(On(s, Kind::Golem, 0.2 + i * 0.15, 0.15 + i * 0.12, 0.8 + i * 0.2, i));
+                Wardens(c, s, row);
+            };
             pg.chill = 0.2;
             break;
         // Emberpeak's cold forge.
@@ -3338,30 +3826,34 @@ Page StoryPicture(int n) {
         case 30:
             s = Setting(Sky::Night, Terrain::Ruins, 130, Weather::None, 0.5);
             s.sunY = -1;
-            for (int i = 0; i < 6; ++i) {
-                // Near enough to be seen whole: the hall holds no far haze.
-                Element e = On(s, Kind::Golem, 0.12 + i * 0.155, 0.35 + (i % 2) * 0.15, 1.0, i);
-                e.haze = 0;
-                add(e);
-            }
-            // Each Warden's colour lights the wall behind it and burns in the
-            // rune on its chest.
-            pg.back = [wardens = s.elements](Canvas& c) {
-                HallOfWardens(c, c.h * 0.5 + 6);
-                for (const Element& e : wardens)
-                    RadialGlow(c.cr, e.x * c.w, e.y * c.h - 70 * e.scale, 96, RuneOf(1 + e.variant).hue, 0.6);
-            };
-            pg.front = [wardens = s.elements](Canvas& c) {
-                for (const Element& e : wardens) {
-                    const double x = e.x * c.w, y = e.y * c.h - 64 * e.scale;
-                    const RGB hue = RuneOf(1 + e.variant).hue;
-                    RadialGlow(c.cr, x, y - 8, 30, hue, 0.75);
-                    cairo_new_path(c.cr);
-                    GlyphPath(c.cr, F_RUNIC, RuneOf(1 + e.variant).glyph, 26 * e.scale, x, y);
-                    SetColor(c.cr, Lighter(hue, 0.35), 0.95);
-                    cairo_fill(c.cr);
+            {
+                std::vector<Element> wardens;
+                for (int i = 0; i < 6; ++i) {
+                    // Near enough to be seen whole: the hall holds no far haze.
+                    Element e = On(s, Kind::Golem, 0.12 + i * 0.155, 0.35 + (i % 2) * 0.15, 1.0, i);
+                    e.haze = 0;
+                    wardens.push_back(e);
                 }
-            };
+                // Each Warden's colour lights the wall behind it and burns in the
+                // rune on its chest.
+                pg.back = [wardens, s](Canvas& c) {
+                    HallOfWardens(c, c.h * 0.5 + 6);
+                    for (const Element& e : wardens)
+                        RadialGlow(c.cr, e.x * c.w, e.y * c.h - kWardenChest * e.scale, 96, RuneOf(1 + e.variant).hue, 0.6);
+                    Wardens(c, s, wardens);
+                };
+                pg.front = [wardens](Canvas& c) {
+                    for (const Element& e : wardens) {
+                        const double x = e.x * c.w, y = e.y * c.h - kWardenChest * e.scale;
+                        const RGB hue = RuneOf(1 + e.variant).hue;
+                        RadialGlow(c.cr, x, y - 8, 30, hue, 0.75);
+                        cairo_new_path(c.cr);
+                        GlyphPath(c.cr, F_RUNIC, RuneOf(1 + e.variant).glyph, 26 * e.scale, x, y);
+                        SetColor(c.cr, Lighter(hue, 0.35), 0.95);
+                        cairo_fill(c.cr);
+                    }
+                };
+            }
             break;
         // The Sunken Library under the frozen lake.
         case 32:
@@ -3502,8 +3994,11 @@ Page StoryPicture(int n) {
                      n == 40 ? Weather::Snow : Weather::None, 0.66);
             pg.back = [foot = scene::GroundAt(s, 0.5, 0.2) * kPicH](Canvas& c) { DuskGate(c, 400, foot, 38); };
             if (n == 38) {
-                add(On(s, Kind::Golem, 0.25, 0.5, 1.5, 4));
-                add(On(s, Kind::Golem, 0.75, 0.5, 1.5, 3, true));
+                const std::vector<Element> great{On(s, Kind::Golem, 0.25, 0.5, 1.5, 4), On(s, Kind::Golem, 0.75, 0.5, 1.5, 3, true)};
+                pg.back = [gate = pg.back, great, s](Canvas& c) {
+                    gate(c);
+                    Wardens(c, s, great);
+                };
                 add(Posed(On(s, Kind::Keeper, 0.43, 0.93, 2.1), Act(Mood::Stern, 0.3).Tilt(-0.2).Staff()));
                 add(Posed(On(s, Kind::Apprentice, 0.55, 0.94, 2.0, 1), Act(Mood::Stern, 0.2).Tilt(-0.2).Front(1.8, 2.4, Hold::Rune)));
             } else {
@@ -3546,19 +4041,17 @@ Page StoryPicture(int n) {
         case 44:
             s = Setting(Sky::Night, Terrain::Snow, 144, Weather::None, 0.62);
             s.sunY = -1;
-            pg.back = [](Canvas& c) {
+            pg.back = [s, guard = std::vector<Element>{On(s, Kind::Golem, 0.36, 0.1, 1.0, 7), On(s, Kind::Golem, 0.22, 0.55, 1.3, 0),
+                                                       On(s, Kind::Golem, 0.78, 0.55, 1.3, 5, true)}](Canvas& c) {
                 IceSpires(c, 400, 270, 360, 60, 150, false, 44);
                 StoneCircle(c, 400, 280, 230, 50, 70, false, 44, 0, 8);
+                Wardens(c, s, guard);
             };
-            add(On(s, Kind::Golem, 0.36, 0.1, 1.0, 7));
-            add(On(s, Kind::Golem, 0.22, 0.55, 1.3, 0));
-            add(On(s, Kind::Golem, 0.78, 0.55, 1.3, 5, true));
             pg.front = [](Canvas& c) {
                 const RuneClass& rose = RuneOf(8);
                 OvalGlow(c.cr, 400, 302, 130, 0.3, rose.hue, 0.4);
                 Menhir(c.cr, 400, 306, 50, 56, Hex(0x8a8a92));
-                RadialGlow(c.cr, 400, 212, 140, rose.hue, 0.9);
-                DrawGem(c, 364, 176, 72, rose, 44);
+                FloatingRune(c, 400, 212, 72, 8, 44, 140, 0.9);
             };
             break;
         // Nelt's hand on the apprentice's shoulder.
@@ -3580,12 +4073,22 @@ Page StoryPicture(int n) {
             pg.back = [](Canvas& c) { StoneCircle(c, 400, 290, 260, 50, 100, false, 46); };
             add(Posed(On(s, Kind::Apprentice, 0.5, 0.8, 2.6, 1),
                       Act(Mood::Wonder, 0.1).Tilt(-0.15).Reach(1.9, 2.2).Back(-1.9, -2.2, Hold::Open)));
+            // The runes rise round the apprentice, none over him: the ring is
+            // turned so the apprentice stands between its nearest two and
+            // its farthest two, and each rune draws a fading trail of light
+            // up from the stones below it.
             pg.front = [](Canvas& c) {
                 for (int i = 0; i < 8; ++i) {
-                    double a = i * M_PI / 4;
-                    double x = 400 + std::cos(a) * 140, y = 200 + std::sin(a) * 60;
-                    RadialGlow(c.cr, x, y, 30, RuneOf(1 + i).hue, 0.6);
-                    DrawGem(c, x - 13, y - 13, 26, RuneOf(1 + i), 460 + i);
+                    const double a = (i + 0.5) * M_PI / 4;
+                    const double x = 400 + std::cos(a) * 150, y = 205 + std::sin(a) * 62;
+                    cairo_pattern_t* trail = cairo_pattern_create_linear(0, y, 0, y + 70);
+                    AddStop(trail, 0, RuneOf(1 + i).hue, 0.45);
+                    AddStop(trail, 1, RuneOf(1 + i).hue, 0);
+                    Poly(c.cr, {x - 7, y, x + 7, y, x + 2, y + 70, x - 2, y + 70});
+                    cairo_set_source(c.cr, trail);
+                    cairo_fill(c.cr);
+                    cairo_pattern_destroy(trail);
+                    FloatingRune(c, x, y, 26, 1 + i, 460 + i);
                 }
             };
             break;
@@ -3698,7 +4201,8 @@ void Story(std::vector<Recipe>& out) {
 // by hand: picture, index, "Outline", its corners "x,y" apart by ';'. And
 // each creature's body with its limbs: picture, index, "Creature", its
 // corners as an outline's. And each tall thing standing on the ground:
-// picture, index, "Standing", its left, top, right and foot;
+// picture, index, "Standing", its left, top, right and foot; each rune
+// hanging in the air: picture, index, "Rune", its middle and radius;
 // where a coast's grass meets its shore: picture, index, "Shore", the edge's
 // points "x,y" from the horizon down, apart by ';'; where open water begins:
 // picture, index, "Water", its left edge the same way; and each boat's hull
@@ -3774,6 +4278,8 @@ void ListStoryFigures(std::FILE* out) {
         creatureProbe = [&creatures](const std::vector<std::pair<double, double>>& pts) { creatures.push_back(pts); };
         std::vector<std::array<double, 4>> standing;
         standingProbe = [&standing](double x0, double y0, double x1, double y1) { standing.push_back({x0, y0, x1, y1}); };
+        std::vector<std::array<double, 3>> runes;
+        runeProbe = [&runes](double x, double y, double r) { runes.push_back({x, y, r}); };
         std::vector<std::vector<std::pair<double, double>>> shores;
         scene::SetShoreProbe([&shores](const std::vector<std::pair<double, double>>& pts) { shores.push_back(pts); });
         std::vector<std::vector<std::pair<double, double>>> waters;
@@ -3809,6 +4315,7 @@ void ListStoryFigures(std::FILE* out) {
         outlineProbe = nullptr;
         creatureProbe = nullptr;
         standingProbe = nullptr;
+        runeProbe = nullptr;
         const std::string picture = "gfx/story/pic-" + Two(n) + ".jpg";
         for (size_t i = 0; i < shafts.size(); ++i) {
             const Shaft& q = shafts[i];
@@ -3836,6 +4343,8 @@ void ListStoryFigures(std::FILE* out) {
             const std::array<double, 4>& b = standing[i];
             std::fprintf(out, "%s %zu Standing %.2f %.2f %.2f %.2f\n", picture.c_str(), i, b[0], b[1], b[2], b[3]);
         }
+        for (size_t i = 0; i < runes.size(); ++i)
+            std::fprintf(out, "%s %zu Rune %.2f %.2f %.2f\n", picture.c_str(), i, runes[i][0], runes[i][1], runes[i][2]);
         listPoints("Shore", shores);
         listPoints("Water", waters);
         for (size_t i = 0; i < decks.size(); ++i) {
