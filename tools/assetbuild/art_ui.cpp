@@ -946,36 +946,48 @@ void Menus(std::vector<Recipe>& out) {
     // The bar under the chosen player's name and the glow under a hovered
     // caption. The game lays it over the night-blue velvet at a quarter
     // strength at most (the name's bar squashed to a third of its height,
-    // tinted rose): a warm or cream light mixed in that thinly only greys
-    // the blue, so it reads as a smudge. It is the velvet's own moonlit
-    // sheen instead, a paler, clearer blue that lifts the cloth and keeps
-    // its colour: a plate of light with pointed ends, like a lozenge set in
-    // the cloth, brightest along a ridge through its middle, a spark of
-    // light at each tip. The body is even from end to end, full across its
-    // middle rows, so a name or caption is lit as brightly at its first and
-    // last letters as at its middle; the points keep to the outer tenth.
+    // tinted rose), so whatever light it holds arrives thinned by the blue:
+    // a pale blue or cream plate only greys the cloth. It is gilt instead,
+    // the windows' own gold: a lozenge of warm light with pointed ends, a
+    // gilt rule along its rim and a brighter ridge through its middle, a
+    // spark at each tip. Its gold keeps little blue, so even thinned over
+    // the velvet it leans warm rather than grey. The body is even from end
+    // to end, full across its middle rows, so a name or caption is lit as
+    // brightly at its first and last letters as at its middle; the points
+    // keep to the outer tenth.
     out.push_back(Picture("gfx/gui/podswietlacz2.png", [](Context& ctx) {
         constexpr double kW = 256, kH = 48, kMid = kH / 2, kTip = 4, kShoulder = 24, kTop = 4;
         Canvas c(static_cast<int>(kW), static_cast<int>(kH));
         cairo_t* cr = c.cr;
-        const RGB edge = Hex(0x8290f0), body = Hex(0xaab6ff), ridge = Hex(0xc8d0ff);
-        SoftLayer(cr, 1.2, [&](cairo_t* to) {
-            cairo_move_to(to, kTip, kMid);
-            cairo_line_to(to, kShoulder, kTop);
-            cairo_line_to(to, kW - kShoulder, kTop);
-            cairo_line_to(to, kW - kTip, kMid);
-            cairo_line_to(to, kW - kShoulder, kH - kTop);
-            cairo_line_to(to, kShoulder, kH - kTop);
+        // The gold with its blue drawn off: thinned over the velvet even a
+        // quarter of pal::gold's blue is enough to turn it grey.
+        const auto warm = [](RGB g, double k) { return RGB{g.r, g.g, g.b * k}; };
+        const RGB rim = warm(pal::gold, 0), body = warm(Mix(pal::gold, pal::goldLight, 0.5), 0),
+                  ridge = warm(pal::goldLight, 0.15);
+        const auto lozenge = [&](cairo_t* to, double in) {
+            cairo_move_to(to, kTip + in, kMid);
+            cairo_line_to(to, kShoulder + in * 0.4, kTop + in);
+            cairo_line_to(to, kW - kShoulder - in * 0.4, kTop + in);
+            cairo_line_to(to, kW - kTip - in, kMid);
+            cairo_line_to(to, kW - kShoulder - in * 0.4, kH - kTop - in);
+            cairo_line_to(to, kShoulder + in * 0.4, kH - kTop - in);
             cairo_close_path(to);
+        };
+        SoftLayer(cr, 1.2, [&](cairo_t* to) {
+            lozenge(to, 0);
             cairo_pattern_t* g = cairo_pattern_create_linear(0, kTop, 0, kH - kTop);
-            AddStop(g, 0, edge, 0.85);
+            AddStop(g, 0, rim, 0.9);
             AddStop(g, 0.3, body, 1);
-            AddStop(g, 0.5, body, 1);
             AddStop(g, 0.7, body, 1);
-            AddStop(g, 1, edge, 0.85);
+            AddStop(g, 1, rim, 0.9);
             cairo_set_source(to, g);
             cairo_fill(to);
             cairo_pattern_destroy(g);
+            // The gilt rule just inside the rim.
+            lozenge(to, 2.5);
+            SetColor(to, ridge, 0.9);
+            cairo_set_line_width(to, 1.4);
+            cairo_stroke(to);
             // The ridge, fading before it reaches the points.
             cairo_pattern_t* r = cairo_pattern_create_linear(kShoulder - 6, 0, kW - kShoulder + 6, 0);
             AddStop(r, 0, ridge, 0);
@@ -989,7 +1001,7 @@ void Menus(std::vector<Recipe>& out) {
         });
         for (double x : {kTip + 8, kW - kTip - 8}) {
             Star(cr, x, kMid, 7, 1.6, 4);
-            SetColor(cr, Hex(0xf4f6ff));
+            SetColor(cr, warm(pal::goldLight, 0.5));
             cairo_fill(cr);
         }
         ctx.Png(c, "gfx/gui/podswietlacz2.png");
