@@ -858,9 +858,9 @@ void MenuPanelInlay(cairo_t* cr, double x, double y, double w, double h, double 
 // of whatever else the picture holds off the panel: close round its rim,
 // where the first rows of a board stop a few pixels above its top, and
 // deeper to the right and below. Above, it stays short: on the title the
-// banner's gold rule runs 6 px over the rim. It fades in from the panel's
-// left edge, where the picture ends four pixels out, so no line shows
-// there, and it ends before the picture's other edges.
+// banner's gold rule runs 6 px over the rim. It fades in across the four
+// pixels left of the panel, from nothing at the picture's edge, so no line
+// shows there, and it ends before the picture's other edges.
 static void LayWindowShade(Canvas& c, double x, double y, double w, double h, double r) {
     // How far a point lies outside the panel's outline with corners of the
     // given radius (negative inside).
@@ -874,8 +874,8 @@ static void LayWindowShade(Canvas& c, double x, double y, double w, double h, do
         return t * t * (3 - 2 * t);
     };
     constexpr double kRim = 0.6, kRimReach = 16;           // all round the rim
-    constexpr double kRimRise = 10;                        // but short above it
-    constexpr double kDrop = 0.7, kDropX = 7, kDropY = 9;  // to the right and below
+    constexpr double kRimRise = 12;                        // but short above it
+    constexpr double kDrop = 0.8, kDropX = 7, kDropY = 9;  // to the right and below
     constexpr double kDropReach = 16;
     uint32_t* p = c.Pixels();
     const int st = c.Stride();
@@ -886,7 +886,9 @@ static void LayWindowShade(Canvas& c, double x, double y, double w, double h, do
             // cells by a rounded corner lie as deep in it as those by a side.
             const double rim = kRim * (1 - smooth(0, cy < y ? kRimRise : kRimReach, outside(cx, cy, r / 3)));
             const double drop = kDrop * (1 - smooth(-4, kDropReach, outside(cx - kDropX, cy - kDropY, r / 3)));
-            const double shade = std::max(rim, drop) * std::clamp((cx - x) / 12, 0.0, 1.0);
+            // Fading in over the narrow margin left of the panel, so a rail
+            // of the board's frame beside its left edge lies in shade too.
+            const double shade = std::max(rim, drop) * smooth(0, x, cx);
             uint32_t& v = p[py * st + px];
             // Off the panel the shade is all there is: the panel's glow,
             // which spills past its rim, would lift the cells beside it.
