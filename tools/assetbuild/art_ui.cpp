@@ -874,7 +874,7 @@ static void LayWindowShade(Canvas& c, double x, double y, double w, double h, do
         return t * t * (3 - 2 * t);
     };
     constexpr double kRim = 0.6, kRimReach = 16;           // all round the rim
-    constexpr double kRimRise = 12;                        // but short above it
+    constexpr double kRimRise = 10.5;                      // but short above it
     constexpr double kDrop = 0.8, kDropX = 7, kDropY = 9;  // to the right and below
     constexpr double kDropReach = 16;
     uint32_t* p = c.Pixels();
