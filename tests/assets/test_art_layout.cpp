@@ -1788,10 +1788,10 @@ TEST_F(ArtLayout, ChosenPlayersBarLiftsTheWholeName) {
 
 // The glow under a hovered menu caption as the page draws it: at most a
 // quarter strength, over the panel's night-blue cloth. It lights the cloth
-// and keeps its colour: a pale cream mixed in that thinly greyed the blue
-// into a smudge. And its ends are drawn, not smeared: along its middle row
-// it rises from nothing to full within a few pixels at each end, where a
-// long fade left no end to see.
+// and warms it towards the windows' gold: a pale cream or a paler blue
+// mixed in that thinly only greyed the blue into a smudge. And its ends are
+// drawn, not smeared: along its middle row it rises from nothing to full
+// within a few pixels at each end, where a long fade left no end to see.
 TEST_F(ArtLayout, HoverGlowLightsTheClothWithCleanEnds) {
     const plat::PixmapPtr glow = Pixels("gfx/gui/podswietlacz2.png");
     const plat::PixmapPtr panel = Pixels("gfx/gui/pod-menu.png");
@@ -1808,9 +1808,11 @@ TEST_F(ArtLayout, HoverGlowLightsTheClothWithCleanEnds) {
         }
     for (double& v : cloth) v /= n;
     const auto luma = [](const std::array<double, 3>& c) { return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]; };
-    const auto chroma = [](const std::array<double, 3>& c) {
-        return *std::max_element(c.begin(), c.end()) - *std::min_element(c.begin(), c.end());
-    };
+    // Red over blue: how warm a colour leans.
+    const auto warmth = [](const std::array<double, 3>& c) { return c[0] - c[2]; };
+    // A cream glow lifts it by some 20 levels, a gold one that keeps its
+    // blue low by over 60.
+    constexpr double kWarming = 40;
     const int w = glow->width, mid = glow->height / 2;
     const auto alphaAt = [&](int x, int y) { return (plat::ReadPixel(glow, x, y) >> 24) / 255.0; };
 
@@ -1826,8 +1828,8 @@ TEST_F(ArtLayout, HoverGlowLightsTheClothWithCleanEnds) {
         }
     for (double& v : lit) v /= n;
     EXPECT_GE(luma(lit), luma(cloth) + 20) << "the glow lifts the cloth from " << luma(cloth) << " to " << luma(lit);
-    EXPECT_GE(chroma(lit), chroma(cloth)) << "the cloth's colour (" << chroma(cloth) << " apart) greys to "
-                                          << chroma(lit) << " under the glow";
+    EXPECT_GE(warmth(lit), warmth(cloth) + kWarming)
+        << "the glow turns the cloth's red over blue from " << warmth(cloth) << " only to " << warmth(lit);
 
     double peak = 0;
     for (int x = 0; x < w; ++x) peak = std::max(peak, alphaAt(x, mid));
@@ -1839,6 +1841,53 @@ TEST_F(ArtLayout, HoverGlowLightsTheClothWithCleanEnds) {
             fading += a > 0.1 * peak && a < 0.9 * peak;
         }
         EXPECT_LE(fading, kEndWidth) << (side ? "the right" : "the left") << " end fades over " << fading << " px";
+    }
+}
+
+// Every picture drawn behind a hovered or chosen item is gilt, of the
+// windows' gold: its opaque pixels, taken together, have a hue in the gold
+// range and a clear saturation, and next to none of them is grey. A pale
+// blue or cream plate read as a grey smudge on the night-blue cloth.
+TEST_F(ArtLayout, HoverGlowsAreGilt) {
+    constexpr double kHueLow = 30, kHueHigh = 60;  // degrees: amber to yellow gold
+    constexpr double kLeastSaturation = 0.45;
+    constexpr double kGrey = 0.2;  // a pixel's saturation below this reads grey
+    const auto hsv = [](double r, double g, double b, double* hue, double* sat) {
+        const double hi = std::max({r, g, b}), lo = std::min({r, g, b}), d = hi - lo;
+        *sat = hi > 0 ? d / hi : 0;
+        double h = 0;
+        if (d > 0) {
+            if (hi == r) h = std::fmod((g - b) / d + 6, 6);
+            else if (hi == g) h = (b - r) / d + 2;
+            else h = (r - g) / d + 4;
+        }
+        *hue = h * 60;
+    };
+    for (const char* path : {"gfx/gui/podswietlacz2.png"}) {
+        SCOPED_TRACE(path);
+        const plat::PixmapPtr p = Pixels(path);
+        ASSERT_TRUE(p);
+        double sum[3] = {0, 0, 0}, weight = 0;
+        int opaque = 0, grey = 0;
+        for (int y = 0; y < p->height; ++y)
+            for (int x = 0; x < p->width; ++x) {
+                const uint32_t c = plat::ReadPixel(p, x, y);
+                const double a = (c >> 24) / 255.0;
+                if (a < 0.5) continue;
+                const double r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+                sum[0] += a * r, sum[1] += a * g, sum[2] += a * b, weight += a;
+                double hue = 0, sat = 0;
+                hsv(r, g, b, &hue, &sat);
+                ++opaque;
+                grey += sat < kGrey;
+            }
+        ASSERT_GT(opaque, p->width * p->height / 4) << "the glow is mostly empty";
+        double hue = 0, sat = 0;
+        hsv(sum[0] / weight, sum[1] / weight, sum[2] / weight, &hue, &sat);
+        EXPECT_GE(hue, kHueLow) << "its colour's hue";
+        EXPECT_LE(hue, kHueHigh) << "its colour's hue";
+        EXPECT_GE(sat, kLeastSaturation) << "its colour is greyed";
+        EXPECT_LE(grey, opaque / 20) << grey << " of its " << opaque << " opaque pixels are grey";
     }
 }
 

@@ -209,6 +209,39 @@ TEST_F(ModesDisplay, HintPopupsOverTheirBoards) {
     }
 }
 
+struct Box {
+    int x0, y0, x1, y1;
+};
+
+// Where each piece of the loaded board's frame shows on the screen: drawn
+// alone on a black screen, the box of what lights up round its cell.
+std::vector<Box> FramePieces() {
+    const std::vector<TFrameElement> all = board->frameElements;
+    const int cs = board->cellSize;
+    std::vector<Box> out;
+    plat::SetClsColor(0, 0, 0);
+    plat::SetBlend(plat::ALPHABLEND);
+    board->alpha = board->scale = 1.0f;
+    for (const TFrameElement& e : all) {
+        board->frameElements = {e};
+        plat::Cls();
+        board->_drawFrame();
+        const int gx = std::max(0, board->originX + (e.x - 1) * cs), gy = std::max(0, board->originY + (e.y - 1) * cs);
+        const int gw = std::min(800 - gx, 3 * cs), gh = std::min(600 - gy, 3 * cs);
+        const plat::PixmapPtr grab = plat::GrabPixmap(gx, gy, gw, gh);
+        Box box{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
+        for (int y = 0; y < gh; ++y)
+            for (int x = 0; x < gw; ++x)
+                if (Brightness(grab, x, y) > 45)
+                    box = {std::min(box.x0, gx + x), std::min(box.y0, gy + y), std::max(box.x1, gx + x + 1),
+                           std::max(box.y1, gy + y + 1)};
+        if (box.x1 > box.x0) out.push_back(box);
+    }
+    board->frameElements = all;
+    plat::Cls();
+    return out;
+}
+
 // The pause window over every quest board's first screen. The boards are
 // centred on their own middle, so their columns and rows fall where they
 // will against the window's rim, and now and then a cell shows only a thin
@@ -274,23 +307,32 @@ TEST_F(ModesDisplay, PauseWindowShadesTheThinSlicesOfCellsBesideIt) {
         const int cs = board->cellSize;
         std::vector<Line> lines;
         std::string key;
+        // The slices of a thing (x0..x1 by y0..y1) left showing on each
+        // side of the face. None of the boards reaches far enough left to
+        // leave a slice of a cell there, but a rail beside the leftmost
+        // cells may show a pixel or two.
+        const auto slices = [&](int x0, int y0, int x1, int y1, bool cell) {
+            if (x1 <= fx0 || x0 >= fx1 || y1 <= fy0 || y0 >= fy1) return;  // clear of the face
+            const int right = x1 - fx1, below = y1 - fy1, left = fx0 - x0, above = fy0 - y0;
+            EXPECT_FALSE(cell && left > 0 && left < kThin) << "a " << left << " px slice of a cell left of the window";
+            if (left > 0 && left < kThin)
+                for (int x = x0; x < fx0; ++x) lines.push_back({x, std::max(y0, fy0), x + 1, std::min(y1, fy1), false});
+            if (right > 0 && right < kThin)
+                for (int x = fx1; x < x1; ++x) lines.push_back({x, std::max(y0, fy0), x + 1, std::min(y1, fy1), false});
+            if (below > 0 && below < kThin)
+                for (int y = fy1; y < y1; ++y) lines.push_back({std::max(x0, fx0), y, std::min(x1, fx1), y + 1, false});
+            if (above > 0 && above < kThin)
+                for (int y = y0; y < fy0; ++y) lines.push_back({std::max(x0, fx0), y, std::min(x1, fx1), y + 1, true});
+        };
         for (int cx = 0; cx < kBoardCells; ++cx)
             for (int cy = 0; cy < kBoardCells; ++cy) {
                 if (board->shapeLayer[cx][cy] == 0) continue;
                 const int x0 = board->originX + cx * cs, y0 = board->originY + cy * cs;
-                const int x1 = x0 + cs, y1 = y0 + cs;
-                if (x1 <= fx0 || x0 >= fx1 || y1 <= fy0 || y0 >= fy1) continue;  // clear of the face
-                // The slices left showing on each side of the face; none of
-                // the boards reaches far enough left to leave one there.
-                const int right = x1 - fx1, below = y1 - fy1, left = fx0 - x0, above = fy0 - y0;
-                EXPECT_FALSE(left > 0 && left < kThin) << "a " << left << " px slice left of the window";
-                if (right > 0 && right < kThin)
-                    for (int x = fx1; x < x1; ++x) lines.push_back({x, std::max(y0, fy0), x + 1, std::min(y1, fy1), false});
-                if (below > 0 && below < kThin)
-                    for (int y = fy1; y < y1; ++y) lines.push_back({std::max(x0, fx0), y, std::min(x1, fx1), y + 1, false});
-                if (above > 0 && above < kThin)
-                    for (int y = y0; y < fy0; ++y) lines.push_back({std::max(x0, fx0), y, std::min(x1, fx1), y + 1, true});
+                slices(x0, y0, x0 + cs, y0 + cs, true);
             }
+        // The frame's rails and corner caps reach past their cells by a few
+        // pixels: each is drawn alone on black to find where it shows.
+        for (const Box& piece : FramePieces()) slices(piece.x0, piece.y0, piece.x1, piece.y1, false);
         for (const Line& l : lines)
             key += std::to_string(l.x0) + "," + std::to_string(l.y0) + "," + std::to_string(l.x1) + "," +
                    std::to_string(l.y1) + ";";

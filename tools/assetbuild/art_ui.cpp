@@ -861,9 +861,9 @@ void MenuPanelInlay(cairo_t* cr, double x, double y, double w, double h, double 
 // of whatever else the picture holds off the panel: close round its rim,
 // where the first rows of a board stop a few pixels above its top, and
 // deeper to the right and below. Above, it stays short: on the title the
-// banner's gold rule runs 6 px over the rim. It fades in from the panel's
-// left edge, where the picture ends four pixels out, so no line shows
-// there, and it ends before the picture's other edges.
+// banner's gold rule runs 6 px over the rim. It fades in across the four
+// pixels left of the panel, from nothing at the picture's edge, so no line
+// shows there, and it ends before the picture's other edges.
 static void LayWindowShade(Canvas& c, double x, double y, double w, double h, double r) {
     // How far a point lies outside the panel's outline with corners of the
     // given radius (negative inside).
@@ -877,8 +877,8 @@ static void LayWindowShade(Canvas& c, double x, double y, double w, double h, do
         return t * t * (3 - 2 * t);
     };
     constexpr double kRim = 0.6, kRimReach = 16;           // all round the rim
-    constexpr double kRimRise = 10;                        // but short above it
-    constexpr double kDrop = 0.7, kDropX = 7, kDropY = 9;  // to the right and below
+    constexpr double kRimRise = 10.5;                      // but short above it
+    constexpr double kDrop = 0.8, kDropX = 7, kDropY = 9;  // to the right and below
     constexpr double kDropReach = 16;
     uint32_t* p = c.Pixels();
     const int st = c.Stride();
@@ -889,7 +889,9 @@ static void LayWindowShade(Canvas& c, double x, double y, double w, double h, do
             // cells by a rounded corner lie as deep in it as those by a side.
             const double rim = kRim * (1 - smooth(0, cy < y ? kRimRise : kRimReach, outside(cx, cy, r / 3)));
             const double drop = kDrop * (1 - smooth(-4, kDropReach, outside(cx - kDropX, cy - kDropY, r / 3)));
-            const double shade = std::max(rim, drop) * std::clamp((cx - x) / 12, 0.0, 1.0);
+            // Fading in over the narrow margin left of the panel, so a rail
+            // of the board's frame beside its left edge lies in shade too.
+            const double shade = std::max(rim, drop) * smooth(0, x, cx);
             uint32_t& v = p[py * st + px];
             // Off the panel the shade is all there is: the panel's glow,
             // which spills past its rim, would lift the cells beside it.
@@ -949,36 +951,48 @@ void Menus(std::vector<Recipe>& out) {
     // The bar under the chosen player's name and the glow under a hovered
     // caption. The game lays it over the night-blue velvet at a quarter
     // strength at most (the name's bar squashed to a third of its height,
-    // tinted rose): a warm or cream light mixed in that thinly only greys
-    // the blue, so it reads as a smudge. It is the velvet's own moonlit
-    // sheen instead, a paler, clearer blue that lifts the cloth and keeps
-    // its colour: a plate of light with pointed ends, like a lozenge set in
-    // the cloth, brightest along a ridge through its middle, a spark of
-    // light at each tip. The body is even from end to end, full across its
-    // middle rows, so a name or caption is lit as brightly at its first and
-    // last letters as at its middle; the points keep to the outer tenth.
+    // tinted rose), so whatever light it holds arrives thinned by the blue:
+    // a pale blue or cream plate only greys the cloth. It is gilt instead,
+    // the windows' own gold: a lozenge of warm light with pointed ends, a
+    // gilt rule along its rim and a brighter ridge through its middle, a
+    // spark at each tip. Its gold keeps little blue, so even thinned over
+    // the velvet it leans warm rather than grey. The body is even from end
+    // to end, full across its middle rows, so a name or caption is lit as
+    // brightly at its first and last letters as at its middle; the points
+    // keep to the outer tenth.
     out.push_back(Picture("gfx/gui/podswietlacz2.png", [](Context& ctx) {
         constexpr double kW = 256, kH = 48, kMid = kH / 2, kTip = 4, kShoulder = 24, kTop = 4;
         Canvas c(static_cast<int>(kW), static_cast<int>(kH));
         cairo_t* cr = c.cr;
-        const RGB edge = Hex(0x8290f0), body = Hex(0xaab6ff), ridge = Hex(0xc8d0ff);
-        SoftLayer(cr, 1.2, [&](cairo_t* to) {
-            cairo_move_to(to, kTip, kMid);
-            cairo_line_to(to, kShoulder, kTop);
-            cairo_line_to(to, kW - kShoulder, kTop);
-            cairo_line_to(to, kW - kTip, kMid);
-            cairo_line_to(to, kW - kShoulder, kH - kTop);
-            cairo_line_to(to, kShoulder, kH - kTop);
+        // The gold with its blue drawn off: thinned over the velvet even a
+        // quarter of pal::gold's blue is enough to turn it grey.
+        const auto warm = [](RGB g, double k) { return RGB{g.r, g.g, g.b * k}; };
+        const RGB rim = warm(pal::gold, 0), body = warm(Mix(pal::gold, pal::goldLight, 0.5), 0),
+                  ridge = warm(pal::goldLight, 0.15);
+        const auto lozenge = [&](cairo_t* to, double in) {
+            cairo_move_to(to, kTip + in, kMid);
+            cairo_line_to(to, kShoulder + in * 0.4, kTop + in);
+            cairo_line_to(to, kW - kShoulder - in * 0.4, kTop + in);
+            cairo_line_to(to, kW - kTip - in, kMid);
+            cairo_line_to(to, kW - kShoulder - in * 0.4, kH - kTop - in);
+            cairo_line_to(to, kShoulder + in * 0.4, kH - kTop - in);
             cairo_close_path(to);
+        };
+        SoftLayer(cr, 1.2, [&](cairo_t* to) {
+            lozenge(to, 0);
             cairo_pattern_t* g = cairo_pattern_create_linear(0, kTop, 0, kH - kTop);
-            AddStop(g, 0, edge, 0.85);
+            AddStop(g, 0, rim, 0.9);
             AddStop(g, 0.3, body, 1);
-            AddStop(g, 0.5, body, 1);
             AddStop(g, 0.7, body, 1);
-            AddStop(g, 1, edge, 0.85);
+            AddStop(g, 1, rim, 0.9);
             cairo_set_source(to, g);
             cairo_fill(to);
             cairo_pattern_destroy(g);
+            // The gilt rule just inside the rim.
+            lozenge(to, 2.5);
+            SetColor(to, ridge, 0.9);
+            cairo_set_line_width(to, 1.4);
+            cairo_stroke(to);
             // The ridge, fading before it reaches the points.
             cairo_pattern_t* r = cairo_pattern_create_linear(kShoulder - 6, 0, kW - kShoulder + 6, 0);
             AddStop(r, 0, ridge, 0);
@@ -992,7 +1006,7 @@ void Menus(std::vector<Recipe>& out) {
         });
         for (double x : {kTip + 8, kW - kTip - 8}) {
             Star(cr, x, kMid, 7, 1.6, 4);
-            SetColor(cr, Hex(0xf4f6ff));
+            SetColor(cr, warm(pal::goldLight, 0.5));
             cairo_fill(cr);
         }
         ctx.Png(c, "gfx/gui/podswietlacz2.png");
