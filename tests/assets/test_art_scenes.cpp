@@ -299,10 +299,11 @@ constexpr int kPanelClearance = 4;
 // keeps this far off it: closer, a figure reads as stuck on the plank's end
 // and a tower as squeezed between a panel and the board's rail.
 constexpr int kBoardSideClearance = 24;
-// A person or a beast that shows stands on the ground inside the screen: one
-// whose foot runs off the screen's lower edge reads as cut off there, legs
-// missing. (Flower beds may grow on past it, as ground does.)
-constexpr int kScreenFootClearance = 2;
+// A person or a beast that shows stands on the ground inside the screen,
+// with a strip of ground below its feet: one whose foot runs off the
+// screen's lower edge, or stops just short of it, reads as cut off there,
+// legs missing. (Flower beds may grow on past it, as ground does.)
+constexpr int kScreenFootClearance = 12;
 const std::set<std::string> kWalkerKinds = {"Apprentice", "Keeper", "Villager", "Fox", "Deer", "Golem", "Sheep"};
 // The story's figures: people, creatures, the Wardens and the rune stones,
 // the things they use that stand whole on the ground, the water or in the

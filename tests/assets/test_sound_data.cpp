@@ -975,11 +975,13 @@ TEST_F(Data, SpokenStoryLinesAreQuoted) {
 // scale with the rest (no speck of a pictogram on a wide sheet), its rim
 // stands out from the parchment all the way round (a pale star on cream
 // vanished), and the text, picture and OK button together sit in the middle
-// of the panel, so no hint has a wide empty band above or below.
+// of the panel and fill it, so no hint has a wide empty band above or below.
 TEST_F(Data, HintPicturesReadAtOneScaleAndSitCentredInTheirPanels) {
     constexpr int kMinInkHeight = 32;   // about a board rune
     constexpr double kMinRimContrast = 45;  // luma levels, weakest stretch of rim
     constexpr int kTile = 12;           // the stretch of rim weighed at once
+    constexpr int kPanelFrame = 8;      // the gold frame's inner edge, from the panel's border
+    constexpr int kMostBareLines = 2;   // parchment left bare under the last thing on it, as between them
     plat::FontPtr popupFont = plat::LoadImageFont("gfx/fonts/QueenEmpress.ttf", 16);
     ASSERT_TRUE(popupFont);
     plat::SetImageFont(popupFont);
@@ -1010,6 +1012,17 @@ TEST_F(Data, HintPicturesReadAtOneScaleAndSitCentredInTheirPanels) {
             EXPECT_LE(std::abs(textY + buttonY + ok->height - panel->height), 6)
                 << "text and button span " << textY << " to " << buttonY + ok->height << " in a panel "
                 << panel->height << " high";
+            // And the bands round them are narrow: a tall panel fills with
+            // its picture and words, not with a field of bare parchment
+            // under the OK button.
+            int last = std::max(buttonY + ok->height, textY + lines * lineH);
+            if (spell == -1) {
+                plat::PixmapPtr extra = plat::LoadPixmap(Text(f, g, "IconImg"));
+                ASSERT_TRUE(extra);
+                last = std::max(last, Int(f, g, "IconY") + extra->height);
+            }
+            EXPECT_LE(panel->height - kPanelFrame - last, kMostBareLines * lineH)
+                << "bare parchment from " << last << " to the rim at " << panel->height - kPanelFrame;
 
             std::string picture;
             if (spell > 0 && spell <= 6) picture = kSpellIcons[spell];

@@ -380,12 +380,33 @@ TEST_F(SpellsDisplay, TheFreeModeBoardsOverTheirScenery) {
     }
 }
 
+// A board whose level lays no runes is empty only until the first block
+// lands, and a picture of it then shows a bare tray. Plays the level's own
+// blocks, as the game deals them, onto free cells the way a player drops
+// them, each placement cleared as the game clears it, until `count` have
+// landed.
+void PlayTheFirstBlocks(int count) {
+    plat::SeedRnd(1060);
+    const int x0 = board->firstUsedColumn, y0 = board->firstUsedRow;
+    int landed = 0;
+    for (int tries = 0; landed < count && tries < 4000; ++tries) {
+        const TBlockPtr block = blocks->_buildNextBlock();
+        const int x = plat::Rand(x0, x0 + board->usedWidth - 1), y = plat::Rand(y0, y0 + board->usedHeight - 1);
+        if (board->placeBlock(block, x, y, 0) == 0) continue;
+        board->clearMatchingRazod(0);
+        ++landed;
+    }
+    blocks->heldBlock = nullptr;
+    board->clearHighlights();
+}
+
 // Quest boards over their stage pictures, with the side panel and the
 // Wardens as the quest draws them, saved as test-output/quest-board-NN.png
 // for a person to look at: the first stage's smallest board and its boss
 // level, the boards of later stages whose figures stand nearest the frames
 // and panels, boards with a window or a parted middle, a boss board of the
-// ruined city, and the last two.
+// ruined city, and the last two. A board that starts empty is shown a few
+// blocks into play, as a player sees it.
 TEST_F(SpellsDisplay, QuestBoardsOverTheirStagePictures) {
     LoadPlayPictures();
     for (const char* file : {"level_00.tsc", "level_07.tsc", "level_14.tsc", "level_24.tsc", "level_27.tsc",
@@ -401,6 +422,10 @@ TEST_F(SpellsDisplay, QuestBoardsOverTheirStagePictures) {
         board->alpha = 1.0f;
         board->scale = 1.0f;
         timeManager->Reset(0);
+        if (board->IsEmpty() != 0) {
+            PlayTheFirstBlocks(14);
+            ASSERT_EQ(board->IsEmpty(), 0) << "no block landed";
+        }
         plat::PixmapPtr frame;
         for (int f = 0; f < 3; ++f) {
             plat::Cls();

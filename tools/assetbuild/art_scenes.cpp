@@ -1323,10 +1323,14 @@ SceneDesc SlideScene(int n) {
             // The crowd in front of the board, and the rest of it in the
             // open to the left, none half behind a frame or the score plank;
             // the one under the plank small enough to stand whole between it
-            // and the screen's foot.
+            // and the screen's foot, lifted so a strip of grass shows below
+            // her feet: standing on the screen's edge she read as cut off.
             const double crowd[8][3] = {{0.04, 0.975, 0.5}, {0.48, 0.55, 1.0}, {0.385, 0.5, 1.0}, {0.42, 0.6, 1.0},
                                         {0.54, 0.7, 1.0}, {0.645, 0.75, 1.0}, {0.78, 0.6, 1.0}, {0.8, 0.4, 1.0}};
-            for (int i = 0; i < 8; ++i) Put(s, Kind::Villager, crowd[i][0], crowd[i][1], crowd[i][2], 5 + i % 5, i % 2);
+            for (int i = 0; i < 8; ++i) {
+                Put(s, Kind::Villager, crowd[i][0], crowd[i][1], crowd[i][2], 5 + i % 5, i % 2);
+                if (i == 0) s.elements.back().y -= 0.022;
+            }
             // One string of bunting, behind the boards: on the left it hung
             // cut at both ends between the rune pentagon and a frame.
             Fly(s, Kind::Bunting, 0.75, 0.22, 1.0, 2);
