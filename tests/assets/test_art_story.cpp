@@ -17,7 +17,8 @@
 // Light falls in shafts from one place above the picture, fanning out, and
 // never crosses itself into letters; a thing shaped by hand (a block of ice,
 // an anvil) has an outline of its own, not a box's, and a tall thing standing on the
-// ground shows whole.
+// ground shows whole. A post stands clear of every head, and no post or
+// tower runs out through the top of the frame.
 //
 // A coast's grass runs down to its shore along a wandering line and fades
 // into the sand, not along one hard straight cut.
@@ -28,7 +29,7 @@
 //
 // Index: parchment · fixture · lines on the parchment · the frame's join and
 // its button plates · pictures and words · figures in front of figures ·
-// shafts of light · outlines · the shore · lava · runes in the air
+// shafts of light · outlines · posts and towers · the shore · lava · runes in the air
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -898,6 +899,86 @@ TEST(StoryOutlines, EveryTallThingStandsWholeInsideTheWindow) {
     }
     for (const char* picture : {"gfx/story/pic-22.jpg", "gfx/story/pic-38.jpg", "gfx/story/pic-40.jpg"})
         EXPECT_TRUE(pictures.count(picture)) << picture << ": the tree of glass with the names, the Dusk Gate";
+}
+
+// ---- posts and towers ---------------------------------------------------------------------------
+// A post or a tower listed by the builder: its kind and its box.
+struct Prop {
+    std::string kind;
+    double left = 0, top = 0, right = 0, foot = 0;
+};
+
+std::map<std::string, std::vector<Prop>> StoryProps() {
+    std::map<std::string, std::vector<Prop>> out;
+    for (const auto& [picture, numbers] : ListedOfKind("Prop")) {
+        std::istringstream in(numbers);
+        Prop p;
+        EXPECT_TRUE(in >> p.kind >> p.left >> p.top >> p.right >> p.foot) << picture << ":" << numbers;
+        out[picture].push_back(p);
+    }
+    return out;
+}
+
+// Whether a thin post seems to grow out of a head or sit on it: it stands
+// in the head's column (widened by a few pixels) and its top comes up to
+// within a few pixels under the head's chin or higher, while its foot is
+// no higher than a few pixels over the crown.
+constexpr double kHeadGap = 6;
+bool PostMeetsHead(const Prop& p, double headX, double headY, double headR) {
+    const bool column = p.right > headX - headR - kHeadGap && p.left < headX + headR + kHeadGap;
+    return column && p.top < headY + headR + kHeadGap && p.foot > headY - headR - kHeadGap;
+}
+
+TEST(StoryProps, APostMeetsAHeadOnlyInItsColumnAndAtItsHeight) {
+    struct Case {
+        const char* what;
+        Prop post;
+        bool meets;
+    } cases[] = {
+        {"rising out of the crown", {"post", 98, 40, 102, 120}, true},
+        {"its hooked top on the hair", {"post", 108, 52, 126, 130}, true},
+        {"ending at the chin", {"post", 100, 78, 103, 140}, true},
+        {"well beside the head", {"post", 140, 30, 143, 130}, false},
+        {"ending low behind the body", {"post", 100, 100, 103, 140}, false},
+        {"far off over the head", {"post", 100, 10, 103, 40}, false},
+    };
+    for (const Case& c : cases)  // a head at (100, 60), 14 across the middle
+        EXPECT_EQ(PostMeetsHead(c.post, 100, 60, 14), c.meets) << c.what;
+}
+
+// A post behind a figure stands clear of its head: one rising straight out
+// of a crown or with its top on the hair reads as part of the figure.
+TEST(StoryProps, NoPostRisesOutOfOrSitsOnAHead) {
+    const std::map<std::string, std::vector<Prop>> props = StoryProps();
+    int posts = 0;
+    for (const StoryFigure& f : StoryFigures()) {
+        const auto it = props.find(f.picture);
+        if (it == props.end()) continue;
+        for (const Prop& p : it->second) {
+            if (p.kind != "post") continue;
+            ++posts;
+            EXPECT_FALSE(PostMeetsHead(p, f.headX, f.headY, f.headR))
+                << f.picture << ": the post at " << p.left << "-" << p.right << ", " << p.top << "-" << p.foot
+                << " meets the head of figure " << f.index << " at " << f.headX << "," << f.headY;
+        }
+    }
+    EXPECT_GT(posts, 0) << "no post listed";
+    for (const char* picture : {"gfx/story/pic-23.jpg", "gfx/story/pic-24.jpg"})
+        EXPECT_TRUE(props.count(picture)) << picture << ": the lanterns along the road";
+}
+
+// Every post and tower shows whole inside the frame's window: one running
+// out through the top frame (a lighthouse without its lamp room) reads as
+// cut off.
+TEST(StoryProps, EveryPostAndTowerStandsUnderTheWindowsTop) {
+    constexpr double kWindowTop = 22;
+    const std::map<std::string, std::vector<Prop>> props = StoryProps();
+    for (const auto& [picture, list] : props)
+        for (const Prop& p : list)
+            EXPECT_GE(p.top, kWindowTop + 2) << picture << ": the " << p.kind << " at " << p.left << "-" << p.right
+                                             << " is cut by the frame";
+    for (const char* picture : {"gfx/story/pic-14.jpg", "gfx/story/pic-16.jpg"})
+        EXPECT_TRUE(props.count(picture)) << picture << ": the lighthouse";
 }
 
 // ---- the shore ----------------------------------------------------------------------------------

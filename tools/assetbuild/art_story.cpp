@@ -2386,8 +2386,14 @@ void FloatingRune(Canvas& c, double x, double y, double size, int rune, uint32_t
 // from it a lantern with a pointed cap, glass narrowing to the cap between
 // two bars, and a broad foot; its glass warm and glowing while `lit`, dark
 // with a glint of the sky otherwise.
+// Each thin post or tall tower a picture stands up, as it is painted: its
+// kind ("post", "tower"), then its left, top, right and foot in pixels.
+std::function<void(const char*, double, double, double, double)> propProbe;
+
 void PostLantern(Canvas& c, double x, double foot, double k, bool lit) {
     cairo_t* cr = c.cr;
+    // The post and the lantern hung from its arm, without the light's glow.
+    if (propProbe) propProbe("post", x - 1.8 * k, foot - 62 * k, x + 17 * k, foot);
     cairo_save(cr);
     cairo_translate(cr, x, foot);
     cairo_scale(cr, k, k);
@@ -2434,6 +2440,56 @@ void PostLantern(Canvas& c, double x, double foot, double k, bool lit) {
         cairo_stroke(cr);
     }
     cairo_restore(cr);
+}
+
+RGB Tint(RGB c, RGB l);
+
+// Each pier drawn here by hand, as its deck's box: left, top, right, foot.
+std::function<void(double, double, double, double)> pierProbe;
+
+// A plank pier seen from a little above, running from the land at x0 out
+// over the water to x1: its deck's top from `top` back to `top + 6k` at its
+// near edge, the planks' ends showing under that, and stout posts going
+// down from it into the water, each with its broken reflection. Whoever
+// stands on it stands on the deck's top.
+void Pier(Canvas& c, double x0, double x1, double top, double k, RGB light) {
+    cairo_t* cr = c.cr;
+    const RGB wood = Tint(Hex(0x8a6a44), light), dark = Tint(Hex(0x3e2a1a), light);
+    const double edge = top + 6 * k, face = edge + 3 * k, water = face + 18 * k;
+    // The posts first, so the deck lies over their heads.
+    const int posts = std::max(2, static_cast<int>((x1 - x0) / (34 * k)));
+    for (int i = 0; i <= posts; ++i) {
+        const double x = x0 + 8 * k + (x1 - x0 - 16 * k) * i / posts;
+        cairo_rectangle(cr, x - 3 * k, top + 4 * k, 6 * k, water - top - 4 * k);
+        SetColor(cr, dark);
+        cairo_fill(cr);
+        for (int j = 0; j < 3; ++j) {
+            cairo_rectangle(cr, x - 3 * k + (j % 2) * 1.5 * k, water + 2 * k + j * 4 * k, 6 * k - j * k, 2 * k);
+            SetColor(cr, dark, 0.45 - j * 0.12);
+            cairo_fill(cr);
+        }
+    }
+    // The near edge of the deck: the planks' ends, a little darker.
+    cairo_rectangle(cr, x0, edge, x1 - x0, face - edge);
+    SetColor(cr, Darker(wood, 0.35));
+    cairo_fill(cr);
+    // The deck's top, plank by plank across it.
+    cairo_rectangle(cr, x0, top, x1 - x0, edge - top);
+    SetColor(cr, wood);
+    cairo_fill(cr);
+    Rng r(static_cast<uint64_t>(x0 * 7 + top));
+    for (double x = x0; x < x1; x += 7 * k) {
+        const double w = std::min(7 * k, x1 - x);
+        cairo_rectangle(cr, x, top, w - 0.8 * k, edge - top);
+        SetColor(cr, r.Uniform() < 0.3 ? Darker(wood, 0.12) : Lighter(wood, 0.08), 0.8);
+        cairo_fill(cr);
+    }
+    cairo_move_to(cr, x0, edge);
+    cairo_line_to(cr, x1, edge);
+    SetColor(cr, dark, 0.8);
+    cairo_set_line_width(cr, 0.8 * k);
+    cairo_stroke(cr);
+    if (pierProbe) pierProbe(x0, top, x1, edge);
 }
 
 // The last Warden giving way: its legs and skirt still stand, the rest is
@@ -3554,7 +3610,7 @@ Page StoryPicture(int n) {
         case 14:
             s = Setting(Sky::Winter, Terrain::Coast, 114, Weather::None, 0.5);
             s.sunY = -1;
-            add(On(s, Kind::Lighthouse, 0.18, 0.1, 1.3));
+            add(On(s, Kind::Lighthouse, 0.18, 0.2, 0.85));
             add(At(Kind::Bird, 0.5, 0.3, 2.2, 3));
             add(At(Kind::Bird, 0.64, 0.2, 1.8, 4));
             add(At(Kind::Bird, 0.8, 0.36, 2.4, 3));
@@ -3592,8 +3648,13 @@ Page StoryPicture(int n) {
         // Mirelle waiting on the pier beside her boat.
         case 16:
             s = Setting(Sky::Dawn, Terrain::Coast, 116, Weather::None, 0.5);
-            add(On(s, Kind::Lighthouse, 0.12, 0.1, 1.1));
-            add(On(s, Kind::Boardwalk, 0.55, 0.45, 1.6, 2));
+            add(On(s, Kind::Lighthouse, 0.12, 0.15, 0.8));
+            // The pier from the sand out over the water, Mirelle on its
+            // planks.
+            pg.back = [s](Canvas& c) {
+                const double k = 1.6 * c.w / 800.0, feet = scene::GroundAt(s, 0.5, 0.45) * c.h;
+                Pier(c, 0.44 * c.w, 0.74 * c.w, feet - 5 * k, k, Hex(0xfff0e8));
+            };
             add(Mirelle(s, 0.5, 0.45, Act(Mood::Smile, 0.5).Reach(2.6, 3.0), true));
             add(Posed(On(s, Kind::Keeper, 0.25, 0.75, 2.1), Act(Mood::Smile, 0.6).Staff()));
             add(Posed(On(s, Kind::Apprentice, 0.34, 0.78, 2.0), Act(Mood::Wonder, 0.6).Tilt(-0.15).Back(-0.2, 0)));
@@ -3617,7 +3678,13 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Tower, 0.86, 0.2, 1.2, 0));
             pg.back = [s](Canvas& c) { StillSea(c, s); };
             if (n == 20) {
-                add(On(s, Kind::Boardwalk, 0.3, 0.7, 1.5));
+                // The harbour's pier running in from the quay off the
+                // picture's edge, Mirelle at its end.
+                pg.back = [s](Canvas& c) {
+                    StillSea(c, s);
+                    const double k = 1.5 * c.w / 800.0, feet = scene::GroundAt(s, 0.26, 0.7) * c.h;
+                    Pier(c, 0, 0.36 * c.w, feet - 5 * k, k, Hex(0x9aa4c8));
+                };
                 add(Mirelle(s, 0.26, 0.7, Act(Mood::Laugh, 0.5).Reach(2.6, 3.1).Back(-0.3, -0.1)));
                 // Her boat moored off the harbour, empty now.
                 Rowboat b;
@@ -3677,8 +3744,10 @@ Page StoryPicture(int n) {
             Rowboat b;
             b.stern = 150, b.bow = 372, b.rail = 282, b.keel = 328, b.water = 312;
             b.light = Hex(0x9aa4c8);
-            b.aboard = {Mirelle(s, 0.27, 0.62, Act(Mood::Stern, 0.6).Tilt(-0.2).PointAt(2.1)),
-                        Posed(On(s, Kind::Apprentice, 0.36, 0.63, 1.8), Act(Mood::Wonder, 0.5).Tilt(-0.25))};
+            // Mirelle forward, pointing up past the bow at the clock; the
+            // apprentice behind her, so nothing stands in her arm's way.
+            b.aboard = {Posed(On(s, Kind::Apprentice, 0.245, 0.63, 1.8), Act(Mood::Wonder, 0.5).Tilt(-0.25)),
+                        Mirelle(s, 0.385, 0.62, Act(Mood::Stern, 0.6).Tilt(-0.2).PointAt(2.1))};
             pg.boat = b;
             pg.front = [](Canvas& c) { ClockFace(c.cr, 480, 70, 26, false); };
             pg.chill = 0.35;
@@ -3715,11 +3784,14 @@ Page StoryPicture(int n) {
         // The Lantern Steppe: a road lined with dark lanterns.
         case 23:
             s = Setting(Sky::Dusk, Terrain::Steppe, 123, Weather::None, 0.55);
-            for (int i = 0; i < 6; ++i) {
-                Element e = On(s, Kind::Lantern, 0.5 + (i % 2 ? 1 : -1) * (0.06 + i * 0.07), 0.1 + i * 0.17, 0.8 + i * 0.3);
-                e.lit = false;
-                add(e);
-            }
+            // Every one of them dark, glass and all; the near ones stand
+            // wide of the road so none rises behind a head.
+            pg.back = [s](Canvas& c) {
+                constexpr double along[6] = {0.36, 0.68, 0.27, 0.77, 0.15, 0.9};
+                for (int i = 0; i < 6; ++i)
+                    PostLantern(c, along[i] * c.w, scene::GroundAt(s, along[i], 0.1 + i * 0.17) * c.h,
+                                (0.8 + i * 0.3) * c.w / 800.0, false);
+            };
             add(Posed(On(s, Kind::Keeper, 0.46, 0.85, 2.4), Act(Mood::Sad, 0.5).Staff().Lantern()));
             add(Posed(On(s, Kind::Apprentice, 0.59, 0.86, 2.3), Act(Mood::Calm, 0.6).Walk()));
             pg.chill = 0.3;
@@ -3731,7 +3803,7 @@ Page StoryPicture(int n) {
             // The lanterns along the road, the far ones still dark.
             pg.back = [s](Canvas& c) {
                 for (int i = 0; i < 3; ++i) {
-                    const double fx = 0.15 + i * 0.12;
+                    const double fx = 0.08 + i * 0.1;
                     PostLantern(c, fx * c.w, scene::GroundAt(s, fx, 0.1 + i * 0.08) * c.h, c.w / 800.0, false);
                 }
                 PostLantern(c, 0.56 * c.w, scene::GroundAt(s, 0.56, 0.6) * c.h, 2.2 * c.w / 800.0, true);
@@ -4202,7 +4274,9 @@ void Story(std::vector<Recipe>& out) {
 // each creature's body with its limbs: picture, index, "Creature", its
 // corners as an outline's. And each tall thing standing on the ground:
 // picture, index, "Standing", its left, top, right and foot; each rune
-// hanging in the air: picture, index, "Rune", its middle and radius;
+// hanging in the air: picture, index, "Rune", its middle and radius; each
+// thin post or tall tower: picture, index, "Prop", "post" or "tower", its
+// left, top, right and foot;
 // where a coast's grass meets its shore: picture, index, "Shore", the edge's
 // points "x,y" from the horizon down, apart by ';'; where open water begins:
 // picture, index, "Water", its left edge the same way; and each boat's hull
@@ -4286,6 +4360,7 @@ void ListStoryFigures(std::FILE* out) {
         scene::SetWaterProbe([&waters](const std::vector<std::pair<double, double>>& pts) { waters.push_back(pts); });
         std::vector<std::array<double, 4>> decks;
         scene::SetDeckProbe([&decks](double x0, double y0, double x1, double y1) { decks.push_back({x0, y0, x1, y1}); });
+        pierProbe = [&decks](double x0, double y0, double x1, double y1) { decks.push_back({x0, y0, x1, y1}); };
         // A hand-drawn boat's near side, with the figures painted before it;
         // those aboard stand on its floor, so it is a deck too.
         std::vector<std::pair<size_t, std::vector<std::pair<double, double>>>> hulls;
@@ -4299,13 +4374,35 @@ void ListStoryFigures(std::FILE* out) {
         scene::SetLavaProbe([&lava](const std::vector<std::pair<double, double>>& pts, double width) {
             lava.emplace_back(width, pts);
         });
+        std::vector<std::pair<std::string, std::array<double, 4>>> props;
+        propProbe = [&props](const char* kind, double x0, double y0, double x1, double y1) {
+            props.emplace_back(kind, std::array<double, 4>{x0, y0, x1, y1});
+        };
         scene::PaintSky(c, pg.view);
         scene::PaintTerrain(c, pg.view);
         if (pg.back) pg.back(c);
         scene::PaintElements(c, pg.view);
         if (pg.boat) PaintBoat(c, pg.view, *pg.boat);
         if (pg.front) pg.front(c);
+        // The library's posts and towers, each painted alone on a clear
+        // canvas: what it covers (half opaque or more, so a glow is left
+        // out) is its box.
+        for (const Element& e : pg.view.elements) {
+            const bool post = e.kind == Kind::Lantern && e.variant != 1;
+            if (!post && e.kind != Kind::Lighthouse) continue;
+            Canvas alone(kPicW, kPicH);
+            scene::PaintElement(alone, pg.view, e);
+            alone.Flush();
+            int x0 = w, y0 = h, x1 = -1, y1 = -1;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if ((alone.Pixels()[y * alone.Stride() + x] >> 24) >= 128)
+                        x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+            if (x1 > x0) props.emplace_back(post ? "post" : "tower", std::array<double, 4>{1.0 * x0, 1.0 * y0, 1.0 * x1, 1.0 * y1});
+        }
         hullProbe = nullptr;
+        propProbe = nullptr;
+        pierProbe = nullptr;
         scene::SetFigureProbe({});
         scene::SetShaftProbe({});
         scene::SetShoreProbe({});
@@ -4342,6 +4439,11 @@ void ListStoryFigures(std::FILE* out) {
         for (size_t i = 0; i < standing.size(); ++i) {
             const std::array<double, 4>& b = standing[i];
             std::fprintf(out, "%s %zu Standing %.2f %.2f %.2f %.2f\n", picture.c_str(), i, b[0], b[1], b[2], b[3]);
+        }
+        for (size_t i = 0; i < props.size(); ++i) {
+            const std::array<double, 4>& b = props[i].second;
+            std::fprintf(out, "%s %zu Prop %s %.2f %.2f %.2f %.2f\n", picture.c_str(), i, props[i].first.c_str(), b[0], b[1],
+                         b[2], b[3]);
         }
         for (size_t i = 0; i < runes.size(); ++i)
             std::fprintf(out, "%s %zu Rune %.2f %.2f %.2f\n", picture.c_str(), i, runes[i][0], runes[i][1], runes[i][2]);
