@@ -2238,26 +2238,48 @@ void WardenFigure(Canvas& c, double x, double foot, double k, bool flip, RGB sto
     }
     // The skirt: plates falling from the belt and parting over the legs,
     // every other one in shade, each fold inked.
+    // The hem bows down towards the middle, as a skirt round a body seen a
+    // little from above; a ruled hem reads as a pane laid over the legs.
+    auto hem = [](double x) { return -28 + 3 * (1 - x * x / (45 * 45)); };
+    // Each shin a lit column of stone from under the hem to the boot, so
+    // the legs stand as solid as the body and never go to the ground's hue.
+    for (double sx : {1.0, -1.0}) {
+        cairo_new_path(cr);
+        SmoothClosed(cr, {{sx * 8, hem(sx * 8) - 2}, {sx * 28, hem(sx * 28) - 2}, {sx * 27, -14}, {sx * 25, -7},
+                          {sx * 10, -7}, {sx * 9, -14}});
+        StoneFill(cr, sx * 8, 0, sx * 28, 0, Lighter(tone, sx < 0 ? 0.22 : 0.1), tone, Darker(tone, 0.3));
+    }
     for (int i = 0; i < 6; ++i) {
         const double x0 = -28 + i * 11.2, x1 = -38 + i * 15.2;
-        Poly(cr, {x0, -62, x0 + 11.2, -62, x1 + 15.2, -28, x1, -28});
+        Poly(cr, {x0, -62, x0 + 11.2, -62, x1 + 15.2, hem(x1 + 15.2), x1, hem(x1)});
         SetColor(cr, i % 2 ? Hex(0x000000) : Hex(0xffffff), i % 2 ? 0.16 : 0.06);
         cairo_fill(cr);
         cairo_move_to(cr, x0, -62);
         cairo_curve_to(cr, x0 - 1, -50, x1 + 2, -40, x1, -28);
         line(ink, 0.55, 1.0);
     }
-    // The shadow the skirt throws on the legs, and the knee guards.
-    cairo_rectangle(cr, -40, -34, 80, 12);
-    cairo_pattern_t* sh = cairo_pattern_create_linear(0, -34, 0, -20);
-    AddStop(sh, 0, Hex(0x000000), 0.3);
+    // The shadow the skirt throws on the legs, falling from the hem itself
+    // and fading in, so no ruled edge runs across the figure; then the knee
+    // guards.
+    cairo_move_to(cr, -40, hem(-40));
+    for (int i = 1; i <= 16; ++i) cairo_line_to(cr, -40 + i * 5, hem(-40 + i * 5));
+    cairo_line_to(cr, 40, -14);
+    cairo_line_to(cr, -40, -14);
+    cairo_close_path(cr);
+    cairo_pattern_t* sh = cairo_pattern_create_linear(0, -28, 0, -14);
+    AddStop(sh, 0, Hex(0x000000), 0.12);
+    AddStop(sh, 0.3, Hex(0x000000), 0.16);
     AddStop(sh, 1, Hex(0x000000), 0);
     cairo_set_source(cr, sh);
     cairo_fill(cr);
     cairo_pattern_destroy(sh);
     for (double sx : {1.0, -1.0}) {
-        // Heavy boots below the shin, their cuffs inked.
-        cairo_rectangle(cr, sx * 6, -9, sx * 30, 10);
+        // Heavy boots below the shin, their tops following the inked cuff.
+        cairo_move_to(cr, sx * 6, -4);
+        cairo_curve_to(cr, sx * 14, -7, sx * 26, -7, sx * 36, -3);
+        cairo_line_to(cr, sx * 36, 1);
+        cairo_line_to(cr, sx * 6, 1);
+        cairo_close_path(cr);
         SetColor(cr, Hex(0x000000), 0.18);
         cairo_fill(cr);
         const double kx = sx * 17.5;
