@@ -1919,6 +1919,27 @@ void FallenWarden(Canvas& c, double x, double y, double s) {
     Ellipse(cr, 0, 6, 90, 12);
     SetColor(cr, Hex(0x000000), 0.22);
     cairo_fill(cr);
+    // It lies in the ford's shallows: the water dark and wet along its
+    // lower side, with ripples ringing out from it. Laid under the stone,
+    // not over it: water washed across the blocks with a ruled edge read as
+    // the body sunk in a sheet of glass.
+    cairo_move_to(cr, -84, 12);
+    for (int i = 0; i <= 17; ++i) cairo_line_to(cr, -84 + i * 10, 12 + (i % 2 ? -2 : 0.5));
+    cairo_line_to(cr, 86, 20);
+    cairo_curve_to(cr, 40, 26, -40, 26, -84, 20);
+    cairo_close_path(cr);
+    cairo_pattern_t* wet = cairo_pattern_create_linear(0, 8, 0, 24);
+    AddStop(wet, 0, Hex(0x4a3a52), 0.75);
+    AddStop(wet, 1, Hex(0x6a5a78), 0.35);
+    cairo_set_source(cr, wet);
+    cairo_fill(cr);
+    cairo_pattern_destroy(wet);
+    for (int i = 0; i < 3; ++i) {
+        Ellipse(cr, -2, 16 + i * 2, 96 + i * 14, 7 + i * 3);
+        SetColor(cr, Hex(0xe8d8f0), 0.32 - i * 0.08);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
     auto block = [&](double bx, double by, double w, double h, double r, double rot, RGB tone) {
         cairo_save(cr);
         cairo_translate(cr, bx, by);
@@ -1944,26 +1965,6 @@ void FallenWarden(Canvas& c, double x, double y, double s) {
         Ellipse(cr, r.Range(-40, 60), r.Range(-30, -16), r.Range(3, 7), 2.4);
         SetColor(cr, Hex(0x3a6a30), 0.85);
         cairo_fill(cr);
-    }
-    // It lies in the ford's shallows: the water dark and wet along its
-    // lower side, with ripples ringing out from it. A flat pale wash
-    // across it read as a sheet of frosted glass laid over the stone.
-    cairo_move_to(cr, -84, 12);
-    for (int i = 0; i <= 17; ++i) cairo_line_to(cr, -84 + i * 10, 12 + (i % 2 ? -2 : 0.5));
-    cairo_line_to(cr, 86, 20);
-    cairo_curve_to(cr, 40, 26, -40, 26, -84, 20);
-    cairo_close_path(cr);
-    cairo_pattern_t* wet = cairo_pattern_create_linear(0, 8, 0, 24);
-    AddStop(wet, 0, Hex(0x4a3a52), 0.75);
-    AddStop(wet, 1, Hex(0x6a5a78), 0.35);
-    cairo_set_source(cr, wet);
-    cairo_fill(cr);
-    cairo_pattern_destroy(wet);
-    for (int i = 0; i < 3; ++i) {
-        Ellipse(cr, -2, 16 + i * 2, 96 + i * 14, 7 + i * 3);
-        SetColor(cr, Hex(0xe8d8f0), 0.32 - i * 0.08);
-        cairo_set_line_width(cr, 1.2);
-        cairo_stroke(cr);
     }
     cairo_restore(cr);
 }
