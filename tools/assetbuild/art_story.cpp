@@ -2082,6 +2082,27 @@ void Snore(cairo_t* cr, double x, double y, double size, double alpha) {
     cairo_fill(cr);
 }
 
+// Stars falling high in the sky, drawn before what stands on the land so
+// they pass behind it: `count` streaks, their bright heads no lower than
+// `lowest`, their tails trailing up and away.
+void FallingStars(cairo_t* cr, uint32_t seed, int count, double lowest) {
+    Rng r(seed);
+    for (int i = 0; i < count; ++i) {
+        const double x = r.Range(60, 780), y = r.Range(14, lowest), len = r.Range(50, 120);
+        const double tx = x + len * 0.8, ty = y - len * 0.6;
+        cairo_pattern_t* g = cairo_pattern_create_linear(x, y, tx, ty);
+        AddStop(g, 0, Hex(0xffffff), 0.9);
+        AddStop(g, 1, Hex(0xa0c0ff), 0);
+        cairo_set_source(cr, g);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, tx, ty);
+        cairo_set_line_width(cr, r.Range(1.2, 2.4));
+        cairo_stroke(cr);
+        cairo_pattern_destroy(g);
+        RadialGlow(cr, x, y, 9, Hex(0xe0f0ff), 0.75);
+    }
+}
+
 // ---- the Wardens ----------------------------------------------------------------------------------
 // Caldrin's Wardens are carved figures, not heaps of blocks: a helmed head,
 // broad shoulders under rounded pauldrons, a breastplate, arms hanging
@@ -3965,14 +3986,17 @@ Page StoryPicture(int n) {
             break;
         // The observatory on the Starfall Heights; Velmora waking below.
         case 35:
-            s = Setting(Sky::Violet, Terrain::Mountains, 135, Weather::Starfall, 0.62);
-            add(On(s, Kind::Observatory, 0.72, 0.2, 1.5));
+            // The stars fall in the open sky behind the observatory, which
+            // stands small enough for its telescope to stay in the picture.
+            s = Setting(Sky::Violet, Terrain::Mountains, 135, Weather::None, 0.62);
+            add(On(s, Kind::Observatory, 0.72, 0.2, 1.3));
             add(Posed(On(s, Kind::Keeper, 0.29, 0.82, 2.4), Act(Mood::Smile, 0.4).Staff()));
             add(Posed(On(s, Kind::Apprentice, 0.41, 0.84, 2.3, 1), Act(Mood::Laugh, -0.4).PointAt(1.3).Back(-0.2, 0)));
             pg.back = [](Canvas& c) {
                 Rng r(35);
                 for (int i = 0; i < 8; ++i)
                     OvalGlow(c.cr, r.Range(60, 740), r.Range(230, 260), r.Range(30, 60), 0.3, RuneOf(1 + i).hue, 0.35);
+                FallingStars(c.cr, 135, 12, 78);
             };
             break;
         // A star cools into the seventh rune, Frost, in the apprentice's palm.
