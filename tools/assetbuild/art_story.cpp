@@ -1919,6 +1919,27 @@ void FallenWarden(Canvas& c, double x, double y, double s) {
     Ellipse(cr, 0, 6, 90, 12);
     SetColor(cr, Hex(0x000000), 0.22);
     cairo_fill(cr);
+    // It lies in the ford's shallows: the water dark and wet along its
+    // lower side, with ripples ringing out from it. Laid under the stone,
+    // not over it: water washed across the blocks with a ruled edge read as
+    // the body sunk in a sheet of glass.
+    cairo_move_to(cr, -84, 12);
+    for (int i = 0; i <= 17; ++i) cairo_line_to(cr, -84 + i * 10, 12 + (i % 2 ? -2 : 0.5));
+    cairo_line_to(cr, 86, 20);
+    cairo_curve_to(cr, 40, 26, -40, 26, -84, 20);
+    cairo_close_path(cr);
+    cairo_pattern_t* wet = cairo_pattern_create_linear(0, 8, 0, 24);
+    AddStop(wet, 0, Hex(0x4a3a52), 0.75);
+    AddStop(wet, 1, Hex(0x6a5a78), 0.35);
+    cairo_set_source(cr, wet);
+    cairo_fill(cr);
+    cairo_pattern_destroy(wet);
+    for (int i = 0; i < 3; ++i) {
+        Ellipse(cr, -2, 16 + i * 2, 96 + i * 14, 7 + i * 3);
+        SetColor(cr, Hex(0xe8d8f0), 0.32 - i * 0.08);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
     auto block = [&](double bx, double by, double w, double h, double r, double rot, RGB tone) {
         cairo_save(cr);
         cairo_translate(cr, bx, by);
@@ -1944,26 +1965,6 @@ void FallenWarden(Canvas& c, double x, double y, double s) {
         Ellipse(cr, r.Range(-40, 60), r.Range(-30, -16), r.Range(3, 7), 2.4);
         SetColor(cr, Hex(0x3a6a30), 0.85);
         cairo_fill(cr);
-    }
-    // It lies in the ford's shallows: the water dark and wet along its
-    // lower side, with ripples ringing out from it. A flat pale wash
-    // across it read as a sheet of frosted glass laid over the stone.
-    cairo_move_to(cr, -84, 12);
-    for (int i = 0; i <= 17; ++i) cairo_line_to(cr, -84 + i * 10, 12 + (i % 2 ? -2 : 0.5));
-    cairo_line_to(cr, 86, 20);
-    cairo_curve_to(cr, 40, 26, -40, 26, -84, 20);
-    cairo_close_path(cr);
-    cairo_pattern_t* wet = cairo_pattern_create_linear(0, 8, 0, 24);
-    AddStop(wet, 0, Hex(0x4a3a52), 0.75);
-    AddStop(wet, 1, Hex(0x6a5a78), 0.35);
-    cairo_set_source(cr, wet);
-    cairo_fill(cr);
-    cairo_pattern_destroy(wet);
-    for (int i = 0; i < 3; ++i) {
-        Ellipse(cr, -2, 16 + i * 2, 96 + i * 14, 7 + i * 3);
-        SetColor(cr, Hex(0xe8d8f0), 0.32 - i * 0.08);
-        cairo_set_line_width(cr, 1.2);
-        cairo_stroke(cr);
     }
     cairo_restore(cr);
 }
@@ -2079,6 +2080,27 @@ void Snore(cairo_t* cr, double x, double y, double size, double alpha) {
     cairo_stroke_preserve(cr);
     SetColor(cr, Hex(0xfff8e8), alpha);
     cairo_fill(cr);
+}
+
+// Stars falling high in the sky, drawn before what stands on the land so
+// they pass behind it: `count` streaks, their bright heads no lower than
+// `lowest`, their tails trailing up and away.
+void FallingStars(cairo_t* cr, uint32_t seed, int count, double lowest) {
+    Rng r(seed);
+    for (int i = 0; i < count; ++i) {
+        const double x = r.Range(60, 780), y = r.Range(14, lowest), len = r.Range(50, 120);
+        const double tx = x + len * 0.8, ty = y - len * 0.6;
+        cairo_pattern_t* g = cairo_pattern_create_linear(x, y, tx, ty);
+        AddStop(g, 0, Hex(0xffffff), 0.9);
+        AddStop(g, 1, Hex(0xa0c0ff), 0);
+        cairo_set_source(cr, g);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, tx, ty);
+        cairo_set_line_width(cr, r.Range(1.2, 2.4));
+        cairo_stroke(cr);
+        cairo_pattern_destroy(g);
+        RadialGlow(cr, x, y, 9, Hex(0xe0f0ff), 0.75);
+    }
 }
 
 // ---- the Wardens ----------------------------------------------------------------------------------
@@ -2238,26 +2260,48 @@ void WardenFigure(Canvas& c, double x, double foot, double k, bool flip, RGB sto
     }
     // The skirt: plates falling from the belt and parting over the legs,
     // every other one in shade, each fold inked.
+    // The hem bows down towards the middle, as a skirt round a body seen a
+    // little from above; a ruled hem reads as a pane laid over the legs.
+    auto hem = [](double x) { return -28 + 3 * (1 - x * x / (45 * 45)); };
+    // Each shin a lit column of stone from under the hem to the boot, so
+    // the legs stand as solid as the body and never go to the ground's hue.
+    for (double sx : {1.0, -1.0}) {
+        cairo_new_path(cr);
+        SmoothClosed(cr, {{sx * 8, hem(sx * 8) - 2}, {sx * 28, hem(sx * 28) - 2}, {sx * 27, -14}, {sx * 25, -7},
+                          {sx * 10, -7}, {sx * 9, -14}});
+        StoneFill(cr, sx * 8, 0, sx * 28, 0, Lighter(tone, sx < 0 ? 0.22 : 0.1), tone, Darker(tone, 0.3));
+    }
     for (int i = 0; i < 6; ++i) {
         const double x0 = -28 + i * 11.2, x1 = -38 + i * 15.2;
-        Poly(cr, {x0, -62, x0 + 11.2, -62, x1 + 15.2, -28, x1, -28});
+        Poly(cr, {x0, -62, x0 + 11.2, -62, x1 + 15.2, hem(x1 + 15.2), x1, hem(x1)});
         SetColor(cr, i % 2 ? Hex(0x000000) : Hex(0xffffff), i % 2 ? 0.16 : 0.06);
         cairo_fill(cr);
         cairo_move_to(cr, x0, -62);
         cairo_curve_to(cr, x0 - 1, -50, x1 + 2, -40, x1, -28);
         line(ink, 0.55, 1.0);
     }
-    // The shadow the skirt throws on the legs, and the knee guards.
-    cairo_rectangle(cr, -40, -34, 80, 12);
-    cairo_pattern_t* sh = cairo_pattern_create_linear(0, -34, 0, -20);
-    AddStop(sh, 0, Hex(0x000000), 0.3);
+    // The shadow the skirt throws on the legs, falling from the hem itself
+    // and fading in, so no ruled edge runs across the figure; then the knee
+    // guards.
+    cairo_move_to(cr, -40, hem(-40));
+    for (int i = 1; i <= 16; ++i) cairo_line_to(cr, -40 + i * 5, hem(-40 + i * 5));
+    cairo_line_to(cr, 40, -14);
+    cairo_line_to(cr, -40, -14);
+    cairo_close_path(cr);
+    cairo_pattern_t* sh = cairo_pattern_create_linear(0, -28, 0, -14);
+    AddStop(sh, 0, Hex(0x000000), 0.12);
+    AddStop(sh, 0.3, Hex(0x000000), 0.16);
     AddStop(sh, 1, Hex(0x000000), 0);
     cairo_set_source(cr, sh);
     cairo_fill(cr);
     cairo_pattern_destroy(sh);
     for (double sx : {1.0, -1.0}) {
-        // Heavy boots below the shin, their cuffs inked.
-        cairo_rectangle(cr, sx * 6, -9, sx * 30, 10);
+        // Heavy boots below the shin, their tops following the inked cuff.
+        cairo_move_to(cr, sx * 6, -4);
+        cairo_curve_to(cr, sx * 14, -7, sx * 26, -7, sx * 36, -3);
+        cairo_line_to(cr, sx * 36, 1);
+        cairo_line_to(cr, sx * 6, 1);
+        cairo_close_path(cr);
         SetColor(cr, Hex(0x000000), 0.18);
         cairo_fill(cr);
         const double kx = sx * 17.5;
@@ -4014,14 +4058,17 @@ Page StoryPicture(int n) {
             break;
         // The observatory on the Starfall Heights; Velmora waking below.
         case 35:
-            s = Setting(Sky::Violet, Terrain::Mountains, 135, Weather::Starfall, 0.62);
-            add(On(s, Kind::Observatory, 0.72, 0.2, 1.5));
+            // The stars fall in the open sky behind the observatory, which
+            // stands small enough for its telescope to stay in the picture.
+            s = Setting(Sky::Violet, Terrain::Mountains, 135, Weather::None, 0.62);
+            add(On(s, Kind::Observatory, 0.72, 0.2, 1.3));
             add(Posed(On(s, Kind::Keeper, 0.29, 0.82, 2.4), Act(Mood::Smile, 0.4).Staff()));
             add(Posed(On(s, Kind::Apprentice, 0.41, 0.84, 2.3, 1), Act(Mood::Laugh, -0.4).PointAt(1.3).Back(-0.2, 0)));
             pg.back = [](Canvas& c) {
                 Rng r(35);
                 for (int i = 0; i < 8; ++i)
                     OvalGlow(c.cr, r.Range(60, 740), r.Range(230, 260), r.Range(30, 60), 0.3, RuneOf(1 + i).hue, 0.35);
+                FallingStars(c.cr, 135, 12, 78);
             };
             break;
         // A star cools into the seventh rune, Frost, in the apprentice's palm.
