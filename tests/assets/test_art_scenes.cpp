@@ -30,6 +30,7 @@
 #include "puzzle/puzzle_manager.h"
 #include "screens/options_window.h"
 #include "story/tutorial.h"
+#include "title/hiscores_screen.h"
 #include "tests/support/layout_check.h"
 #include "art_test_util.h"
 #include "tests/support/play_world.h"
@@ -705,6 +706,64 @@ TEST_F(TitleRoundTheMenu, MoonAndRuneStonesShowWholeOnEveryTitlePage) {
                                 << f->kind << " (thing " << f->index << ") lie within " << what;
             }
         }
+    }
+}
+
+// The hiscores' and the credits' pages stand on the title's meadow round a
+// panel: the frame the game lays round the tables, and the credits' own
+// panel in its picture. Every thing of the page's picture (its moon, rune
+// stones, obelisks, trees, houses, whatever it places) is either hidden
+// whole behind the panel or shows whole, kPagePanelClearance px off its rim:
+// a moon or a stone half behind the frame's edge reads as sawn off by it.
+constexpr int kPagePanelClearance = 8;
+
+TEST_F(FiguresOnThePlayScreen, TitlePagesThingsStandClearOfTheirPanelOrWhollyBehindIt) {
+    const auto scenes = StageFigures();
+    Mask hiscores;
+    {
+        THiscoresScreen tables;
+        tables.frame->alpha = 1.0f;
+        plat::testing::ClearDrawCalls();
+        tables.frame->Draw();
+        MarkInk(hiscores, plat::testing::DrawCalls(), [](const plat::testing::DrawCall&) { return true; });
+    }
+    ASSERT_GT(hiscores.Count(), 500 * 400) << "the tables' frame with its middle";
+    const auto credits = scenes.find("gfx/title/credits.jpg");
+    ASSERT_NE(credits, scenes.end());
+    Mask creditsPanel;
+    for (const Figure& f : credits->second)
+        if (f.kind == "Panel")
+            for (int i : f.pixels) creditsPanel.on[static_cast<size_t>(i)] = 1;
+    ASSERT_GT(creditsPanel.Count(), 500 * 250) << "the credits' panel is listed";
+
+    const std::pair<const char*, const Mask*> pages[] = {{"gfx/title/hiscores.jpg", &hiscores},
+                                                         {"gfx/title/credits.jpg", &creditsPanel}};
+    for (const auto& [picture, panel] : pages) {
+        const auto it = scenes.find(picture);
+        ASSERT_NE(it, scenes.end()) << picture << ": its things are listed";
+        const Mask reach = panel->Grown(kPagePanelClearance);
+        for (const Figure& f : it->second) {
+            // The castle and the forest's tall firs are the land, and run on
+            // behind a panel.
+            if (f.kind == "Panel" || f.kind == "Castle" || f.kind == "TreePine") continue;
+            int visible = 0, under = 0, near = 0;
+            int x0 = Mask::W, y0 = Mask::H, x1 = -1, y1 = -1;
+            for (int p : f.pixels) {
+                const size_t i = static_cast<size_t>(p);
+                under += panel->on[i];
+                near += reach.on[i] && !panel->on[i];
+                if (panel->on[i]) continue;
+                ++visible;
+                x0 = std::min(x0, p % Mask::W), x1 = std::max(x1, p % Mask::W);
+                y0 = std::min(y0, p / Mask::W), y1 = std::max(y1, p / Mask::W);
+            }
+            if (visible == 0) continue;
+            EXPECT_TRUE(under == 0 && near == 0)
+                << picture << ": the " << f.kind << " (thing " << f.index << ") shows at x " << x0 << ".." << x1
+                << ", y " << y0 << ".." << y1 << " with " << under << " px behind the panel and " << near
+                << " px within " << kPagePanelClearance << " px of it";
+        }
+        EXPECT_GT(it->second.size(), 1u) << picture << ": the meadow's things are listed";
     }
 }
 

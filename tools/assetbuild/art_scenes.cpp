@@ -408,8 +408,88 @@ void LoadingBackdrop(Canvas& c, uint32_t seed) {
 // different landscapes half faded into each other read as mud.
 uint32_t TitleSeed() { return static_cast<uint32_t>(Hash64("gfx/title/velmora-title.jpg") & 0xFFFFFFF); }
 
-void TitleScenery(Canvas& c) {
-    const scene::SceneDesc night = BackdropScene(0);
+// Where a page's panel stands solid over the title's meadow: the credits'
+// own, and the frame the game lays round the hiscore tables.
+struct PagePanel {
+    double x0, y0, x1, y1;
+};
+constexpr PagePanel kCreditsPanel{130, 160, 670, 442};
+constexpr PagePanel kHiscoresPanel{64, 60, 712, 566};
+// A thing that shows beside a panel keeps this far off its rim; one nearer
+// reads as a thing sawn off by the panel, not one standing behind it.
+constexpr int kPageClearance = 8;
+
+// True when what `paint` lays alone shows cut by the panel: part of it
+// within the panel's reach and part of it outside the panel. A thing wholly
+// behind the panel, or wholly clear of its reach, stands as it is.
+bool CutByPanel(const PagePanel& p, const std::function<void(Canvas&)>& paint) {
+    Canvas alone(800, 600);
+    paint(alone);
+    alone.Flush();
+    const uint32_t* px = alone.Pixels();
+    bool near = false, outside = false;
+    for (int y = 0; y < alone.h; ++y)
+        for (int x = 0; x < alone.w; ++x) {
+            if ((px[y * alone.Stride() + x] >> 24) < 128) continue;
+            const bool in = x >= p.x0 && x < p.x1 && y >= p.y0 && y < p.y1;
+            const bool reach = x >= p.x0 - kPageClearance && x < p.x1 + kPageClearance &&
+                               y >= p.y0 - kPageClearance && y < p.y1 + kPageClearance;
+            outside |= !in;
+            near |= reach;
+        }
+    return near && outside;
+}
+
+// The title's own crystals on their obelisks.
+struct TitleCrystal {
+    double x, y;
+    RGB hue;
+};
+std::vector<TitleCrystal> TitleCrystals() { return {{175, 300, Hex(0x70a0ff)}, {690, 250, Hex(0xc080ff)}}; }
+
+// The title's night, without the things a page's panel would cut: its moon
+// and its things that would show part behind the panel and part beside it
+// are left out of that page's meadow.
+scene::SceneDesc TitleNight(const PagePanel* panel) {
+    scene::SceneDesc night = BackdropScene(0);
+    if (!panel) return night;
+    // The moon slides out along the sky until it clears the panel, and is
+    // put out only when it cannot: the light round it stays nearly where the
+    // title has it, so the fade between them barely moves the sky.
+    const auto moonCut = [&] {
+        scene::Disc disc;
+        return scene::SunDisc(night, 800, 600, disc) && CutByPanel(*panel, [&](Canvas& c) {
+                   cairo_arc(c.cr, disc.x, disc.y, disc.r, 0, 2 * M_PI);
+                   cairo_set_source_rgb(c.cr, 1, 1, 1);
+                   cairo_fill(c.cr);
+               });
+    };
+    const double from = night.sunX;
+    for (double shift = 0; moonCut() && night.sunY >= 0; shift += 1 / 800.0) {
+        night.sunX = from + shift;
+        if (night.sunX * 800 + 40 > 800) night.sunY = -1;
+    }
+    // The castle and the tall firs at the forest's edge are the land the
+    // meadow lies in, and run on behind a panel as the hills do; any other
+    // cut thing is left out.
+    std::vector<scene::Element> kept;
+    for (const scene::Element& e : night.elements) {
+        const auto cut = [&] { return CutByPanel(*panel, [&](Canvas& c) { scene::PaintElement(c, night, e); }); };
+        if (e.kind == scene::Kind::Castle || e.kind == scene::Kind::TreePine || !cut()) kept.push_back(e);
+    }
+    night.elements = std::move(kept);
+    return night;
+}
+
+std::vector<TitleCrystal> PageCrystals(const PagePanel* panel) {
+    std::vector<TitleCrystal> kept;
+    for (const TitleCrystal& k : TitleCrystals())
+        if (!panel || !CutByPanel(*panel, [&](Canvas& c) { Crystal(c, k.x, k.y, k.hue); })) kept.push_back(k);
+    return kept;
+}
+
+void TitleScenery(Canvas& c, const PagePanel* panel = nullptr) {
+    const scene::SceneDesc night = TitleNight(panel);
     scene::PaintScene(c, night);
     QuietSlit(c, 130, 208, 670, 228);
     // Moonlight on the castle, where the menu panel hangs.
@@ -420,8 +500,7 @@ void TitleScenery(Canvas& c) {
     moon.ground = 0.35;
     moon.vignette = 0.45;
     ApplyFinish(c, moon, TitleSeed());
-    Crystal(c, 175, 300, Hex(0x70a0ff));
-    Crystal(c, 690, 250, Hex(0xc080ff));
+    for (const TitleCrystal& k : PageCrystals(panel)) Crystal(c, k.x, k.y, k.hue);
     // The rune stones lie in the corners the finish shades most, where
     // they read as faded ghosts: they are laid again on top, crisp.
     for (const scene::Element& e : night.elements)
@@ -429,10 +508,11 @@ void TitleScenery(Canvas& c) {
 }
 
 // A page over the title: its meadow under a night veil, and the page's panel.
-void TitlePage(std::vector<Recipe>& out, const std::string& path, double darken, void (*panel)(Canvas&)) {
+void TitlePage(std::vector<Recipe>& out, const std::string& path, double darken, const PagePanel* place,
+               void (*panel)(Canvas&)) {
     out.push_back(Picture(path, [=](Context& ctx) {
         Canvas c(800, 600);
-        TitleScenery(c);
+        TitleScenery(c, place);
         Darken(c, darken);
         if (panel) panel(c);
         c.Opaque({0, 0, 0});
@@ -460,8 +540,8 @@ void TitleAndLoading(std::vector<Recipe>& out) {
     }));
     // The tables hide most of their page: a deeper veil there keeps it from
     // passing for the credits' page, which shows the meadow round a smaller panel.
-    TitlePage(out, "gfx/title/hiscores.jpg", 0.65, nullptr);
-    TitlePage(out, "gfx/title/credits.jpg", 0.3, CreditsPanel);
+    TitlePage(out, "gfx/title/hiscores.jpg", 0.65, &kHiscoresPanel, nullptr);
+    TitlePage(out, "gfx/title/credits.jpg", 0.3, &kCreditsPanel, CreditsPanel);
     // A start-up picture (the portal screen list may name it).
     out.push_back(Picture("gfx/title/portal-1.jpg", [](Context& ctx) {
         Canvas c(800, 600);
@@ -1732,7 +1812,8 @@ void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
 // is at least half covered, which leaves out soft shadows and glows. Line:
 // picture, index in the scene, kind, then the covered runs of each row as
 // "y,x0,x1[,x0,x1...]" (x1 past the run), rows apart by ';'. The stage
-// pictures, then the title's things, then the boss help page's things, each
+// pictures, then the title's things, then its hiscores' and credits' pages'
+// things with their obelisks and the credits' panel, then the boss help page's things, each
 // with the sky's disc (index -1) and the edges of the shafts of light under
 // water ("Shaft", index -1, six numbers: the top's y and the left and
 // right edge's x there, then the same at the foot) last, then each block of the boss help's
@@ -1740,6 +1821,24 @@ void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
 void ListStageFigures(std::FILE* out) {
     for (int n = 1; n <= 16; ++n) ListScene(out, "gfx/slides/slide-" + Two(n) + ".jpg", SlideScene(n));
     ListScene(out, "gfx/title/velmora-title.jpg", BackdropScene(0));
+    // The pages over the title: each one's things, its crystals on their
+    // obelisks ("Obelisk", numbered on from the things) and the credits'
+    // own panel ("Panel").
+    const std::pair<const char*, const PagePanel*> pages[] = {{"gfx/title/hiscores.jpg", &kHiscoresPanel},
+                                                              {"gfx/title/credits.jpg", &kCreditsPanel}};
+    for (const auto& [picture, panel] : pages) {
+        const scene::SceneDesc night = TitleNight(panel);
+        ListScene(out, picture, night);
+        long index = static_cast<long>(night.elements.size());
+        for (const TitleCrystal& k : PageCrystals(panel)) {
+            Canvas c(800, 600);
+            Crystal(c, k.x, k.y, k.hue);
+            ListRuns(out, picture, index++, "Obelisk", c);
+        }
+    }
+    Canvas credits(800, 600);
+    CreditsPanel(credits);
+    ListRuns(out, "gfx/title/credits.jpg", 0, "Panel", credits);
     const std::string boss = "gfx/gui/tutorial2boss.jpg";
     ListScene(out, boss, BossHelpScene());
     for (int i = 0; i < kBossCaptions; ++i) {
