@@ -55,10 +55,18 @@ start_game() {
 }
 
 # The title goes to its credits and scores after a few idle seconds; a hand
-# that never quite rests on the mouse keeps it on its menu.
+# that never quite rests on the mouse keeps it on its menu. It drifts a step
+# at a time, ten steps one way and ten back: a pointer that went there and
+# back between two frames of a slow game would read as never moved, and the
+# idle show would come and take the next tap.
 hand_on() {
   xdotool mousemove --window "$win" "$1" "$2"
-  ( while :; do xdotool mousemove_relative 1 0; sleep 0.7; xdotool mousemove_relative -- -1 0; sleep 0.7; done ) &
+  (
+    while :; do
+      for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove_relative 1 0; sleep 0.3; done
+      for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove_relative -- -1 0; sleep 0.3; done
+    done
+  ) &
   hand=$!
 }
 hand_off() {
