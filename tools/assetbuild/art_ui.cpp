@@ -477,7 +477,7 @@ void WordOnNumbersRow(std::vector<Recipe>& out, const std::string& path, const s
         cairo_t* cr = c.cr;
         cairo_new_path(cr);
         TextPath(cr, F_SERIF_BOLD, px, 4 - b.x0, baseline, word);
-        CreamLettering(cr, px, baseline, 2.2);
+        Lettering(cr, px, baseline, 2.2, kCreamInk);
         c.Shadow(2, 2, 1.5, Hex(0x000000), 0.75);
         ctx.Png(c, path);
     }));

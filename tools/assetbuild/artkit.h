@@ -3,6 +3,8 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "paint.h"
 
@@ -69,13 +71,20 @@ double Paragraph(Canvas& c, FontId f, double px, double x, double y, double widt
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 // Night-blue veil over a whole picture, so panels and text stand out on it.
 void Darken(Canvas& c, double a);
-// The small cream letters of the bitmap alphabets: the current path (text
-// set on `baseline` at `px`) outlined in dark brown and filled cream, lighter
-// at the top. The path is used up.
-void CreamLettering(cairo_t* cr, double px, double baseline, double outline);
-// The same letters in warm gold, deeper toward the baseline, as the menu's
-// gold words are: they read warm on the night-blue panels.
-void GoldLettering(cairo_t* cr, double px, double baseline, double outline);
+// The small letters of the bitmap alphabets: a dark rim round the glyphs and
+// a body shading from its first colour at the cap height to its last at the
+// baseline.
+struct LetteringInk {
+    RGB rim;
+    double rimAlpha;
+    std::vector<std::pair<double, RGB>> body;  // (place from cap height to baseline, colour)
+};
+// Cream, lighter at the top; gold, deeper toward the baseline, as the menu's
+// gold words are, so they read warm on the night-blue panels.
+extern const LetteringInk kCreamInk, kGoldInk;
+// The current path (text set on `baseline` at `px`) drawn in `ink`; the path
+// is used up.
+void Lettering(cairo_t* cr, double px, double baseline, double outline, const LetteringInk& ink);
 
 // ---- widgets -----------------------------------------------------------------------
 // A wooden plaque with gold rim and a caption (buttons, labels).

@@ -56,8 +56,7 @@ Canvas GlyphCell(const SheetDesc& s, char ch) {
     std::string text(1, s.capitals && letter ? static_cast<char>(ch - 'a' + 'A') : ch);
     cairo_new_path(cr);
     TextPath(cr, s.font, s.px, x0, s.baseline, text);
-    if (s.gold) GoldLettering(cr, s.px, s.baseline, 2.4);
-    else CreamLettering(cr, s.px, s.baseline, 2.4);
+    Lettering(cr, s.px, s.baseline, 2.4, s.gold ? kGoldInk : kCreamInk);
     // The body's own columns, before any shadow.
     uint32_t* p = c.Pixels();
     int st = c.Stride();
