@@ -359,12 +359,7 @@ void Caldrin(Canvas& c, double x, double y, double h, bool facingAway, double th
     cairo_set_source(cr, sh);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(sh);
-    cairo_pattern_t* foot = cairo_pattern_create_linear(0, -60, 0, 0);
-    AddStop(foot, 0, Hex(0x1a2440), 0);
-    AddStop(foot, 1, Hex(0x1a2440), 0.3);
-    cairo_set_source(cr, foot);
-    cairo_fill(cr);
-    cairo_pattern_destroy(foot);
+    FillFade(cr, -60, 0, Hex(0x1a2440), 0, 0.3);
     // Folds falling from the waist.
     for (double fx : {-26.0, -10.0, 14.0, 30.0}) {
         cairo_move_to(cr, fx * 0.7, -70);
@@ -639,12 +634,7 @@ void IceBlock(cairo_t* cr) {
     cairo_save(cr);
     outline();
     cairo_clip(cr);
-    cairo_pattern_t* frost = cairo_pattern_create_linear(0, 12, 0, -40);
-    AddStop(frost, 0, Hex(0xffffff), 0.55);
-    AddStop(frost, 1, Hex(0xffffff), 0);
-    cairo_set_source(cr, frost);
-    cairo_paint(cr);
-    cairo_pattern_destroy(frost);
+    PaintFade(cr, 12, -40, Hex(0xffffff), 0.55, 0);
     Rng rng(34);
     for (int n = 0; n < 60; ++n) {
         const double x = rng.Range(-74, 72), y = 10 - 60 * rng.Uniform() * rng.Uniform();
@@ -1442,12 +1432,7 @@ void Forge(Canvas& c, bool lit) {
     // Soot over the mouth, up the hood; the fire's light on the stones
     // round the mouth.
     OvalGlow(cr, 500, 222, 54, 1.6, Hex(0x0c0808), 0.55);
-    cairo_pattern_t* dusk = cairo_pattern_create_linear(0, 140, 0, 270);
-    AddStop(dusk, 0, Hex(0x000000), 0.45);
-    AddStop(dusk, 1, Hex(0x000000), 0);
-    cairo_set_source(cr, dusk);
-    cairo_paint(cr);
-    cairo_pattern_destroy(dusk);
+    PaintFade(cr, 140, 270, Hex(0x000000), 0.45, 0);
     if (lit) OvalGlow(cr, 500, 318, 100, 0.8, Hex(0xff9040), 0.4);
     cairo_restore(cr);
     // The mouth: a round arch of wedge stones over the hearth.
@@ -1471,12 +1456,7 @@ void Forge(Canvas& c, bool lit) {
         cairo_save(cr);
         mouth();
         cairo_clip(cr);
-        cairo_pattern_t* depth = cairo_pattern_create_linear(0, 233, 0, 300);
-        AddStop(depth, 0, Hex(0x401008), 0.75);
-        AddStop(depth, 1, Hex(0x401008), 0);
-        cairo_set_source(cr, depth);
-        cairo_paint(cr);
-        cairo_pattern_destroy(depth);
+        PaintFade(cr, 233, 300, Hex(0x401008), 0.75, 0);
         Rng r(31);
         for (int i = 0; i < 14; ++i) {
             Ellipse(cr, r.Range(464, 536), r.Range(324, 332), r.Range(2.5, 5), r.Range(1.5, 2.5));
@@ -1551,12 +1531,7 @@ void ForgeRuin(cairo_t* cr) {
     outline();
     cairo_clip(cr);
     // Night settles at its foot.
-    cairo_pattern_t* dusk = cairo_pattern_create_linear(0, 180, 0, 256);
-    AddStop(dusk, 0, Hex(0x000000), 0);
-    AddStop(dusk, 1, Hex(0x000000), 0.4);
-    cairo_set_source(cr, dusk);
-    cairo_paint(cr);
-    cairo_pattern_destroy(dusk);
+    PaintFade(cr, 180, 256, Hex(0x000000), 0, 0.4);
     cairo_restore(cr);
     // The window, its arch half fallen.
     cairo_move_to(cr, 572, 214);
@@ -2226,15 +2201,7 @@ void WardenFigure(Canvas& c, double x, double foot, double k, bool flip, RGB sto
     cairo_pattern_destroy(g);
     cairo_save(cr);
     cairo_clip(cr);
-    auto dim = [&](double y0, double y1, double a) {
-        cairo_pattern_t* d = cairo_pattern_create_linear(0, y0, 0, y1);
-        AddStop(d, 0, Hex(0x000000), 0);
-        AddStop(d, 1, Hex(0x000000), a);
-        cairo_set_source(cr, d);
-        cairo_paint(cr);
-        cairo_pattern_destroy(d);
-    };
-    dim(-60, 0, 0.18);
+    PaintFade(cr, -60, 0, Hex(0x000000), 0, 0.18);
     auto line = [&](RGB col, double a, double w) {
         SetColor(cr, col, a);
         cairo_set_line_width(cr, w);

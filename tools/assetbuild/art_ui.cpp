@@ -277,12 +277,7 @@ void ScrollsAndPanel(std::vector<Recipe>& out) {
         const int left = static_cast<int>(kScrollSheetLeft), width = static_cast<int>(kScrollSheetWidth);
         c.Paste(sheet.Crop(left, 314 - kScrollLip, width, kScrollLip + 1), left + kRollFromSheet, 0);
         cairo_rectangle(c.cr, left + kRollFromSheet, 0, width, kScrollLip + 1);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, kScrollLip + 1);
-        AddStop(g, 0, Hex(0x3a1e08), 0);
-        AddStop(g, 1, Hex(0x3a1e08), 0.35);
-        cairo_set_source(c.cr, g);
-        cairo_fill(c.cr);
-        cairo_pattern_destroy(g);
+        FillFade(c.cr, 0, kScrollLip + 1, Hex(0x3a1e08), 0, 0.35);
         ctx.Png(c, "gfx/gui/scroll_03.png");
     }));
     out.push_back(Picture("gfx/gui/scroll_02.png", [](Context& ctx) {

@@ -465,6 +465,22 @@ void RadialGlow(cairo_t* cr, double cx, double cy, double r, RGB c, double alpha
     cairo_pattern_destroy(p);
 }
 
+namespace {
+void Fade(cairo_t* cr, double y0, double y1, RGB c, double a0, double a1, bool fill) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+    AddStop(g, 0, c, a0);
+    AddStop(g, 1, c, a1);
+    cairo_set_source(cr, g);
+    if (fill) cairo_fill(cr);
+    else cairo_paint(cr);
+    cairo_pattern_destroy(g);
+}
+}  // namespace
+
+void PaintFade(cairo_t* cr, double y0, double y1, RGB c, double a0, double a1) { Fade(cr, y0, y1, c, a0, a1, false); }
+
+void FillFade(cairo_t* cr, double y0, double y1, RGB c, double a0, double a1) { Fade(cr, y0, y1, c, a0, a1, true); }
+
 void OvalGlow(cairo_t* cr, double cx, double cy, double r, double yScale, RGB color, double alpha) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);

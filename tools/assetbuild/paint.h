@@ -133,6 +133,11 @@ void ParchmentFill(Canvas& c, double x, double y, double w, double h, uint32_t s
 void StoneFill(Canvas& c, double x, double y, double w, double h, RGB base, uint32_t seed);
 // A soft radial glow centred at (cx, cy).
 void RadialGlow(cairo_t* cr, double cx, double cy, double r, RGB color, double alpha);
+// One colour fading from alpha a0 at height y0 to a1 at y1, painted through
+// the current clip (shade settling at a foot, soot up a wall, frost).
+void PaintFade(cairo_t* cr, double y0, double y1, RGB color, double a0, double a1);
+// The same fade filling the current path, which is used up.
+void FillFade(cairo_t* cr, double y0, double y1, RGB color, double a0, double a1);
 // RadialGlow squashed (or stretched) upright: r across, r * yScale high.
 void OvalGlow(cairo_t* cr, double cx, double cy, double r, double yScale, RGB color, double alpha);
 // Adds an upright ellipse, r across and r * yScale high, to the current path.

@@ -1728,12 +1728,7 @@ void Rock(Pen& p, const Element& e) {
     cairo_save(cr);
     body();
     cairo_clip(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, -h * 0.45, 0, h * 0.1);
-    AddStop(g, 0, p.Col(Hex(0x2a2824)), 0);
-    AddStop(g, 1, p.Col(Hex(0x2a2824)), 0.6);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    PaintFade(cr, -h * 0.45, h * 0.1, p.Col(Hex(0x2a2824)), 0, 0.6);
     cairo_restore(cr);
     // A few stones fallen from it, lying against its foot so its bottom is
     // no straight cut; they stay on the ground line and within its width,
@@ -2449,19 +2444,9 @@ void Figure(Pen& p, const Build& b, const Pose& pose, int rune, const std::funct
     body();
     cairo_save(cr);
     cairo_clip(cr);
-    {
-        auto band = [&](double y0, double y1, RGB col, double a0, double a1) {
-            cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-            AddStop(g, 0, p.Col(col), a0);
-            AddStop(g, 1, p.Col(col), a1);
-            cairo_set_source(cr, g);
-            cairo_paint(cr);
-            cairo_pattern_destroy(g);
-        };
-        band(hip - 4, hip + 1, Darker(b.cloth, 0.6), 0.45, 0);
-        band(hem - 4, hem + 1, Darker(b.cloth, 0.5), 0, 0.5);
-        RadialGlow(cr, p.side * sw * 0.35, sh + 6, sw * 0.9, p.Col(Lighter(b.cloth, 0.5)), 0.3 * (1 - p.haze));
-    }
+    PaintFade(cr, hip - 4, hip + 1, p.Col(Darker(b.cloth, 0.6)), 0.45, 0);
+    PaintFade(cr, hem - 4, hem + 1, p.Col(Darker(b.cloth, 0.5)), 0, 0.5);
+    RadialGlow(cr, p.side * sw * 0.35, sh + 6, sw * 0.9, p.Col(Lighter(b.cloth, 0.5)), 0.3 * (1 - p.haze));
     static const std::vector<double> robeFolds{-0.62, -0.3, 0.02, 0.34, 0.64}, tunicFolds{-0.45, 0.1, 0.55};
     const std::vector<double>& folds = b.robe ? robeFolds : tunicFolds;
     const double foldTop = b.robe ? sh + 9 : hip - 3;
