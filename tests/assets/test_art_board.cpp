@@ -93,6 +93,31 @@ double Luma(double r, double g, double b) { return 0.299 * r + 0.587 * g + 0.114
 // The marks a boss lays on its arms' cells, one picture for each board size.
 const char* const kMarks[] = {"gfx/boss/sadza32.png", "gfx/boss/sadza40.png"};
 
+// The share of a mark's cell whose pixels, laid at the game's three tenths
+// over a board's mean colour, move that colour by a step a player sees: 16
+// levels of 255 in colour distance, darker or warmer alike. A black char
+// shows on light wood by darkening it, an ember glow on a dark board by
+// warming it; a step that size is plain to see either way.
+constexpr double kLaidAlpha = 0.3;        // the alpha the boss lays its marks at
+constexpr double kSeenStep = 16 / 255.0;  // a colour step a player sees
+constexpr double kSeenShare = 0.2;        // of the cell
+std::vector<Rgba> MarkPixels(const plat::PixmapPtr& p) {
+    std::vector<Rgba> px;
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) px.push_back(At(p, x, y));
+    return px;
+}
+double ShareSeen(const std::vector<Rgba>& mark, const Rgba& b) {
+    if (mark.empty()) return 0;
+    int seen = 0;
+    for (const Rgba& m : mark) {
+        const double a = m.a * kLaidAlpha;
+        const double dr = (m.r - b.r) * a, dg = (m.g - b.g) * a, db = (m.b - b.b) * a;
+        if (std::sqrt(dr * dr + dg * dg + db * db) >= kSeenStep) ++seen;
+    }
+    return static_cast<double>(seen) / mark.size();
+}
+
 // Each mark as the player sees it, laid at the game's three tenths over the
 // mean colour of each board: how much darker the board shows under each of
 // its pixels (luma, 0..1; below 0 where it lightens).
@@ -102,7 +127,7 @@ struct LaidMark {
     std::vector<double> dark;
 };
 std::vector<LaidMark> MarksOnEveryBoard(const std::function<plat::PixmapPtr(const std::string&)>& load) {
-    constexpr double kLaid = 0.3;  // the alpha the boss lays its marks at
+    constexpr double kLaid = kLaidAlpha;
     std::vector<LaidMark> laid;
     for (int n = 1; n <= kBoards; ++n) {
         const plat::PixmapPtr wood = load(BoardPicture(n));
@@ -178,23 +203,43 @@ TEST_F(BoardArt, BossKindsDifferUnderRedGreenColourBlindness) {
 
 // The marks on a boss's arms still to fill are laid at three tenths over
 // whichever board the level plays on: on every board, dark wood or light,
-// a good share of each mark must move the board's brightness by a step a
-// player sees. And they are scorch marks, soot and char: every ring of the
-// mark round its middle darkens the board on the whole (a rim of pale ash
-// reads as a washer lying there, not a burn), and its rim is ragged, not
-// the clean circle of a ring. On a dark board the char alone hardly shows:
+// a good share of each mark must move the board's colour by a step a
+// player sees, and that measure must refuse a mark laid at a third of its
+// strength or one of the board's own colour. And they are scorch marks,
+// soot and char: every ring of the mark round its middle darkens the board
+// on the whole (a rim of pale ash reads as a washer lying there, not a
+// burn), and its rim is ragged, not the clean circle of a ring. On a dark board the char alone hardly shows:
 // there a share of the mark must glow, warming the board by a step a
 // player sees.
 TEST_F(BoardArt, BossArmMarksShowOnEveryBoard) {
-    constexpr double kLaid = 0.3;      // the alpha the boss lays its marks at
-    constexpr double kSeen = 16 / 255.0;  // a brightness step a player sees
+    constexpr double kLaid = kLaidAlpha;
+    constexpr double kSeen = kSeenStep;
     constexpr double kMoved = 25;       // mean colour change over the soot, 0..255 a channel
     constexpr double kDarkBoard = 0.4;  // boards darker than this need glowing embers
     constexpr double kGlowShare = 0.035;  // of the cell's pixels
+    std::vector<Rgba> boards;
+    for (int n = 1; n <= kBoards; ++n) {
+        const plat::PixmapPtr wood = Pixels(BoardPicture(n));
+        ASSERT_TRUE(wood) << BoardPicture(n);
+        boards.push_back(MeanColour(wood));
+    }
     for (const char* mark : kMarks) {
         SCOPED_TRACE(mark);
         const plat::PixmapPtr p = Pixels(mark);
         ASSERT_TRUE(p);
+        // Marks no player could make out must fall short of "seen" on some
+        // board: this mark laid at a third of its strength, and the mark
+        // in each board's own colour.
+        std::vector<Rgba> faint = MarkPixels(p);
+        for (Rgba& m : faint) m.a /= 3;
+        double faintest = 1;
+        for (const Rgba& b : boards) faintest = std::min(faintest, ShareSeen(faint, b));
+        EXPECT_LT(faintest, kSeenShare) << "the mark at a third of its strength passes for seen";
+        for (const Rgba& b : boards) {
+            std::vector<Rgba> hidden = MarkPixels(p);
+            for (Rgba& m : hidden) m.r = b.r, m.g = b.g, m.b = b.b;
+            EXPECT_LT(ShareSeen(hidden, b), kSeenShare) << "a mark of the board's own colour passes for seen";
+        }
         // The rim: along each of 64 rays from the middle, the farthest point
         // where the mark is at least half opaque. A ring's rim keeps one
         // radius all round; a burn's wanders.
@@ -233,19 +278,17 @@ TEST_F(BoardArt, BossArmMarksShowOnEveryBoard) {
             const size_t rings = static_cast<size_t>(p->width);
             std::vector<double> lift(rings, 0), cover(rings, 0);
             std::vector<int> count(rings, 0);
-            int seen = 0;
             for (int y = 0; y < p->height; ++y)
                 for (int x = 0; x < p->width; ++x) {
                     const Rgba m = At(p, x, y);
                     const double a = m.a * kLaid;
                     const double shown = Luma(br + (m.r - br) * a, bg + (m.g - bg) * a, bb + (m.b - bb) * a);
-                    if (std::fabs(shown - plain) >= kSeen) ++seen;
                     const size_t ring = static_cast<size_t>(std::hypot(x + 0.5 - mid, y + 0.5 - mid) / 2);
                     lift[ring] += shown - plain;
                     cover[ring] += m.a;
                     ++count[ring];
                 }
-            EXPECT_GE(seen, p->width * p->height / 5) << "pixels of the mark a player sees on this board";
+            EXPECT_GE(ShareSeen(MarkPixels(p), mean), kSeenShare) << "share of the mark a player sees on this board";
             // How far the mark moves the board's colour, on the mean over the
             // soot's own area (RGB distance, 0..255 a channel), and how many
             // of its pixels glow: redder than the board by a step a player
@@ -275,6 +318,37 @@ TEST_F(BoardArt, BossArmMarksShowOnEveryBoard) {
                     << "the ring " << 2 * ring << " to " << 2 * ring + 2 << " px from the middle lightens the board";
             }
         }
+    }
+}
+
+// A scorch mark's glow fades softly into the board, not at a hard edge:
+// along every bearing from the middle, the mark thins from nine tenths of
+// its cover to one tenth over at least a third of its radius (where it is
+// half covered). A burn cut short, by its own steep fall or by the cell's
+// edge clipping its lobes, leaves a thin hard ring round a dark disc.
+TEST_F(BoardArt, BossArmMarksFadeSoftlyAtTheirRim) {
+    constexpr double kSoftest = 1 / 3.0;  // of the radius
+    for (const char* mark : kMarks) {
+        SCOPED_TRACE(mark);
+        const plat::PixmapPtr p = Pixels(mark);
+        ASSERT_TRUE(p);
+        const double mid = p->width / 2.0;
+        double narrowest = 1e9;
+        int at = 0;
+        for (int k = 0; k < 64; ++k) {
+            const double ray = k * 2 * M_PI / 64;
+            double full = 0, half = 0, faint = 0;  // the farthest reach of each cover
+            for (double r = 0; r < mid; r += 0.25) {
+                const double a =
+                    At(p, static_cast<int>(mid + std::cos(ray) * r), static_cast<int>(mid + std::sin(ray) * r)).a;
+                if (a >= 0.9) full = r;
+                if (a >= 0.5) half = r;
+                if (a >= 0.1) faint = r;
+            }
+            ASSERT_GT(half, 0) << "bearing " << k;
+            if ((faint - full) / half < narrowest) narrowest = (faint - full) / half, at = k;
+        }
+        EXPECT_GE(narrowest, kSoftest) << "the fade along bearing " << at << " spans this share of the radius";
     }
 }
 

@@ -874,15 +874,16 @@ void DrawBoss(Canvas& c, double s, int kind, uint32_t seed) {
 }
 
 // Where a boss's arms still wait to be filled the board is scorched, as if
-// by a hot iron held to it: a soft burn, black at its heart and fading out
-// to nothing at a rim that wanders in a few gentle lobes. The game lays it
-// at three tenths on every cell of an arm, so anything sharp in it (torn
-// streaks, cracks, specks, lumps, a ring of paler ash) multiplies over the
-// board into a swarm of small creatures or strewn dirt; its darkness only
-// ever falls away from the heart, and smoothly round it. Towards the rim the
-// char turns a deep ember red, darker than any board yet red enough to warm
-// a dark or blue one through the three tenths, where black alone hardly
-// shows; on parchment and light wood it reads as the brown edge of a burn.
+// by a hot iron held to it: a soft burn, charred black at its heart, turning
+// through a dark char brown into a deep ember glow that fades softly away,
+// its rim wandering in a few gentle lobes. The game lays it at three tenths
+// on every cell of an arm, so anything sharp in it (torn streaks, cracks,
+// specks, lumps, a ring of paler ash, an edge cut short by the cell) would
+// multiply over the board into a swarm of small creatures or strewn dirt;
+// its darkness only ever falls away from the heart, and smoothly round it.
+// The ember is darker than any board yet red enough to warm a dark or blue
+// one through the three tenths, where black alone hardly shows; on
+// parchment and light wood it reads as the brown-red edge of a burn.
 void ScorchMark(Canvas& c, uint32_t seed) {
     const int cell = c.w;
     const double mid = cell / 2.0;
@@ -890,8 +891,8 @@ void ScorchMark(Canvas& c, uint32_t seed) {
     // One, two and three lobes at bearings of the seed's choosing: an
     // uneven rim that still turns smoothly, the same on every cell.
     const double at1 = rng.Range(0, 2 * M_PI), at2 = rng.Range(0, 2 * M_PI), at3 = rng.Range(0, 2 * M_PI);
-    const double lobe1 = rng.Range(0.1, 0.11), lobe2 = rng.Range(0.06, 0.07), lobe3 = rng.Range(0.04, 0.05);
-    const RGB heart = Hex(0x000000), ember = Hex(0xb80000);
+    const double lobe1 = rng.Range(0.07, 0.077), lobe2 = rng.Range(0.042, 0.049), lobe3 = rng.Range(0.028, 0.035);
+    const RGB heart = Hex(0x000000), charred = Hex(0x4d0500), ember = Hex(0xb80000);
     auto smooth = [](double lo, double hi, double v) {
         const double t = std::clamp((v - lo) / (hi - lo), 0.0, 1.0);
         return t * t * (3 - 2 * t);
@@ -902,15 +903,17 @@ void ScorchMark(Canvas& c, uint32_t seed) {
         for (int x = 0; x < cell; ++x) {
             const double fx = x + 0.5 - mid, fy = y + 0.5 - mid;
             const double r = std::hypot(fx, fy), th = std::atan2(fy, fx);
-            const double reach = cell * 0.43 *
+            const double reach = cell * 0.32 *
                                  (1 + lobe1 * std::sin(th + at1) + lobe2 * std::sin(2 * th + at2) + lobe3 * std::sin(3 * th + at3));
             const double t = r / reach;
-            // Near whole at the heart, then one soft fall to the rim.
-            double alpha = 1 - smooth(0.74, 1.04, t);
+            // Whole only at the heart, then one long soft fall, spent
+            // before the widest lobe meets the cell's edge so no lobe is
+            // cut off into a hard rim.
+            double alpha = 1 - smooth(0.55, 1.2, t);
             // Kept off the cell's edge, two pixels clear of it at the least,
             // so the marks of an arm stay apart.
-            alpha *= std::clamp((cell * 0.5 - 2 - r) / (cell * 0.08), 0.0, 1.0);
-            const RGB col = Mix(heart, ember, smooth(0.58, 0.84, t));
+            alpha *= std::clamp((cell * 0.5 - 2 - r) / (cell * 0.05), 0.0, 1.0);
+            const RGB col = t < 0.45 ? Mix(heart, charred, smooth(0.15, 0.45, t)) : Mix(charred, ember, smooth(0.45, 0.7, t));
             pix[y * st + x] = (uint32_t(std::lround(alpha * 255)) << 24) |
                               (uint32_t(std::lround(col.r * alpha * 255)) << 16) |
                               (uint32_t(std::lround(col.g * alpha * 255)) << 8) | uint32_t(std::lround(col.b * alpha * 255));
