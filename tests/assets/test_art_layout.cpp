@@ -1830,6 +1830,38 @@ TEST_F(ArtLayout, HoverGlowLightsTheClothWithCleanEnds) {
     EXPECT_GE(luma(lit), luma(cloth) + 20) << "the glow lifts the cloth from " << luma(cloth) << " to " << luma(lit);
     EXPECT_GE(warmth(lit), warmth(cloth) + kWarming)
         << "the glow turns the cloth's red over blue from " << warmth(cloth) << " only to " << warmth(lit);
+    // Thinned that much, a deep gold lands as brown brass: row by row, from
+    // its rim to its ridge, what the glow leaves on the cloth is a clean
+    // yellow gold, its green near its red.
+    const auto hue = [](const std::array<double, 3>& c) {
+        const double hi = std::max({c[0], c[1], c[2]}), lo = std::min({c[0], c[1], c[2]}), d = hi - lo;
+        if (d <= 0) return 0.0;
+        if (hi == c[0]) return 60 * std::fmod((c[1] - c[2]) / d + 6, 6);
+        if (hi == c[1]) return 60 * ((c[2] - c[0]) / d + 2);
+        return 60 * ((c[0] - c[1]) / d + 4);
+    };
+    constexpr double kHueLow = 45, kHueHigh = 62;  // degrees: below this the lit cloth reads brown
+    int rows = 0;
+    for (int y = 0; y < glow->height; ++y) {
+        std::array<double, 3> row{};
+        double cover = 0;
+        int m = 0;
+        for (int x = w / 10; x < w - w / 10; ++x, ++m) {
+            const uint32_t c = plat::ReadPixel(glow, x, y);
+            const double a = kStrength * (c >> 24) / 255.0;
+            cover += (c >> 24) / 255.0;
+            for (int k = 0; k < 3; ++k)
+                row[static_cast<size_t>(k)] += cloth[static_cast<size_t>(k)] * (1 - a) + a * ((c >> (16 - 8 * k)) & 255);
+        }
+        if (cover / m < 0.85) continue;  // the soft fade of its very edge aside
+        ++rows;
+        for (double& v : row) v /= m;
+        EXPECT_GE(hue(row), kHueLow) << "row " << y << " lands on the cloth as (" << row[0] << ", " << row[1] << ", "
+                                     << row[2] << ")";
+        EXPECT_LE(hue(row), kHueHigh) << "row " << y << " lands on the cloth as (" << row[0] << ", " << row[1]
+                                      << ", " << row[2] << ")";
+    }
+    EXPECT_GE(rows, glow->height / 2) << "the glow's body";
 
     double peak = 0;
     for (int x = 0; x < w; ++x) peak = std::max(peak, alphaAt(x, mid));

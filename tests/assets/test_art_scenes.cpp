@@ -575,6 +575,80 @@ TEST_F(FiguresOnThePlayScreen, NoFigureStandsCutByABoardOrBehindAPanel) {
     EXPECT_GT(held, boards * 10) << "every stage places its things, its trees and its sky's disc";
 }
 
+// ---- figures clear of the puzzle's tally scroll ----------------------------------------------
+// The puzzle's tally unrolls its scroll over the finished picture, which
+// fills the play area (the picture scaled to it). Fully open, the sheet and
+// its two rolls stand over the middle of every picture a puzzle shows: the
+// quest's puzzles and the gallery's free ones, any stage picture. Each
+// person and beast, with what it holds (a staff, a lantern, a book), is
+// hidden whole under the scroll or stands whole clear of its edge by
+// kScrollClearance px: a staff cut off by the sheet's edge reads as broken.
+constexpr int kScrollClearance = 3;
+
+Mask TallyScrollInk() {
+    Mask m;
+    const auto mark = [&m](const char* path, int left, int top, int clipTop, int clipBottom) {
+        const plat::PixmapPtr p = plat::LoadPixmap(path);
+        EXPECT_TRUE(p) << path;
+        if (!p) return;
+        for (int y = 0; y < p->height; ++y)
+            for (int x = 0; x < p->width; ++x)
+                if (top + y >= clipTop && top + y < clipBottom && (plat::ReadPixel(p, x, y) >> 24) >= 128)
+                    m.Set(left + x, top + y);
+    };
+    // As the tally draws it fully open: the sheet centred on (400, 300) and
+    // shown between the rolls, the top roll hung by (175, 55) from its upper
+    // edge, the lower by (175, 0) from its lower one.
+    constexpr int kOpen = 155;  // the tally's full opening
+    const plat::PixmapPtr sheet = plat::LoadPixmap("gfx/gui/scroll_02.png");
+    EXPECT_TRUE(sheet);
+    if (sheet) mark("gfx/gui/scroll_02.png", 400 - sheet->width / 2, 300 - sheet->height / 2, 300 - kOpen, 300 + kOpen);
+    mark("gfx/gui/scroll_01.png", 400 - 175, 300 - kOpen - 55, 0, Mask::H);
+    mark("gfx/gui/scroll_03.png", 400 - 175, 299 + kOpen, 0, Mask::H);
+    return m;
+}
+
+TEST_F(FiguresOnThePlayScreen, NoFigureStandsCutByThePuzzleTallysScroll) {
+    const Mask scroll = TallyScrollInk();
+    ASSERT_GT(scroll.Count(), 250 * 300) << "the open scroll";
+    const Mask nearScroll = scroll.Grown(kScrollClearance);
+    int pictures = 0, held = 0;
+    for (const auto& [picture, things] : StageFigures()) {
+        if (picture.rfind("gfx/slides/", 0) != 0) continue;
+        ++pictures;
+        for (const Figure& f : things) {
+            if (!kWalkerKinds.count(f.kind)) continue;
+            ++held;
+            // The figure where the play area shows the picture.
+            Mask on;
+            for (int i : f.pixels) {
+                const int x = i % Mask::W, y = i / Mask::W;
+                on.Set(TPuzzleManager::kAreaX + x * TPuzzleManager::kAreaWidth / Mask::W,
+                       TPuzzleManager::kAreaY + y * TPuzzleManager::kAreaHeight / Mask::H);
+            }
+            int total = 0, under = 0, near = 0;
+            int x0 = Mask::W, y0 = Mask::H, x1 = -1, y1 = -1;
+            for (size_t i = 0; i < on.on.size(); ++i) {
+                if (!on.on[i]) continue;
+                ++total;
+                under += scroll.on[i];
+                if (!scroll.on[i] && nearScroll.on[i]) {
+                    ++near;
+                    const int x = static_cast<int>(i) % Mask::W, y = static_cast<int>(i) / Mask::W;
+                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+            }
+            if (under == total) continue;
+            EXPECT_TRUE(under == 0 && near == 0)
+                << picture << ": thing " << f.index << " (" << f.kind << ") has " << under << " of its " << total
+                << " px under the scroll and " << near << " px within " << kScrollClearance
+                << " px of its edge, at x " << x0 << ".." << x1 << ", y " << y0 << ".." << y1;
+        }
+    }
+    EXPECT_GE(pictures, 13) << "every slide a puzzle may show";
+    EXPECT_GT(held, pictures) << "the slides place their people and beasts";
+}
+
 // ---- the title round the menu ---------------------------------------------------------------
 // Every menu page shown over the title hangs the greeting banner across the
 // sky and its panel over the ground. The moon's disc and each rune stone of

@@ -138,6 +138,40 @@ TEST_F(ProfilesDisplay, TheListPageWithTheSecondPlayerChosen) {
             reddish += ((c >> 16) & 255) > ((c >> 8) & 255) + 30;
         }
     EXPECT_GT(reddish, 20);
+
+    // Its plate frames the capitals: on the rows of the letters, across the
+    // name from its first letter to its last, the cloth between and round
+    // them is lit. The plate's centre lies 11 px below the row's top, a
+    // little under the capitals' middle, and squashed to 0.35 the picture
+    // reaches up only to their second row, so their top two rows (the
+    // serifs) may stand on bare cloth; a plate lying low left the upper
+    // half of the letters bare.
+    constexpr int kRowHeight = 22;
+    int capTop = -1, capBottom = -1, capLeft = 800, capRight = -1;
+    for (int y = static_cast<int>(row->dim->y); y < row->dim->y + kRowHeight; ++y)
+        for (int x = static_cast<int>(row->dim->x); x < row->dim->x + row->Width(); ++x) {
+            const uint32_t c = plat::ReadPixel(shot, x, y);
+            if (static_cast<int>((c >> 16) & 255) < static_cast<int>(c & 255) + 60) continue;
+            if (capTop < 0) capTop = y;
+            capBottom = y;
+            capLeft = std::min(capLeft, x);
+            capRight = std::max(capRight, x);
+        }
+    ASSERT_GE(capBottom - capTop, 8) << "the name's letters";
+    std::string bareRows;
+    int bareCount = 0;
+    for (int y = capTop; y <= capBottom; ++y) {
+        int bare = 0;
+        for (int x = capLeft; x <= capRight; ++x) {
+            const uint32_t c = plat::ReadPixel(shot, x, y);
+            const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+            // The panel's night-blue cloth, as it shows beside the plate.
+            bare += b - r >= 50 && 0.3 * r + 0.59 * g + 0.11 * b <= 60;
+        }
+        if (bare > 2) bareRows += " " + std::to_string(y), ++bareCount;
+    }
+    EXPECT_LE(bareCount, 2) << "rows of the letters (" << capTop << ".." << capBottom
+                            << ") on bare cloth:" << bareRows;
 }
 
 // A full list: all ten rows stand on the panel above the buttons, the

@@ -49,9 +49,30 @@ void Ring(std::vector<Recipe>& out) {
         SetColor(cr, Hex(0x0a0a18));
         cairo_fill(cr);
         GoldFrame(c, 332, 2, 132, 32, 3, 8);
-        // No trough for the progress bar: the tally draws this ground too,
-        // and its scroll's lower roll rests a few pixels above the bar, so
-        // an empty trough showed under it as a stub of the scroll.
+        // The progress bar's track, its whole length (130 from x 335, the
+        // bar's 14 rows from y 523) drawn as an empty glass tube, so the
+        // player sees how far the bar has to go before it fills. The tally
+        // draws this ground too, its scroll's lower roll resting just above
+        // the track: a gilt trough there read as a stub of the scroll, so the
+        // tube is dark glass in a cold steel rim, nothing of the scroll's gold.
+        {
+            constexpr double kX = 335, kY = 523, kLen = 130, kRows = 14;
+            RoundRect(cr, kX - 1.5, kY - 1.5, kLen + 3, kRows + 3, 5);
+            cairo_pattern_t* g = cairo_pattern_create_linear(0, kY, 0, kY + kRows);
+            AddStop(g, 0, Hex(0x05060e));
+            AddStop(g, 0.6, Hex(0x0c1024));
+            AddStop(g, 1, Hex(0x1a2040));
+            cairo_set_source(cr, g);
+            cairo_fill_preserve(cr);
+            cairo_pattern_destroy(g);
+            SetColor(cr, Hex(0x8c9cc4));
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+            // The glass's sheen under its upper rim.
+            cairo_rectangle(cr, kX + 4, kY + 1.5, kLen - 8, 1.2);
+            SetColor(cr, Hex(0xb8c8ec), 0.35);
+            cairo_fill(cr);
+        }
         c.Opaque({0, 0, 0});
         ctx.Jpeg(c, "gfx/ring-game/game-ring3.jpg", 90);
     }));

@@ -1040,7 +1040,10 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::TreeRound, 0.62, 0.22, 1.0, 11);
             Put(s, Kind::Well, 0.42, 0.3, 1.0);
             Put(s, Kind::Villager, 0.45, 0.3, 1.0, 1);
-            Put(s, Kind::Villager, 0.28, 0.3, 1.0, 2, true);
+            // Behind the boards and, in the puzzle's tally, under the scroll,
+            // whole: nearer the panels the plank's end took him, and at the
+            // scroll's edge he stood cut in half.
+            Put(s, Kind::Villager, 0.41, 0.3, 1.0, 2, true);
             Put(s, Kind::Fence, 0.6, 0.45, 1.0, 2);
             Put(s, Kind::Cottage, 0.785, 0.4, 1.1, 1, true);
             Put(s, Kind::TreeRound, -0.055, 0.55, 1.2, 12);
@@ -1052,7 +1055,8 @@ SceneDesc SlideScene(int n) {
             // hide whole: at the score plank's end the apprentice read as
             // stuck on it.
             Put(s, Kind::Apprentice, 0.56, 0.36, 0.92, 1);
-            Put(s, Kind::Fox, 0.68, 0.41, 0.9, 0, true);
+            // Wholly under the puzzle tally's scroll: its tail peeked out.
+            Put(s, Kind::Fox, 0.665, 0.41, 0.9, 0, true);
             Put(s, Kind::TreeRound, 1.08, 0.9, 1.3, 13);
             Put(s, Kind::Flowers, 0.58, 1.0, 0.8, 2);
             Flock(s, 0.55, 0.195, 5, 0.9, 0, 11);
@@ -1079,7 +1083,9 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Lantern, 0.68, 0.55, 1.0);
             Put(s, Kind::Reeds, 0.4, 0.6, 1.3, 2);
             Put(s, Kind::TreeWillow, -0.085, 0.7, 1.2, 7);
-            Put(s, Kind::Keeper, 0.745, 0.23, 0.9, 0, true);
+            // Far enough right that his staff, held out on his left, stands
+            // clear of the puzzle tally's scroll instead of cut by its edge.
+            Put(s, Kind::Keeper, 0.767, 0.23, 0.9, 0, true);
             Put(s, Kind::Reeds, 0.92, 0.85, 1.4, 3);
             Put(s, Kind::Reeds, 0.38, 0.9, 1.3, 4);
             // The bed keeps low along the bottom edge, below every board's frame.
@@ -1253,7 +1259,9 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Bridge, 0.492, 0.34, 1.0, 1);
             Put(s, Kind::Villager, 0.5, 0.28, 0.9, 3);
             Put(s, Kind::TreePine, 0.8, 0.4, 1.2, 1);
-            Put(s, Kind::Deer, 0.7, 0.45, 1.0);
+            // Clear right of the puzzle tally's scroll: half behind it, the
+            // deer read as cut in two.
+            Put(s, Kind::Deer, 0.772, 0.45, 1.0);
             Put(s, Kind::TreePine, -0.028, 0.6, 1.3, 1);
             Put(s, Kind::Fox, 0.135, 0.36, 1.0);
             Put(s, Kind::TreePine, 1.09, 0.85, 1.4, 1);

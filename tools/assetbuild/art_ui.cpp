@@ -947,23 +947,31 @@ void Menus(std::vector<Recipe>& out) {
     // caption. The game lays it over the night-blue velvet at a quarter
     // strength at most (the name's bar squashed to a third of its height,
     // tinted rose), so whatever light it holds arrives thinned by the blue:
-    // a pale blue or cream plate only greys the cloth. It is gilt instead,
-    // the windows' own gold: a lozenge of warm light with pointed ends, a
+    // a pale blue or cream plate only greys the cloth, and a deep gold lands
+    // as brown. It is the lightest clean yellow gold instead, its blue drawn
+    // right off and its green kept near its red, so thinned over the velvet
+    // it still lands yellow: a lozenge of warm light with pointed ends, a
     // gilt rule along its rim and a brighter ridge through its middle, a
-    // spark at each tip. Its gold keeps little blue, so even thinned over
-    // the velvet it leans warm rather than grey. The body is even from end
-    // to end, full across its middle rows, so a name or caption is lit as
-    // brightly at its first and last letters as at its middle; the points
-    // keep to the outer tenth.
+    // spark at each tip. The body is even from end to end, full across its
+    // middle rows, so a name or caption is lit as brightly at its first and
+    // last letters as at its middle; the points keep to the outer tenth.
+    // And it fills the picture's height: the name's bar is squashed to a
+    // third and centred a little below the middle of the row's capitals, so
+    // only a body running to the picture's top edge reaches up to them; the
+    // menus' glow, at seven tenths, still keeps off the captions above and
+    // below.
     out.push_back(Picture("gfx/gui/podswietlacz2.png", [](Context& ctx) {
-        constexpr double kW = 256, kH = 48, kMid = kH / 2, kTip = 4, kShoulder = 24, kTop = 4;
+        // The flat top and foot run just past the picture's edge, so its
+        // first and last rows are body, not the blur's fade.
+        constexpr double kW = 256, kH = 48, kMid = kH / 2, kTip = 4, kShoulder = 24, kTop = -3;
         Canvas c(static_cast<int>(kW), static_cast<int>(kH));
         cairo_t* cr = c.cr;
         // The gold with its blue drawn off: thinned over the velvet even a
         // quarter of pal::gold's blue is enough to turn it grey.
         const auto warm = [](RGB g, double k) { return RGB{g.r, g.g, g.b * k}; };
-        const RGB rim = warm(pal::gold, 0), body = warm(Mix(pal::gold, pal::goldLight, 0.5), 0),
-                  ridge = warm(pal::goldLight, 0.15);
+        const RGB lit = Hex(0xfff200);
+        const RGB rim = warm(Mix(pal::gold, lit, 0.8), 0), body = warm(Mix(lit, pal::goldLight, 0.15), 0),
+                  ridge = warm(Mix(lit, pal::goldLight, 0.6), 0.1);
         const auto lozenge = [&](cairo_t* to, double in) {
             cairo_move_to(to, kTip + in, kMid);
             cairo_line_to(to, kShoulder + in * 0.4, kTop + in);
@@ -983,8 +991,8 @@ void Menus(std::vector<Recipe>& out) {
             cairo_set_source(to, g);
             cairo_fill(to);
             cairo_pattern_destroy(g);
-            // The gilt rule just inside the rim.
-            lozenge(to, 2.5);
+            // The gilt rule just inside the picture's edge.
+            lozenge(to, 4.5);
             SetColor(to, ridge, 0.9);
             cairo_set_line_width(to, 1.4);
             cairo_stroke(to);
