@@ -749,9 +749,31 @@ TEST(StoryOutlines, NoShapedThingIsABox) {
     for (const Wardens& w : {Wardens{"gfx/story/pic-28.jpg", 5}, Wardens{"gfx/story/pic-30.jpg", 6},
                              Wardens{"gfx/story/pic-38.jpg", 2}, Wardens{"gfx/story/pic-44.jpg", 3}})
         EXPECT_GE(pictures[w.picture], w.least) << w.picture << ": its Wardens";
-    EXPECT_GE(pictures["gfx/story/pic-47.jpg"], 9) << "Caldrin's cloak and the shards of the last Warden as it crumbles";
+    EXPECT_GE(pictures["gfx/story/pic-47.jpg"], 9) << "Caldrin's cloak and the lumps of snow the last Warden crumbles into";
     EXPECT_TRUE(pictures.count("gfx/story/pic-06.jpg")) << "the lantern lying on the map";
     EXPECT_GE(pictures["gfx/story/pic-24.jpg"], 4) << "the lanterns along the road";
+}
+
+// ---- solid bodies --------------------------------------------------------------------------------
+// Every figure's body a picture paints by hand (each Warden, standing or
+// fallen, and Caldrin, standing or kneeling) is solid stone or cloth: the
+// picture painted again over a land of another colour changes hardly any
+// of its pixels inside its outline. A figure cut off where it sinks into
+// the snow, or a body built of pieces with the ground between them, lets
+// the land show where the body should be.
+TEST(StorySolids, NoFiguresBodyLetsTheLandBehindShowThrough) {
+    constexpr double kMost = 0.02;
+    std::map<std::string, int> pictures;
+    for (const auto& [picture, share] : ListedOfKind("Solid")) {
+        SCOPED_TRACE(picture);
+        EXPECT_LE(std::stod(share), kMost) << "the land shows through the body";
+        ++pictures[picture];
+    }
+    EXPECT_TRUE(pictures.count("gfx/story/pic-09.jpg")) << "the Warden fallen at the ford";
+    EXPECT_TRUE(pictures.count("gfx/story/pic-47.jpg")) << "Caldrin kneeling in the snow";
+    for (const char* caldrin : {"gfx/story/pic-02.jpg", "gfx/story/pic-25.jpg", "gfx/story/pic-42.jpg", "gfx/story/pic-48.jpg"})
+        EXPECT_TRUE(pictures.count(caldrin)) << caldrin << ": Caldrin";
+    EXPECT_GE(pictures["gfx/story/pic-30.jpg"], 6) << "the Wardens";
 }
 
 // ---- feet on the ground --------------------------------------------------------------------------

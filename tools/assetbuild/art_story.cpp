@@ -315,6 +315,8 @@ using OutlineProbe = std::function<void(const std::vector<std::pair<double, doub
 OutlineProbe outlineProbe;
 // And where each creature's body stands with its limbs, head aside.
 OutlineProbe creatureProbe;
+// And each figure's solid body, which nothing behind it may show through.
+OutlineProbe solidProbe;
 
 void NoteOutline(cairo_t* cr, const OutlineProbe& probe = outlineProbe);
 void Letter(cairo_t* cr, double x, double y, double w, double tilt, bool open);
@@ -344,6 +346,7 @@ void Caldrin(Canvas& c, double x, double y, double h, bool facingAway, double th
     };
     cloak();
     NoteOutline(cr);
+    NoteOutline(cr, solidProbe);
     // Lit from the upper left: a sideways fall from pale to dusk blue, and
     // a second, round light on the near shoulder so the body has volume.
     cairo_pattern_t* g = cairo_pattern_create_linear(-60, 0, 60, 0);
@@ -1881,67 +1884,75 @@ void RuneFlight(Canvas& c, double x0, double y0, double x1, double y1, int n, do
     }
 }
 
-// A Warden fallen at the ford, its head knocked off: the body on its back
-// in the shallows, an arm flung out, the legs still locked, moss over it.
-// (x, y) is the middle of where it lies, s its scale (1: 150 px long).
+// A Warden fallen at the ford, its head knocked off: the carved figure the
+// other pages stand up, toppled on its back in the shallows with its feet
+// towards the bank, its arms still at its sides, the neck a broken stump
+// where Nelt took the face from. (x, y) is the middle of where it lies,
+// s its scale (1: 150 px from the boots to the neck).
+void WardenFigure(Canvas& c, double x, double foot, double k, bool flip, RGB stone, bool lit, double haze, RGB air,
+                  int variant, bool listed);
+std::vector<std::pair<double, double>> WardenBody();
+void SmoothClosed(cairo_t* cr, const std::vector<std::pair<double, double>>& p);
+constexpr double kWardenNeck = -124;
+
 void FallenWarden(Canvas& c, double x, double y, double s) {
     cairo_t* cr = c.cr;
-    // Dark, wet stone, so it lies solid in the mist beside those looking on.
-    const RGB st = Hex(0x5c5862);
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, s, s);
-    Ellipse(cr, 0, 6, 90, 12);
-    SetColor(cr, Hex(0x000000), 0.22);
-    cairo_fill(cr);
-    // It lies in the ford's shallows: the water dark and wet along its
-    // lower side, with ripples ringing out from it. Laid under the stone,
-    // not over it: water washed across the blocks with a ruled edge read as
-    // the body sunk in a sheet of glass.
-    cairo_move_to(cr, -84, 12);
-    for (int i = 0; i <= 17; ++i) cairo_line_to(cr, -84 + i * 10, 12 + (i % 2 ? -2 : 0.5));
-    cairo_line_to(cr, 86, 20);
-    cairo_curve_to(cr, 40, 26, -40, 26, -84, 20);
-    cairo_close_path(cr);
-    cairo_pattern_t* wet = cairo_pattern_create_linear(0, 8, 0, 24);
-    AddStop(wet, 0, Hex(0x4a3a52), 0.75);
-    AddStop(wet, 1, Hex(0x6a5a78), 0.35);
+    // Dark, wet stone, so it lies as heavy as the living in the mist.
+    const RGB st = Hex(0x5a4c52), air = Hex(0xc8b8c8);
+    const double k = s * 150 / -kWardenNeck, len = -kWardenNeck * k;
+    // The water dark under it and a rim of ripples round it, laid before
+    // the stone so the body lies on the water, not sunk under a sheet of it.
+    Ellipse(cr, x, y + 10, len * 0.62, 16);
+    cairo_pattern_t* wet = cairo_pattern_create_radial(x, y + 10, 4, x, y + 10, len * 0.62);
+    AddStop(wet, 0, Hex(0x2a2030), 0.6);
+    AddStop(wet, 1, Hex(0x4a3a52), 0);
     cairo_set_source(cr, wet);
     cairo_fill(cr);
     cairo_pattern_destroy(wet);
     for (int i = 0; i < 3; ++i) {
-        Ellipse(cr, -2, 16 + i * 2, 96 + i * 14, 7 + i * 3);
-        SetColor(cr, Hex(0xe8d8f0), 0.32 - i * 0.08);
+        Ellipse(cr, x, y + 12 + i * 2, len * (0.6 + i * 0.08), 9 + i * 3);
+        SetColor(cr, Hex(0xe8d8f0), 0.3 - i * 0.08);
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
     }
-    auto block = [&](double bx, double by, double w, double h, double r, double rot, RGB tone) {
-        cairo_save(cr);
-        cairo_translate(cr, bx, by);
-        cairo_rotate(cr, rot);
-        RoundRect(cr, -w / 2, -h / 2, w, h, r);
-        StoneFill(cr, 0, -h / 2, 0, h / 2, Lighter(tone, 0.25), tone, Darker(tone, 0.5));
-        cairo_restore(cr);
-    };
-    block(48, -8, 34, 14, 4, 0.1, Darker(st, 0.1));    // the legs, stiff
-    block(50, 4, 34, 14, 4, -0.05, Darker(st, 0.2));
-    block(-8, -10, 70, 40, 12, -0.04, st);              // the body
-    block(-30, -32, 44, 14, 6, -0.6, Darker(st, 0.05)); // an arm flung up
-    block(-12, 12, 40, 13, 6, 0.15, Darker(st, 0.25));
-    // The broken neck: a jagged stump where the head was.
-    Poly(cr, {-44, -18, -50, -12, -46, -6, -51, 0, -44, 4});
-    SetColor(cr, Hex(0x5a5860));
-    cairo_fill(cr);
-    GlyphPath(cr, F_RUNIC, RuneOf(8).glyph, 20, -12, 0);
-    SetColor(cr, Hex(0x4a4850), 0.9);
-    cairo_fill(cr);
+    // Lying, it is seen from a little above: the figure laid along the
+    // ground and foreshortened across it, the neck towards the right.
+    cairo_save(cr);
+    cairo_translate(cr, x - len / 2, y);
+    cairo_scale(cr, 1, 0.6);
+    cairo_rotate(cr, M_PI / 2);
+    cairo_save(cr);
+    cairo_scale(cr, k, k);
+    // Cut at the neck, and at the soles: the shadow it would throw standing
+    // has no place under a body lying down.
+    cairo_rectangle(cr, -80, kWardenNeck, 160, 1.5 - kWardenNeck);
+    cairo_restore(cr);
+    cairo_clip(cr);
+    WardenFigure(c, 0, 0, k, false, st, false, 0, air, 9, false);
+    cairo_reset_clip(cr);
+    cairo_scale(cr, k, k);
+    // Its body as it lies, for the listing, from the boots to the broken
+    // neck. Laid down and foreshortened, its sides run long and alike, so
+    // it is listed as a solid body and not as an outline to judge as a box.
+    std::vector<std::pair<double, double>> body;
+    for (const auto& pt : WardenBody())
+        if (pt.second >= kWardenNeck) body.push_back(pt);
+    cairo_new_path(cr);
+    SmoothClosed(cr, body);
+    NoteOutline(cr, solidProbe);
+    cairo_new_path(cr);
+    // The stump: the fresh break paler than the weathered stone, jagged.
+    Poly(cr, {-13, kWardenNeck + 3, -10, kWardenNeck - 4, -5, kWardenNeck - 1, -1, kWardenNeck - 6, 4, kWardenNeck - 2,
+              9, kWardenNeck - 5, 13, kWardenNeck + 3});
+    StoneFill(cr, -13, kWardenNeck - 6, 13, kWardenNeck + 3, Lighter(st, 0.45), Lighter(st, 0.2), st);
+    cairo_restore(cr);
+    // Moss and weed caught on it from the water.
     Rng r(9);
-    for (int i = 0; i < 10; ++i) {
-        Ellipse(cr, r.Range(-40, 60), r.Range(-30, -16), r.Range(3, 7), 2.4);
+    for (int i = 0; i < 12; ++i) {
+        Ellipse(cr, x + r.Range(-0.4, 0.35) * len, y + r.Range(-14, 4), r.Range(3, 7), 2.2);
         SetColor(cr, Hex(0x3a6a30), 0.85);
         cairo_fill(cr);
     }
-    cairo_restore(cr);
 }
 
 // A thick screen of reeds and cattails along the water, in front of what
@@ -2190,6 +2201,7 @@ void WardenFigure(Canvas& c, double x, double foot, double k, bool flip, RGB sto
     if (listed) {
         NoteOutline(cr);
         NoteOutline(cr, creatureProbe);
+        NoteOutline(cr, solidProbe);
     }
     // Lit from the upper left, darker towards the feet.
     cairo_pattern_t* g = cairo_pattern_create_linear(-56, -140, 56, -20);
@@ -2503,9 +2515,29 @@ void Pier(Canvas& c, double x0, double x1, double top, double k, RGB light) {
     if (pierProbe) pierProbe(x0, top, x1, edge);
 }
 
-// The last Warden giving way: its legs and skirt still stand, the rest is
-// breaking into tumbling shards (a pauldron, a fist, pieces of its chest)
-// that turn to snow as they fall, its helm among them.
+// A lump of packed snow, round and uneven, about r across its middle at
+// (x, y), lit from the upper left; listed as a solid thing of its own.
+void SnowLump(cairo_t* cr, double x, double y, double r, uint32_t seed) {
+    Rng g(seed);
+    Points pts;
+    for (int i = 0; i < 7; ++i) {
+        const double a = i * 2 * M_PI / 7 + g.Range(-0.2, 0.2), rr = r * g.Range(0.75, 1.1);
+        pts.emplace_back(x + std::cos(a) * rr, y + std::sin(a) * rr * 0.85);
+    }
+    cairo_new_path(cr);
+    SmoothClosed(cr, pts);
+    NoteOutline(cr);
+    cairo_pattern_t* f = cairo_pattern_create_radial(x - r * 0.4, y - r * 0.4, r * 0.1, x, y, r * 1.1);
+    AddStop(f, 0, Hex(0xffffff));
+    AddStop(f, 0.55, Hex(0xe8e6f4));
+    AddStop(f, 1, Hex(0xa8acd0));
+    FillInked(cr, f, Hex(0x7a7ea8), 0.7, 1.0);
+}
+
+// The last Warden crumbling into snow: its boots and skirt still stone,
+// snow creeping up them; above the belt the carved body has gone to snow
+// in its own shape, its shoulders falling away in lumps that break into
+// flakes on the wind; its helm has dropped into the drift at its feet.
 void CrumblingWarden(Canvas& c, const SceneDesc& s, double fx, double depth, double scale) {
     cairo_t* cr = c.cr;
     const double k = scale * c.w / 800.0, bx = fx * c.w, by = scene::GroundAt(s, fx, depth) * c.h;
@@ -2513,143 +2545,340 @@ void CrumblingWarden(Canvas& c, const SceneDesc& s, double fx, double depth, dou
     RGB stone, air;
     WardenLight(s.sky, stone, air);
     stone = Hex(0x7f7073);  // the stone as the dawn lights it
+    const RGB snow = Hex(0xf4f2fa), snowShade = Hex(0xa8acd0), snowInk = Hex(0x7a7ea8);
+    // The stone that is left: the legs and the skirt to the belt.
     cairo_save(cr);
     cairo_rectangle(cr, 0, cut, c.w, c.h);
     cairo_clip(cr);
     // The light in its eyes has gone out.
     WardenFigure(c, bx, by, k, false, stone, false, 0, air, 7, false);
     cairo_restore(cr);
-    // The ragged break across the hips, dusted with snow.
-    cairo_move_to(cr, bx - 32 * k, cut + 2);
-    for (int i = 0; i <= 12; ++i) cairo_line_to(cr, bx - 32 * k + i * 5.4 * k, cut + (i % 2 ? -4 : 3) * k * 0.6);
-    SetColor(cr, Hex(0xffffff), 0.9);
-    cairo_set_line_width(cr, 3 * k);
-    cairo_stroke(cr);
-    // The upper body in broken shards, falling apart and outwards: each a
-    // stone of its own outline, lit from the upper left.
-    Rng r(470);
-    struct Piece {
-        double dx, dy, size, rot;
-    };
-    const Piece pieces[] = {{-26, -92, 15, 0.5},  {14, -100, 17, -0.35}, {-4, -126, 16, 0.8},  {38, -80, 12, 0.3},
-                            {-46, -76, 11, -0.4}, {10, -150, 10, -0.9},  {-24, -148, 7, 1.1}, {30, -124, 8, 0.6}};
-    for (const Piece& q : pieces) {
-        cairo_save(cr);
-        cairo_translate(cr, bx + q.dx * k, by + q.dy * k);
-        cairo_rotate(cr, q.rot);
-        cairo_scale(cr, q.size * k, q.size * k);
-        // A broken shard, from a few shapes whose sides all run different
-        // ways, so none of them reads as a cut block.
-        static const std::vector<Points> shards{
-            {{-1, -0.6}, {0.3, -0.9}, {1, -0.2}, {0.6, 0.7}, {-0.5, 0.8}},
-            {{-0.9, -0.3}, {-0.2, -1}, {0.8, -0.6}, {1, 0.3}, {0.1, 0.9}, {-0.8, 0.4}},
-            {{-0.7, -0.8}, {0.6, -0.7}, {1, 0.1}, {0.2, 0.8}, {-0.9, 0.5}, {-1, -0.1}},
-            {{-0.4, -1}, {0.9, -0.5}, {0.7, 0.6}, {-0.3, 0.9}, {-1, 0.1}}};
-        const Points& shard = shards[static_cast<size_t>(&q - pieces) % shards.size()];
-        cairo_new_path(cr);
-        for (const auto& [px, py] : shard) cairo_line_to(cr, px, py);
-        cairo_close_path(cr);
-        NoteOutline(cr);
-        cairo_pattern_t* g = cairo_pattern_create_linear(-1, -1, 1, 1);
-        AddStop(g, 0, Hex(0xd8c8c8));
-        AddStop(g, 0.5, stone);
-        AddStop(g, 1, Darker(stone, 0.45));
-        cairo_set_source(cr, g);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(g);
-        cairo_identity_matrix(cr);
-        SetColor(cr, Darker(stone, 0.6), 0.7);
-        cairo_set_line_width(cr, 1.2);
-        cairo_stroke(cr);
-        cairo_restore(cr);
-        // Each shard trails a plume of snow where it is coming apart.
-        for (int i = 0; i < 7; ++i) {
-            const double px = bx + q.dx * k + r.Range(-14, 14) * k, py = by + q.dy * k + r.Range(-6, 18) * k;
-            RadialGlow(cr, px, py, r.Range(4, 9) * k, Hex(0xffffff), 0.75);
-        }
-    }
-    // Its helm among them, tumbling, eyes dark.
     cairo_save(cr);
-    cairo_translate(cr, bx - 6 * k, by - 176 * k);
-    cairo_rotate(cr, -0.4);
+    cairo_translate(cr, bx, by);
+    cairo_scale(cr, k, k);
+    const Points body = WardenBody();
+    // Above the belt the body is snow, in the carving's own shape: its top
+    // ragged where the shoulders and the neck have already fallen.
+    cairo_save(cr);
+    // Its arms have gone to snow down to the fists.
+    cairo_new_path(cr);
+    cairo_move_to(cr, -62, -34);
+    const double ragged[] = {-92, -100, -96, -106, -99, -110, -104, -101, -108, -98, -94, -102, -90};
+    // Rounded where it breaks, as packed snow does, not torn to points.
+    cairo_line_to(cr, -54, ragged[0]);
+    for (int i = 1; i < 13; ++i) {
+        const double x0 = -54 + (i - 1) * 9, x1 = -54 + i * 9;
+        cairo_curve_to(cr, x0 + 3, ragged[i - 1] - 5, x1 - 3, ragged[i] - 5, x1, ragged[i]);
+    }
+    for (const auto& [px, py] : Points{{62, -34}, {35, -34}, {35, -60}, {-35, -60}, {-35, -34}}) cairo_line_to(cr, px, py);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    cairo_new_path(cr);
+    SmoothClosed(cr, body);
+    cairo_pattern_t* g = cairo_pattern_create_linear(-50, -110, 50, -60);
+    AddStop(g, 0, Hex(0xffffff));
+    AddStop(g, 0.5, snow);
+    AddStop(g, 1, snowShade);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    SetColor(cr, snowInk, 0.7);
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
+    // The breastplate's edge still shows faintly in the snow.
+    cairo_move_to(cr, -25, -112);
+    cairo_curve_to(cr, -27, -98, -22, -80, 0, -73);
+    cairo_curve_to(cr, 22, -80, 27, -98, 25, -112);
+    SetColor(cr, snowShade, 0.6);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    // Snow sifting down over the belt and piling on the skirt's plates.
+    cairo_new_path(cr);
+    cairo_move_to(cr, -34, -58);
+    for (int i = 0; i <= 10; ++i) cairo_line_to(cr, -34 + i * 6.8, -60 - (i % 2 ? 2.5 : 0.5));
+    for (int i = 10; i >= 0; --i) cairo_line_to(cr, -36 + i * 7.2, -50 + (i % 3 ? 2 : -1.5));
+    cairo_close_path(cr);
+    SetColor(cr, snow, 0.95);
+    cairo_fill_preserve(cr);
+    SetColor(cr, snowInk, 0.5);
+    cairo_set_line_width(cr, 0.9);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    // The shoulders and the neck fallen away: lumps of snow tumbling off
+    // and down the wind, smaller the further they have gone.
+    struct Lump {
+        double dx, dy, r;
+    };
+    const Lump lumps[] = {{-40, -112, 11}, {34, -116, 12}, {-14, -124, 9}, {12, -134, 8},
+                          {52, -104, 7},   {-52, -96, 7},  {30, -146, 5.5}, {56, -128, 5}};
+    for (const Lump& l : lumps) SnowLump(cr, bx + l.dx * k, by + l.dy * k, l.r * k, static_cast<uint32_t>(470 + l.dy));
+    // Each lump breaking up into flakes streaming away to the right.
+    Rng r(470);
+    for (const Lump& l : lumps)
+        for (int i = 0; i < 9; ++i) {
+            const double t = r.Uniform(), px = bx + (l.dx + l.r + t * 40) * k, py = by + (l.dy + r.Range(-8, 10) + t * 14) * k;
+            cairo_arc(cr, px, py, (1.6 - t) * k, 0, 2 * M_PI);
+            SetColor(cr, Hex(0xffffff), 0.9 - 0.5 * t);
+            cairo_fill(cr);
+        }
+    // A drift grown round its boots, and its helm fallen into it.
+    cairo_new_path(cr);
+    cairo_move_to(cr, bx - 62 * k, by + 3 * k);
+    cairo_curve_to(cr, bx - 50 * k, by - 14 * k, bx - 30 * k, by - 16 * k, bx - 12 * k, by - 10 * k);
+    cairo_curve_to(cr, bx + 10 * k, by - 18 * k, bx + 48 * k, by - 22 * k, bx + 72 * k, by + 3 * k);
+    cairo_close_path(cr);
+    cairo_pattern_t* d = cairo_pattern_create_linear(0, by - 22 * k, 0, by + 3 * k);
+    AddStop(d, 0, Hex(0xffffff));
+    AddStop(d, 1, Hex(0xd8d8ec));
+    cairo_set_source(cr, d);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(d);
+    SetColor(cr, snowInk, 0.45);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    cairo_translate(cr, bx + 40 * k, by - 16 * k);
+    cairo_rotate(cr, 0.5);
     cairo_scale(cr, k, k);
     WardenHead(cr, Lighter(stone, 0.1), false);
     cairo_restore(cr);
-    // A drift of snow growing at its feet.
-    OvalGlow(cr, bx, by - 4, 70 * k, 0.28, Hex(0xffffff), 0.95);
-    for (int i = 0; i < 70; ++i) {
-        const double t = r.Uniform(), px = bx + r.Range(-50, 50) * k + t * 90 * k, py = by - 190 * k * r.Uniform();
-        RadialGlow(cr, px, py, (2 + 3 * (1 - t)) * k, Hex(0xffffff), 0.85 * (1 - t * 0.5));
-    }
+    // Snow heaped over the helm's lower side.
+    cairo_new_path(cr);
+    cairo_move_to(cr, bx + 18 * k, by + 2 * k);
+    cairo_curve_to(cr, bx + 26 * k, by - 10 * k, bx + 44 * k, by - 6 * k, bx + 50 * k, by - 12 * k);
+    cairo_curve_to(cr, bx + 58 * k, by - 8 * k, bx + 64 * k, by - 2 * k, bx + 70 * k, by + 2 * k);
+    cairo_close_path(cr);
+    SetColor(cr, Hex(0xf8f8ff));
+    cairo_fill(cr);
 }
 
-// Caldrin down on one knee: the standing figure sunk into the snow to the
-// knee, his cloak pooled round him, both hands holding the letter open
-// before his face. (x, y) is where he kneels, h his standing height.
+// Caldrin down on one knee in the snow, turned to the left, where the
+// woken rune burns: his frost-blue cloak over the raised knee and pooled
+// behind him over the heel he sits on, the hood fallen open round a face
+// bent to the letter he holds out in both hands. The rune's warm light
+// rims his near side. (x, y) is where his knee rests, h his standing
+// height.
 void KneelingCaldrin(Canvas& c, double x, double y, double h) {
     cairo_t* cr = c.cr;
-    const double sink = h * 0.36;
+    const double k = h / 200.0;
+    const RGB cloth = Hex(0x5a6c9c), lit = Hex(0xa8bce0), shade = Hex(0x2a3456), ink = Hex(0x1e2640);
+    const RGB warm = Hex(0xffc8b0), skin = Hex(0xf2dcd2), skinShade = Hex(0xb89aa4);
     cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, c.w, y);
-    cairo_clip(cr);
-    Caldrin(c, x, y + sink, h, false, 0.15);
-    cairo_restore(cr);
-    // The cloak spread on the snow.
-    cairo_move_to(cr, x - h * 0.3, y + 2);
-    cairo_curve_to(cr, x - h * 0.3, y - h * 0.06, x - h * 0.2, y - h * 0.1, x - h * 0.16, y - h * 0.12);
-    cairo_line_to(cr, x + h * 0.16, y - h * 0.12);
-    cairo_curve_to(cr, x + h * 0.24, y - h * 0.08, x + h * 0.34, y - h * 0.04, x + h * 0.36, y + 2);
-    cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(x - h * 0.3, 0, x + h * 0.36, 0);
-    AddStop(g, 0, Hex(0xd0dcf0));
-    AddStop(g, 0.5, Hex(0x8aa0c8));
-    AddStop(g, 1, Hex(0x4a5a82));
-    FillInked(cr, g, Hex(0x2a3456), 0.8, 1.4);
-    for (double fx : {-0.2, -0.06, 0.1, 0.24}) {
-        cairo_move_to(cr, x + fx * h * 0.6, y - h * 0.11);
-        cairo_curve_to(cr, x + fx * h * 0.8, y - h * 0.06, x + fx * h, y - h * 0.03, x + fx * h * 1.2, y);
-    }
-    SetColor(cr, Hex(0x3a4a70), 0.5);
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
-    // The raised knee under the cloak, folds falling from it.
-    Ellipse(cr, x - h * 0.1, y - h * 0.1, h * 0.1, h * 0.07);
-    cairo_pattern_t* kg = cairo_pattern_create_radial(x - h * 0.13, y - h * 0.14, h * 0.01, x - h * 0.1, y - h * 0.1, h * 0.11);
-    AddStop(kg, 0, Hex(0xe4ecf8));
-    AddStop(kg, 1, Hex(0x8aa0c8));
-    cairo_set_source(cr, kg);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, k, k);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    scene::NoteFigureBegins();
+    Ellipse(cr, 8, 2, 70, 8);
+    SetColor(cr, Hex(0x3a3a6a), 0.3);
     cairo_fill(cr);
-    cairo_pattern_destroy(kg);
-    for (double fx : {-0.18, -0.1, -0.03}) {
-        cairo_move_to(cr, x - h * 0.1, y - h * 0.07);
-        cairo_curve_to(cr, x + fx * h, y - h * 0.04, x + fx * h * 1.2, y - h * 0.02, x + fx * h * 1.3, y + 1);
-    }
-    SetColor(cr, Hex(0x3a4a70), 0.5);
+    // The boot of the knelt-on leg shows behind the cloak, toes dug in.
+    cairo_move_to(cr, 50, 1);
+    cairo_curve_to(cr, 50, -6, 54, -14, 60, -15);
+    cairo_curve_to(cr, 65, -15, 66, -9, 64, 1);
+    cairo_close_path(cr);
+    SetColor(cr, Hex(0x3a2a2a));
+    cairo_fill_preserve(cr);
+    SetColor(cr, ink, 0.9);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
-    OvalGlow(cr, x + h * 0.03, y + 2, h * 0.4, 0.12, Hex(0xffffff), 0.85);
-    // Arms in their wide sleeves, bent up to hold the letter.
-    const double face = y + sink - h * 0.86, ly = face + h * 0.2;
-    for (double sx : {-1.0, 1.0}) {
-        cairo_move_to(cr, x + sx * h * 0.17, face + h * 0.2);
-        cairo_curve_to(cr, x + sx * h * 0.2, face + h * 0.32, x + sx * h * 0.14, ly + h * 0.1, x + sx * h * 0.1,
-                       ly + h * 0.02);
-        SetColor(cr, Hex(0x2a3456), 0.8);
-        cairo_set_line_width(cr, h * 0.07);
+    // The cloak: over the back and pooled behind, the waist, the raised
+    // thigh and the drape falling from the knee to the snow.
+    auto cloak = [&]() {
+        cairo_move_to(cr, -6, -134);
+        cairo_curve_to(cr, 8, -136, 20, -130, 24, -118);
+        cairo_curve_to(cr, 30, -96, 34, -76, 40, -56);
+        cairo_curve_to(cr, 46, -36, 54, -16, 62, 0);
+        cairo_curve_to(cr, 40, 4, -10, 4, -42, 1);
+        cairo_curve_to(cr, -46, -14, -48, -34, -50, -50);
+        cairo_curve_to(cr, -51, -60, -44, -66, -34, -66);
+        cairo_curve_to(cr, -26, -66, -20, -68, -16, -72);
+        cairo_curve_to(cr, -22, -90, -24, -110, -20, -124);
+        cairo_curve_to(cr, -16, -130, -12, -133, -6, -134);
+        cairo_close_path(cr);
+    };
+    cloak();
+    NoteOutline(cr);
+    NoteOutline(cr, solidProbe);
+    cairo_pattern_t* g = cairo_pattern_create_linear(-50, -120, 60, 0);
+    AddStop(g, 0, lit);
+    AddStop(g, 0.45, cloth);
+    AddStop(g, 1, Darker(cloth, 0.45));
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_save(cr);
+    cairo_clip(cr);
+    // The rune's light along his near side, and the cloak darker at the foot.
+    cairo_pattern_t* rim = cairo_pattern_create_linear(-52, 0, -30, 0);
+    AddStop(rim, 0, warm, 0.55);
+    AddStop(rim, 1, warm, 0);
+    cairo_set_source(cr, rim);
+    cairo_paint(cr);
+    cairo_pattern_destroy(rim);
+    PaintFade(cr, -20, 4, shade, 0, 0.35);
+    // Folds: from the waist down the back, from the knee to the snow, and
+    // the cloth pooled behind.
+    for (const auto& [x0, y0, x1, y1, bend] : std::initializer_list<std::tuple<double, double, double, double, double>>{
+             {-4, -70, 8, 0, 6}, {8, -78, 26, 0, 8}, {20, -92, 44, 0, 6}, {-40, -54, -36, 0, -3}, {-30, -58, -22, 0, -4},
+             {2, -120, 6, -78, 3}, {14, -118, 20, -84, 3}}) {
+        cairo_move_to(cr, x0, y0);
+        cairo_curve_to(cr, x0 + bend, y0 + (y1 - y0) * 0.35, x1 - bend, y1 - (y1 - y0) * 0.35, x1, y1);
+        SetColor(cr, shade, 0.55);
+        cairo_set_line_width(cr, 1.8);
         cairo_stroke_preserve(cr);
-        SetColor(cr, sx < 0 ? Hex(0xb8c8e4) : Hex(0x7088b4));
-        cairo_set_line_width(cr, h * 0.055);
+        cairo_translate(cr, -1.6, 0);
+        SetColor(cr, lit, 0.35);
+        cairo_set_line_width(cr, 1.0);
+        cairo_stroke(cr);
+        cairo_translate(cr, 1.6, 0);
+    }
+    // The top of the thigh catching the light.
+    cairo_move_to(cr, -16, -68);
+    cairo_curve_to(cr, -26, -66, -38, -67, -47, -58);
+    SetColor(cr, Lighter(lit, 0.3), 0.7);
+    cairo_set_line_width(cr, 2.2);
+    cairo_stroke(cr);
+    // The stitched frost along the hem.
+    for (int i = 0; i < 9; ++i) {
+        const double hx = -38 + i * 11, hy = 0;
+        cairo_move_to(cr, hx, hy);
+        cairo_line_to(cr, hx, hy - 12);
+        for (double t : {-4.0, -8.0}) {
+            cairo_move_to(cr, hx, hy + t);
+            cairo_line_to(cr, hx - 3, hy + t - 3);
+            cairo_move_to(cr, hx, hy + t);
+            cairo_line_to(cr, hx + 3, hy + t - 3);
+        }
+    }
+    SetColor(cr, Hex(0xf4faff), 0.75);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    cloak();
+    SetColor(cr, ink, 0.85);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    // A cord round the waist, its knotted ends hanging over the thigh.
+    cairo_move_to(cr, -17, -71);
+    cairo_curve_to(cr, -6, -75, 8, -78, 22, -84);
+    cairo_move_to(cr, -12, -73);
+    cairo_curve_to(cr, -14, -66, -12, -60, -14, -54);
+    cairo_move_to(cr, -12, -73);
+    cairo_curve_to(cr, -9, -66, -8, -62, -8, -56);
+    SetColor(cr, ink, 0.8);
+    cairo_set_line_width(cr, 3.2);
+    cairo_stroke_preserve(cr);
+    SetColor(cr, Hex(0xd8e4f4));
+    cairo_set_line_width(cr, 1.8);
+    cairo_stroke(cr);
+    // The far arm, mostly behind the letter, its hand on the letter's far edge.
+    cairo_move_to(cr, 6, -118);
+    cairo_curve_to(cr, 4, -100, -8, -92, -22, -96);
+    cairo_line_to(cr, -24, -104);
+    cairo_curve_to(cr, -12, -104, -6, -110, -6, -122);
+    cairo_close_path(cr);
+    SetColor(cr, Darker(cloth, 0.25));
+    cairo_fill_preserve(cr);
+    SetColor(cr, ink, 0.8);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    // The letter held out before him, a little down, where his eyes fall.
+    Letter(cr, -42, -104, 30, -0.12, true);
+    // The near arm in its wide sleeve, from the shoulder to the hand on
+    // the letter's near edge.
+    auto sleeve = [&]() {
+        cairo_move_to(cr, -8, -126);
+        cairo_curve_to(cr, -2, -112, 2, -96, -6, -86);
+        cairo_curve_to(cr, -14, -80, -24, -84, -32, -88);
+        cairo_line_to(cr, -33, -99);
+        cairo_curve_to(cr, -24, -98, -18, -100, -16, -104);
+        cairo_curve_to(cr, -18, -112, -20, -120, -18, -128);
+        cairo_close_path(cr);
+    };
+    sleeve();
+    cairo_pattern_t* sg = cairo_pattern_create_linear(-30, -120, 0, -90);
+    AddStop(sg, 0, Lighter(lit, 0.1));
+    AddStop(sg, 1, cloth);
+    FillInked(cr, sg, ink, 0.85, 1.4);
+    cairo_move_to(cr, -33, -99);
+    cairo_line_to(cr, -32, -88);
+    SetColor(cr, Hex(0xf4faff), 0.85);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    // Both hands on the letter: long fingers over its edges.
+    for (const auto& [hx, hy] : {std::pair{-35.0, -95.0}, std::pair{-56.0, -102.0}}) {
+        Ellipse(cr, hx, hy, 4.6, 5.6);
+        cairo_pattern_t* hg = cairo_pattern_create_radial(hx - 1.5, hy - 2, 0.5, hx, hy, 6);
+        AddStop(hg, 0, Lighter(skin, 0.4));
+        AddStop(hg, 1, skinShade);
+        FillInked(cr, hg, Hex(0x6a5060), 0.85, 0.9);
+        for (int f = 0; f < 3; ++f) {
+            cairo_move_to(cr, hx - 3 + f * 2.2, hy - 3.5);
+            cairo_line_to(cr, hx - 3.5 + f * 2.2, hy + 1);
+        }
+        SetColor(cr, Hex(0x8a6a78), 0.7);
+        cairo_set_line_width(cr, 0.7);
         cairo_stroke(cr);
     }
-    Letter(cr, x, ly, h * 0.19, -0.06, true);
-    for (double sx : {-1.0, 1.0}) {
-        Ellipse(cr, x + sx * h * 0.095, ly + h * 0.03 + sx * h * 0.006, h * 0.026, h * 0.021);
-        SetColor(cr, Hex(0xe8e6ee));
-        cairo_fill_preserve(cr);
-        SetColor(cr, Hex(0x5a6a94), 0.8);
-        cairo_set_line_width(cr, 1);
+    // The hood fallen back, and his head bowed over the letter: a face in
+    // three-quarter view, eyes lowered, a long nose, the mouth softening.
+    auto hood = [&]() {
+        cairo_move_to(cr, -24, -134);
+        cairo_curve_to(cr, -30, -150, -24, -170, -4, -172);
+        cairo_curve_to(cr, 14, -172, 22, -156, 22, -140);
+        cairo_curve_to(cr, 20, -130, 12, -124, 0, -124);
+        cairo_curve_to(cr, -10, -124, -20, -128, -24, -134);
+        cairo_close_path(cr);
+    };
+    hood();
+    cairo_pattern_t* hg = cairo_pattern_create_linear(-26, -160, 22, -130);
+    AddStop(hg, 0, lit);
+    AddStop(hg, 1, Darker(cloth, 0.3));
+    FillInked(cr, hg, ink, 0.85, 1.5);
+    // The inside of the hood, in shadow round the face.
+    Ellipse(cr, -10, -146, 14, 17);
+    SetColor(cr, Darker(shade, 0.2));
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, -13, -144);
+    cairo_rotate(cr, -0.25);
+    Ellipse(cr, 0, 0, 10, 13);
+    cairo_pattern_t* fg = cairo_pattern_create_radial(-4, -4, 1, 0, 0, 13);
+    AddStop(fg, 0, Lighter(skin, 0.3));
+    AddStop(fg, 0.7, skin);
+    AddStop(fg, 1, skinShade);
+    FillInked(cr, fg, Hex(0x5a4050), 0.8, 0.9);
+    // Frosted brows, eyes lowered to the letter, a long nose, the mouth.
+    for (double ex : {-5.5, 1.5}) {
+        cairo_move_to(cr, ex - 2.4, -1.5);
+        cairo_curve_to(cr, ex - 1, 0.2, ex + 1, 0.2, ex + 2.4, -1.2);
+        SetColor(cr, Hex(0x2a2a44));
+        cairo_set_line_width(cr, 1.0);
+        cairo_stroke(cr);
+        cairo_move_to(cr, ex - 2.8, -4.6);
+        cairo_line_to(cr, ex + 2.6, -5.2);
+        SetColor(cr, Hex(0xe8eef8));
+        cairo_set_line_width(cr, 1.4);
         cairo_stroke(cr);
     }
+    cairo_move_to(cr, -2.2, -3);
+    cairo_curve_to(cr, -4.4, 1.5, -5.4, 3.5, -3.2, 4.2);
+    SetColor(cr, skinShade);
+    cairo_set_line_width(cr, 0.9);
+    cairo_stroke(cr);
+    cairo_move_to(cr, -5.5, 7.5);
+    cairo_curve_to(cr, -3.5, 8.8, -1, 8.8, 1, 7.4);
+    SetColor(cr, Hex(0x8a5060));
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    RadialGlow(cr, -6, 3, 4, Hex(0xff9a9a), 0.3);
+    scene::NoteFace(cr, 0, 0, 12);
+    cairo_restore(cr);
+    cairo_restore(cr);
+    // Snow heaped a little round where the cloak meets the ground.
+    OvalGlow(cr, x + 10 * k, y + 2, 78 * k, 0.1, Hex(0xffffff), 0.7);
 }
 
 // Where the tall things this file stands on the ground reach, for the
@@ -3534,10 +3763,18 @@ Page StoryPicture(int n) {
         // At the ford the Warden lies fallen, its head broken off; Nelt kneels
         // and turns its stone face in his hands, the apprentice looking on.
         case 9:
-            s = Setting(Sky::Dusk, Terrain::Marsh, 109, Weather::Mist, 0.55);
-            add(On(s, Kind::TreeWillow, 0.08, 0.25, 1.6, 0));
-            add(On(s, Kind::TreeWillow, 0.9, 0.12, 1.2, 2));
-            pg.back = [](Canvas& c) { FallenWarden(c, 215, 292, 1.3); };
+            // The mist lies over the far marsh and the willows, behind those
+            // at the ford: laid over them it paled the stone body until the
+            // ground showed through it.
+            s = Setting(Sky::Dusk, Terrain::Marsh, 109, Weather::None, 0.55);
+            pg.back = [s](Canvas& c) {
+                scene::PaintElement(c, s, On(s, Kind::TreeWillow, 0.08, 0.25, 1.6, 0));
+                scene::PaintElement(c, s, On(s, Kind::TreeWillow, 0.9, 0.12, 1.2, 2));
+                SceneDesc mist = s;
+                mist.weather = Weather::Mist;
+                scene::PaintWeather(c, mist);
+                FallenWarden(c, 215, 292, 1.3);
+            };
             add(Posed(On(s, Kind::Keeper, 0.5, 0.8, 3.4, 0, true),
                       Act(Mood::Sad, 0.7).Tilt(0.3).Kneel().Front(0.75, 1.75, Hold::Mask).Back(0.85, 1.65, Hold::Open)));
             add(Posed(On(s, Kind::Apprentice, 0.72, 0.8, 2.8, 0, true),
@@ -4182,7 +4419,7 @@ Page StoryPicture(int n) {
         // bright; Caldrin kneels in the snow and opens the first letter.
         case 47:
             s = Setting(Sky::Dawn, Terrain::Snow, 147, Weather::Snow, 0.6);
-            pg.back = [](Canvas& c) { StoneCircle(c, 400, 290, 260, 50, 80, false, 47); };
+            pg.back = [](Canvas& c) { StoneCircle(c, 400, 290, 260, 50, 80, false, 47, 0, 8); };
             pg.front = [s](Canvas& c) {
                 cairo_t* cr = c.cr;
                 CrumblingWarden(c, s, 0.24, 0.62, 1.35);
@@ -4286,7 +4523,9 @@ void Story(std::vector<Recipe>& out) {
 // picture ("y0 left right y1 left right"). And each solid thing shaped here
 // by hand: picture, index, "Outline", its corners "x,y" apart by ';'. And
 // each creature's body with its limbs: picture, index, "Creature", its
-// corners as an outline's. And each tall thing standing on the ground:
+// corners as an outline's. And each figure's solid body: picture, index,
+// "Solid", the share of its pixels inside its outline that change when the
+// land behind is painted another colour. And each tall thing standing on the ground:
 // picture, index, "Standing", its left, top, right and foot; each rune
 // hanging in the air: picture, index, "Rune", its middle and radius; each
 // thin post or tall tower: picture, index, "Prop", "post" or "tower", its
@@ -4364,6 +4603,8 @@ void ListStoryFigures(std::FILE* out) {
         outlineProbe = [&outlines](const std::vector<std::pair<double, double>>& pts) { outlines.push_back(pts); };
         std::vector<std::vector<std::pair<double, double>>> creatures;
         creatureProbe = [&creatures](const std::vector<std::pair<double, double>>& pts) { creatures.push_back(pts); };
+        std::vector<std::vector<std::pair<double, double>>> solids;
+        solidProbe = [&solids](const std::vector<std::pair<double, double>>& pts) { solids.push_back(pts); };
         std::vector<std::array<double, 4>> standing;
         standingProbe = [&standing](double x0, double y0, double x1, double y1) { standing.push_back({x0, y0, x1, y1}); };
         std::vector<std::array<double, 3>> runes;
@@ -4427,6 +4668,47 @@ void ListStoryFigures(std::FILE* out) {
         creatureProbe = nullptr;
         standingProbe = nullptr;
         runeProbe = nullptr;
+        solidProbe = nullptr;
+        // Each solid body's share of what lies behind it showing through:
+        // the picture painted again over a land of one flat colour, and
+        // its pixels compared within the body's outline, two pixels in
+        // from its edge (an inked rim may be soft).
+        std::vector<double> seenThrough;
+        if (!solids.empty()) {
+            const std::vector<uint32_t> painted = grab();
+            Canvas bare(kPicW, kPicH);
+            scene::PaintSky(bare, pg.view);
+            scene::PaintTerrain(bare, pg.view);
+            cairo_set_source_rgb(bare.cr, 1, 0, 1);
+            cairo_paint(bare.cr);
+            if (pg.back) pg.back(bare);
+            scene::PaintElements(bare, pg.view);
+            if (pg.boat) PaintBoat(bare, pg.view, *pg.boat);
+            if (pg.front) pg.front(bare);
+            bare.Flush();
+            for (const auto& outline : solids) {
+                Canvas inside(kPicW, kPicH);
+                PathOf(inside.cr, outline);
+                cairo_set_source_rgb(inside.cr, 1, 1, 1);
+                cairo_fill_preserve(inside.cr);
+                cairo_set_operator(inside.cr, CAIRO_OPERATOR_CLEAR);
+                cairo_set_line_width(inside.cr, 4);
+                cairo_stroke(inside.cr);
+                inside.Flush();
+                int n = 0, seen = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        if ((inside.Pixels()[y * inside.Stride() + x] >> 24) < 255) continue;
+                        const uint32_t a = painted[static_cast<size_t>(y * w + x)], b = bare.Pixels()[y * bare.Stride() + x];
+                        int most = 0;
+                        for (int sh : {0, 8, 16})
+                            most = std::max(most, std::abs(static_cast<int>((a >> sh) & 0xFF) - static_cast<int>((b >> sh) & 0xFF)));
+                        ++n;
+                        seen += most > 40;
+                    }
+                seenThrough.push_back(n ? static_cast<double>(seen) / n : 1.0);
+            }
+        }
         const std::string picture = "gfx/story/pic-" + Two(n) + ".jpg";
         for (size_t i = 0; i < shafts.size(); ++i) {
             const Shaft& q = shafts[i];
@@ -4450,6 +4732,8 @@ void ListStoryFigures(std::FILE* out) {
         };
         listPoints("Outline", outlines);
         listPoints("Creature", creatures);
+        for (size_t i = 0; i < seenThrough.size(); ++i)
+            std::fprintf(out, "%s %zu Solid %.4f\n", picture.c_str(), i, seenThrough[i]);
         for (size_t i = 0; i < standing.size(); ++i) {
             const std::array<double, 4>& b = standing[i];
             std::fprintf(out, "%s %zu Standing %.2f %.2f %.2f %.2f\n", picture.c_str(), i, b[0], b[1], b[2], b[3]);

@@ -1920,35 +1920,41 @@ void MaskIn(const Pen& p, double x, double y) {
     cairo_scale(cr, 1.35, 1.35);
     cairo_translate(cr, -x, -y);
     const double cx = x + 1.5, cy = y - 1.5;
-    cairo_move_to(cr, cx - 7.5, cy - 6);
-    cairo_curve_to(cr, cx - 7.5, cy - 8.5, cx - 5, cy - 9, cx, cy - 9);
-    cairo_curve_to(cr, cx + 5, cy - 9, cx + 7.5, cy - 8.5, cx + 7.5, cy - 6);
-    cairo_line_to(cr, cx + 7.2, cy + 3);
-    cairo_line_to(cr, cx + 4.5, cy + 5.5);
-    cairo_line_to(cr, cx + 2, cy + 3.2);
-    cairo_line_to(cr, cx - 1, cy + 6.5);
-    cairo_line_to(cr, cx - 3.5, cy + 3.8);
-    cairo_line_to(cr, cx - 7.3, cy + 5);
+    // A Warden's helm as the carvings wear it, round over the brow, broken
+    // off jagged under the jaw; a squared block read as a box in the hands.
+    cairo_move_to(cr, cx - 7.3, cy + 4.5);
+    cairo_curve_to(cr, cx - 8.6, cy - 1, cx - 7.6, cy - 7.5, cx - 4.5, cy - 8.8);
+    cairo_curve_to(cr, cx - 1.5, cy - 10.2, cx + 1.5, cy - 10.2, cx + 4.5, cy - 8.8);
+    cairo_curve_to(cr, cx + 7.6, cy - 7.5, cx + 8.6, cy - 1, cx + 7.3, cy + 4.5);
+    cairo_line_to(cr, cx + 4.5, cy + 6);
+    cairo_line_to(cr, cx + 2, cy + 3.8);
+    cairo_line_to(cr, cx - 1, cy + 6.8);
+    cairo_line_to(cr, cx - 3.5, cy + 4.2);
     cairo_close_path(cr);
-    p.Shade(st, cx - 7.5, cx + 7.5, 0.3, 0.5);
+    p.Shade(st, cx - 8, cx + 8, 0.3, 0.5);
     cairo_new_path(cr);
-    RoundRect(cr, cx - 6.2, cy - 5.8, 12.4, 2.2, 0.8);
-    p.Shade(Lighter(st, 0.1), cx - 6.2, cx + 6.2, 0.35, 0.45);
+    // The brow ridge and the nose guard running down from it.
+    cairo_move_to(cr, cx - 7.6, cy - 3.2);
+    cairo_curve_to(cr, cx - 3.8, cy - 5.6, cx + 3.8, cy - 5.6, cx + 7.6, cy - 3.2);
+    cairo_curve_to(cr, cx + 3.8, cy - 2.6, cx - 3.8, cy - 2.6, cx - 7.6, cy - 3.2);
+    p.Shade(Lighter(st, 0.15), cx - 7.6, cx + 7.6, 0.35, 0.45);
     cairo_new_path(cr);
-    for (double ex : {-3.3, 3.3}) {
-        cairo_rectangle(cr, cx + ex - 1.8, cy - 3.2, 3.6, 1.4);
+    Poly(cr, {cx - 0.8, cy - 3, cx + 0.8, cy - 3, cx + 0.5, cy + 2.5, cx - 0.5, cy + 2.5});
+    p.Fill(Darker(st, 0.15));
+    for (double ex : {-3.4, 3.4}) {
+        Ellipse(cr, cx + ex, cy - 1.4, 2.1, 0.95);
         p.Fill(Hex(0x1a1820));
     }
     // The crack that split it from the body.
-    cairo_move_to(cr, cx + 1.5, cy - 9);
-    cairo_line_to(cr, cx + 0.2, cy - 5);
+    cairo_move_to(cr, cx + 1.5, cy - 9.6);
+    cairo_line_to(cr, cx + 0.2, cy - 5.5);
     cairo_line_to(cr, cx + 1.8, cy - 1.5);
     cairo_line_to(cr, cx + 0.5, cy + 3);
     p.Stroke(Hex(0x2a2830), 0.6);
-    cairo_move_to(cr, cx - 3.5, cy + 1);
-    cairo_line_to(cr, cx + 3.5, cy + 1.3);
-    p.Stroke(Hex(0x3a3840), 0.7);
-    Ellipse(cr, cx - 4.5, cy - 8.6, 2.5, 0.9);
+    cairo_move_to(cr, cx - 2.6, cy + 3.2);
+    cairo_curve_to(cr, cx - 1, cy + 2.6, cx + 1, cy + 3.6, cx + 2.6, cy + 2.8);
+    p.Stroke(Hex(0x3a3840), 0.6);
+    Ellipse(cr, cx - 4.5, cy - 8.4, 2.5, 0.9);
     p.Fill(Hex(0x4a7a3a), 0.85);
     cairo_restore(cr);
 }
@@ -2397,10 +2403,9 @@ void Figure(Pen& p, const Build& b, const Pose& pose, int rune, const std::funct
             leg(-3.2, hip, -3.4 + t, -9, -3.4 + t * 1.5, -1, Darker(b.legs, 0.15));
             leg(3.2, hip, 3.2 + t, -9, 3.4 + t * 1.5, -1, b.legs);
         }
-    } else if (pose.kneel) {
-        // Under a robe only the sole of the knelt-on leg's boot shows.
-        boot(-b.hemW - 3, -2.5, M_PI / 2);
     }
+    // Under a robe the legs and boots are hidden, kneeling as standing: a
+    // boot's sole put out behind the hem read as a dark block beside it.
     cairo_save(cr);
     cairo_translate(cr, 0, hip);
     cairo_rotate(cr, pose.lean);
@@ -2416,15 +2421,23 @@ void Figure(Pen& p, const Build& b, const Pose& pose, int rune, const std::funct
     const bool sitRobe = b.robe && pose.sit, kneelRobe = b.robe && pose.kneel;
     auto body = [&]() {
         cairo_move_to(cr, -sw, sh);
-        cairo_curve_to(cr, -sw - 1, sh + 8, -hw * 0.8, hem - 14, -hw, hem);
+        if (kneelRobe) {
+            // A back rounded over the heel it sits on, not a ruled slope.
+            cairo_curve_to(cr, -sw - 2, sh + 10, -hw + 1, hip - 6, -hw + 0.5, hip + 2);
+            cairo_curve_to(cr, -hw + 0.5, hem - 4, -hw - 1, hem - 1, -hw - 2.5, hem);
+        } else {
+            cairo_curve_to(cr, -sw - 1, sh + 8, -hw * 0.8, hem - 14, -hw, hem);
+        }
         if (sitRobe) {
             cairo_line_to(cr, 20, hem);
             cairo_curve_to(cr, 20, hem - 8, 12, hem - 12, sw, hip - 2);
         } else if (kneelRobe) {
-            // Draped over the knee that is up, falling to the ground before it.
-            cairo_line_to(cr, 17, hem);
-            cairo_curve_to(cr, 18.5, hem - 6, 18, hip - 1, 12, hip - 2.5);
-            cairo_curve_to(cr, 8, hip - 3.5, sw + 1.5, hip - 4, sw + 1, hip - 7);
+            // Draped over the knee that is up, round over it and falling to
+            // the ground before it, the hem lying in a soft fold.
+            cairo_curve_to(cr, -6, hem + 1.2, 8, hem + 1.2, 18, hem);
+            cairo_curve_to(cr, 21, hem - 5, 22.5, hip + 3, 20.5, hip - 1.5);
+            cairo_curve_to(cr, 18.5, hip - 5, 12, hip - 5, 8, hip - 4.5);
+            cairo_curve_to(cr, sw + 2.5, hip - 4.5, sw + 1.5, hip - 5, sw + 1, hip - 7);
             cairo_curve_to(cr, sw + 1.5, sh + 8, sw + 0.5, sh + 4, sw, sh);
         } else {
             for (int i = 1; i < 6; ++i) cairo_line_to(cr, -hw + i * hw * 2 / 6, hem + (i % 2 ? 0.8 : 0));
@@ -2459,6 +2472,16 @@ void Figure(Pen& p, const Build& b, const Pose& pose, int rune, const std::funct
         cairo_curve_to(cr, x0 * 1.1 + p.side * 0.9, foldTop + (hem - foldTop) * 0.4, x1 * 0.95 + p.side * 1.1,
                        hem - (hem - foldTop) * 0.3, x1 + p.side * 1.1, hem - 0.5);
         p.Stroke(Lighter(b.cloth, 0.3), 0.6, 0.5);
+    }
+    if (kneelRobe) {
+        // The thigh of the raised knee under the cloth: lit along its top,
+        // a shadow under the knee where the robe falls away to the ground.
+        cairo_move_to(cr, sw - 1, hip - 3.5);
+        cairo_curve_to(cr, 8, hip - 4.2, 15, hip - 4.2, 19.5, hip - 2);
+        p.Stroke(Lighter(b.cloth, 0.45), 2.0, 0.75);
+        cairo_move_to(cr, 19, hip + 1);
+        cairo_curve_to(cr, 15, hip + 3, 14, hem - 6, 15, hem - 0.5);
+        p.Stroke(Darker(b.cloth, 0.5), 1.2, 0.6);
     }
     // Creases pulled across the chest towards the near shoulder.
     cairo_move_to(cr, -sw * 0.6, sh + 5);
@@ -2553,7 +2576,7 @@ void Keeper(Pen& p, const Element& e) {
         cairo_new_path(cr);
         for (double s : {-1.0, 1.0}) {
             cairo_move_to(cr, s * 3.5, sh + 1);
-            cairo_line_to(cr, s * 5, sh + 38);
+            cairo_line_to(cr, s * 5, sh + (pose.kneel ? 27 : 38));
         }
         p.Stroke(b.trim, 2.2, 0.9);
     });
