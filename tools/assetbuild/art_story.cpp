@@ -4080,7 +4080,10 @@ Page StoryPicture(int n) {
                      n == 40 ? Weather::Snow : Weather::None, 0.66);
             pg.back = [foot = scene::GroundAt(s, 0.5, 0.2) * kPicH](Canvas& c) { DuskGate(c, 400, foot, 38); };
             if (n == 38) {
-                const std::vector<Element> great{On(s, Kind::Golem, 0.25, 0.5, 1.5, 4), On(s, Kind::Golem, 0.75, 0.5, 1.5, 3, true)};
+                // The Wardens stand before the gate's posts, each well across
+                // one, and a head and shoulders under its arch: an arm that
+                // only met a post's edge read as if the post stood in front.
+                const std::vector<Element> great{On(s, Kind::Golem, 0.295, 0.5, 1.2, 4), On(s, Kind::Golem, 0.705, 0.5, 1.2, 3, true)};
                 pg.back = [gate = pg.back, great, s](Canvas& c) {
                     gate(c);
                     Wardens(c, s, great);
@@ -4287,7 +4290,8 @@ void Story(std::vector<Recipe>& out) {
 // by hand: picture, index, "Outline", its corners "x,y" apart by ';'. And
 // each creature's body with its limbs: picture, index, "Creature", its
 // corners as an outline's. And each tall thing standing on the ground:
-// picture, index, "Standing", its left, top, right and foot; each rune
+// picture, index, "Standing", its left, top, right and foot, and how many
+// figures were painted before it (those it can stand in front of); each rune
 // hanging in the air: picture, index, "Rune", its middle and radius; each
 // thin post or tall tower: picture, index, "Prop", "post" or "tower", its
 // left, top, right and foot;
@@ -4364,8 +4368,10 @@ void ListStoryFigures(std::FILE* out) {
         outlineProbe = [&outlines](const std::vector<std::pair<double, double>>& pts) { outlines.push_back(pts); };
         std::vector<std::vector<std::pair<double, double>>> creatures;
         creatureProbe = [&creatures](const std::vector<std::pair<double, double>>& pts) { creatures.push_back(pts); };
-        std::vector<std::array<double, 4>> standing;
-        standingProbe = [&standing](double x0, double y0, double x1, double y1) { standing.push_back({x0, y0, x1, y1}); };
+        std::vector<std::array<double, 5>> standing;
+        standingProbe = [&standing, &figures](double x0, double y0, double x1, double y1) {
+            standing.push_back({x0, y0, x1, y1, static_cast<double>(figures.size())});
+        };
         std::vector<std::array<double, 3>> runes;
         runeProbe = [&runes](double x, double y, double r) { runes.push_back({x, y, r}); };
         std::vector<std::vector<std::pair<double, double>>> shores;
@@ -4451,8 +4457,9 @@ void ListStoryFigures(std::FILE* out) {
         listPoints("Outline", outlines);
         listPoints("Creature", creatures);
         for (size_t i = 0; i < standing.size(); ++i) {
-            const std::array<double, 4>& b = standing[i];
-            std::fprintf(out, "%s %zu Standing %.2f %.2f %.2f %.2f\n", picture.c_str(), i, b[0], b[1], b[2], b[3]);
+            const std::array<double, 5>& b = standing[i];
+            std::fprintf(out, "%s %zu Standing %.2f %.2f %.2f %.2f %.0f\n", picture.c_str(), i, b[0], b[1], b[2], b[3],
+                         b[4]);
         }
         for (size_t i = 0; i < props.size(); ++i) {
             const std::array<double, 4>& b = props[i].second;
