@@ -1483,6 +1483,30 @@ TEST_F(StoryArt, MirelleLooksTheSameOnEveryPageThatNamesHer) {
     EXPECT_FALSE(common->empty()) << "no one look of her is on every page that names her (variant, scale):" << seen;
 }
 
+// A gem a figure carries (the keeper's staff) is seen whole beside or above
+// its bearer's head, never behind it: a gem the head covers shows only as
+// its glow leaking round the head, a smudge of light on the hair.
+TEST(StoryFigures, ACarriedGemStandsClearOfItsBearersHead) {
+    const std::vector<StoryFigure> figures = StoryFigures();
+    std::map<std::pair<std::string, int>, const StoryFigure*> byIndex;
+    for (const StoryFigure& f : figures) byIndex[{f.picture, f.index}] = &f;
+    int judged = 0;
+    for (const auto& [picture, numbers] : ListedOfKind("Gem")) {
+        std::istringstream in(numbers);
+        double x = 0, y = 0, r = 0;
+        int bearer = -1;
+        ASSERT_TRUE(in >> x >> y >> r >> bearer) << picture << ":" << numbers;
+        const auto it = byIndex.find({picture, bearer});
+        ASSERT_TRUE(it != byIndex.end()) << picture << ": no figure " << bearer << " carries the gem at " << x << ", " << y;
+        const StoryFigure& f = *it->second;
+        ++judged;
+        EXPECT_GE(std::hypot(x - f.headX, y - f.headY), f.headR + r)
+            << picture << ": the gem at " << x << ", " << y << " lies behind the head at " << f.headX << ", " << f.headY;
+    }
+    // Nelt carries his staff through most of the tale.
+    EXPECT_GE(judged, 15);
+}
+
 // ---- runes in the air -----------------------------------------------------------------------------
 // The share of a rune's disc that lies on a figure's face or on its body
 // under the face (the column HiddenShare judges), where the figure painted.

@@ -173,8 +173,10 @@ struct Act : Pose {
         rune = colourClass;
         return *this;
     }
-    // Nelt's staff in his far hand, planted beside him.
-    Act& Staff() { return Back(0.25, 1.0, Hold::Staff); }
+    // Nelt's staff in his far hand, planted out at his side and gripped at
+    // the chest, so its gem stands beside his head: held in close, the gem
+    // hid behind the head and only its glow showed, a smudge on his hair.
+    Act& Staff() { return Back(-0.5, -0.9, Hold::Staff); }
     // Arms swinging mid-stride.
     Act& Walk() { return Back(-0.4, -0.2).Front(0.35, 0.6); }
     Act& PointAt(double up) { return Front(up, up + 0.1, Hold::Point); }
@@ -3898,7 +3900,7 @@ Page StoryPicture(int n) {
                 Anvil(cr, n == 31);
             };
             if (n == 31) {
-                add(Posed(On(s, Kind::Keeper, 0.2, 0.8, 2.0), Act(Mood::Smile, 0.5).Staff().PointAt(1.5)));
+                add(Posed(On(s, Kind::Keeper, 0.225, 0.8, 2.0), Act(Mood::Smile, 0.5).Staff().PointAt(1.5)));
                 add(Posed(On(s, Kind::Apprentice, 0.36, 0.82, 1.9, 1),
                           Act(Mood::Stern, 0.6).Front(1.6, 2.1, Hold::Rune).Holding(1)));
             } else {
@@ -4293,6 +4295,8 @@ void Story(std::vector<Recipe>& out) {
 // picture, index, "Standing", its left, top, right and foot, and how many
 // figures were painted before it (those it can stand in front of); each rune
 // hanging in the air: picture, index, "Rune", its middle and radius; each
+// gem a figure carries: picture, index, "Gem", its middle, radius and the
+// index of the figure carrying it; each
 // thin post or tall tower: picture, index, "Prop", "post" or "tower", its
 // left, top, right and foot;
 // where a coast's grass meets its shore: picture, index, "Shore", the edge's
@@ -4374,6 +4378,12 @@ void ListStoryFigures(std::FILE* out) {
         };
         std::vector<std::array<double, 3>> runes;
         runeProbe = [&runes](double x, double y, double r) { runes.push_back({x, y, r}); };
+        // A carried gem belongs to the figure being painted: the next one
+        // to be caught.
+        std::vector<std::array<double, 4>> gems;
+        scene::SetGemProbe([&gems, &figures](double x, double y, double r) {
+            gems.push_back({x, y, r, static_cast<double>(figures.size())});
+        });
         std::vector<std::vector<std::pair<double, double>>> shores;
         scene::SetShoreProbe([&shores](const std::vector<std::pair<double, double>>& pts) { shores.push_back(pts); });
         std::vector<std::vector<std::pair<double, double>>> waters;
@@ -4429,6 +4439,7 @@ void ListStoryFigures(std::FILE* out) {
         scene::SetLavaProbe({});
         scene::SetWaterProbe({});
         scene::SetDeckProbe({});
+        scene::SetGemProbe({});
         outlineProbe = nullptr;
         creatureProbe = nullptr;
         standingProbe = nullptr;
@@ -4468,6 +4479,9 @@ void ListStoryFigures(std::FILE* out) {
         }
         for (size_t i = 0; i < runes.size(); ++i)
             std::fprintf(out, "%s %zu Rune %.2f %.2f %.2f\n", picture.c_str(), i, runes[i][0], runes[i][1], runes[i][2]);
+        for (size_t i = 0; i < gems.size(); ++i)
+            std::fprintf(out, "%s %zu Gem %.2f %.2f %.2f %.0f\n", picture.c_str(), i, gems[i][0], gems[i][1], gems[i][2],
+                         gems[i][3]);
         listPoints("Shore", shores);
         listPoints("Water", waters);
         for (size_t i = 0; i < decks.size(); ++i) {
