@@ -3835,7 +3835,15 @@ Page StoryPicture(int n) {
             add(On(s, Kind::TreeRound, 0.1, 0.4, 1.5, 11));
             add(On(s, Kind::Boardwalk, 0.35, 0.5, 1.4));
             add(At(Kind::Boat, 0.72, 0.56, 1.0, 1));
-            pg.front = [](Canvas& c) { Caldrin(c, 250, 300, 130, true); };
+            // Caldrin stands on the grass before the rail, not in line with
+            // it, and throws his shade on the ground towards us: level with
+            // the rail and with nothing under him he read as a sheet hung on it.
+            pg.front = [](Canvas& c) {
+                Ellipse(c.cr, 262, 336, 62, 8);
+                SetColor(c.cr, Hex(0x1a1008), 0.35);
+                cairo_fill(c.cr);
+                Caldrin(c, 250, 334, 150, true);
+            };
             break;
         // The Frostmarch: snow hanging in the air.
         case 26:
@@ -4114,6 +4122,16 @@ Page StoryPicture(int n) {
             s.sunY = -1;
             pg.back = [](Canvas& c) { IceSpires(c, 400, 260, 360, 50, 200, false, 42); };
             pg.front = [n](Canvas& c) {
+                // Alone in the crown he stands within its ring: the near
+                // spires rise at either side of him, the middle left open.
+                if (n == 42) {
+                    cairo_save(c.cr);
+                    cairo_rectangle(c.cr, 0, 0, 230, c.h);
+                    cairo_rectangle(c.cr, 590, 0, c.w - 590, c.h);
+                    cairo_clip(c.cr);
+                    IceSpires(c, 400, 262, 380, 56, 120, true, 42);
+                    cairo_restore(c.cr);
+                }
                 Caldrin(c, n == 42 ? 420 : 560, 345, 260, n == 43);
                 if (n == 43) LetterSack(c, 318, 204, 0.75, false);
             };
@@ -4222,9 +4240,11 @@ Page StoryPicture(int n) {
         case 49:
             s = Setting(Sky::Day, Terrain::Coast, 149, Weather::None, 0.5);
             s.sunX = 0.8, s.sunY = 0.2;
-            add(On(s, Kind::Windmill, 0.12, 0.05, 0.9));
-            add(On(s, Kind::Cottage, 0.22, 0.1, 0.8, 1));
-            add(On(s, Kind::Mill, 0.33, 0.2, 0.9));
+            // The windmill stands clear of the tree with its sails whole, and
+            // the water mill down by the shore, its wheel at the water.
+            add(On(s, Kind::Windmill, 0.2, 0.05, 0.9));
+            add(On(s, Kind::Cottage, 0.3, 0.1, 0.8, 1));
+            add(On(s, Kind::Mill, 0.4, 0.2, 0.9));
             add(On(s, Kind::TreeRound, 0.06, 0.4, 1.6, 1));
             add(On(s, Kind::Flowers, 0.25, 0.8, 2.0));
             add(At(Kind::Boat, 0.8, 0.5, 0.6, 1));
