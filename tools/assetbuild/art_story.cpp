@@ -1040,12 +1040,19 @@ void MapOfVelmora(Canvas& c, uint32_t seed) {
         SetColor(cr, Hex(0x3a5a7a), 0.5);
         cairo_stroke(cr);
     }
-    // The hill country the road winds through, each hill shaded on its
-    // far side with hatching.
+    // The hill country the road winds through, each hill washed in a
+    // green-brown so it reads as ground and not as a stroke of the pen, and
+    // shaded on its far side with hatching.
     for (int i = 0; i < 22; ++i) {
         const double x = r.Range(300, 520), y = r.Range(120, 300), s = r.Range(0.8, 1.4);
         cairo_move_to(cr, x - 14 * s, y);
         cairo_curve_to(cr, x - 7 * s, y - 15 * s, x + 7 * s, y - 15 * s, x + 14 * s, y);
+        cairo_pattern_t* wash = cairo_pattern_create_linear(x - 14 * s, 0, x + 14 * s, 0);
+        AddStop(wash, 0, Hex(0xa8b070), 0.45);
+        AddStop(wash, 1, Hex(0x8a7a48), 0.5);
+        cairo_set_source(cr, wash);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(wash);
         SetColor(cr, ink, 0.65);
         cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
