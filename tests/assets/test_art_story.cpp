@@ -923,6 +923,88 @@ TEST(StoryOutlines, EveryTallThingStandsWholeInsideTheWindow) {
         EXPECT_TRUE(pictures.count(picture)) << picture << ": the tree of glass with the names, the Dusk Gate";
 }
 
+// ---- figures before a tall thing ----------------------------------------------------------------
+// A tall thing the builder listed: its box and how many figures were
+// painted before it.
+struct TallThing {
+    double left = 0, top = 0, right = 0, foot = 0;
+    int paintedBefore = 0;
+};
+
+std::map<std::string, std::vector<TallThing>> TallThings() {
+    std::map<std::string, std::vector<TallThing>> out;
+    for (const auto& [picture, numbers] : ListedOfKind("Standing")) {
+        std::istringstream in(numbers);
+        TallThing t;
+        EXPECT_TRUE(in >> t.left >> t.top >> t.right >> t.foot >> t.paintedBefore) << picture << ":" << numbers;
+        out[picture].push_back(t);
+    }
+    return out;
+}
+
+// How far a figure standing before a tall thing reaches across the thing's
+// nearer side, measured over the figure's body from the top of its head to
+// just above its feet (the shade it throws on the ground left out); 0 when
+// it stands clear of the thing, the figure's own width when it stands
+// wholly inside the thing's span.
+double ReachInto(const StoryFigure& f, const TallThing& t) {
+    const double top = f.headY - f.headR, foot = FootOf(f).second;
+    double x0 = 1e9, x1 = -1e9;
+    for (const auto& [x, y] : f.footprint)
+        if (y >= top && y < top + (foot - top) * 0.9) x0 = std::min(x0, x + 0.0), x1 = std::max(x1, x + 1.0);
+    if (x1 <= t.left || x0 >= t.right) return 0;
+    if (x0 >= t.left && x1 <= t.right) return x1 - x0;
+    return f.headX < (t.left + t.right) / 2 ? x1 - t.left : t.right - x0;
+}
+
+// The measure on a made-up gate 100..200: a figure clear of it, one whose
+// arm just meets its side, one well across it, one inside its span.
+TEST(StoryTallThings, TheReachSeesASideTouchingAndOneCrossing) {
+    const TallThing gate{100, 0, 200, 300, 0};
+    const auto standing = [](int x0, int x1) {
+        StoryFigure f;
+        f.headX = (x0 + x1) / 2.0, f.headY = 120, f.headR = 10;
+        for (int y = 110; y < 300; ++y)
+            for (int x = x0; x < x1; ++x) f.footprint.emplace(x, y);
+        return f;
+    };
+    EXPECT_EQ(ReachInto(standing(20, 90), gate), 0);
+    EXPECT_EQ(ReachInto(standing(40, 104), gate), 4);
+    EXPECT_EQ(ReachInto(standing(60, 130), gate), 30);
+    EXPECT_EQ(ReachInto(standing(230, 290), gate), 0);
+    EXPECT_EQ(ReachInto(standing(185, 260), gate), 15);
+    EXPECT_EQ(ReachInto(standing(130, 170), gate), 40);
+}
+
+// A figure standing before a tall thing (a gate, a tree of glass) is
+// painted after it and either stands clear of it or overlaps it plainly:
+// a side that only meets the thing's edge leaves the eye no way to tell
+// which is in front, and the thing reads as laid over the figure. And the
+// thing a figure stands before is plainly taller than the figure: a gate
+// no taller than its Wardens is not the great gate they guard.
+TEST(StoryTallThings, FiguresBeforeATallThingOverlapItPlainlyAndStandShorter) {
+    constexpr double kPlainly = 14, kTaller = 1.2;
+    const std::map<std::string, std::vector<TallThing>> things = TallThings();
+    int before = 0;
+    for (const StoryFigure& f : StoryFigures()) {
+        if (!things.count(f.picture)) continue;
+        const double foot = FootOf(f).second, height = foot - (f.headY - f.headR);
+        for (const TallThing& t : things.at(f.picture)) {
+            const double reach = ReachInto(f, t);
+            if (reach <= 0 || foot < t.foot) continue;
+            SCOPED_TRACE(f.picture + ", the figure whose head is at " + std::to_string(static_cast<int>(f.headX)) + ", " +
+                         std::to_string(static_cast<int>(f.headY)));
+            ++before;
+            EXPECT_GT(f.index, t.paintedBefore - 1) << "the thing is painted over the figure standing before it";
+            EXPECT_GE(reach, kPlainly) << "its side only meets the thing's edge (" << reach << " pixels across it)";
+            EXPECT_GE(t.foot - t.top, kTaller * height)
+                << "the thing, " << t.foot - t.top << " tall, hardly rises over the figure, " << height << " tall";
+        }
+    }
+    // The Wardens and the travellers before the Dusk Gate.
+    EXPECT_GE(before, 4);
+}
+
 // ---- posts and towers ---------------------------------------------------------------------------
 // A post or a tower listed by the builder: its kind and its box.
 struct Prop {
@@ -1421,6 +1503,30 @@ TEST_F(StoryArt, MirelleLooksTheSameOnEveryPageThatNamesHer) {
         for (const std::string& v : villagers[picture]) seen += " [" + v + "]";
     }
     EXPECT_FALSE(common->empty()) << "no one look of her is on every page that names her (variant, scale):" << seen;
+}
+
+// A gem a figure carries (the keeper's staff) is seen whole beside or above
+// its bearer's head, never behind it: a gem the head covers shows only as
+// its glow leaking round the head, a smudge of light on the hair.
+TEST(StoryFigures, ACarriedGemStandsClearOfItsBearersHead) {
+    const std::vector<StoryFigure> figures = StoryFigures();
+    std::map<std::pair<std::string, int>, const StoryFigure*> byIndex;
+    for (const StoryFigure& f : figures) byIndex[{f.picture, f.index}] = &f;
+    int judged = 0;
+    for (const auto& [picture, numbers] : ListedOfKind("Gem")) {
+        std::istringstream in(numbers);
+        double x = 0, y = 0, r = 0;
+        int bearer = -1;
+        ASSERT_TRUE(in >> x >> y >> r >> bearer) << picture << ":" << numbers;
+        const auto it = byIndex.find({picture, bearer});
+        ASSERT_TRUE(it != byIndex.end()) << picture << ": no figure " << bearer << " carries the gem at " << x << ", " << y;
+        const StoryFigure& f = *it->second;
+        ++judged;
+        EXPECT_GE(std::hypot(x - f.headX, y - f.headY), f.headR + r)
+            << picture << ": the gem at " << x << ", " << y << " lies behind the head at " << f.headX << ", " << f.headY;
+    }
+    // Nelt carries his staff through most of the tale.
+    EXPECT_GE(judged, 15);
 }
 
 // ---- runes in the air -----------------------------------------------------------------------------

@@ -173,8 +173,10 @@ struct Act : Pose {
         rune = colourClass;
         return *this;
     }
-    // Nelt's staff in his far hand, planted beside him.
-    Act& Staff() { return Back(0.25, 1.0, Hold::Staff); }
+    // Nelt's staff in his far hand, planted out at his side and gripped at
+    // the chest, so its gem stands beside his head: held in close, the gem
+    // hid behind the head and only its glow showed, a smudge on his hair.
+    Act& Staff() { return Back(-0.5, -0.9, Hold::Staff); }
     // Arms swinging mid-stride.
     Act& Walk() { return Back(-0.4, -0.2).Front(0.35, 0.6); }
     Act& PointAt(double up) { return Front(up, up + 0.1, Hold::Point); }
@@ -1041,12 +1043,19 @@ void MapOfVelmora(Canvas& c, uint32_t seed) {
         SetColor(cr, Hex(0x3a5a7a), 0.5);
         cairo_stroke(cr);
     }
-    // The hill country the road winds through, each hill shaded on its
-    // far side with hatching.
+    // The hill country the road winds through, each hill washed in a
+    // green-brown so it reads as ground and not as a stroke of the pen, and
+    // shaded on its far side with hatching.
     for (int i = 0; i < 22; ++i) {
         const double x = r.Range(300, 520), y = r.Range(120, 300), s = r.Range(0.8, 1.4);
         cairo_move_to(cr, x - 14 * s, y);
         cairo_curve_to(cr, x - 7 * s, y - 15 * s, x + 7 * s, y - 15 * s, x + 14 * s, y);
+        cairo_pattern_t* wash = cairo_pattern_create_linear(x - 14 * s, 0, x + 14 * s, 0);
+        AddStop(wash, 0, Hex(0xa8b070), 0.45);
+        AddStop(wash, 1, Hex(0x8a7a48), 0.5);
+        cairo_set_source(cr, wash);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(wash);
         SetColor(cr, ink, 0.65);
         cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
@@ -4070,7 +4079,15 @@ Page StoryPicture(int n) {
             add(On(s, Kind::TreeRound, 0.1, 0.4, 1.5, 11));
             add(On(s, Kind::Boardwalk, 0.35, 0.5, 1.4));
             add(At(Kind::Boat, 0.72, 0.56, 1.0, 1));
-            pg.front = [](Canvas& c) { Caldrin(c, 250, 300, 130, true); };
+            // Caldrin stands on the grass before the rail, not in line with
+            // it, and throws his shade on the ground towards us: level with
+            // the rail and with nothing under him he read as a sheet hung on it.
+            pg.front = [](Canvas& c) {
+                Ellipse(c.cr, 262, 336, 62, 8);
+                SetColor(c.cr, Hex(0x1a1008), 0.35);
+                cairo_fill(c.cr);
+                Caldrin(c, 250, 334, 150, true);
+            };
             break;
         // The Frostmarch: snow hanging in the air.
         case 26:
@@ -4135,7 +4152,7 @@ Page StoryPicture(int n) {
                 Anvil(cr, n == 31);
             };
             if (n == 31) {
-                add(Posed(On(s, Kind::Keeper, 0.2, 0.8, 2.0), Act(Mood::Smile, 0.5).Staff().PointAt(1.5)));
+                add(Posed(On(s, Kind::Keeper, 0.225, 0.8, 2.0), Act(Mood::Smile, 0.5).Staff().PointAt(1.5)));
                 add(Posed(On(s, Kind::Apprentice, 0.36, 0.82, 1.9, 1),
                           Act(Mood::Stern, 0.6).Front(1.6, 2.1, Hold::Rune).Holding(1)));
             } else {
@@ -4317,7 +4334,10 @@ Page StoryPicture(int n) {
                      n == 40 ? Weather::Snow : Weather::None, 0.66);
             pg.back = [foot = scene::GroundAt(s, 0.5, 0.2) * kPicH](Canvas& c) { DuskGate(c, 400, foot, 38); };
             if (n == 38) {
-                const std::vector<Element> great{On(s, Kind::Golem, 0.25, 0.5, 1.5, 4), On(s, Kind::Golem, 0.75, 0.5, 1.5, 3, true)};
+                // The Wardens stand before the gate's posts, each well across
+                // one, and a head and shoulders under its arch: an arm that
+                // only met a post's edge read as if the post stood in front.
+                const std::vector<Element> great{On(s, Kind::Golem, 0.295, 0.5, 1.2, 4), On(s, Kind::Golem, 0.705, 0.5, 1.2, 3, true)};
                 pg.back = [gate = pg.back, great, s](Canvas& c) {
                     gate(c);
                     Wardens(c, s, great);
@@ -4346,6 +4366,16 @@ Page StoryPicture(int n) {
             s.sunY = -1;
             pg.back = [](Canvas& c) { IceSpires(c, 400, 260, 360, 50, 200, false, 42); };
             pg.front = [n](Canvas& c) {
+                // Alone in the crown he stands within its ring: the near
+                // spires rise at either side of him, the middle left open.
+                if (n == 42) {
+                    cairo_save(c.cr);
+                    cairo_rectangle(c.cr, 0, 0, 230, c.h);
+                    cairo_rectangle(c.cr, 590, 0, c.w - 590, c.h);
+                    cairo_clip(c.cr);
+                    IceSpires(c, 400, 262, 380, 56, 120, true, 42);
+                    cairo_restore(c.cr);
+                }
                 Caldrin(c, n == 42 ? 420 : 560, 345, 260, n == 43);
                 if (n == 43) LetterSack(c, 318, 204, 0.75, false);
             };
@@ -4454,9 +4484,11 @@ Page StoryPicture(int n) {
         case 49:
             s = Setting(Sky::Day, Terrain::Coast, 149, Weather::None, 0.5);
             s.sunX = 0.8, s.sunY = 0.2;
-            add(On(s, Kind::Windmill, 0.12, 0.05, 0.9));
-            add(On(s, Kind::Cottage, 0.22, 0.1, 0.8, 1));
-            add(On(s, Kind::Mill, 0.33, 0.2, 0.9));
+            // The windmill stands clear of the tree with its sails whole, and
+            // the water mill down by the shore, its wheel at the water.
+            add(On(s, Kind::Windmill, 0.2, 0.05, 0.9));
+            add(On(s, Kind::Cottage, 0.3, 0.1, 0.8, 1));
+            add(On(s, Kind::Mill, 0.4, 0.2, 0.9));
             add(On(s, Kind::TreeRound, 0.06, 0.4, 1.6, 1));
             add(On(s, Kind::Flowers, 0.25, 0.8, 2.0));
             add(At(Kind::Boat, 0.8, 0.5, 0.6, 1));
@@ -4526,8 +4558,11 @@ void Story(std::vector<Recipe>& out) {
 // corners as an outline's. And each figure's solid body: picture, index,
 // "Solid", the share of its pixels inside its outline that change when the
 // land behind is painted another colour. And each tall thing standing on the ground:
-// picture, index, "Standing", its left, top, right and foot; each rune
+// picture, index, "Standing", its left, top, right and foot, and how many
+// figures were painted before it (those it can stand in front of); each rune
 // hanging in the air: picture, index, "Rune", its middle and radius; each
+// gem a figure carries: picture, index, "Gem", its middle, radius and the
+// index of the figure carrying it; each
 // thin post or tall tower: picture, index, "Prop", "post" or "tower", its
 // left, top, right and foot;
 // where a coast's grass meets its shore: picture, index, "Shore", the edge's
@@ -4605,10 +4640,18 @@ void ListStoryFigures(std::FILE* out) {
         creatureProbe = [&creatures](const std::vector<std::pair<double, double>>& pts) { creatures.push_back(pts); };
         std::vector<std::vector<std::pair<double, double>>> solids;
         solidProbe = [&solids](const std::vector<std::pair<double, double>>& pts) { solids.push_back(pts); };
-        std::vector<std::array<double, 4>> standing;
-        standingProbe = [&standing](double x0, double y0, double x1, double y1) { standing.push_back({x0, y0, x1, y1}); };
+        std::vector<std::array<double, 5>> standing;
+        standingProbe = [&standing, &figures](double x0, double y0, double x1, double y1) {
+            standing.push_back({x0, y0, x1, y1, static_cast<double>(figures.size())});
+        };
         std::vector<std::array<double, 3>> runes;
         runeProbe = [&runes](double x, double y, double r) { runes.push_back({x, y, r}); };
+        // A carried gem belongs to the figure being painted: the next one
+        // to be caught.
+        std::vector<std::array<double, 4>> gems;
+        scene::SetGemProbe([&gems, &figures](double x, double y, double r) {
+            gems.push_back({x, y, r, static_cast<double>(figures.size())});
+        });
         std::vector<std::vector<std::pair<double, double>>> shores;
         scene::SetShoreProbe([&shores](const std::vector<std::pair<double, double>>& pts) { shores.push_back(pts); });
         std::vector<std::vector<std::pair<double, double>>> waters;
@@ -4664,6 +4707,7 @@ void ListStoryFigures(std::FILE* out) {
         scene::SetLavaProbe({});
         scene::SetWaterProbe({});
         scene::SetDeckProbe({});
+        scene::SetGemProbe({});
         outlineProbe = nullptr;
         creatureProbe = nullptr;
         standingProbe = nullptr;
@@ -4735,8 +4779,9 @@ void ListStoryFigures(std::FILE* out) {
         for (size_t i = 0; i < seenThrough.size(); ++i)
             std::fprintf(out, "%s %zu Solid %.4f\n", picture.c_str(), i, seenThrough[i]);
         for (size_t i = 0; i < standing.size(); ++i) {
-            const std::array<double, 4>& b = standing[i];
-            std::fprintf(out, "%s %zu Standing %.2f %.2f %.2f %.2f\n", picture.c_str(), i, b[0], b[1], b[2], b[3]);
+            const std::array<double, 5>& b = standing[i];
+            std::fprintf(out, "%s %zu Standing %.2f %.2f %.2f %.2f %.0f\n", picture.c_str(), i, b[0], b[1], b[2], b[3],
+                         b[4]);
         }
         for (size_t i = 0; i < props.size(); ++i) {
             const std::array<double, 4>& b = props[i].second;
@@ -4745,6 +4790,9 @@ void ListStoryFigures(std::FILE* out) {
         }
         for (size_t i = 0; i < runes.size(); ++i)
             std::fprintf(out, "%s %zu Rune %.2f %.2f %.2f\n", picture.c_str(), i, runes[i][0], runes[i][1], runes[i][2]);
+        for (size_t i = 0; i < gems.size(); ++i)
+            std::fprintf(out, "%s %zu Gem %.2f %.2f %.2f %.0f\n", picture.c_str(), i, gems[i][0], gems[i][1], gems[i][2],
+                         gems[i][3]);
         listPoints("Shore", shores);
         listPoints("Water", waters);
         for (size_t i = 0; i < decks.size(); ++i) {

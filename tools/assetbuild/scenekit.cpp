@@ -25,6 +25,7 @@ ShoreProbe shoreProbe;
 LavaProbe lavaProbe;
 WaterProbe waterProbe;
 DeckProbe deckProbe;
+GemProbe gemProbe;
 
 // A deck's box in the current user space, to the deck probe in pixels.
 void NoteDeck(cairo_t* cr, double x0, double y0, double x1, double y1) {
@@ -1847,6 +1848,12 @@ void StaffIn(const Pen& p, double x, double y, double foot) {
     cairo_curve_to(cr, x - 5, y - 30, x - 4, y - 38, x + 1, y - 38);
     p.Stroke(Hex(0x5a3a1c), 2.2);
     p.Glow(x, y - 32, 22, Hex(0x80e0ff), 0.9);
+    if (gemProbe) {
+        double gx = x, gy = y - 32, gr = 4.5, zero = 0;
+        cairo_user_to_device(cr, &gx, &gy);
+        cairo_user_to_device_distance(cr, &gr, &zero);
+        gemProbe(gx, gy, std::hypot(gr, zero));
+    }
     GemPath(cr, 3, x, y - 32, 4.5);
     cairo_pattern_t* g = cairo_pattern_create_radial(x - 1.5, y - 34, 0.5, x, y - 32, 5);
     AddStop(g, 0, Hex(0xffffff));
@@ -3104,6 +3111,7 @@ void SetLavaProbe(LavaProbe probe) { lavaProbe = std::move(probe); }
 void SetWaterProbe(WaterProbe probe) { waterProbe = std::move(probe); }
 
 void SetDeckProbe(DeckProbe probe) { deckProbe = std::move(probe); }
+void SetGemProbe(GemProbe probe) { gemProbe = std::move(probe); }
 
 void NoteLava(const std::vector<std::pair<double, double>>& course, double width) {
     if (lavaProbe) lavaProbe(course, width);

@@ -184,6 +184,11 @@ void SetWaterProbe(WaterProbe probe);
 using DeckProbe = std::function<void(double x0, double y0, double x1, double y1)>;
 void SetDeckProbe(DeckProbe probe);
 
+// Where a gem a figure carries burns (the keeper's staff), for the listings
+// the tests read: while set, each tells its middle and radius in pixels.
+using GemProbe = std::function<void(double x, double y, double r)>;
+void SetGemProbe(GemProbe probe);
+
 // Where lava runs, for the listings the tests read: while set, every course
 // of lava tells its middle line as points in pixels and the width its glow
 // spreads over. Pictures laying lava by hand tell theirs through NoteLava.
