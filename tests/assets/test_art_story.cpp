@@ -12,7 +12,9 @@
 // on in one colour; its button plates lie under the page's buttons.
 //
 // No figure of a picture stands in front of another: its face and the body
-// under it show.
+// under it show. Every face of the tale's people keeps the warmth of skin,
+// however cold the light; whoever stands on boards shows boards before
+// their feet.
 //
 // Light falls in shafts from one place above the picture, fanning out, and
 // never crosses itself into letters; a thing shaped by hand (a block of ice,
@@ -28,7 +30,7 @@
 // A rune hanging in the air stands beside the figures, not over them.
 //
 // Index: parchment · fixture · lines on the parchment · the frame's join and
-// its button plates · pictures and words · figures in front of figures ·
+// its button plates · pictures and words · figures in front of figures · faces ·
 // shafts of light · outlines · posts and towers · the shore · lava · runes in the air
 #include <gtest/gtest.h>
 
@@ -917,41 +919,6 @@ std::map<std::string, std::vector<std::array<double, 4>>> ListedBoxes(const std:
     return out;
 }
 
-// Whether a foot at (x, y) stands on a pier's deck box (its far edge, near
-// edge), the few pixels a hem or a foot's shade reaches past it allowed.
-bool OnPier(const std::array<double, 4>& deck, double x, double y) {
-    constexpr double kReach = 10;
-    return x >= deck[0] && x <= deck[2] && y >= deck[1] - kReach && y <= deck[3] + kReach;
-}
-
-// Whoever stands on a plank pier stands on its boards, with boards showing
-// between their feet and the deck's near edge: where the edge and the plank
-// ends under it run along a long skirt's hem, the plank reads as laid across
-// the skirt, as if she stood inside the pier.
-TEST(StoryFeet, WhoeverStandsOnAPierShowsItsBoardsBeforeTheirFeet) {
-    constexpr double kBoardsBefore = 4;
-    // Made up: a deck from y 100 to 112 and feet on it, past it and beside it.
-    const std::array<double, 4> deck{0, 100, 200, 112};
-    EXPECT_TRUE(OnPier(deck, 50, 106));
-    EXPECT_TRUE(OnPier(deck, 50, 113)) << "the hem on the near edge";
-    EXPECT_FALSE(OnPier(deck, 250, 106)) << "beside the pier";
-    EXPECT_FALSE(OnPier(deck, 50, 160)) << "on the ground in front of it";
-    const auto piers = ListedBoxes("Pier");
-    int judged = 0;
-    for (const StoryFigure& f : StoryFigures()) {
-        const auto [x, y] = FootOf(f);
-        for (const auto& b : piers.count(f.picture) ? piers.at(f.picture) : std::vector<std::array<double, 4>>{}) {
-            if (!OnPier(b, x, y)) continue;
-            ++judged;
-            SCOPED_TRACE(f.picture + ", the figure whose head is at " + std::to_string(static_cast<int>(f.headX)) + ", " +
-                         std::to_string(static_cast<int>(f.headY)) + ", foot at y " + std::to_string(y));
-            EXPECT_GE(y, b[1]) << "the foot is behind the deck's far edge " << b[1];
-            EXPECT_LE(y, b[3] - kBoardsBefore) << "the deck's near edge " << b[3] << " runs along the foot";
-        }
-    }
-    EXPECT_GE(judged, 2) << "Mirelle at her pier and at Ostrel's harbour";
-}
-
 // The rows of an outline a level line crosses at least `times` times,
 // counted over the band from `from` to `to` (parts of the outline's height,
 // 0 its top); the number of such rows a pixel apart.
@@ -1487,6 +1454,45 @@ TEST(StoryBoats, EveryoneInABoatStandsInsideItsHullCutAtTheHip) {
     }
     // Mirelle's passengers on the way into Ostrel and under its clock.
     EXPECT_GE(aboard, 5);
+}
+
+// Whether a foot at (x, y) stands on a pier's deck box (its far edge, near
+// edge), the few pixels a hem or a foot's shade reaches past it allowed.
+bool OnPier(const std::array<double, 4>& deck, double x, double y) {
+    constexpr double kReach = 10;
+    return x >= deck[0] && x <= deck[2] && y >= deck[1] - kReach && y <= deck[3] + kReach;
+}
+
+// Whoever stands on boards (a pier, a jetty, a boat's deck: every deck no
+// deeper than a jetty's, the deeper ones being hulls stood in) stands on
+// them, with boards showing between their feet and the deck's near edge:
+// where the edge and the plank ends under it run along a long skirt's hem,
+// the plank reads as laid across the skirt, as if she stood inside the pier.
+TEST(StoryFeet, WhoeverStandsOnAPierShowsItsBoardsBeforeTheirFeet) {
+    constexpr double kBoardsBefore = 4;
+    // Made up: a deck from y 100 to 112 and feet on it, past it and beside it.
+    const std::array<double, 4> deck{0, 100, 200, 112};
+    EXPECT_TRUE(OnPier(deck, 50, 106));
+    EXPECT_TRUE(OnPier(deck, 50, 113)) << "the hem on the near edge";
+    EXPECT_FALSE(OnPier(deck, 250, 106)) << "beside the pier";
+    EXPECT_FALSE(OnPier(deck, 50, 160)) << "on the ground in front of it";
+    std::map<std::string, std::vector<std::array<double, 4>>> piers;
+    for (const auto& [picture, decks] : ListedBoxes("Deck"))
+        for (const auto& b : decks)
+            if (b[3] - b[1] <= kBoardsDeep) piers[picture].push_back(b);
+    int judged = 0;
+    for (const StoryFigure& f : StoryFigures()) {
+        const auto [x, y] = FootOf(f);
+        for (const auto& b : piers.count(f.picture) ? piers.at(f.picture) : std::vector<std::array<double, 4>>{}) {
+            if (!OnPier(b, x, y)) continue;
+            ++judged;
+            SCOPED_TRACE(f.picture + ", the figure whose head is at " + std::to_string(static_cast<int>(f.headX)) + ", " +
+                         std::to_string(static_cast<int>(f.headY)) + ", foot at y " + std::to_string(y));
+            EXPECT_GE(y, b[1]) << "the foot is behind the deck's far edge " << b[1];
+            EXPECT_LE(y, b[3] - kBoardsBefore) << "the deck's near edge " << b[3] << " runs along the foot";
+        }
+    }
+    EXPECT_GE(judged, 2) << "Mirelle at her pier and at Ostrel's harbour";
 }
 
 // ---- Mirelle ------------------------------------------------------------------------------------

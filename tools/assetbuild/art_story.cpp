@@ -4352,8 +4352,7 @@ void Story(std::vector<Recipe>& out) {
 // points "x,y" from the horizon down, apart by ';'; where open water begins:
 // picture, index, "Water", its left edge the same way; and each boat's hull
 // or jetty one may stand on: picture, index, "Deck", its left, top, right and
-// foot; a plank pier drawn here by hand is also listed as "Pier", its deck's
-// left, far edge, right and near edge.
+// foot.
 // A boat drawn here by hand: picture, index, "Hull", how many figures were
 // painted before its near side, then that side's outline as an outline's
 // points (the gunwale first, stern to stem). And each person in the picture:
@@ -4434,11 +4433,7 @@ void ListStoryFigures(std::FILE* out) {
         scene::SetWaterProbe([&waters](const std::vector<std::pair<double, double>>& pts) { waters.push_back(pts); });
         std::vector<std::array<double, 4>> decks;
         scene::SetDeckProbe([&decks](double x0, double y0, double x1, double y1) { decks.push_back({x0, y0, x1, y1}); });
-        std::vector<std::array<double, 4>> piers;
-        pierProbe = [&decks, &piers](double x0, double y0, double x1, double y1) {
-            decks.push_back({x0, y0, x1, y1});
-            piers.push_back({x0, y0, x1, y1});
-        };
+        pierProbe = [&decks](double x0, double y0, double x1, double y1) { decks.push_back({x0, y0, x1, y1}); };
         // A hand-drawn boat's near side, with the figures painted before it;
         // those aboard stand on its floor, so it is a deck too.
         std::vector<std::pair<size_t, std::vector<std::pair<double, double>>>> hulls;
@@ -4539,10 +4534,6 @@ void ListStoryFigures(std::FILE* out) {
         for (size_t i = 0; i < decks.size(); ++i) {
             const std::array<double, 4>& b = decks[i];
             std::fprintf(out, "%s %zu Deck %.2f %.2f %.2f %.2f\n", picture.c_str(), i, b[0], b[1], b[2], b[3]);
-        }
-        for (size_t i = 0; i < piers.size(); ++i) {
-            const std::array<double, 4>& b = piers[i];
-            std::fprintf(out, "%s %zu Pier %.2f %.2f %.2f %.2f\n", picture.c_str(), i, b[0], b[1], b[2], b[3]);
         }
         for (size_t i = 0; i < hulls.size(); ++i) {
             std::fprintf(out, "%s %zu Hull %zu ", picture.c_str(), i, hulls[i].first);
