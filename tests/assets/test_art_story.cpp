@@ -12,7 +12,9 @@
 // on in one colour; its button plates lie under the page's buttons.
 //
 // No figure of a picture stands in front of another: its face and the body
-// under it show.
+// under it show. Every face of the tale's people keeps the warmth of skin,
+// however cold the light; whoever stands on boards shows boards before
+// their feet.
 //
 // Light falls in shafts from one place above the picture, fanning out, and
 // never crosses itself into letters; a thing shaped by hand (a block of ice,
@@ -28,7 +30,7 @@
 // A rune hanging in the air stands beside the figures, not over them.
 //
 // Index: parchment · fixture · lines on the parchment · the frame's join and
-// its button plates · pictures and words · figures in front of figures ·
+// its button plates · pictures and words · figures in front of figures · faces ·
 // shafts of light · outlines · posts and towers · the shore · lava · runes in the air
 #include <gtest/gtest.h>
 
@@ -556,6 +558,75 @@ TEST(StoryFigures, NoFigureStandsInFrontOfAnothersFaceOrBody) {
     EXPECT_GE(pictures.size(), 30u);
 }
 
+// ---- faces ---------------------------------------------------------------------------------------
+// The people of the tale among a picture's figures (not a golem, a Warden
+// or a ghost), by picture and figure index.
+std::set<std::pair<std::string, int>> People();
+
+// How warm a face reads in the built picture: red less blue over the skin
+// in the middle of the head, where it shows between the hair above and a
+// beard below, taken at the warmer quarter (eyes and brows are dark and
+// grey). Daylit skin gives 40 and more; skin under a blue night light with
+// nothing warm on it goes grey or blue, near 0 or under. Pixels a later
+// figure covers are left out.
+double FaceWarmth(const plat::PixmapPtr& pic, const StoryFigure& f) {
+    std::vector<int> warmth;
+    const double r = 0.5 * f.headR;
+    for (const auto& [x, y] : f.footprint) {
+        const double dx = x + 0.5 - f.headX, dy = y + 0.5 - f.headY;
+        if (dx * dx + dy * dy > r * r || f.hidden.count({x, y}) || x >= pic->width || y >= pic->height) continue;
+        const uint32_t c = plat::ReadPixel(pic, x, y);
+        warmth.push_back(static_cast<int>((c >> 16) & 0xFF) - static_cast<int>(c & 0xFF));
+    }
+    if (warmth.empty()) return -1000;
+    std::sort(warmth.begin(), warmth.end());
+    return warmth[warmth.size() * 3 / 4];
+}
+
+// The measure on made-up faces: a skin-coloured head, the same head under
+// a blue night light, and a grey one.
+TEST_F(StoryArt, TheWarmthOfAFaceSeesSkinAndNotGrey) {
+    StoryFigure f;
+    f.headX = 10, f.headY = 10, f.headR = 8;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) f.footprint.emplace(x, y);
+    auto face = [](uint32_t rgb) {
+        plat::PixmapPtr p = plat::CreatePixmap(20, 20);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) plat::WritePixel(p, x, y, 0xFF000000u | rgb);
+        return p;
+    };
+    EXPECT_GE(FaceWarmth(face(0xf0c8a0), f), 60) << "skin by day";
+    EXPECT_LT(FaceWarmth(face(0x5b5a70), f), 0) << "skin under the night's blue";
+    EXPECT_EQ(FaceWarmth(face(0x808080), f), 0) << "grey";
+    f.hidden = f.footprint;
+    EXPECT_EQ(FaceWarmth(face(0xf0c8a0), f), -1000) << "a face all hidden has no warmth to show";
+}
+
+// Every face of the tale's people keeps the warmth of skin in its picture,
+// night or day, chilled or not: a blue night light or the Stonesleep's grey
+// washing over a face leaves a grey mask. At night a lantern or a fire on
+// them keeps them warm.
+TEST_F(StoryArt, EveryFaceKeepsTheWarmthOfSkin) {
+    constexpr double kWarm = 6;
+    const std::set<std::pair<std::string, int>> people = People();
+    std::map<std::string, plat::PixmapPtr> pictures;
+    int faces = 0;
+    for (const StoryFigure& f : StoryFigures()) {
+        if (!people.count({f.picture, f.index})) continue;
+        if (!pictures.count(f.picture)) pictures[f.picture] = Pixels(f.picture);
+        const plat::PixmapPtr& pic = pictures[f.picture];
+        ASSERT_TRUE(pic) << f.picture;
+        const double warmth = FaceWarmth(pic, f);
+        if (warmth == -1000) continue;  // hidden, which the figures' own test judges
+        ++faces;
+        std::printf("%s, figure %d at %.0f,%.0f: warmth %.0f\n", f.picture.c_str(), f.index, f.headX, f.headY, warmth);
+        EXPECT_GE(warmth, kWarm) << f.picture << ": the face of figure " << f.index << " at " << f.headX << ", "
+                                 << f.headY << " reads grey";
+    }
+    EXPECT_GE(faces, 60);
+}
+
 // ---- shafts of light ----------------------------------------------------------------------------
 // The other lines of the builder's listing, word by word after the picture,
 // index and kind: the picture and the numbers, for every line of that kind.
@@ -572,6 +643,20 @@ std::vector<std::pair<std::string, std::string>> ListedOfKind(const std::string&
         if (what != kind) continue;
         std::getline(words, rest);
         out.emplace_back(picture, rest);
+    }
+    return out;
+}
+
+std::set<std::pair<std::string, int>> People() {
+    std::set<std::pair<std::string, int>> out;
+    std::ifstream in(QUILL_STORY_FIGURES);
+    EXPECT_TRUE(in) << QUILL_STORY_FIGURES;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string picture, what;
+        int index = 0;
+        if (words >> picture >> index >> what && what == "Person") out.emplace(picture, index);
     }
     return out;
 }
@@ -844,6 +929,18 @@ TEST(StoryFeet, NoFigureStandsOnOpenWater) {
     EXPECT_GE(checked, 5) << "figures by the water were checked";
 }
 
+// The boxes of one kind the builder lists (left, top, right, foot) by picture.
+std::map<std::string, std::vector<std::array<double, 4>>> ListedBoxes(const std::string& kind) {
+    std::map<std::string, std::vector<std::array<double, 4>>> out;
+    for (const auto& [picture, box] : ListedOfKind(kind)) {
+        std::istringstream in(box);
+        std::array<double, 4> b{};
+        EXPECT_TRUE(in >> b[0] >> b[1] >> b[2] >> b[3]) << picture << ":" << box;
+        out[picture].push_back(b);
+    }
+    return out;
+}
+
 // The rows of an outline a level line crosses at least `times` times,
 // counted over the band from `from` to `to` (parts of the outline's height,
 // 0 its top); the number of such rows a pixel apart.
@@ -1083,6 +1180,15 @@ TEST(StoryProps, EveryPostAndTowerStandsUnderTheWindowsTop) {
                                              << " is cut by the frame";
     for (const char* picture : {"gfx/story/pic-14.jpg", "gfx/story/pic-16.jpg"})
         EXPECT_TRUE(props.count(picture)) << picture << ": the lighthouse";
+    // The towers of drowned Ostrel, its clock tower among them, and the
+    // tower over the forge.
+    for (const char* picture :
+         {"gfx/story/pic-17.jpg", "gfx/story/pic-19.jpg", "gfx/story/pic-20.jpg", "gfx/story/pic-29.jpg"}) {
+        const auto it = props.find(picture);
+        EXPECT_TRUE(it != props.end() && std::any_of(it->second.begin(), it->second.end(),
+                                                     [](const Prop& p) { return p.kind == "tower"; }))
+            << picture << ": a tower";
+    }
 }
 
 // ---- the shore ----------------------------------------------------------------------------------
@@ -1452,6 +1558,45 @@ TEST(StoryBoats, EveryoneInABoatStandsInsideItsHullCutAtTheHip) {
     }
     // Mirelle's passengers on the way into Ostrel and under its clock.
     EXPECT_GE(aboard, 5);
+}
+
+// Whether a foot at (x, y) stands on a pier's deck box (its far edge, near
+// edge), the few pixels a hem or a foot's shade reaches past it allowed.
+bool OnPier(const std::array<double, 4>& deck, double x, double y) {
+    constexpr double kReach = 10;
+    return x >= deck[0] && x <= deck[2] && y >= deck[1] - kReach && y <= deck[3] + kReach;
+}
+
+// Whoever stands on boards (a pier, a jetty, a boat's deck: every deck no
+// deeper than a jetty's, the deeper ones being hulls stood in) stands on
+// them, with boards showing between their feet and the deck's near edge:
+// where the edge and the plank ends under it run along a long skirt's hem,
+// the plank reads as laid across the skirt, as if she stood inside the pier.
+TEST(StoryFeet, WhoeverStandsOnAPierShowsItsBoardsBeforeTheirFeet) {
+    constexpr double kBoardsBefore = 4;
+    // Made up: a deck from y 100 to 112 and feet on it, past it and beside it.
+    const std::array<double, 4> deck{0, 100, 200, 112};
+    EXPECT_TRUE(OnPier(deck, 50, 106));
+    EXPECT_TRUE(OnPier(deck, 50, 113)) << "the hem on the near edge";
+    EXPECT_FALSE(OnPier(deck, 250, 106)) << "beside the pier";
+    EXPECT_FALSE(OnPier(deck, 50, 160)) << "on the ground in front of it";
+    std::map<std::string, std::vector<std::array<double, 4>>> piers;
+    for (const auto& [picture, decks] : ListedBoxes("Deck"))
+        for (const auto& b : decks)
+            if (b[3] - b[1] <= kBoardsDeep) piers[picture].push_back(b);
+    int judged = 0;
+    for (const StoryFigure& f : StoryFigures()) {
+        const auto [x, y] = FootOf(f);
+        for (const auto& b : piers.count(f.picture) ? piers.at(f.picture) : std::vector<std::array<double, 4>>{}) {
+            if (!OnPier(b, x, y)) continue;
+            ++judged;
+            SCOPED_TRACE(f.picture + ", the figure whose head is at " + std::to_string(static_cast<int>(f.headX)) + ", " +
+                         std::to_string(static_cast<int>(f.headY)) + ", foot at y " + std::to_string(y));
+            EXPECT_GE(y, b[1]) << "the foot is behind the deck's far edge " << b[1];
+            EXPECT_LE(y, b[3] - kBoardsBefore) << "the deck's near edge " << b[3] << " runs along the foot";
+        }
+    }
+    EXPECT_GE(judged, 2) << "Mirelle at her pier and at Ostrel's harbour";
 }
 
 // ---- Mirelle ------------------------------------------------------------------------------------

@@ -1175,6 +1175,14 @@ void ClockFace(cairo_t* cr, double cx, double cy, double r, bool chiming) {
     cairo_stroke(cr);
 }
 
+// Ostrel's clock set into the top of a tower of the scene library, over its
+// upper window: the library's tower rises 150 + 30 * variant above its foot
+// before its battlements, and is 32 across there.
+void TowerClock(Canvas& c, const Element& tower, bool chiming) {
+    const double k = tower.scale * c.w / 800.0, body = 150 + 30 * tower.variant;
+    ClockFace(c.cr, tower.x * c.w, tower.y * c.h - (body - 27) * k, 14 * k, chiming);
+}
+
 // A course of lava through the given points (canvas pixels), drawn smooth
 // through them: molten down its middle, crusted dark along its banks,
 // widening from w0 at its head to w1 at its foot as it comes nearer. When
@@ -2422,6 +2430,8 @@ void FloatingRune(Canvas& c, double x, double y, double size, int rune, uint32_t
 // kind ("post", "tower"), then its left, top, right and foot in pixels.
 std::function<void(const char*, double, double, double, double)> propProbe;
 
+void HungLantern(cairo_t* cr, bool lit);
+
 void PostLantern(Canvas& c, double x, double foot, double k, bool lit) {
     cairo_t* cr = c.cr;
     // The post and the lantern hung from its arm, without the light's glow.
@@ -2443,6 +2453,18 @@ void PostLantern(Canvas& c, double x, double foot, double k, bool lit) {
     SetColor(cr, iron);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
+    cairo_translate(cr, 10, -57);
+    HungLantern(cr, lit);
+    cairo_restore(cr);
+}
+
+// A lantern hanging from its ring at (0, 0) of the current user space, its
+// glass and light (when lit) under it; in a post's units.
+void HungLantern(cairo_t* cr, bool lit) {
+    const RGB iron = Hex(0x2a2420);
+    cairo_save(cr);
+    // Its shape was drawn on the post, where the ring hangs at (10, -57).
+    cairo_translate(cr, -10, 57);
     if (lit) RadialGlow(cr, 10, -44, 34, Hex(0xffd27a), 0.8);
     Poly(cr, {10, -57, 17, -51, 14.5, -50, 15.5, -38, 16.5, -36, 3.5, -36, 4.5, -38, 5.5, -50, 3, -51});
     NoteOutline(cr);
@@ -2474,20 +2496,41 @@ void PostLantern(Canvas& c, double x, double foot, double k, bool lit) {
     cairo_restore(cr);
 }
 
+// A lit lantern hung from a peg on a boat's mast at x, the peg at row y,
+// its light falling round it on those aboard; k is its size, in a post's
+// units.
+void MastLantern(Canvas& c, double x, double y, double k) {
+    cairo_t* cr = c.cr;
+    const double ringX = x - 7 * k;
+    RadialGlow(cr, ringX, y + 14 * k, 110, Hex(0xffc070), 0.5);
+    cairo_move_to(cr, x + 1.5 * k, y - 0.5 * k);
+    cairo_line_to(cr, ringX, y);
+    SetColor(cr, Hex(0x2a2420));
+    cairo_set_line_width(cr, 1.4 * k);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    cairo_translate(cr, ringX, y);
+    cairo_scale(cr, k, k);
+    HungLantern(cr, true);
+    cairo_restore(cr);
+}
+
 RGB Tint(RGB c, RGB l);
 
 // Each pier drawn here by hand, as its deck's box: left, top, right, foot.
 std::function<void(double, double, double, double)> pierProbe;
 
 // A plank pier seen from a little above, running from the land at x0 out
-// over the water to x1: its deck's top from `top` back to `top + 6k` at its
-// near edge, the planks' ends showing under that, and stout posts going
-// down from it into the water, each with its broken reflection. Whoever
-// stands on it stands on the deck's top.
-void Pier(Canvas& c, double x0, double x1, double top, double k, RGB light) {
+// over the water to x1, for someone standing on it at row `feet`: its deck
+// from a little behind their feet to well in front of them, the planks'
+// ends showing under its near edge, and stout posts going down from it into
+// the water, each with its broken reflection. A deck whose near edge runs
+// along the hem of a long skirt reads as a plank in front of her, as if she
+// stood inside the pier: the boards must show between her feet and the edge.
+void Pier(Canvas& c, double x0, double x1, double feet, double k, RGB light) {
     cairo_t* cr = c.cr;
     const RGB wood = Tint(Hex(0x8a6a44), light), dark = Tint(Hex(0x3e2a1a), light);
-    const double edge = top + 6 * k, face = edge + 3 * k, water = face + 18 * k;
+    const double top = feet - 2 * k, edge = feet + 5 * k, face = edge + 3 * k, water = face + 18 * k;
     // The posts first, so the deck lies over their heads.
     const int posts = std::max(2, static_cast<int>((x1 - x0) / (34 * k)));
     for (int i = 0; i <= posts; ++i) {
@@ -3593,9 +3636,12 @@ void BoatSide(Canvas& c, const Rowboat& b) {
     }
 }
 
-void PaintBoat(Canvas& c, const SceneDesc& s, const Rowboat& b) {
+// `each` paints one of those aboard (the listing for the tests watches
+// each figure as it is painted).
+using PaintOne = std::function<void(Canvas&, const SceneDesc&, const Element&)>;
+void PaintBoat(Canvas& c, const SceneDesc& s, const Rowboat& b, const PaintOne& each = scene::PaintElement) {
     BoatInside(c, b);
-    for (const Element& e : b.aboard) scene::PaintElement(c, s, e);
+    for (const Element& e : b.aboard) each(c, s, e);
     BoatSide(c, b);
 }
 
@@ -3660,6 +3706,7 @@ SceneDesc Setting(Sky sky, Terrain terrain, uint32_t seed, Weather weather = Wea
     s.seed = seed;
     s.weather = weather;
     s.horizon = horizon;
+    s.warmSkin = true;  // a face in a moonlit page still reads as a face, not a grey mask
     return s;
 }
 
@@ -3910,7 +3957,7 @@ Page StoryPicture(int n) {
             // planks.
             pg.back = [s](Canvas& c) {
                 const double k = 1.6 * c.w / 800.0, feet = scene::GroundAt(s, 0.5, 0.45) * c.h;
-                Pier(c, 0.44 * c.w, 0.74 * c.w, feet - 5 * k, k, Hex(0xfff0e8));
+                Pier(c, 0.44 * c.w, 0.74 * c.w, feet, k, Hex(0xfff0e8));
             };
             add(Mirelle(s, 0.5, 0.45, Act(Mood::Smile, 0.5).Reach(2.6, 3.0), true));
             add(Posed(On(s, Kind::Keeper, 0.25, 0.75, 2.1), Act(Mood::Smile, 0.6).Staff()));
@@ -3929,10 +3976,12 @@ Page StoryPicture(int n) {
         case 20:
             s = Setting(n == 17 ? Sky::Dusk : Sky::Night, Terrain::Flooded, 100 + n, Weather::None, 0.55);
             s.sunX = 0.3, s.sunY = 0.2;
-            add(On(s, Kind::Tower, 0.15, 0.15, 1.3, 1));
+            // The towers stand whole under the frame, the clock's among them:
+            // one running out of the picture's top reads as cut off.
+            add(On(s, Kind::Tower, 0.15, 0.15, 0.8, 1));
             add(On(s, Kind::Ruin, 0.3, 0.1, 1.2, 2));
-            add(On(s, Kind::Tower, 0.62, 0.05, 1.6, 2));
-            add(On(s, Kind::Tower, 0.86, 0.2, 1.2, 0));
+            add(On(s, Kind::Tower, 0.62, 0.12, 0.88, 0));
+            add(On(s, Kind::Tower, 0.86, 0.2, 0.9, 0));
             pg.back = [s](Canvas& c) { StillSea(c, s); };
             if (n == 20) {
                 // The harbour's pier running in from the quay off the
@@ -3940,7 +3989,7 @@ Page StoryPicture(int n) {
                 pg.back = [s](Canvas& c) {
                     StillSea(c, s);
                     const double k = 1.5 * c.w / 800.0, feet = scene::GroundAt(s, 0.26, 0.7) * c.h;
-                    Pier(c, 0, 0.36 * c.w, feet - 5 * k, k, Hex(0x9aa4c8));
+                    Pier(c, 0, 0.36 * c.w, feet, k, Hex(0x9aa4c8));
                 };
                 add(Mirelle(s, 0.26, 0.7, Act(Mood::Laugh, 0.5).Reach(2.6, 3.1).Back(-0.3, -0.1)));
                 // Her boat moored off the harbour, empty now.
@@ -3948,8 +3997,8 @@ Page StoryPicture(int n) {
                 b.stern = 556, b.bow = 716, b.rail = 322, b.keel = 350, b.water = 340;
                 b.light = Hex(0x9aa4c8);
                 pg.boat = b;
-                pg.front = [](Canvas& c) {
-                    ClockFace(c.cr, 496, 120, 22, true);
+                pg.front = [clock = s.elements[2]](Canvas& c) {
+                    TowerClock(c, clock, true);
                     for (int i = 0; i < 7; ++i) RadialGlow(c.cr, 120 + i * 100, 300 + (i % 2) * 20, 40, Hex(0xffc870), 0.4);
                 };
             } else {
@@ -3962,8 +4011,8 @@ Page StoryPicture(int n) {
                             Posed(On(s, Kind::Keeper, 0.51, 0.63, 2.0), Act(Mood::Sad, 0.5).Staff().PointAt(2.2)),
                             Posed(On(s, Kind::Apprentice, 0.425, 0.64, 1.9), Act(Mood::Wonder, 0.6).Tilt(-0.25))};
                 pg.boat = b;
-                pg.front = [](Canvas& c) {
-                    ClockFace(c.cr, 496, 120, 22, false);
+                pg.front = [clock = s.elements[2]](Canvas& c) {
+                    TowerClock(c, clock, false);
                     // The steering oar from Mirelle's hands over the stern,
                     // its blade trailing in the water behind.
                     cairo_move_to(c.cr, 292, 238);
@@ -3996,7 +4045,9 @@ Page StoryPicture(int n) {
             s = Setting(Sky::Night, Terrain::Flooded, 119, Weather::None, 0.6);
             s.sunX = 0.15, s.sunY = 0.15;
             add(On(s, Kind::Ruin, 0.2, 0.1, 1.0, 3));
-            add(On(s, Kind::Tower, 0.6, 0.02, 2.0, 3));
+            // The clock tower nearer than the ruin, so it stands tall and
+            // still shows whole, its flag under the frame.
+            add(On(s, Kind::Tower, 0.6, 0.3, 1.05, 0));
             pg.back = [s](Canvas& c) { StillSea(c, s); };
             Rowboat b;
             b.stern = 150, b.bow = 372, b.rail = 282, b.keel = 328, b.water = 312;
@@ -4006,7 +4057,12 @@ Page StoryPicture(int n) {
             b.aboard = {Posed(On(s, Kind::Apprentice, 0.245, 0.63, 1.8), Act(Mood::Wonder, 0.5).Tilt(-0.25)),
                         Mirelle(s, 0.385, 0.62, Act(Mood::Stern, 0.6).Tilt(-0.2).PointAt(2.1))};
             pg.boat = b;
-            pg.front = [](Canvas& c) { ClockFace(c.cr, 480, 70, 26, false); };
+            // A lantern hung on the mast between the two, lit: the night's
+            // blue greys skin, and its warm light keeps their faces alive.
+            pg.front = [clock = s.elements[1], mast = b.stern + 0.56 * b.Length()](Canvas& c) {
+                TowerClock(c, clock, false);
+                MastLantern(c, mast, 190, 1.5);
+            };
             pg.chill = 0.35;
             break;
         }
@@ -4053,24 +4109,25 @@ Page StoryPicture(int n) {
             add(Posed(On(s, Kind::Apprentice, 0.59, 0.86, 2.3), Act(Mood::Calm, 0.6).Walk()));
             pg.chill = 0.3;
             break;
-        // Nelt lights a lantern with a rune as he talks.
+        // Nelt holds up the Rose as he tells of it.
         case 24:
             s = Setting(Sky::Night, Terrain::Steppe, 124, Weather::None, 0.55);
             s.sunX = 0.85;
-            // The lanterns along the road, the far ones still dark.
+            // The lanterns along the road, the ones ahead still dark; the one
+            // just lit stands behind Nelt, clear of his raised hand, so
+            // nothing hangs there but the rune he holds.
             pg.back = [s](Canvas& c) {
                 for (int i = 0; i < 3; ++i) {
                     const double fx = 0.08 + i * 0.1;
                     PostLantern(c, fx * c.w, scene::GroundAt(s, fx, 0.1 + i * 0.08) * c.h, c.w / 800.0, false);
                 }
-                PostLantern(c, 0.56 * c.w, scene::GroundAt(s, 0.56, 0.6) * c.h, 2.2 * c.w / 800.0, true);
+                PostLantern(c, 0.79 * c.w, scene::GroundAt(s, 0.79, 0.5) * c.h, 2.0 * c.w / 800.0, true);
             };
-            // Nelt tells of the Rose as he lights a lantern from a rune; the
-            // apprentice walks beside him, listening.
+            // Nelt tells of the Rose with the rune glowing in his raised
+            // hand; the apprentice walks beside him, listening.
             add(Posed(On(s, Kind::Keeper, 0.65, 0.72, 2.4, 0, true),
                       Act(Mood::Smile, 0.5).Staff().Front(1.5, 2.0, Hold::Rune).Holding(8)));
             add(Posed(On(s, Kind::Apprentice, 0.42, 0.74, 2.2, 0), Act(Mood::Smile, 0.6).Walk()));
-            pg.front = [](Canvas& c) { RadialGlow(c.cr, 442, 190, 150, Hex(0xffc870), 0.35); };
             break;
         // Liss's sail leaves the harbour in autumn; Caldrin watches.
         case 25:
@@ -4140,7 +4197,7 @@ Page StoryPicture(int n) {
                 ForgeRuin(c.cr);
                 EmberpeakLava(c.cr);
             };
-            add(On(s, Kind::Tower, 0.9, 0.1, 1.0, 1));
+            add(On(s, Kind::Tower, 0.9, 0.1, 0.8, 1));
             pg.front = [n](Canvas& c) {
                 cairo_t* cr = c.cr;
                 // The forge and its anvil.
@@ -4573,7 +4630,9 @@ void Story(std::vector<Recipe>& out) {
 // A boat drawn here by hand: picture, index, "Hull", how many figures were
 // painted before its near side, then that side's outline as an outline's
 // points (the gunwale first, stern to stem). And each person in the picture:
-// picture, index, "Cast", their kind, variant and scale.
+// picture, index, "Cast", their kind, variant and scale; and which of the
+// figures caught are people of the tale (not a golem, a Warden or a ghost):
+// picture, the figure's index, "Person".
 void ListStoryFigures(std::FILE* out) {
     using Mask = std::vector<uint8_t>;
     auto runs = [out](const Mask& m, int w, int h) {
@@ -4679,15 +4738,24 @@ void ListStoryFigures(std::FILE* out) {
         scene::PaintSky(c, pg.view);
         scene::PaintTerrain(c, pg.view);
         if (pg.back) pg.back(c);
-        scene::PaintElements(c, pg.view);
-        if (pg.boat) PaintBoat(c, pg.view, *pg.boat);
+        // The elements one by one, to tell the people of the tale among
+        // the figures caught (a golem or a Warden is a figure too).
+        std::vector<size_t> people;
+        const PaintOne paintOne = [&figures, &people](Canvas& on, const SceneDesc& view, const Element& e) {
+            const size_t first = figures.size();
+            scene::PaintElement(on, view, e);
+            if (e.kind == Kind::Villager || e.kind == Kind::Keeper || e.kind == Kind::Apprentice)
+                for (size_t i = first; i < figures.size(); ++i) people.push_back(i);
+        };
+        for (const Element& e : pg.view.elements) paintOne(c, pg.view, e);
+        if (pg.boat) PaintBoat(c, pg.view, *pg.boat, paintOne);
         if (pg.front) pg.front(c);
         // The library's posts and towers, each painted alone on a clear
         // canvas: what it covers (half opaque or more, so a glow is left
         // out) is its box.
         for (const Element& e : pg.view.elements) {
             const bool post = e.kind == Kind::Lantern && e.variant != 1;
-            if (!post && e.kind != Kind::Lighthouse) continue;
+            if (!post && e.kind != Kind::Lighthouse && e.kind != Kind::Tower) continue;
             Canvas alone(kPicW, kPicH);
             scene::PaintElement(alone, pg.view, e);
             alone.Flush();
@@ -4810,6 +4878,7 @@ void ListStoryFigures(std::FILE* out) {
             if (e.kind == Kind::Villager || e.kind == Kind::Keeper || e.kind == Kind::Apprentice)
                 std::fprintf(out, "%s %zu Cast %s %d %.2f\n", picture.c_str(), castIndex++, scene::KindName(e.kind),
                              e.variant, e.scale);
+        for (size_t i : people) std::fprintf(out, "%s %zu Person\n", picture.c_str(), i);
         for (size_t i = 0; i < lava.size(); ++i) {
             std::fprintf(out, "%s %zu Lava %.2f ", picture.c_str(), i, lava[i].first);
             writePoints(lava[i].second);

@@ -105,6 +105,7 @@ struct Pen {
     Rng rng;
     bool lit;
     double glowScale;  // element units to canvas pixels, for glows drawn later
+    bool warmSkin = false;  // the scene's SceneDesc::warmSkin
 
     RGB Col(RGB base) const { return Mix(Mul(base, L.ambient), L.haze, haze); }
     void Fill(RGB base, double a = 1) const {
@@ -2357,7 +2358,22 @@ void FaceHead(const Pen& p, const Build& b, const Pose& pose, double x, double y
 
 // A whole figure. `extras` paints what a kind wears over its clothes
 // (a satchel, a stole), in the body's frame, before the near arm.
-void Figure(Pen& p, const Build& b, const Pose& pose, int rune, const std::function<void()>& extras) {
+// Skin that the light's own colour will turn back into skin, only darker:
+// under a light bluer than it is red, each channel is raised or lowered by
+// what the light takes from it against its brightness, and the blue held
+// down a little more the colder the light, for the mist and the distance
+// that will still wash over it.
+RGB SkinUnder(const Light& L, RGB skin) {
+    const RGB a = L.ambient;
+    if (a.b <= a.r) return skin;
+    const double lum = 0.3 * a.r + 0.59 * a.g + 0.11 * a.b, cold = (a.b - a.r) / a.b;
+    return {Clamp01(skin.r * lum / a.r), Clamp01(skin.g * lum / a.g * (1 - 0.2 * cold)),
+            Clamp01(skin.b * lum / a.b * (1 - 0.6 * cold))};
+}
+
+void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::function<void()>& extras) {
+    Build b = built;
+    if (p.warmSkin) b.skin = SkinUnder(p.L, b.skin);
     NoteFigureBegins();
     cairo_t* cr = p.cr;
     FootShadow(p, pose.sit ? 40 : 30);
@@ -3040,7 +3056,7 @@ void PaintElement(Canvas& c, const SceneDesc& s, const Element& e) {
     cairo_translate(cr, e.x * c.w, e.y * c.h);
     cairo_scale(cr, e.flip ? -k : k, k);
     double side = (s.sunX < e.x ? -1.0 : 1.0) * (e.flip ? -1 : 1);
-    Pen p{c, cr, L, haze, side, Rng(static_cast<uint64_t>(e.variant) * 977 + s.seed), e.lit, k};
+    Pen p{c, cr, L, haze, side, Rng(static_cast<uint64_t>(e.variant) * 977 + s.seed), e.lit, k, s.warmSkin};
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     PainterOf(e.kind)(p, e);
