@@ -823,6 +823,51 @@ TEST_F(FrameMargins, TilesLeaveTheEdgeRunesInView) {
 }
 
 
+// A corner cap is one carved block: a gold rim round a wooden field. Where a
+// board's outline steps in, caps stand side by side down the stair, and a
+// stud, star or gem in each one makes the stair a row of trinkets. So the
+// field inside the rim is wood alone: no pixel of it stands off the field's
+// median brightness by more than the grain and the carving's soft light do
+// (kOff), but for a sliver (kLoud) where the rim's shading meets the wood.
+TEST_F(FrameMargins, CornerCapsAreOneQuietCarvedBlock) {
+    constexpr double kOff = 0.2, kLoud = 0.02;
+    struct Set {
+        const char* dir;
+        int cell, d;
+    };
+    const struct {
+        const char* name;
+        bool marginLeft, marginTop;
+    } corners[] = {{"lg", true, true}, {"rg", false, true}, {"ld", true, false}, {"rd", false, false}};
+    auto luma = [](const Rgba& c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; };
+    int checked = 0;
+    for (Set set : {Set{"gfx/ramka/", 32, 7}, Set{"gfx/ramka-40x40/", 40, 6}})
+        for (const auto& cn : corners)
+            for (const char* suffix : {"", "_v2", "_v3"}) {
+                const std::string name = std::string(set.dir) + "1b-" + cn.name + suffix + ".png";
+                SCOPED_TRACE(name);
+                const plat::PixmapPtr p = Pixels(name);
+                ASSERT_TRUE(p);
+                ASSERT_EQ(p->width, set.cell + set.d);
+                // The field: the block on its cell, less the gold rim and a
+                // pixel or two of its shading.
+                const int inset = static_cast<int>(std::ceil(set.cell * 0.14)) + 2;
+                const int bx = cn.marginLeft ? set.d : 0, by = cn.marginTop ? set.d : 0;
+                std::vector<double> field;
+                for (int y = by + inset; y < by + set.cell - inset; ++y)
+                    for (int x = bx + inset; x < bx + set.cell - inset; ++x) field.push_back(luma(At(p, x, y)));
+                ASSERT_GT(field.size(), 100u);
+                std::vector<double> sorted = field;
+                std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+                const double median = sorted[sorted.size() / 2];
+                const auto loud = std::count_if(field.begin(), field.end(), [&](double l) { return std::abs(l - median) > kOff; });
+                EXPECT_LE(static_cast<double>(loud) / static_cast<double>(field.size()), kLoud)
+                    << loud << " of " << field.size() << " pixels of the field stand out of the wood";
+                ++checked;
+            }
+    EXPECT_EQ(checked, 24);
+}
+
 // ---- calm boards -------------------------------------------------------------------------------
 // The grain of a picture: how far each pixel's luminance stands off the mean
 // of its 3x3 neighbourhood, as a standard deviation over the picture, its

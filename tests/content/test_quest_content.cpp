@@ -785,6 +785,9 @@ constexpr int kPanelRim = 3, kPanelFrame = 8;
 constexpr int kTextMargin = 8;
 // How far a panel's middle may stand from its board's, in pixels.
 constexpr int kCentreSlack = 2;
+// How much board shows at the least between a panel's edge and a rune left
+// in sight beside it.
+constexpr int kRuneClearance = 10;
 
 struct Box {
     int l = 0, t = 0, r = 0, b = 0;  // right and bottom excluded
@@ -810,14 +813,15 @@ struct HintGround {
     std::vector<Box> cells;
     std::vector<std::pair<std::string, Box>> frame;
     std::vector<std::pair<std::string, Box>> wardens;
+    std::vector<std::pair<std::string, Box>> runes;  // as drawn, their shadows left out
 };
 
 // The opaque part (alpha at least half) of each picture the calls drew, on
-// the screen.
-std::vector<Box> DrawnBoxes() {
+// the screen, but for the pictures of `skip`.
+std::vector<Box> DrawnBoxes(const plat::Image* skip = nullptr) {
     std::vector<Box> out;
     for (const plat::testing::DrawCall& d : plat::testing::DrawCalls()) {
-        if (d.kind != plat::testing::DrawCall::IMAGE || !d.image || d.image->frames.empty()) continue;
+        if (d.kind != plat::testing::DrawCall::IMAGE || !d.image || d.image->frames.empty() || d.image == skip) continue;
         const plat::PixmapPtr& p = d.image->frames[0];
         Box box{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
         for (int y = 0; y < p->height; ++y)
@@ -829,6 +833,16 @@ std::vector<Box> DrawnBoxes() {
         out.push_back({box.l + ox, box.t + oy, box.r + ox, box.b + oy});
     }
     return out;
+}
+
+// The opaque part of a picture drawn with its top left at (x, y).
+Box OpaqueBox(const plat::ImagePtr& image, int x, int y) {
+    plat::testing::ClearDrawCalls();
+    plat::SetScale(1, 1);
+    plat::SetRotation(0);
+    plat::DrawImage(image, static_cast<float>(x), static_cast<float>(y), 0);
+    const std::vector<Box> drawn = DrawnBoxes();
+    return drawn.empty() ? Box{} : drawn.front();
 }
 
 // The loaded quest board as the hint sees it.
@@ -863,6 +877,10 @@ HintGround QuestGround() {
         const int l = board->originX + boss->x * cs, t = board->originY + boss->y * cs;
         g.wardens.push_back({"the warden at cell " + std::to_string(boss->x) + "," + std::to_string(boss->y), {l, t, l + w, t + h}});
     }
+    plat::testing::ClearDrawCalls();
+    board->_drawRazod();
+    for (const Box& r : DrawnBoxes(board->ghostImage.get()))
+        g.runes.push_back({"the rune at " + (std::ostringstream() << r).str(), r});
     return g;
 }
 
@@ -948,6 +966,25 @@ std::string PanelFaults(const TPopupPtr& p, const HintGround& g, int lineHeight,
     return out.str();
 }
 
+// A rune left showing beside the panel stands clear of its outer edge
+// (the picture's opaque part), so a band of board lies between them and the
+// panel reads as laid on the board, not wedged between its runes. Runes fill
+// their cells nearly to the line, so a panel edge on the line beside a
+// rune leaves none: the cells round a panel hold no rune, or the panel
+// covers them. One line a rune too close; empty when none is.
+std::string RunesCrowdingThePanel(const TPopupPtr& p, const HintGround& g) {
+    std::ostringstream out;
+    const int w = plat::ImageWidth(p->image), h = plat::ImageHeight(p->image);
+    const Box panel{p->x + kPanelRim, p->y + kPanelRim, p->x + w - kPanelRim, p->y + h - kPanelRim};
+    const Box outer = OpaqueBox(p->image, p->x, p->y);
+    for (const auto& [name, box] : g.runes) {
+        if (Covers(panel, box, 0) == Cover::Under) continue;
+        const int gap = std::max(std::max(box.l - outer.r, outer.l - box.r), std::max(box.t - outer.b, outer.t - box.b));
+        if (gap < kRuneClearance) out << name << " stands " << gap << " px from the panel's edge\n";
+    }
+    return out.str();
+}
+
 TEST_F(QuestHints, NoHintCutsASliverOfItsBoardOrAWarden) {
     int first = 0, last = 0;
     const auto groups = SequenceGroups(&first, &last);
@@ -973,6 +1010,10 @@ TEST_F(QuestHints, NoHintCutsASliverOfItsBoardOrAWarden) {
         bool quest;
         int least;
     } files[] = {{"info.tsc", true, 20}, {TPuzzleManager::kPopupMember, false, 2}};
+    // A debt: these hints still stand with their edge against a rune beside
+    // them, each to be laid out anew over its board.
+    const std::set<std::string> kStillCrowded = {"L05_Bombs", "L13_Timer", "L19_OldStones",
+                                                 "L22_Heal",  "L25_Seals", "L105_Final"};
     for (const auto& file : files) {
         SCOPED_TRACE(file.member);
         const TTSCFilePtr info = Member("popups", file.member);
@@ -997,6 +1038,11 @@ TEST_F(QuestHints, NoHintCutsASliverOfItsBoardOrAWarden) {
             }
             const std::string faults = PanelFaults(p, ground, lineHeight, okHeight);
             EXPECT_EQ(std::count(faults.begin(), faults.end(), '\n'), 1) << faults;
+            const std::string crowding = RunesCrowdingThePanel(p, ground);
+            if (kStillCrowded.count(g->name))
+                EXPECT_NE(crowding, "") << "the runes stand clear of it now: take it off the list";
+            else
+                EXPECT_EQ(crowding, "") << faults;
             ++checked;
         }
         EXPECT_GE(checked, file.least);

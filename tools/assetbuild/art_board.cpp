@@ -376,6 +376,11 @@ void FrameBar(Canvas& c, double len, double t, double d, char variant, uint32_t 
     c.Paste(body, 0, d);
 }
 
+// The corner block: one carved piece, a gold rim round a cushion of wood
+// that the light takes from the upper left. Where a board's outline steps
+// in, blocks stand side by side down the stair; a stud, star or gem in each
+// made the stair a row of trinkets, so the variants differ only in their
+// grain and the carving is the whole ornament.
 void FrameCorner(Canvas& c, double s, int variant, uint32_t seed) {
     cairo_t* cr = c.cr;
     // The block sits on a square plate of the bars' dark edge wood that
@@ -390,33 +395,22 @@ void FrameCorner(Canvas& c, double s, int variant, uint32_t seed) {
     cairo_save(cr);
     RoundRect(cr, in, in, s - 2 * in, s - 2 * in, s * 0.1);
     cairo_clip(cr);
-    WoodFill(c, 0, 0, s, s, Hex(0x4a2c14), seed);
+    WoodFill(c, 0, 0, s, s, Hex(0x4a2c14), seed + static_cast<uint32_t>(variant) * 7919u);
+    // The cushion: lit along its upper left, in shade along its lower right,
+    // both fading well before the middle so the wood reads as one surface.
+    cairo_pattern_t* g = cairo_pattern_create_linear(in, in, s - in, s - in);
+    AddStop(g, 0, {1, 1, 1}, 0.12);
+    AddStop(g, 0.35, {1, 1, 1}, 0);
+    AddStop(g, 0.65, {0, 0, 0}, 0);
+    AddStop(g, 1, {0, 0, 0}, 0.22);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
     cairo_restore(cr);
     RoundRect(cr, in, in, s - 2 * in, s - 2 * in, s * 0.1);
     SetColor(cr, Hex(0x1a0e06), 0.8);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    double cx = s / 2, cy = s / 2;
-    if (variant == 0) {
-        Stud(cr, cx, cy, s * 0.2);
-    } else if (variant == 1) {
-        Star(cr, cx, cy, s * 0.3, s * 0.1, 4, M_PI / 4);
-        SetColor(cr, pal::gold);
-        cairo_fill(cr);
-        Stud(cr, cx, cy, s * 0.1);
-    } else {
-        cairo_new_path(cr);
-        GemPath(cr, 0, cx, cy, s * 0.2);
-        cairo_pattern_t* gg = cairo_pattern_create_radial(cx - 3, cy - 3, 0, cx, cy, s * 0.2);
-        AddStop(gg, 0, Hex(0xff9aa0));
-        AddStop(gg, 1, Hex(0x8a1020));
-        cairo_set_source(cr, gg);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(gg);
-        SetColor(cr, pal::goldDeep);
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
-    }
 }
 
 // A corner tile: the corner block on the frame's cell at (bx, by) and the
