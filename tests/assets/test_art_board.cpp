@@ -553,6 +553,104 @@ TEST_F(BoardArt, EachBossWearsOneWardenAtBothSizes) {
             }
 }
 
+// A Warden wears its runes' colour as cleanly as the runes do: yellow reads
+// yellow and orange orange on the board, where the turning ring is laid
+// over it, not cream or pink. The body's colour is the mean of its face's
+// pixels, the brightest and darkest sixths left out (the eyes, their glints
+// and the mouth), seen through the ring's frames at the middle of their
+// cross-fade, where both frames lie over the boss at half strength; the
+// rune's the same mean over its gem. Every pair of neighbouring frames is
+// held, and every kind of the boss list at both sizes.
+struct Hsv {
+    double h = 0, s = 0, v = 0;  // degrees, 0..1, 0..1
+};
+Hsv ToHsv(const Rgba& c) {
+    const double hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b}), d = hi - lo;
+    Hsv o;
+    o.v = hi;
+    o.s = hi > 0 ? d / hi : 0;
+    if (d <= 0) return o;
+    if (hi == c.r) o.h = 60 * std::fmod((c.g - c.b) / d + 6, 6.0);
+    else if (hi == c.g) o.h = 60 * ((c.b - c.r) / d + 2);
+    else o.h = 60 * ((c.r - c.g) / d + 4);
+    return o;
+}
+Rgba TrimmedMean(std::vector<Rgba> px) {
+    std::sort(px.begin(), px.end(), [](const Rgba& a, const Rgba& b) { return Luma(a.r, a.g, a.b) < Luma(b.r, b.g, b.b); });
+    const size_t cut = px.size() / 6;
+    Rgba m;
+    for (size_t i = cut; i + cut < px.size(); ++i) m.r += px[i].r, m.g += px[i].g, m.b += px[i].b;
+    const double n = static_cast<double>(px.size() - 2 * cut);
+    m.r /= n, m.g /= n, m.b /= n, m.a = 1;
+    return m;
+}
+Rgba Over(const Rgba& under, const Rgba& ink, double alpha) {
+    const double a = ink.a * alpha;
+    return {ink.r * a + under.r * (1 - a), ink.g * a + under.g * (1 - a), ink.b * a + under.b * (1 - a), 1};
+}
+
+TEST_F(BoardArt, WardensWearTheirRunesColourUnderTheirRing) {
+    constexpr double kHueApart = 8;       // degrees
+    constexpr double kSaturation = 0.85;  // of the rune's
+    TTSCFilePtr catalogue = CreateTSCFile();
+    ASSERT_NE(LoadTSCFileBB(catalogue, "data/settings.bca", "bossRazod.tsc"), 0);
+    struct Set {
+        const char* key;
+        const char* runes;
+        const char* frames;
+    };
+    const Set sets[] = {{"fileNameBoss", "gfx/runy/rune-", "gfx/boss/boss-efm"},
+                        {"fileNameBossBig", "gfx/runy-40x40/rune-", "gfx/boss/boss-ef"}};
+    int held = 0;
+    for (const TTSCGroupPtr& g : GetTSCGroupList(catalogue, "List")->ToArray())
+        for (const Set& set : sets) {
+            const std::string path = "List::" + g->name;
+            const int colour = std::stoi(GetTSCStringKey(catalogue, path, "color", 0));
+            const std::string name = GetTSCStringKey(catalogue, path, set.key, 0);
+            char runeName[64];
+            std::snprintf(runeName, sizeof runeName, "%s%02d.png", set.runes, colour);
+            SCOPED_TRACE(name + " against " + runeName);
+            const plat::PixmapPtr boss = Pixels(name), rune = Pixels(runeName);
+            ASSERT_TRUE(boss && rune);
+            std::vector<Rgba> gem;
+            for (int y = 0; y < rune->height; ++y)
+                for (int x = 0; x < rune->width; ++x)
+                    if (std::hypot(x + 0.5 - rune->width / 2.0, y + 0.5 - rune->height / 2.0) <= rune->width * 0.3)
+                        gem.push_back(At(rune, x, y));
+            const Hsv want = ToHsv(TrimmedMean(gem));
+            std::vector<plat::PixmapPtr> frames;
+            for (int f = 0; f < 16; ++f) {
+                char frame[64];
+                std::snprintf(frame, sizeof frame, "%s%04d.png", set.frames, f);
+                frames.push_back(Pixels(frame));
+                ASSERT_TRUE(frames.back() && frames.back()->width == boss->width) << frame;
+            }
+            // The face: a disc about the head's middle, which sits a little
+            // below the picture's for the headdress's sake.
+            const double s = boss->width, cx = s / 2, cy = s * 0.555, reach = s * 0.25;
+            double worstSaturation = 2, worstHue = 0;
+            for (int f = 0; f < 16; ++f) {
+                std::vector<Rgba> face;
+                for (int y = 0; y < boss->height; ++y)
+                    for (int x = 0; x < boss->width; ++x) {
+                        if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) > reach) continue;
+                        Rgba c = Over({0.2, 0.2, 0.2, 1}, At(boss, x, y), 1);
+                        c = Over(c, At(frames[static_cast<size_t>(f)], x, y), 0.5);
+                        c = Over(c, At(frames[static_cast<size_t>((f + 15) % 16)], x, y), 0.5);
+                        face.push_back(c);
+                    }
+                const Hsv seen = ToHsv(TrimmedMean(face));
+                const double apart = std::fabs(seen.h - want.h);
+                worstHue = std::max(worstHue, std::min(apart, 360 - apart));
+                worstSaturation = std::min(worstSaturation, seen.s / want.s);
+            }
+            EXPECT_LE(worstHue, kHueApart) << "degrees of hue between the warden's face and its rune";
+            EXPECT_GE(worstSaturation, kSaturation) << "the warden's saturation, as a share of its rune's";
+            ++held;
+        }
+    EXPECT_EQ(held, 12) << "six wardens at two sizes";
+}
+
 // Every picture the bosses draw (the wardens at both sizes, the frames of
 // their turning ring, their shadow and the marks on their arms) and every
 // warden of the hint popups' icons (one 64-pixel square each) keeps a clear

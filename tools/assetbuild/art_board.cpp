@@ -552,7 +552,10 @@ void FillRamp(cairo_t* cr, double y0, double y1, RGB top, RGB bottom, RGB rim, d
 }
 
 // The headdress, drawn behind the body: kind 1 ram horns, 2 fins, 3 leafy
-// antlers, 4 a crown of sun rays, 5 bat wings, 6 tongues of flame.
+// antlers, 4 a crown of sun rays, 5 bat wings, 6 tongues of flame. The sun
+// rays are hot amber and the fins deep steel, each darkly rimmed: gold rays
+// round a yellow gem and pale fins under the ring's pale glass melted into
+// one blur with what lies beside them.
 void BossHeaddress(cairo_t* cr, int kind, double cx, double cy, double r) {
     double lw = std::max(0.8, r * 0.05);
     switch (kind) {
@@ -592,14 +595,14 @@ void BossHeaddress(cairo_t* cr, int kind, double cx, double cy, double r) {
                 cairo_curve_to(cr, bx + r * 0.1, cy - r * (tall - 0.22), bx + r * 0.25, cy - r * 0.95, bx + r * 0.42,
                                base);
                 cairo_close_path(cr);
-                FillRamp(cr, cy - r * tall, base, Hex(0xe4f0f8), Hex(0x4a6078), Hex(0x121a24), lw);
+                FillRamp(cr, cy - r * tall, base, Hex(0x7aa8d0), Hex(0x15284a), Hex(0x050a14), lw * 1.3);
                 // Fin rays.
                 for (int j = 0; j < 3; ++j) {
                     double t = (j + 1) / 4.0;
                     cairo_move_to(cr, bx - r * 0.36 + t * r * 0.72, base - r * 0.05);
                     cairo_line_to(cr, bx - r * 0.3 + t * (tip - bx + r * 0.2), cy - r * (tall - 0.25 - 0.3 * t));
                 }
-                SetColor(cr, Hex(0x2a3a4a), 0.55);
+                SetColor(cr, Hex(0xa8cce8), 0.45);
                 cairo_set_line_width(cr, lw * 0.8);
                 cairo_stroke(cr);
             }
@@ -650,7 +653,7 @@ void BossHeaddress(cairo_t* cr, int kind, double cx, double cy, double r) {
                 cairo_line_to(cr, cx + ca * r * len, cy + sa * r * len);
                 cairo_line_to(cr, cx + ca * r * 0.7 - tx * r * 0.17, cy + sa * r * 0.7 - ty * r * 0.17);
                 cairo_close_path(cr);
-                FillRamp(cr, cy - r * 1.6, cy - r * 0.6, pal::goldLight, pal::goldDeep, Hex(0x4a3008), lw);
+                FillRamp(cr, cy - r * 1.6, cy - r * 0.6, Hex(0xffa436), Hex(0x9a3a06), Hex(0x3a1204), lw * 1.3);
             }
             break;
         }
@@ -800,8 +803,9 @@ void DrawBoss(Canvas& c, double s, int kind, uint32_t seed) {
         }
         cairo_new_path(cr);
         GemPath(cr, rc.shape, cx - gr * 0.06, cy - gr * 0.06, gr);
+        // In the gem's own colour: a cool white rim light milked a warm gem.
         cairo_set_line_width(cr, std::max(1.0, s * 0.035));
-        SetColor(cr, Hex(0xc8e4ff), 0.5);
+        SetColor(cr, Lighter(rc.hue, 0.55), 0.5);
         cairo_stroke(cr);
         OvalGlow(cr, cx, cy - r * 0.12, r * 0.8, 0.45, Darker(rc.hue, 0.7), 0.45);
         cairo_restore(cr);
@@ -810,7 +814,9 @@ void DrawBoss(Canvas& c, double s, int kind, uint32_t seed) {
     for (int side : {-1, 1}) {
         double ex = cx + side * r * 0.36, ey = cy + r * 0.02;
         OvalGlow(cr, ex, ey + r * 0.02, r * 0.3, 0.6, Hex(0x14080a), 0.55);
-        RadialGlow(cr, ex, ey, r * 0.34, Hex(0xfff2a0), 0.8);
+        // The glow round the eye is tinted by the gem and kept close: a wide
+        // pale halo washed the face out round both eyes.
+        RadialGlow(cr, ex, ey, r * 0.28, Mix(Hex(0xfff2a0), rc.hue, 0.45), 0.8);
         BossEye(cr, side, ex, ey, r);
         cairo_pattern_t* eg = cairo_pattern_create_radial(ex, ey, 0, ex, ey, r * 0.2);
         AddStop(eg, 0, Hex(0xffffff));
@@ -957,7 +963,17 @@ void Bosses(std::vector<Recipe>& out) {
                 double cx = s / 2.0, cy = s / 2.0, r = s * 0.42;
                 double phase = f / 16.0 * 2 * M_PI;
                 double pulse = 0.5 + 0.5 * std::sin(phase * 2);
-                RadialGlow(cr, cx, cy, s * 0.5, Hex(0xa060ff), 0.25 + 0.15 * pulse);
+                // The glow is a band along the ring, clear of the boss
+                // inside it: laid over the face, violet greyed the warden's
+                // own colour, turning yellow to cream and orange to pink.
+                cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 0, cx, cy, s * 0.5);
+                AddStop(glow, 0, Hex(0xa060ff), 0);
+                AddStop(glow, 0.62, Hex(0xa060ff), 0);
+                AddStop(glow, 0.8, Hex(0xa060ff), 0.15 + 0.1 * pulse);
+                AddStop(glow, 0.92, Hex(0xa060ff), 0);
+                cairo_set_source(cr, glow);
+                cairo_paint(cr);
+                cairo_pattern_destroy(glow);
                 cairo_set_line_width(cr, s / 40.0);
                 cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
                 SetColor(cr, Hex(0xe0c0ff), 0.35 + 0.2 * pulse);
