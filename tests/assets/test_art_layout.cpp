@@ -761,6 +761,36 @@ TEST_F(ArtLayout, CaptionWordsWearTheDigitsWeight) {
         EXPECT_NEAR(word, digit, digit / 6) << name << ": strokes of depth " << word << ", the digits' " << digit;
 }
 
+// The figures of "400 points" are penned like the word beside them: a pen's
+// stems, not the square blocks of a poster face stretched to fill their
+// steps. Told by the width of the strokes a row of pixels crosses (each run
+// of bright fill along a row), whose median over all ten figures is at most
+// a pixel wider than over the words "points" and "runes".
+TEST_F(ArtLayout, CaptionDigitsArePennedLikeTheirWords) {
+    auto stems = [](const CaptionFrame& f, std::vector<int>& runs) {
+        for (int y = 0; y < f.h; ++y) {
+            int run = 0;
+            for (int x = 0; x <= f.w; ++x) {
+                if (f.Fill(x, y)) ++run;
+                else if (run) runs.push_back(run), run = 0;
+            }
+        }
+    };
+    std::vector<int> digits, words;
+    for (const CaptionFrame& f : FloatingCaptionFrames([&](const char* file) { return Pixels(file); })) {
+        if (f.name.find("CYFRY2") != std::string::npos) stems(f, digits);
+        if (f.name.find("points.png") != std::string::npos || f.name.find("match.png") != std::string::npos)
+            stems(f, words);
+    }
+    ASSERT_FALSE(digits.empty());
+    ASSERT_FALSE(words.empty());
+    auto median = [](std::vector<int> v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    EXPECT_LE(median(digits), median(words) + 1) << "px of stroke across a figure, against the words'";
+}
+
 // "Combo x2" rises with "400 points" and "5 runes": its words are lettered
 // in their face, or the three read as set by different hands. The face is
 // told by the counters of its letters (the holes of o, b, p, e): the broken

@@ -183,8 +183,10 @@ void DigitStrip(const DigitDesc& d, Context& ctx) {
 }
 
 // The floating captions set these digits straight before a blackletter word
-// ("400 points", "5 runes"), so they come from the word's face, in its bright
-// gold and dark rim, standing on the same baseline. The caption drawer steps
+// ("400 points", "5 runes"), in its bright gold and dark rim, standing on the
+// same baseline. The figures are the bold book face's: the blackletter's own
+// are square blocks without a pen's thick and thin, and stretched to their
+// steps they read as a plain poster face beside the word's penned letters. The caption drawer steps
 // by fixed advances, so each figure is widened or narrowed to fill its own:
 // a slim figure in a wide step reads as a gap. The rim alone parts a figure
 // from the runes, as it does the words; it is kept to the three pixels that
@@ -195,6 +197,7 @@ void DigitStrip(const DigitDesc& d, Context& ctx) {
 // do and ends where the step does: a rim grown wider and cut square at the
 // step sits round each figure as a dark box.
 void CaptionDigitStrip(const DigitDesc& d, Context& ctx) {
+    constexpr FontId kFace = F_SERIF_BOLD;
     const double px = 30, bold = 0.9;
     const double left = 3.2;  // where the gold starts, the rim before it
     const int rimCols = 3;    // whole columns of rim after the gold, inside the step
@@ -203,7 +206,7 @@ void CaptionDigitStrip(const DigitDesc& d, Context& ctx) {
     Canvas strip(d.cellW * 10, d.cellH);
     for (int i = 0; i < 10; ++i) {
         const std::string t(1, static_cast<char>('0' + i));
-        const TextBox b = MeasureText(F_BLACKLETTER, px, t);
+        const TextBox b = MeasureText(kFace, px, t);
         // Aim the gold at the step, less its rim.
         double sx = std::clamp((d.widths[i] - rimCols - 0.6 - left - 2 * bold) / b.Width(), 0.3, 1.6);
         for (;; sx *= 0.97) {
@@ -214,7 +217,7 @@ void CaptionDigitStrip(const DigitDesc& d, Context& ctx) {
             const double sy = (-b.y0 - 2 * bold) / -b.y0;
             cairo_translate(cell.cr, 0, baseline - bold);
             cairo_scale(cell.cr, sx, sy);
-            DrawCaptionText(cell, F_BLACKLETTER, px, (left + bold + b.Width() * sx / 2) / sx, 0, t, CS_GOLD_LIT, 0,
+            DrawCaptionText(cell, kFace, px, (left + bold + b.Width() * sx / 2) / sx, 0, t, CS_GOLD_LIT, 0,
                             bold);
             cairo_restore(cell.cr);
             uint32_t* p = cell.Pixels();
@@ -225,10 +228,13 @@ void CaptionDigitStrip(const DigitDesc& d, Context& ctx) {
                 for (int x = 0; x < cell.w; ++x) {
                     const uint32_t v = p[y * st + x];
                     const double a = (v >> 24) / 255.0;
-                    if (a >= 0.5 && (((v >> 16) & 255) + ((v >> 8) & 255)) / (2 * 255.0 * a) >= 0.45)
+                    // A serif's faint tip counts too: half-covered gold laid
+                    // on the dark rim still shows as letter, and wants its rim.
+                    const double over = (0.299 * ((v >> 16) & 255) + 0.587 * ((v >> 8) & 255) + 0.114 * (v & 255)) / 255.0;
+                    if ((a >= 0.5 && (((v >> 16) & 255) + ((v >> 8) & 255)) / (2 * 255.0 * a) >= 0.45) || over >= 0.28)
                         gold = std::max(gold, x);
                 }
-            if (gold + rimCols >= d.widths[i] && sx > 0.3) continue;
+            if (gold + rimCols >= d.widths[i] && sx > 0.15) continue;
             // The rim reaches from the gold past the picture's left edge by
             // half a pixel, and as far on every other side, so its third
             // column is solid where the step cuts it. It is grown from the
@@ -240,7 +246,7 @@ void CaptionDigitStrip(const DigitDesc& d, Context& ctx) {
             cairo_translate(rim.cr, 0, baseline - bold);
             cairo_scale(rim.cr, sx, sy);
             cairo_new_path(rim.cr);
-            TextPath(rim.cr, F_BLACKLETTER, px, (left + bold + b.Width() * sx / 2) / sx - (b.x0 + b.x1) / 2, 0, t);
+            TextPath(rim.cr, kFace, px, (left + bold + b.Width() * sx / 2) / sx - (b.x0 + b.x1) / 2, 0, t);
             cairo_identity_matrix(rim.cr);
             cairo_set_line_join(rim.cr, CAIRO_LINE_JOIN_ROUND);
             cairo_set_line_width(rim.cr, 2 * bold);
