@@ -186,8 +186,8 @@ void DigitStrip(const DigitDesc& d, Context& ctx) {
 // ("400 points", "5 runes"), in its bright gold and dark rim, standing on the
 // same baseline. The figures are the bold book face's: the blackletter's own
 // are square blocks without a pen's thick and thin, and stretched to their
-// steps they read as a plain poster face beside the word's penned letters. The caption drawer steps
-// by fixed advances, so each figure is widened or narrowed to fill its own:
+// steps they read as a plain poster face beside the word's penned letters.
+// The caption drawer steps by fixed advances, so each figure is widened or narrowed to fill its own:
 // a slim figure in a wide step reads as a gap. The rim alone parts a figure
 // from the runes, as it does the words; it is kept to the three pixels that
 // still part them, and the face's hairlines are thickened, so the gold of one
@@ -234,6 +234,8 @@ void CaptionDigitStrip(const DigitDesc& d, Context& ctx) {
                     if ((a >= 0.5 && (((v >> 16) & 255) + ((v >> 8) & 255)) / (2 * 255.0 * a) >= 0.45) || over >= 0.28)
                         gold = std::max(gold, x);
                 }
+            // The book face's 1 stands on a foot that its 10-px step holds
+            // only narrowed well below the other figures.
             if (gold + rimCols >= d.widths[i] && sx > 0.15) continue;
             // The rim reaches from the gold past the picture's left edge by
             // half a pixel, and as far on every other side, so its third
