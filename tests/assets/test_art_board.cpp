@@ -95,9 +95,8 @@ const char* const kMarks[] = {"gfx/boss/sadza32.png", "gfx/boss/sadza40.png"};
 
 // The share of a mark's cell whose pixels, laid at the game's three tenths
 // over a board's mean colour, move that colour by a step a player sees: 16
-// levels of 255 in colour distance, darker or warmer alike. A black char
-// shows on light wood by darkening it, an ember glow on a dark board by
-// warming it; a step that size is plain to see either way.
+// levels of 255 in colour distance, darker or warmer alike: a step that
+// size is plain to see either way.
 constexpr double kLaidAlpha = 0.3;        // the alpha the boss lays its marks at
 constexpr double kSeenStep = 16 / 255.0;  // a colour step a player sees
 constexpr double kSeenShare = 0.2;        // of the cell
@@ -116,6 +115,24 @@ double ShareSeen(const std::vector<Rgba>& mark, const Rgba& b) {
         if (std::sqrt(dr * dr + dg * dg + db * db) >= kSeenStep) ++seen;
     }
     return static_cast<double>(seen) / mark.size();
+}
+
+// How far a mark moves a board's colour, on the mean over the soot's own
+// area (where the real mark is at least half opaque; RGB distance, 0..255 a
+// channel). On a dark cool board a burn shows by darkening it further; a
+// bright ember glow there read as a pattern of red rings, not as scorch.
+double MovedOver(const std::vector<Rgba>& mark, const std::vector<Rgba>& soot, const Rgba& b) {
+    double moved = 0;
+    int area = 0;
+    for (size_t i = 0; i < mark.size(); ++i) {
+        if (soot[i].a < 0.5) continue;
+        const Rgba& m = mark[i];
+        const double a = m.a * kLaidAlpha;
+        const double dr = (m.r - b.r) * a, dg = (m.g - b.g) * a, db = (m.b - b.b) * a;
+        moved += std::sqrt(dr * dr + dg * dg + db * db) * 255;
+        ++area;
+    }
+    return area > 0 ? moved / area : 0;
 }
 
 // Each mark as the player sees it, laid at the game's three tenths over the
@@ -208,15 +225,14 @@ TEST_F(BoardArt, BossKindsDifferUnderRedGreenColourBlindness) {
 // strength or one of the board's own colour. And they are scorch marks,
 // soot and char: every ring of the mark round its middle darkens the board
 // on the whole (a rim of pale ash reads as a washer lying there, not a
-// burn), and its rim is ragged, not the clean circle of a ring. On a dark board the char alone hardly shows:
-// there a share of the mark must glow, warming the board by a step a
-// player sees.
+// burn), and its rim is ragged, not the clean circle of a ring. And the
+// mark lays little colour of its own: a glowing red round a dark heart read
+// as a pattern of red rings over the board.
 TEST_F(BoardArt, BossArmMarksShowOnEveryBoard) {
     constexpr double kLaid = kLaidAlpha;
     constexpr double kSeen = kSeenStep;
-    constexpr double kMoved = 25;       // mean colour change over the soot, 0..255 a channel
-    constexpr double kDarkBoard = 0.4;  // boards darker than this need glowing embers
-    constexpr double kGlowShare = 0.035;  // of the cell's pixels
+    constexpr double kMoved = 18;       // mean colour change over the soot, 0..255 a channel
+    constexpr double kTint = 24;          // colour a mark may lay, 0..255
     std::vector<Rgba> boards;
     for (int n = 1; n <= kBoards; ++n) {
         const plat::PixmapPtr wood = Pixels(BoardPicture(n));
@@ -235,10 +251,14 @@ TEST_F(BoardArt, BossArmMarksShowOnEveryBoard) {
         double faintest = 1;
         for (const Rgba& b : boards) faintest = std::min(faintest, ShareSeen(faint, b));
         EXPECT_LT(faintest, kSeenShare) << "the mark at a third of its strength passes for seen";
+        double faintMoved = 1e9;
+        for (const Rgba& b : boards) faintMoved = std::min(faintMoved, MovedOver(faint, MarkPixels(p), b));
+        EXPECT_LT(faintMoved, kMoved) << "the mark at a third of its strength passes for moving every board";
         for (const Rgba& b : boards) {
             std::vector<Rgba> hidden = MarkPixels(p);
             for (Rgba& m : hidden) m.r = b.r, m.g = b.g, m.b = b.b;
             EXPECT_LT(ShareSeen(hidden, b), kSeenShare) << "a mark of the board's own colour passes for seen";
+            EXPECT_LT(MovedOver(hidden, MarkPixels(p), b), kMoved) << "a mark of the board's own colour passes for moving it";
         }
         // The rim: along each of 64 rays from the middle, the farthest point
         // where the mark is at least half opaque. A ring's rim keeps one
@@ -259,6 +279,13 @@ TEST_F(BoardArt, BossArmMarksShowOnEveryBoard) {
         for (double r : rim) spread += (r - mean) * (r - mean);
         spread = std::sqrt(spread / rim.size());
         ASSERT_GT(mean, p->width / 4.0) << "the mark covers the middle of its cell";
+        // The colour the mark lays of its own, at three tenths: a burn's
+        // scorched brown tints the board faintly, while a glowing red laid
+        // round a dark heart reads as a pattern of red rings over the board.
+        double tint = 0;
+        for (const Rgba& m : MarkPixels(p))
+            tint = std::max(tint, (std::max({m.r, m.g, m.b}) - std::min({m.r, m.g, m.b})) * m.a * kLaid);
+        EXPECT_LE(tint * 255, kTint) << "the strongest colour the mark lays, 0..255";
         EXPECT_GE(spread / mean, 0.06) << "the rim's radius wanders by " << spread << " px about " << mean;
     }
     for (int n = 1; n <= kBoards; ++n) {
@@ -289,29 +316,7 @@ TEST_F(BoardArt, BossArmMarksShowOnEveryBoard) {
                     ++count[ring];
                 }
             EXPECT_GE(ShareSeen(MarkPixels(p), mean), kSeenShare) << "share of the mark a player sees on this board";
-            // How far the mark moves the board's colour, on the mean over the
-            // soot's own area (RGB distance, 0..255 a channel), and how many
-            // of its pixels glow: redder than the board by a step a player
-            // sees and redder still than they are bluer. A near-black char
-            // moves a dark board by a third of next to nothing; only embers
-            // that glow through the three tenths carry it there.
-            double moved = 0;
-            int area = 0, glowing = 0;
-            for (int y = 0; y < p->height; ++y)
-                for (int x = 0; x < p->width; ++x) {
-                    const Rgba m = At(p, x, y);
-                    const double a = m.a * kLaid;
-                    const double dr = (m.r - br) * a, dg = (m.g - bg) * a, db = (m.b - bb) * a;
-                    if (dr >= kSeen && dr - db >= kSeen) ++glowing;
-                    if (m.a < 0.5) continue;
-                    moved += std::sqrt(dr * dr + dg * dg + db * db) * 255;
-                    ++area;
-                }
-            ASSERT_GT(area, 0);
-            EXPECT_GE(moved / area, kMoved) << "mean colour change over " << area << " px of soot";
-            if (plain < kDarkBoard) {
-                EXPECT_GE(glowing, p->width * p->height * kGlowShare) << "glowing pixels on a dark board";
-            }
+            EXPECT_GE(MovedOver(MarkPixels(p), MarkPixels(p), mean), kMoved) << "mean colour change over the soot";
             for (size_t ring = 0; ring < rings; ++ring) {
                 if (count[ring] == 0 || cover[ring] < 0.1 * count[ring]) continue;
                 EXPECT_LE(lift[ring] / count[ring] * 255, 0.0)

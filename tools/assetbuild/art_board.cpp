@@ -874,16 +874,17 @@ void DrawBoss(Canvas& c, double s, int kind, uint32_t seed) {
 }
 
 // Where a boss's arms still wait to be filled the board is scorched, as if
-// by a hot iron held to it: a soft burn, charred black at its heart, turning
-// through a dark char brown into a deep ember glow that fades softly away,
+// by a hot iron held to it: a soft burn, a dark grey-brown char at its heart
+// browning outward into a dull scorch that fades softly and unevenly away,
 // its rim wandering in a few gentle lobes. The game lays it at three tenths
 // on every cell of an arm, so anything sharp in it (torn streaks, cracks,
-// specks, lumps, a ring of paler ash, an edge cut short by the cell) would
-// multiply over the board into a swarm of small creatures or strewn dirt;
-// its darkness only ever falls away from the heart, and smoothly round it.
-// The ember is darker than any board yet red enough to warm a dark or blue
-// one through the three tenths, where black alone hardly shows; on
-// parchment and light wood it reads as the brown-red edge of a burn.
+// specks, lumps, a ring of paler ash or of brighter colour, an edge cut
+// short by the cell) would multiply over the board into a swarm of small
+// creatures, strewn dirt or a pattern of dots; its darkness only ever falls
+// away from the heart, and smoothly round it. The warmth is a scorched
+// brown, not a glow: darker than any board, so it never lightens one, and
+// spread from the heart to the rim rather than gathered at one radius,
+// where over a dark or blue board it would stand out as a coloured ring.
 void ScorchMark(Canvas& c, uint32_t seed) {
     const int cell = c.w;
     const double mid = cell / 2.0;
@@ -892,7 +893,10 @@ void ScorchMark(Canvas& c, uint32_t seed) {
     // uneven rim that still turns smoothly, the same on every cell.
     const double at1 = rng.Range(0, 2 * M_PI), at2 = rng.Range(0, 2 * M_PI), at3 = rng.Range(0, 2 * M_PI);
     const double lobe1 = rng.Range(0.07, 0.077), lobe2 = rng.Range(0.042, 0.049), lobe3 = rng.Range(0.028, 0.035);
-    const RGB heart = Hex(0x000000), charred = Hex(0x4d0500), ember = Hex(0xb80000);
+    // The warm lobes lie at bearings of their own, so the browning is
+    // heavier on some sides of the burn than on others.
+    const double warm1 = rng.Range(0, 2 * M_PI), warm2 = rng.Range(0, 2 * M_PI);
+    const RGB heart = Hex(0x080605), charred = Hex(0x160f0b), scorch = Hex(0x401e10);
     auto smooth = [](double lo, double hi, double v) {
         const double t = std::clamp((v - lo) / (hi - lo), 0.0, 1.0);
         return t * t * (3 - 2 * t);
@@ -903,7 +907,7 @@ void ScorchMark(Canvas& c, uint32_t seed) {
         for (int x = 0; x < cell; ++x) {
             const double fx = x + 0.5 - mid, fy = y + 0.5 - mid;
             const double r = std::hypot(fx, fy), th = std::atan2(fy, fx);
-            const double reach = cell * 0.32 *
+            const double reach = cell * 0.36 *
                                  (1 + lobe1 * std::sin(th + at1) + lobe2 * std::sin(2 * th + at2) + lobe3 * std::sin(3 * th + at3));
             const double t = r / reach;
             // Whole only at the heart, then one long soft fall, spent
@@ -913,7 +917,11 @@ void ScorchMark(Canvas& c, uint32_t seed) {
             // Kept off the cell's edge, two pixels clear of it at the least,
             // so the marks of an arm stay apart.
             alpha *= std::clamp((cell * 0.5 - 2 - r) / (cell * 0.05), 0.0, 1.0);
-            const RGB col = t < 0.45 ? Mix(heart, charred, smooth(0.15, 0.45, t)) : Mix(charred, ember, smooth(0.45, 0.7, t));
+            // Browning from the heart outward over most of the radius, so
+            // no one band of it stands out; how far it reaches wanders with
+            // the bearing.
+            const double browned = t * (1 + 0.12 * std::sin(th + warm1) + 0.06 * std::sin(2 * th + warm2));
+            const RGB col = Mix(Mix(heart, charred, smooth(0.3, 0.8, browned)), scorch, smooth(0.6, 1.2, browned));
             pix[y * st + x] = (uint32_t(std::lround(alpha * 255)) << 24) |
                               (uint32_t(std::lround(col.r * alpha * 255)) << 16) |
                               (uint32_t(std::lround(col.g * alpha * 255)) << 8) | uint32_t(std::lround(col.b * alpha * 255));
