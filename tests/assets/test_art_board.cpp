@@ -823,12 +823,13 @@ TEST_F(FrameMargins, TilesLeaveTheEdgeRunesInView) {
 }
 
 
-// A corner cap is one carved block: a gold rim round a wooden field. Where a
-// board's outline steps in, caps stand side by side down the stair, and a
-// stud, star or gem in each one makes the stair a row of trinkets. So the
-// field inside the rim is wood alone: no pixel of it stands off the field's
-// median brightness by more than the grain and the carving's soft light do
-// (kOff), but for a sliver (kLoud) where the rim's shading meets the wood.
+// A corner is one carved piece: gold beads round a wooden field. Where a
+// board's outline steps in, corners stand side by side down the stair, and
+// a stud, star or gem in each one makes the stair a row of trinkets. So the
+// field inside the beads is wood alone: no pixel of it stands off the
+// field's median brightness by more than the grain and the carving's soft
+// light do (kOff), but for a sliver (kLoud) where the beads' shading meets
+// the wood.
 TEST_F(FrameMargins, CornerCapsAreOneQuietCarvedBlock) {
     constexpr double kOff = 0.2, kLoud = 0.02;
     struct Set {
