@@ -926,12 +926,13 @@ TEST_F(FrameMargins, TilesLeaveTheEdgeRunesInView) {
 }
 
 
-// A corner cap is one carved block: a gold rim round a wooden field. Where a
-// board's outline steps in, caps stand side by side down the stair, and a
-// stud, star or gem in each one makes the stair a row of trinkets. So the
-// field inside the rim is wood alone: no pixel of it stands off the field's
-// median brightness by more than the grain and the carving's soft light do
-// (kOff), but for a sliver (kLoud) where the rim's shading meets the wood.
+// A corner is one carved piece: gold beads round a wooden field. Where a
+// board's outline steps in, corners stand side by side down the stair, and
+// a stud, star or gem in each one makes the stair a row of trinkets. So the
+// field inside the beads is wood alone: no pixel of it stands off the
+// field's median brightness by more than the grain and the carving's soft
+// light do (kOff), but for a sliver (kLoud) where the beads' shading meets
+// the wood.
 TEST_F(FrameMargins, CornerCapsAreOneQuietCarvedBlock) {
     constexpr double kOff = 0.2, kLoud = 0.02;
     struct Set {
@@ -968,6 +969,62 @@ TEST_F(FrameMargins, CornerCapsAreOneQuietCarvedBlock) {
                     << loud << " of " << field.size() << " pixels of the field stand out of the wood";
                 ++checked;
             }
+    EXPECT_EQ(checked, 24);
+}
+
+// A corner turns the band of the two bars it joins: on each side a bar
+// comes in from, the line of pixels just inside the corner's edge is that
+// bar's own cross-section, its beads where the bar's are and wood between,
+// so the band runs on unbroken. A cap whose gold rim runs across the band
+// there parts each step of an inset outline into a knob of its own, and a
+// small frame's stair into a cluster of caps out of line with each other.
+TEST_F(FrameMargins, CornersCarryTheBarsTheyJoinRoundUnbroken) {
+    constexpr double kBright = 0.45;  // gold beads and rims; the wood and its dark edges stay under
+    constexpr double kMismatch = 0.12;
+    struct Set {
+        const char* dir;
+        int cell, d;
+    };
+    const struct {
+        const char* name;
+        bool right, down;  // the bars it joins: to its right or left, below or above
+    } corners[] = {{"lg", true, true}, {"rg", false, true}, {"ld", true, false}, {"rd", false, false}};
+    auto bright = [](const Rgba& c) { return (0.299 * c.r + 0.587 * c.g + 0.114 * c.b) > kBright; };
+    int checked = 0;
+    for (Set set : {Set{"gfx/ramka/", 32, 7}, Set{"gfx/ramka-40x40/", 40, 6}}) {
+        // The bars' cross-sections, a few pixels in from a piece's end, past
+        // its collar and short of its ornaments.
+        const plat::PixmapPtr lying = Pixels(std::string(set.dir) + "1a-p.png");
+        const plat::PixmapPtr upright = Pixels(std::string(set.dir) + "1a.png");
+        ASSERT_TRUE(lying && upright);
+        std::vector<bool> acrossBar, uprightBar;
+        for (int i = 0; i < set.cell; ++i) {
+            acrossBar.push_back(bright(At(lying, 4, set.d + i)));
+            uprightBar.push_back(bright(At(upright, set.d + i, 4)));
+        }
+        for (const auto& cn : corners)
+            for (const char* suffix : {"", "_v2", "_v3"}) {
+                const std::string name = std::string(set.dir) + "1b-" + cn.name + suffix + ".png";
+                SCOPED_TRACE(name);
+                const plat::PixmapPtr p = Pixels(name);
+                ASSERT_TRUE(p);
+                // The block lies on its cell, away from the tile's margin,
+                // which is on the sides the bars come in from.
+                const int bx = cn.right ? set.d : 0, by = cn.down ? set.d : 0;
+                const int inX = cn.right ? bx + set.cell - 3 : bx + 2;
+                const int inY = cn.down ? by + set.cell - 3 : by + 2;
+                int acrossOff = 0, uprightOff = 0;
+                for (int i = 0; i < set.cell; ++i) {
+                    acrossOff += bright(At(p, inX, by + i)) != acrossBar[static_cast<size_t>(i)];
+                    uprightOff += bright(At(p, bx + i, inY)) != uprightBar[static_cast<size_t>(i)];
+                }
+                EXPECT_LE(acrossOff, kMismatch * set.cell)
+                    << acrossOff << " of " << set.cell << " pixels where the bar across comes in differ from it";
+                EXPECT_LE(uprightOff, kMismatch * set.cell)
+                    << uprightOff << " of " << set.cell << " pixels where the upright bar comes in differ from it";
+                ++checked;
+            }
+    }
     EXPECT_EQ(checked, 24);
 }
 

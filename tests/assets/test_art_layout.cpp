@@ -371,10 +371,11 @@ TEST_F(ArtLayout, SelectorRulesRunBetweenItsCaptions) {
     EXPECT_GT(chooseTop, rules[1] + kGap) << "\"Choose a board\" from y " << chooseTop << ", the rule at " << rules[1];
 }
 
-// "Choose a board" is a legend, not a button: the page's clickable captions
-// are gold lettering, and it must not be. Its letters are silver (their fill
-// no warmer than blue), while each button's fill is gold.
-TEST_F(ArtLayout, ChooseABoardIsNotStyledAsAButton) {
+// "Choose a board" is lettered in the page's own gold, as "Play", the list
+// names and "Main menu" round it are: a pale legend of another style read
+// as a stray widget. Of its lettering's bright fill, as of theirs, hardly a
+// pixel has a blue that comes up to its red.
+TEST_F(ArtLayout, ChooseABoardIsLetteredInTheMenusGold) {
     // Of the lettering's bright fill, the share of pixels whose red does not
     // outrun their blue.
     auto coolShare = [&](const char* file) {
@@ -385,18 +386,15 @@ TEST_F(ArtLayout, ChooseABoardIsNotStyledAsAButton) {
         EXPECT_GT(f.body, 100) << file << " has lettering";
         return f.pale;
     };
-    for (const char* button : {"gfx/fonts/menu-play.png", "gfx/fonts/menu-quest-lvl.png",
-                               "gfx/fonts/menu-timed-lvl.png", "gfx/fonts/menu-endless-lvl.png",
-                               "gfx/fonts/menu-main.png"})
-        EXPECT_LT(coolShare(button), 0.1) << button << " is a gold button";
-    EXPECT_GT(coolShare("gfx/fonts/download4.png"), 0.75) << "\"Choose a board\" is lettered like the buttons";
+    for (const char* file : {"gfx/fonts/menu-play.png", "gfx/fonts/menu-quest-lvl.png", "gfx/fonts/menu-timed-lvl.png",
+                             "gfx/fonts/menu-endless-lvl.png", "gfx/fonts/menu-main.png", "gfx/fonts/download4.png"})
+        EXPECT_LT(coolShare(file), 0.1) << file << " is not in the menus' gold";
 }
 
-// Silver, but in the menus' own lettering: the captions' uncial is heavy,
-// its strokes thick for its height, while a plain book serif's hairlines
-// set it apart as a stray placeholder. Stroke weight: the mean length of
-// the runs of lettering along the rows, over the height the lettering
-// spans (the legend's rivets, at its ends, left out).
+// In the menus' own lettering: the captions' uncial is heavy, its strokes
+// thick for its height, while a plain book serif's hairlines set it apart
+// as a stray placeholder. Stroke weight: the mean length of the runs of
+// lettering along the rows, over the height the lettering spans.
 TEST_F(ArtLayout, ChooseABoardIsLetteredAsHeavilyAsTheMenus) {
     const auto weight = [&](const char* file, int margin) {
         const plat::PixmapPtr p = Pixels(file);
@@ -420,7 +418,7 @@ TEST_F(ArtLayout, ChooseABoardIsLetteredAsHeavilyAsTheMenus) {
         if (runs == 0) return 0.0;
         return static_cast<double>(inked) / runs / (bottom - top + 1);
     };
-    const double legend = weight("gfx/fonts/download4.png", 22);
+    const double legend = weight("gfx/fonts/download4.png", 0);
     for (const char* button : {"gfx/fonts/menu-play.png", "gfx/fonts/menu-quest-lvl.png",
                                "gfx/fonts/menu-timed-lvl.png", "gfx/fonts/menu-endless-lvl.png",
                                "gfx/fonts/menu-main.png"}) {
@@ -430,52 +428,26 @@ TEST_F(ArtLayout, ChooseABoardIsLetteredAsHeavilyAsTheMenus) {
     }
 }
 
-// Nor is it bare words floating on the cloth: it is set into a label sunk in
-// the panel's velvet, as the mini board is set into its well. Round its
-// letters the picture is a dark, nearly opaque plate, darker than the velvet
-// it is hung on, shadowed under its upper edge and lit along its lower.
-TEST_F(ArtLayout, ChooseABoardIsALabelSunkInTheCloth) {
-    const plat::PixmapPtr p = Pixels("gfx/fonts/download4.png");
-    const plat::PixmapPtr panel = Pixels("gfx/gui/pod-selector.png");
-    ASSERT_TRUE(p && panel);
-    auto luma = [](uint32_t c) { return 0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255); };
-    // The velvet the label hangs on: the panel's left column, between the
-    // lower rule and "Main menu" (the legend's place, from (199, 440) on a
-    // panel hung at (144, 200)).
-    double velvet = 0;
-    int n = 0;
-    for (int y = 240; y < 250; ++y)
-        for (int x = 40; x < 50; ++x, ++n) velvet += luma(plat::ReadPixel(panel, x, y));
-    velvet /= n;
-    // The plate: the picture's middle band of rows, left and right of the
-    // words, where the lettering's own ink is not.
-    const Box words = InkBox(p, 200, 20, 0, p->width - 40, p->height);
-    ASSERT_FALSE(words.Empty());
-    const int midY = p->height / 2;
-    int plate = 0, dark = 0;
-    for (int y = midY - 3; y <= midY + 3; ++y)
-        for (int x : {7, 8, 9, p->width - 10, p->width - 9, p->width - 8}) {
-            const uint32_t c = plat::ReadPixel(p, x, y);
-            ++plate;
-            dark += (c >> 24) >= 200 && luma(c) < velvet - 8;
-        }
-    EXPECT_EQ(dark, plate) << "the words float on the cloth: " << dark << " of " << plate
-                           << " pixels beside them are a plate darker than the velvet (" << velvet << ")";
-    // Its lips: the row under its top edge darker than the row over its foot.
-    auto rowLuma = [&](int y) {
-        double sum = 0;
-        int k = 0;
-        for (int x = 30; x < p->width - 30; ++x) {
-            const uint32_t c = plat::ReadPixel(p, x, y);
-            if ((c >> 24) < 128) continue;
-            sum += luma(c);
-            ++k;
-        }
-        return k ? sum / k : -1.0;
-    };
-    const Box plateBox = InkBox(p, 128);
-    ASSERT_FALSE(plateBox.Empty());
-    EXPECT_LT(rowLuma(plateBox.y0 + 2), rowLuma(plateBox.y1 - 1) - 10) << "the label is not sunk";
+// And like them it is words on the cloth, on no plate or pill of its own:
+// the picture's solid dark (a letter's rim, or a plate round the letters)
+// is no more than its bright lettering, as in the menu captions' pictures,
+// where a plate behind the words would be several times the letters.
+TEST_F(ArtLayout, ChooseABoardIsWordsOnTheClothAsTheMenusAre) {
+    for (const char* file : {"gfx/fonts/menu-main.png", "gfx/fonts/menu-play.png", "gfx/fonts/download4.png"}) {
+        SCOPED_TRACE(file);
+        const plat::PixmapPtr p = Pixels(file);
+        ASSERT_TRUE(p);
+        int body = 0, dark = 0;
+        for (int y = 0; y < p->height; ++y)
+            for (int x = 0; x < p->width; ++x) {
+                const uint32_t c = plat::ReadPixel(p, x, y);
+                const double luma = 0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255);
+                body += Body(p, x, y);
+                dark += (c >> 24) >= 200 && luma < 60;
+            }
+        EXPECT_GT(body, 100) << "it has lettering";
+        EXPECT_LE(dark, body) << dark << " solid dark pixels to " << body << " of lettering";
+    }
 }
 
 // ---- runes caption ------------------------------------------------------------------------------

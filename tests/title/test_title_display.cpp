@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -274,6 +275,66 @@ TEST_F(TitleDisplay, AnEmptyTableAndALongName) {
         EXPECT_EQ(longName.compare(0, name->text.size(), name->text), 0);
         EXPECT_LT(name->dim->x + name->Width(), score->dim->x - 8) << "the name runs into its score";
         EXPECT_EQ(rightOfScore, 0) << "the name's last letters, right of the score";
+    }
+}
+
+// Every line of a full table keeps its place number and its score clear of
+// the frame's medallions and other ornaments: across 8 px either side of
+// every letter's ink the frame drawn alone is bare velvet, as it is in the
+// middle of the same pixel row. Drawn over black, so the picture behind the
+// frame's velvet cannot pass for an ornament; scores of six digits and the
+// two-digit tenth place reach furthest out.
+TEST_F(TitleDisplay, EveryLineKeepsClearOfTheFramesOrnaments) {
+    constexpr int kClear = 8;
+    hiscore = std::make_shared<THiscores>();
+    for (int i = 0; i < 10; ++i)
+        hiscore->scores.push_back(
+            TScore::Create("ada", 999999 - i * 111111 + (i % 2) * 80, 0, 1, "01 Jan 2026", "null"));
+    THiscoresScreen screen;
+    screen.Load(hiscore->GetScores(1, 10));
+    for (int call = 0; call < 400 && screen.revealedRows < 10; ++call) {
+        for (const THiscoresTextPtr& row : screen.rows) row->lastStep -= 25;
+        screen.Update();
+    }
+    ASSERT_EQ(screen.revealedRows, 10);
+    TSpark::destroyAll();
+    auto overBlack = [](const std::function<void()>& draw) {
+        plat::Cls();
+        plat::SetBlend(plat::ALPHABLEND);
+        plat::SetTransform(0, 1, 1);
+        plat::SetColor(255, 255, 255);
+        plat::SetAlpha(1);
+        draw();
+        const plat::PixmapPtr grab = plat::GrabPixmap(0, 0, 800, 600);
+        plat::Flip(-1);
+        return grab;
+    };
+    const plat::PixmapPtr table = overBlack([&] { screen.Draw(); });
+    const plat::PixmapPtr bare = overBlack([&] { screen.frame->Draw(); });
+    auto differ = [](uint32_t a, uint32_t b) {
+        return std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) + std::abs(Blue(a) - Blue(b));
+    };
+    for (int line = 0; line < 10; ++line) {
+        SCOPED_TRACE("line " + std::to_string(line + 1));
+        int inked = 0, crowded = 0, firstX = 800, lastX = -1, worstX = -1, worstY = -1;
+        for (int y = offsetY + line * spaceY; y < offsetY + (line + 1) * spaceY; ++y) {
+            const uint32_t velvet = plat::ReadPixel(bare, 390, y);
+            for (int x = kClear; x < 800 - kClear; ++x) {
+                if (differ(plat::ReadPixel(table, x, y), plat::ReadPixel(bare, x, y)) < 90) continue;
+                ++inked;
+                firstX = std::min(firstX, x);
+                lastX = std::max(lastX, x);
+                for (int dx = -kClear; dx <= kClear; ++dx)
+                    if (differ(plat::ReadPixel(bare, x + dx, y), velvet) > 45) {
+                        ++crowded;
+                        worstX = x + dx, worstY = y;
+                        break;
+                    }
+            }
+        }
+        EXPECT_GT(inked, 100) << "the line is written";
+        EXPECT_EQ(crowded, 0) << "the lettering from x " << firstX << " to " << lastX << " comes within " << kClear
+                              << " px of the frame's ink at (" << worstX << ", " << worstY << ")";
     }
 }
 

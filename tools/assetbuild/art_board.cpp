@@ -293,7 +293,9 @@ void ShadowBand(cairo_t* cr, double x, double y, double w, double h, double x0, 
 // A bar of carved dark wood between two gold beads, `t` thick. The profile
 // is symmetric across its thickness, because one tile serves both opposite
 // edges.
-void FrameBarBody(Canvas& c, double len, double t, char variant, uint32_t seed) {
+// `plain` leaves out the collars and the ornaments: the bare band, as the
+// corners turn it.
+void FrameBarBody(Canvas& c, double len, double t, char variant, uint32_t seed, bool plain = false) {
     cairo_t* cr = c.cr;
     double bead = t * 0.12;
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, t);
@@ -335,6 +337,7 @@ void FrameBarBody(Canvas& c, double len, double t, char variant, uint32_t seed) 
         cairo_pattern_destroy(g);
         cairo_restore(cr);
     }
+    if (plain) return;
     // Gold collars at both ends hide the joints between tiles.
     for (double x : {0.0, len - 2.0}) {
         cairo_rectangle(cr, x, t * 0.06, 2, t * 0.88);
@@ -376,40 +379,73 @@ void FrameBar(Canvas& c, double len, double t, double d, char variant, uint32_t 
     c.Paste(body, 0, d);
 }
 
-// The corner block: one carved piece, a gold rim round a cushion of wood
-// that the light takes from the upper left. Where a board's outline steps
-// in, blocks stand side by side down the stair; a stud, star or gem in each
-// made the stair a row of trinkets, so the variants differ only in their
-// grain and the carving is the whole ornament.
-void FrameCorner(Canvas& c, double s, int variant, uint32_t seed) {
+// The corner: the band of the two bars it joins, turned round the corner
+// on a mitre, its beads running on unbroken from one bar into the other.
+// Where a board's outline steps in, corners stand side by side down the
+// stair; a square cap with a gold rim of its own made each step a separate
+// knob, and a small frame's stair a cluster of caps like two frames out of
+// line. Turned bands make the stair one frame that steps. No stud, star or
+// gem either: the grain (which differs between the variants) and the
+// beads are the whole ornament. `right` and `down` say which way the bars
+// it joins run: a left-upper corner joins the bar to its right and the one
+// below, a right-lower one the bars to its left and above; which is why one
+// picture serves both an outer corner and the inside of a step.
+void FrameCorner(Canvas& c, double s, bool right, bool down, int variant, uint32_t seed) {
     cairo_t* cr = c.cr;
-    // The block sits on a square plate of the bars' dark edge wood that
-    // fills the cell, so its rounded corners never open on the stage where
-    // the corner meets a bar or another corner.
-    cairo_rectangle(cr, 0, 0, s, s);
-    SetColor(cr, Hex(0x1a0e06));
-    cairo_fill(cr);
-    RoundRect(cr, 1, 1, s - 2, s - 2, s * 0.18);
-    GoldGradientFill(cr, 0, 0, s, s);
-    double in = s * 0.14;
-    cairo_save(cr);
-    RoundRect(cr, in, in, s - 2 * in, s - 2 * in, s * 0.1);
-    cairo_clip(cr);
-    WoodFill(c, 0, 0, s, s, Hex(0x4a2c14), seed + static_cast<uint32_t>(variant) * 7919u);
-    // The cushion: lit along its upper left, in shade along its lower right,
-    // both fading well before the middle so the wood reads as one surface.
-    cairo_pattern_t* g = cairo_pattern_create_linear(in, in, s - in, s - in);
-    AddStop(g, 0, {1, 1, 1}, 0.12);
-    AddStop(g, 0.35, {1, 1, 1}, 0);
-    AddStop(g, 0.65, {0, 0, 0}, 0);
-    AddStop(g, 1, {0, 0, 0}, 0.22);
-    cairo_set_source(cr, g);
+    const int n = static_cast<int>(s);
+    const uint32_t grain = seed + static_cast<uint32_t>(variant) * 7919u;
+    Canvas across(n, n);  // the bar that runs left and right
+    FrameBarBody(across, s, s, 'a', grain, true);
+    Canvas upright(n, n);  // and the one that runs up and down: the same band turned
+    cairo_translate(upright.cr, s, 0);
+    cairo_rotate(upright.cr, M_PI / 2);
+    cairo_set_source_surface(upright.cr, across.surface, 0, 0);
+    cairo_paint(upright.cr);
+    // The mitre runs from the band's outer corner to its inner one; the
+    // part of the square that touches the side a bar comes in from is that
+    // bar's.
+    const bool mainDiagonal = right == down;
+    auto half = [&](bool acrossHalf) {
+        cairo_new_path(cr);
+        if (mainDiagonal) {
+            // From (0, 0) to (s, s): the upper right half touches the right
+            // side, the lower left half the left side.
+            const bool upperRight = acrossHalf == right;
+            cairo_move_to(cr, 0, 0);
+            cairo_line_to(cr, upperRight ? s : 0, upperRight ? 0 : s);
+            cairo_line_to(cr, s, s);
+        } else {
+            // From (s, 0) to (0, s): the upper left half touches the left
+            // side, the lower right half the right side.
+            const bool upperLeft = acrossHalf == !right;
+            cairo_move_to(cr, s, 0);
+            cairo_line_to(cr, upperLeft ? 0 : s, upperLeft ? 0 : s);
+            cairo_line_to(cr, 0, s);
+        }
+        cairo_close_path(cr);
+    };
+    // The upright band under the whole square, the other over its half: two
+    // soft-edged halves side by side would let the stage through along the
+    // mitre.
+    cairo_set_source_surface(cr, upright.surface, 0, 0);
     cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    cairo_save(cr);
+    half(true);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, across.surface, 0, 0);
+    cairo_paint(cr);
     cairo_restore(cr);
-    RoundRect(cr, in, in, s - 2 * in, s - 2 * in, s * 0.1);
-    SetColor(cr, Hex(0x1a0e06), 0.8);
-    cairo_set_line_width(cr, 1);
+    // The joint: a fine dark line along the mitre, over the wood only.
+    cairo_new_path(cr);
+    if (mainDiagonal) {
+        cairo_move_to(cr, s * 0.17, s * 0.17);
+        cairo_line_to(cr, s * 0.83, s * 0.83);
+    } else {
+        cairo_move_to(cr, s * 0.83, s * 0.17);
+        cairo_line_to(cr, s * 0.17, s * 0.83);
+    }
+    SetColor(cr, Hex(0x1a0e06), 0.45);
+    cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
 }
 
@@ -432,7 +468,10 @@ void FrameCornerTile(Canvas& c, int cell, int d, int bx, int by, int variant, ui
     cairo_fill(cr);
     cairo_pattern_destroy(g);
     Canvas block(cell, cell);
-    FrameCorner(block, cell, variant, seed);
+    // The block sits on the side of its tile away from the margin, and the
+    // bars it joins run on that same side: a margin on the left means the
+    // bar to its right, one on top the bar below.
+    FrameCorner(block, cell, bx != 0, by != 0, variant, seed);
     c.Paste(block, bx, by);
 }
 

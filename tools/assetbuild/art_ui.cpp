@@ -500,50 +500,15 @@ void Letters(std::vector<Recipe>& out) {
         }
         ctx.Png(c, "gfx/fonts/combo.png");
     }));
-    // The board selector's legend over its arrows: no button, so not in the
-    // buttons' gold but in silver, in the menus' own uncial lettering (a
-    // plain book serif here read as a placeholder), set into a label
-    // sunk in the velvet like the mini board's well beside it: dark, its
-    // upper lip in shadow and its lower lip catching the light, a fine
-    // silver rim and a gold rivet at each end. Hung from (199, 440) and 162
-    // wide, it centres on x 280 as the list names above it do.
+    // The board selector's legend over its arrows, in the page's own gold
+    // uncial words like "Play" and "Main menu" round it: a pale pill of
+    // another style read as a stray widget from some other screen. Hung
+    // from (199, 440) and 162 wide, it centres on x 280 as the list names
+    // above it do; at the menus' size if it fits, else a little smaller.
     out.push_back(Picture("gfx/fonts/download4.png", [](Context& ctx) {
-        const std::string text = "Choose a board";
-        // The uncial runs wide: kept clear of the rivets at either end.
-        const double tracking = 0.8, fit = 116;
-        const double px = std::min(15.5, 15.5 * fit / MeasureText(F_UNCIAL, 15.5, text, tracking).Width());
         Canvas c(162, 32);
-        cairo_t* cr = c.cr;
-        const double x0 = 5, y0 = 3, pw = c.w - 10, ph = 26, mid = y0 + ph / 2;
-        RoundRect(cr, x0, y0, pw, ph, 7);
-        cairo_pattern_t* well = cairo_pattern_create_linear(0, y0, 0, y0 + ph);
-        AddStop(well, 0, Hex(0x03030f), 0.95);
-        AddStop(well, 0.45, Hex(0x0a0a28), 0.9);
-        AddStop(well, 1, Hex(0x15153c), 0.9);
-        cairo_set_source(cr, well);
-        cairo_fill(cr);
-        cairo_pattern_destroy(well);
-        // The lips: shadow under the upper edge, light along the lower.
-        cairo_move_to(cr, x0 + 7, y0 + 1.5);
-        cairo_line_to(cr, x0 + pw - 7, y0 + 1.5);
-        SetColor(cr, Hex(0x000000), 0.6);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-        cairo_move_to(cr, x0 + 7, y0 + ph + 0.5);
-        cairo_line_to(cr, x0 + pw - 7, y0 + ph + 0.5);
-        SetColor(cr, Hex(0x9aa2f0), 0.35);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
-        RoundRect(cr, x0 + 0.5, y0 + 0.5, pw - 1, ph - 1, 6.5);
-        SetColor(cr, Hex(0xc8d0ee), 0.45);
-        cairo_stroke(cr);
-        for (double rx : {x0 + 9.0, x0 + pw - 9.0}) {
-            Star(cr, rx, mid, 3.2, 1.2, 4);
-            SetColor(cr, pal::goldLight, 0.8);
-            cairo_fill(cr);
-        }
-        const TextBox b = MeasureText(F_UNCIAL, px, text, tracking);
-        DrawCaptionText(c, F_UNCIAL, px, c.w / 2.0, mid - (b.y0 + b.y1) / 2, text, CS_SILVER, tracking);
+        FitCaption(c, F_UNCIAL, 21, c.w / 2.0, c.h / 2.0, c.w - 14, "Choose a board", CS_GOLD);
+        c.Shadow(1.5, 2, 2.5, {0, 0, 0}, 0.6);
         ctx.Png(c, "gfx/fonts/download4.png");
     }));
     Cap(out, "gfx/fonts/game-paused.png", "Game paused", F_BLACKLETTER, 48, CS_GOLD, 80);
@@ -1237,19 +1202,23 @@ void Menus(std::vector<Recipe>& out) {
             }
             // Each line is a place of the table, marked at both ends by a
             // small medallion in the margins the place number and the score
-            // leave (screen x 82..98 and 676..692): the first three in gold,
-            // silver and bronze, the rest in dim bronze. A table with one
-            // score then reads as ten places, one won, not as a blank sheet
-            // ruled in bands.
+            // leave: the first three in gold, silver and bronze, the rest in
+            // dim bronze. A table with one score then reads as ten places,
+            // one won, not as a blank sheet ruled in bands. The place number
+            // starts at screen x 101 and the score ends near x 672, so the
+            // medallions stay small and lean out towards the gold line
+            // (screen x 80..91 and 683..694): a medallion that touches the
+            // number reads as part of it.
             const RGB medal[3] = {pal::goldLight, Hex(0xd8dce8), Hex(0xc88a4a)};
+            constexpr double kMedal = 5, kMedalIn = 23.5;  // radius; centre from the frame's edge
             for (int i = 0; i < kLines; ++i) {
                 const double my = kTop + kPitch * i + 22;
                 const RGB face = i < 3 ? medal[i] : Darker(Hex(0xc88a4a), 0.35);
                 const double alpha = i < 3 ? 0.95 : 0.6;
-                for (double mx : {28.0, double(W) - 28}) {
+                for (double mx : {kMedalIn, double(W) - kMedalIn}) {
                     cairo_new_path(cr);
-                    cairo_arc(cr, mx, my, 7, 0, 2 * M_PI);
-                    cairo_pattern_t* disc = cairo_pattern_create_radial(mx - 2, my - 2, 1, mx, my, 7);
+                    cairo_arc(cr, mx, my, kMedal, 0, 2 * M_PI);
+                    cairo_pattern_t* disc = cairo_pattern_create_radial(mx - 1.5, my - 1.5, 1, mx, my, kMedal);
                     AddStop(disc, 0, Lighter(face, 0.35), alpha);
                     AddStop(disc, 1, Darker(face, 0.35), alpha);
                     cairo_set_source(cr, disc);
@@ -1258,7 +1227,7 @@ void Menus(std::vector<Recipe>& out) {
                     cairo_set_line_width(cr, 1);
                     SetColor(cr, Darker(face, 0.6), alpha);
                     cairo_stroke(cr);
-                    Star(cr, mx, my, 4, 1.4, 4, 0);
+                    Star(cr, mx, my, 3, 1.1, 4, 0);
                     SetColor(cr, Darker(face, 0.55), alpha * 0.8);
                     cairo_fill(cr);
                 }
