@@ -330,6 +330,23 @@ namespace caldrin {
 const RGB kCloth = Hex(0x5a6c9c), kLit = Hex(0xa8bce0), kShade = Hex(0x2a3456), kInk = Hex(0x1e2640);
 // Warm enough to stay skin under the cold light of his winter pages.
 const RGB kSkin = Hex(0xf6ccb4), kSkinShade = Hex(0xb88c94);
+
+// One of his long pale hands, rx by ry about (x, y), the fingers lying
+// over what it holds.
+void Hand(cairo_t* cr, double x, double y, double rx, double ry) {
+    Ellipse(cr, x, y, rx, ry);
+    cairo_pattern_t* g = cairo_pattern_create_radial(x - 1.5, y - 2, 0.5, x, y, ry + 0.4);
+    AddStop(g, 0, Lighter(kSkin, 0.4));
+    AddStop(g, 1, kSkinShade);
+    FillInked(cr, g, Hex(0x6a5060), 0.85, 0.9);
+    for (int f = 0; f < 3; ++f) {
+        cairo_move_to(cr, x - 3 + f * 2.2, y - 3.5);
+        cairo_line_to(cr, x - 3.5 + f * 2.2, y + 1);
+    }
+    SetColor(cr, Hex(0x8a6a78), 0.7);
+    cairo_set_line_width(cr, 0.7);
+    cairo_stroke(cr);
+}
 }  // namespace caldrin
 
 // Where each Caldrin is drawn, for the listing the tests read: his face's
@@ -470,18 +487,7 @@ void Caldrin(Canvas& c, double x, double y, double h, bool facingAway, double th
         // Long pale hands: folded over each other, or gripping the letter's sides.
         for (double sx : {-1.0, 1.0}) {
             const double hx = reading ? sx * 17 : sx * 5, hy = reading ? -106 : -84;
-            Ellipse(cr, hx, hy, 4.8, 6.2);
-            cairo_pattern_t* hg0 = cairo_pattern_create_radial(hx - 1.5, hy - 2, 0.5, hx, hy, 6.5);
-            AddStop(hg0, 0, Lighter(kSkin, 0.4));
-            AddStop(hg0, 1, kSkinShade);
-            FillInked(cr, hg0, Hex(0x6a5060), 0.85, 0.9);
-            for (int f = 0; f < 3; ++f) {
-                cairo_move_to(cr, hx - 3 + f * 2.2, hy - 3.5);
-                cairo_line_to(cr, hx - 3.5 + f * 2.2, hy + 1);
-            }
-            SetColor(cr, Hex(0x8a6a78), 0.7);
-            cairo_set_line_width(cr, 0.7);
-            cairo_stroke(cr);
+            Hand(cr, hx, hy, 4.8, 6.2);
         }
     }
     // The hood, rounded over his head and falling onto his shoulders as a
@@ -2983,18 +2989,7 @@ void KneelingCaldrin(Canvas& c, double x, double y, double h) {
     cairo_stroke(cr);
     // Both hands on the letter: long fingers over its edges.
     for (const auto& [hx, hy] : {std::pair{-35.0, -95.0}, std::pair{-56.0, -102.0}}) {
-        Ellipse(cr, hx, hy, 4.6, 5.6);
-        cairo_pattern_t* hg = cairo_pattern_create_radial(hx - 1.5, hy - 2, 0.5, hx, hy, 6);
-        AddStop(hg, 0, Lighter(skin, 0.4));
-        AddStop(hg, 1, skinShade);
-        FillInked(cr, hg, Hex(0x6a5060), 0.85, 0.9);
-        for (int f = 0; f < 3; ++f) {
-            cairo_move_to(cr, hx - 3 + f * 2.2, hy - 3.5);
-            cairo_line_to(cr, hx - 3.5 + f * 2.2, hy + 1);
-        }
-        SetColor(cr, Hex(0x8a6a78), 0.7);
-        cairo_set_line_width(cr, 0.7);
-        cairo_stroke(cr);
+        caldrin::Hand(cr, hx, hy, 4.6, 5.6);
     }
     // The hood fallen back, and his head bowed over the letter: a face in
     // three-quarter view, eyes lowered, a long nose, the mouth softening.
