@@ -29,6 +29,8 @@
 //
 // A rune hanging in the air stands beside the figures, not over them.
 //
+// Caldrin wears one look in every picture that shows him.
+//
 // Index: parchment · fixture · lines on the parchment · the frame's join and
 // its button plates · pictures and words · figures in front of figures · faces ·
 // shafts of light · outlines · posts and towers · the shore · lava · runes in the air
@@ -1648,6 +1650,66 @@ TEST_F(StoryArt, MirelleLooksTheSameOnEveryPageThatNamesHer) {
         for (const std::string& v : villagers[picture]) seen += " [" + v + "]";
     }
     EXPECT_FALSE(common->empty()) << "no one look of her is on every page that names her (variant, scale):" << seen;
+}
+
+// ---- Caldrin --------------------------------------------------------------------------------------
+// The frost-mage is one man wherever the tale shows him, standing or
+// kneeling, from the front or from behind: every picture that draws him
+// lists him, and where he faces us his face is living skin, as warm as in
+// every other picture, not the grey-blue of his frost. Measured from the
+// built pictures round the face the builder lists for him.
+TEST_F(StoryArt, CaldrinLooksTheSameInEveryPictureThatShowsHim) {
+    struct Look {
+        std::string picture;
+        bool front = false;
+        double face[3] = {0, 0, 0};  // mean r, g, b
+    };
+    std::vector<Look> looks;
+    for (const auto& [picture, listed] : ListedOfKind("Caldrin")) {
+        std::istringstream in(listed);
+        double x = 0, y = 0, r = 0;
+        std::string facing;
+        ASSERT_TRUE(in >> x >> y >> r >> facing) << picture << ":" << listed;
+        const plat::PixmapPtr pic = Pixels(picture);
+        ASSERT_TRUE(pic) << picture;
+        Look look;
+        look.picture = picture, look.front = facing == "front";
+        // The mean colour of the middle of his face.
+        auto mean = [&](double r1, double out[3]) {
+            int n = 0;
+            for (int py = static_cast<int>(y - r1) - 1; py <= y + r1 + 1; ++py)
+                for (int px = static_cast<int>(x - r1) - 1; px <= x + r1 + 1; ++px) {
+                    if (std::hypot(px + 0.5 - x, py + 0.5 - y) > r1) continue;
+                    if (px < 0 || py < 0 || px >= pic->width || py >= pic->height) continue;
+                    const uint32_t c = plat::ReadPixel(pic, px, py);
+                    out[0] += (c >> 16) & 0xFF, out[1] += (c >> 8) & 0xFF, out[2] += c & 0xFF;
+                    ++n;
+                }
+            for (int i = 0; i < 3; ++i) out[i] /= std::max(n, 1);
+        };
+        mean(0.3 * r, look.face);
+        std::printf("%s %s face %.0f %.0f %.0f\n", picture.c_str(), facing.c_str(), look.face[0], look.face[1], look.face[2]);
+        looks.push_back(look);
+    }
+    std::set<std::string> shown;
+    for (const Look& l : looks) shown.insert(l.picture);
+    // Every picture of a page naming him that draws him lists him, and he
+    // is drawn standing, kneeling and turned away.
+    for (const char* picture : {"gfx/story/pic-25.jpg", "gfx/story/pic-42.jpg", "gfx/story/pic-43.jpg", "gfx/story/pic-47.jpg",
+                                "gfx/story/pic-48.jpg"})
+        EXPECT_TRUE(shown.count(picture)) << picture << " draws Caldrin but does not list him";
+    ASSERT_GE(looks.size(), 5u);
+    for (const Look& l : looks) {
+        if (!l.front) continue;
+        SCOPED_TRACE(l.picture);
+        const double warmth = l.face[0] - l.face[2];
+        // Where the Stonesleep drains a page towards grey his face is drained
+        // with it, but never goes over to the blue of his frost.
+        EXPECT_GE(warmth, -6) << "his face reads as frost, not skin";
+        for (const Look& o : looks)
+            if (o.front)
+                EXPECT_LE(std::fabs(warmth - (o.face[0] - o.face[2])), 45) << "his face here is not the face in " << o.picture;
+    }
 }
 
 // A gem a figure carries (the keeper's staff) is seen whole beside or above

@@ -323,56 +323,96 @@ OutlineProbe solidProbe;
 void NoteOutline(cairo_t* cr, const OutlineProbe& probe = outlineProbe);
 void Letter(cairo_t* cr, double x, double y, double w, double tilt, bool open);
 
+// Caldrin's one look, standing or kneeling: a frost-blue cloak lit pale on
+// its near side, the hood rounded over his head and falling onto his
+// shoulders, and a pale face of living skin in its opening.
+namespace caldrin {
+const RGB kCloth = Hex(0x5a6c9c), kLit = Hex(0xa8bce0), kShade = Hex(0x2a3456), kInk = Hex(0x1e2640);
+// Warm enough to stay skin under the cold light of his winter pages.
+const RGB kSkin = Hex(0xf6ccb4), kSkinShade = Hex(0xb88c94);
+
+// One of his long pale hands, rx by ry about (x, y), the fingers lying
+// over what it holds.
+void Hand(cairo_t* cr, double x, double y, double rx, double ry) {
+    Ellipse(cr, x, y, rx, ry);
+    cairo_pattern_t* g = cairo_pattern_create_radial(x - 1.5, y - 2, 0.5, x, y, ry + 0.4);
+    AddStop(g, 0, Lighter(kSkin, 0.4));
+    AddStop(g, 1, kSkinShade);
+    FillInked(cr, g, Hex(0x6a5060), 0.85, 0.9);
+    for (int f = 0; f < 3; ++f) {
+        cairo_move_to(cr, x - 3 + f * 2.2, y - 3.5);
+        cairo_line_to(cr, x - 3.5 + f * 2.2, y + 1);
+    }
+    SetColor(cr, Hex(0x8a6a78), 0.7);
+    cairo_set_line_width(cr, 0.7);
+    cairo_stroke(cr);
+}
+}  // namespace caldrin
+
+// Where each Caldrin is drawn, for the listing the tests read: his face's
+// middle and radius in canvas pixels, and whether he faces us.
+std::function<void(double, double, double, bool)> caldrinProbe;
+
+void NoteCaldrin(cairo_t* cr, double fx, double fy, double r, bool front) {
+    if (!caldrinProbe) return;
+    double ex = fx + r, ey = fy;
+    cairo_user_to_device(cr, &fx, &fy);
+    cairo_user_to_device(cr, &ex, &ey);
+    caldrinProbe(fx, fy, std::hypot(ex - fx, ey - fy), front);
+}
+
 // Caldrin: tall and pale, a hooded cloak stitched with frost. Stands on
 // (x, y), h pixels tall; thawing > 0 lets rain run off the cloak. His
 // hands rest folded before him, or, with `reading`, hold a letter open at
 // his chest.
 void Caldrin(Canvas& c, double x, double y, double h, bool facingAway, double thawing = 0, bool reading = false) {
+    using namespace caldrin;
     cairo_t* cr = c.cr;
     const double k = h / 200.0;
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, k, k);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     RadialGlow(cr, 0, -110, 140, Hex(0xc8e8ff), 0.25);
     scene::NoteFigureBegins();
-    // Cloak: round shoulders falling from the hood, the body narrowing at
+    // Cloak: from under the hood's mantle at the shoulders, a little in at
     // the waist and flaring to a hem ragged with frost.
     auto cloak = [&]() {
-        cairo_move_to(cr, -16, -178);
-        cairo_curve_to(cr, -34, -174, -46, -162, -44, -142);
-        cairo_curve_to(cr, -44, -96, -54, -40, -64, 0);
+        cairo_move_to(cr, -30, -146);
+        cairo_curve_to(cr, -42, -142, -44, -120, -42, -96);
+        cairo_curve_to(cr, -44, -60, -54, -28, -64, 0);
         for (int i = 0; i <= 16; ++i) cairo_line_to(cr, -64 + i * 8, i % 2 ? -9 : 0);
-        cairo_curve_to(cr, 54, -40, 44, -96, 44, -142);
-        cairo_curve_to(cr, 46, -162, 34, -174, 16, -178);
+        cairo_curve_to(cr, 54, -28, 44, -60, 42, -96);
+        cairo_curve_to(cr, 44, -120, 42, -142, 30, -146);
         cairo_close_path(cr);
     };
     cloak();
     NoteOutline(cr);
     NoteOutline(cr, solidProbe);
-    // Lit from the upper left: a sideways fall from pale to dusk blue, and
-    // a second, round light on the near shoulder so the body has volume.
+    // Lit from the upper left: a sideways fall from the pale lit side to the
+    // shade, and a darker foot.
     cairo_pattern_t* g = cairo_pattern_create_linear(-60, 0, 60, 0);
-    AddStop(g, 0, Hex(0xdce8f8));
-    AddStop(g, 0.45, Hex(0x9ab0d4));
-    AddStop(g, 1, Hex(0x4a5a82));
+    AddStop(g, 0, kLit);
+    AddStop(g, 0.45, kCloth);
+    AddStop(g, 1, Darker(kCloth, 0.45));
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
-    cairo_pattern_t* sh = cairo_pattern_create_radial(-22, -150, 4, -10, -120, 90);
-    AddStop(sh, 0, Hex(0xffffff), 0.35);
-    AddStop(sh, 1, Hex(0xffffff), 0);
-    cairo_set_source(cr, sh);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(sh);
-    FillFade(cr, -60, 0, Hex(0x1a2440), 0, 0.3);
-    // Folds falling from the waist.
-    for (double fx : {-26.0, -10.0, 14.0, 30.0}) {
-        cairo_move_to(cr, fx * 0.7, -70);
-        cairo_curve_to(cr, fx * 0.8, -46, fx * 1.05, -24, fx * 1.25, -6);
+    FillFade(cr, -60, 0, kShade, 0, 0.35);
+    // Folds falling from under the mantle to the hem, each a shadowed
+    // valley beside a lit ridge.
+    for (double fx : {-30.0, -14.0, 12.0, 28.0}) {
+        cairo_move_to(cr, fx * 0.7, -112);
+        cairo_curve_to(cr, fx * 0.75, -70, fx * 1.1, -30, fx * 1.45, -6);
+        SetColor(cr, kShade, 0.55);
+        cairo_set_line_width(cr, 1.8);
+        cairo_stroke_preserve(cr);
+        cairo_translate(cr, -1.6, 0);
+        SetColor(cr, kLit, 0.35);
+        cairo_set_line_width(cr, 1.0);
+        cairo_stroke(cr);
+        cairo_translate(cr, 1.6, 0);
     }
-    SetColor(cr, Hex(0x3a4a70), 0.35);
-    cairo_set_line_width(cr, 1.6);
-    cairo_stroke(cr);
     // The stitched frost: a fern of ice climbing from the hem and down each
     // front edge, each sprig a stem with leaves, and a band of it round the
     // hem, so the pattern follows the cloak's shape.
@@ -402,33 +442,40 @@ void Caldrin(Canvas& c, double x, double y, double h, bool facingAway, double th
     cairo_set_line_width(cr, 1.1);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
-    // A few soft glimmers where the light catches the frost on the shoulders.
-    Rng r(77);
-    for (int i = 0; i < 9; ++i) {
-        const double a = r.Range(M_PI * 1.05, M_PI * 1.45), rr = r.Range(30, 42);
-        RadialGlow(cr, std::cos(a) * rr + 4, -150 - std::sin(a) * rr * -0.35, r.Range(2, 4), Hex(0xffffff), 0.7);
+    if (!facingAway) {
+        // The cloak's two front edges meeting down the middle.
+        cairo_move_to(cr, 0, -110);
+        cairo_curve_to(cr, 1, -70, -1, -36, 0, -2);
+        SetColor(cr, kShade, 0.6);
+        cairo_set_line_width(cr, 1.4);
+        cairo_stroke(cr);
     }
     cloak();
-    SetColor(cr, Hex(0x2a3456), 0.8);
+    SetColor(cr, kInk, 0.85);
     cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
-    // The arms in their sleeves: from the shoulder to the elbow at the side,
-    // then forward to the hands. From behind the sleeves hang at his sides.
+    // The arms in their wide sleeves: from the shoulder to the elbow at the
+    // side, then forward to the hands. From behind they hang at his sides.
     for (double sx : {-1.0, 1.0}) {
-        const double ex = sx * 48, ey = facingAway ? -96 : (reading ? -116 : -104);
-        const double cx = facingAway ? sx * 46 : sx * (reading ? 24 : 16), cy = facingAway ? -70 : (reading ? -110 : -86);
-        cairo_move_to(cr, sx * 36, -160);
-        cairo_curve_to(cr, sx * 50, -148, sx * 52, -128, ex, ey);
+        const double ex = sx * 48, ey = facingAway ? -92 : (reading ? -114 : -100);
+        const double cx = facingAway ? sx * 46 : sx * (reading ? 24 : 14), cy = facingAway ? -66 : (reading ? -110 : -86);
+        cairo_move_to(cr, sx * 34, -138);
+        cairo_curve_to(cr, sx * 48, -130, sx * 52, -116, ex, ey);
         cairo_curve_to(cr, ex - sx * 6, ey + 14, cx + sx * 10, cy + 12, cx, cy + 6);
         cairo_line_to(cr, cx - sx * 2, cy - 8);
-        cairo_curve_to(cr, cx + sx * 10, cy - 10, ex - sx * 14, ey - 4, ex - sx * 14, ey - 20);
-        cairo_curve_to(cr, ex - sx * 16, ey - 34, sx * 30, -150, sx * 24, -162);
+        cairo_curve_to(cr, cx + sx * 10, cy - 10, ex - sx * 14, ey - 4, ex - sx * 14, ey - 18);
+        cairo_curve_to(cr, ex - sx * 16, ey - 30, sx * 30, -128, sx * 22, -136);
         cairo_close_path(cr);
         cairo_pattern_t* sg = cairo_pattern_create_linear(sx * 50, 0, 0, 0);
-        AddStop(sg, 0, sx < 0 ? Hex(0xd0dcf2) : Hex(0x51618a));
-        AddStop(sg, 1, sx < 0 ? Hex(0xa8bcdc) : Hex(0x7a8cb4));
-        FillInked(cr, sg, Hex(0x2a3456), 0.7, 1.3);
-        // A frosted cuff.
+        AddStop(sg, 0, sx < 0 ? Lighter(kLit, 0.1) : Darker(kCloth, 0.4));
+        AddStop(sg, 1, sx < 0 ? kCloth : Darker(kCloth, 0.15));
+        FillInked(cr, sg, kInk, 0.85, 1.4);
+        // The sleeve's fold at the elbow, and a frosted cuff.
+        cairo_move_to(cr, ex - sx * 4, ey - 6);
+        cairo_curve_to(cr, ex - sx * 10, ey, ex - sx * 16, ey + 4, ex - sx * 24, ey + 4);
+        SetColor(cr, kShade, 0.5);
+        cairo_set_line_width(cr, 1.4);
+        cairo_stroke(cr);
         cairo_move_to(cr, cx + sx * 2, cy + 6);
         cairo_line_to(cr, cx - sx * 2, cy - 8);
         SetColor(cr, Hex(0xf4faff), 0.85);
@@ -439,91 +486,118 @@ void Caldrin(Canvas& c, double x, double y, double h, bool facingAway, double th
     if (!facingAway) {
         // Long pale hands: folded over each other, or gripping the letter's sides.
         for (double sx : {-1.0, 1.0}) {
-            const double hx = reading ? sx * 17 : sx * 5, hy = reading ? -108 : -84;
-            Ellipse(cr, hx, hy, 4.2, 6);
-            cairo_pattern_t* hg0 = cairo_pattern_create_radial(hx - 1.5, hy - 2, 0.5, hx, hy, 6);
-            AddStop(hg0, 0, Hex(0xf8f6fa));
-            AddStop(hg0, 1, Hex(0xb0b8cc));
-            FillInked(cr, hg0, Hex(0x4a5470), 0.8, 0.8);
-            // The thumb over the paper or the other hand.
-            cairo_move_to(cr, hx - sx * 2, hy - 3);
-            cairo_line_to(cr, hx - sx * 5, hy - 1);
-            SetColor(cr, Hex(0x6a7490), 0.8);
-            cairo_set_line_width(cr, 1);
-            cairo_stroke(cr);
+            const double hx = reading ? sx * 17 : sx * 5, hy = reading ? -106 : -84;
+            Hand(cr, hx, hy, 4.8, 6.2);
         }
     }
-    // A pointed hood; from the front, a pale face in its shadow.
+    // The hood, rounded over his head and falling onto his shoulders as a
+    // short mantle that hangs over the tops of the sleeves.
     auto hood = [&]() {
-        cairo_move_to(cr, -24, -150);
-        cairo_curve_to(cr, -30, -180, -20, -204, 2, -214);
-        cairo_curve_to(cr, 20, -204, 30, -180, 24, -150);
+        cairo_move_to(cr, 0, -201);
+        cairo_curve_to(cr, -17, -201, -27, -189, -27, -170);
+        cairo_curve_to(cr, -27, -158, -32, -150, -40, -144);
+        cairo_curve_to(cr, -49, -137, -51, -126, -47, -116);
+        cairo_curve_to(cr, -32, -108, -14, -106, 0, -108);
+        cairo_curve_to(cr, 14, -106, 32, -108, 47, -116);
+        cairo_curve_to(cr, 51, -126, 49, -137, 40, -144);
+        cairo_curve_to(cr, 32, -150, 27, -158, 27, -170);
+        cairo_curve_to(cr, 27, -189, 17, -201, 0, -201);
         cairo_close_path(cr);
     };
     hood();
-    cairo_pattern_t* hg = cairo_pattern_create_linear(-26, 0, 26, 0);
-    AddStop(hg, 0, Hex(0xe4eefa));
-    AddStop(hg, 1, Hex(0x5a6a94));
-    cairo_set_source(cr, hg);
-    cairo_fill(cr);
-    cairo_pattern_destroy(hg);
-    if (!facingAway) {
-        Ellipse(cr, 0, -172, 12.24, 17);
-        SetColor(cr, Hex(0x28304a));
-        cairo_fill(cr);
-        Ellipse(cr, 0, -169, 8.4, 12);
-        cairo_pattern_t* fg = cairo_pattern_create_radial(-2.5, -172, 1, 0, -169, 12);
-        AddStop(fg, 0, Hex(0xf8f6fa));
-        AddStop(fg, 1, Hex(0xb8c0d4));
-        cairo_set_source(cr, fg);
-        cairo_fill(cr);
-        cairo_pattern_destroy(fg);
+    cairo_pattern_t* hg = cairo_pattern_create_linear(-40, -190, 40, -120);
+    AddStop(hg, 0, kLit);
+    AddStop(hg, 0.5, kCloth);
+    AddStop(hg, 1, Darker(kCloth, 0.35));
+    FillInked(cr, hg, kInk, 0.85, 1.6);
+    // The mantle's folds falling from the hood over each shoulder, and the
+    // light on the near shoulder's round.
+    for (double sx : {-1.0, 1.0}) {
+        cairo_move_to(cr, sx * 22, -150);
+        cairo_curve_to(cr, sx * 28, -138, sx * 30, -124, sx * 30, -110);
+        cairo_move_to(cr, sx * 34, -146);
+        cairo_curve_to(cr, sx * 40, -136, sx * 42, -126, sx * 41, -115);
+    }
+    SetColor(cr, kShade, 0.5);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    RadialGlow(cr, -34, -136, 12, Lighter(kLit, 0.5), 0.45);
+    if (facingAway) {
+        // From behind: the seam down the back of the hood.
+        cairo_move_to(cr, 0, -200);
+        cairo_curve_to(cr, 2, -180, 1, -150, 0, -110);
+        SetColor(cr, kShade, 0.6);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    } else {
+        // The opening: the hood's lit rim round a shadow framing the face.
+        Ellipse(cr, 0, -166, 17, 21);
+        SetColor(cr, Darker(kShade, 0.2));
+        cairo_fill_preserve(cr);
+        SetColor(cr, Lighter(kLit, 0.2), 0.8);
+        cairo_set_line_width(cr, 2.2);
+        cairo_stroke(cr);
+        Ellipse(cr, 0, -164, 11.5, 15);
+        cairo_pattern_t* fg = cairo_pattern_create_radial(-3.5, -168, 1, 0, -164, 15);
+        AddStop(fg, 0, Lighter(kSkin, 0.3));
+        AddStop(fg, 0.7, kSkin);
+        AddStop(fg, 1, kSkinShade);
+        FillInked(cr, fg, Hex(0x5a4050), 0.8, 0.9);
+        // The hood's shadow over the brow.
+        cairo_save(cr);
+        Ellipse(cr, 0, -164, 11.5, 15);
+        cairo_clip(cr);
+        PaintFade(cr, -180, -170, Darker(kShade, 0.1), 0.55, 0);
+        cairo_restore(cr);
         // Pale eyes with ice-blue irises, looking down once he reads; frosted
-        // brows; a long nose's shadow; a mouth set hard until the thaw.
-        const double look = thawing > 0 ? 0.8 : 0;
-        for (double ex : {-3.6, 3.6}) {
-            Ellipse(cr, ex, -172, 2.3, 1.3);
-            SetColor(cr, Hex(0xf4f6fa));
+        // brows; a long nose; a mouth set hard until the thaw.
+        const double look = thawing > 0 || reading ? 0.8 : 0;
+        for (double ex : {-4.4, 4.4}) {
+            Ellipse(cr, ex, -167, 2.8, 1.6);
+            SetColor(cr, Hex(0xf8f6fa));
             cairo_fill(cr);
-            cairo_arc(cr, ex, -172 + look * 0.5, 1.05, 0, 2 * M_PI);
-            SetColor(cr, Hex(0x5a9ad0));
+            cairo_arc(cr, ex, -167 + look * 0.6, 1.3, 0, 2 * M_PI);
+            SetColor(cr, Hex(0x4a8ac8));
             cairo_fill(cr);
-            cairo_arc(cr, ex, -172 + look * 0.5, 0.5, 0, 2 * M_PI);
+            cairo_arc(cr, ex, -167 + look * 0.6, 0.6, 0, 2 * M_PI);
             SetColor(cr, Hex(0x101828));
             cairo_fill(cr);
-            cairo_move_to(cr, ex - 2.5, -171.6);
-            cairo_curve_to(cr, ex - 1.2, -173.8 + look, ex + 1.2, -173.8 + look, ex + 2.5, -172.2);
-            SetColor(cr, Hex(0x3a4a6a));
-            cairo_set_line_width(cr, 0.7);
+            cairo_move_to(cr, ex - 3, -166.6);
+            cairo_curve_to(cr, ex - 1.4, -169.2 + look, ex + 1.4, -169.2 + look, ex + 3, -167.2);
+            SetColor(cr, Hex(0x2a2a44));
+            cairo_set_line_width(cr, 0.9);
             cairo_stroke(cr);
             // The inner ends drawn down in a frown, lifted once he thaws.
-            const double inner = thawing > 0 ? -0.7 : 0.9;
-            cairo_move_to(cr, ex - 2.6, -175.5 + (ex > 0 ? inner : 0));
-            cairo_line_to(cr, ex + 2.6, -175.5 + (ex < 0 ? inner : 0));
-            SetColor(cr, Hex(0x8a9ab8));
-            cairo_set_line_width(cr, 1.2);
+            const double inner = thawing > 0 ? -0.8 : 1.1;
+            cairo_move_to(cr, ex - 3.2, -171.2 + (ex > 0 ? inner : 0));
+            cairo_line_to(cr, ex + 3.2, -171.2 + (ex < 0 ? inner : 0));
+            SetColor(cr, Hex(0xe8eef8));
+            cairo_set_line_width(cr, 1.5);
             cairo_stroke(cr);
         }
-        cairo_move_to(cr, 0.3, -170.5);
-        cairo_curve_to(cr, 1.5, -167.5, 1.6, -166.5, 0.2, -165.8);
-        SetColor(cr, Hex(0x8a90a8));
-        cairo_set_line_width(cr, 0.7);
-        cairo_stroke(cr);
-        if (thawing > 0) {
-            cairo_move_to(cr, -2.6, -162.6);
-            cairo_curve_to(cr, -1, -161.2, 1, -161.2, 2.6, -162.6);
-        } else {
-            cairo_move_to(cr, -2.6, -162);
-            cairo_line_to(cr, 2.6, -162.4);
-        }
-        SetColor(cr, Hex(0x6a5a7a));
+        cairo_move_to(cr, 0.4, -165);
+        cairo_curve_to(cr, 1.8, -161.5, 2, -160.4, 0.2, -159.6);
+        SetColor(cr, kSkinShade);
         cairo_set_line_width(cr, 0.9);
         cairo_stroke(cr);
+        if (thawing > 0) {
+            cairo_move_to(cr, -3.2, -155.6);
+            cairo_curve_to(cr, -1.2, -154, 1.2, -154, 3.2, -155.6);
+        } else {
+            cairo_move_to(cr, -3.2, -155.2);
+            cairo_line_to(cr, 3.2, -155.6);
+        }
+        SetColor(cr, Hex(0x8a5060));
+        cairo_set_line_width(cr, 1.0);
+        cairo_stroke(cr);
+        for (double ex : {-6.5, 6.5}) RadialGlow(cr, ex, -159, 3.5, Hex(0xff9a9a), 0.2);
     }
-    hood();
-    SetColor(cr, Hex(0x2a3456), 0.8);
-    cairo_set_line_width(cr, 1.6);
-    cairo_stroke(cr);
+    // A few soft glimmers where the light catches the frost on the mantle.
+    Rng r(77);
+    for (int i = 0; i < 9; ++i) {
+        const double a = r.Range(M_PI * 1.05, M_PI * 1.45), rr = r.Range(30, 42);
+        RadialGlow(cr, std::cos(a) * rr + 4, -132 - std::sin(a) * rr * -0.3, r.Range(2, 4), Hex(0xffffff), 0.7);
+    }
     if (thawing > 0) {
         for (int i = 0; i < 30; ++i) {
             double xx = r.Range(-60, 60), yy = r.Range(-170, -10);
@@ -534,7 +608,8 @@ void Caldrin(Canvas& c, double x, double y, double h, bool facingAway, double th
         cairo_set_line_width(cr, 1.4);
         cairo_stroke(cr);
     }
-    if (!facingAway) scene::NoteFace(cr, 0, -170, 13);
+    NoteCaldrin(cr, 0, -164, 13, !facingAway);
+    if (!facingAway) scene::NoteFace(cr, 0, -164, 14);
     cairo_restore(cr);
 }
 
@@ -2586,6 +2661,45 @@ void SnowLump(cairo_t* cr, double x, double y, double r, uint32_t seed) {
     FillInked(cr, f, Hex(0x7a7ea8), 0.7, 1.0);
 }
 
+// A soft clump of snow, no ink round it: lit on its upper left, shaded
+// under it.
+void SnowClump(cairo_t* cr, double x, double y, double r) {
+    Ellipse(cr, x, y, r, r * 0.85);
+    cairo_pattern_t* f = cairo_pattern_create_radial(x - r * 0.35, y - r * 0.35, r * 0.1, x, y, r);
+    AddStop(f, 0, Hex(0xffffff));
+    AddStop(f, 0.6, Hex(0xeceaf6));
+    AddStop(f, 1, Hex(0xb8bad8));
+    cairo_set_source(cr, f);
+    cairo_fill(cr);
+    cairo_pattern_destroy(f);
+}
+
+// Packed snow has a body: over the filled shape (clipped to it) a round
+// light on its upper left, a shade deepening to the right and at the foot,
+// and pits and lumps in its face, each shadowed above and lit below.
+// `box` is the shape's corners: its left foot and right top.
+void SnowVolume(cairo_t* cr, const Points& box, uint32_t seed) {
+    const double x0 = box[0].first, y1 = box[0].second, x1 = box[1].first, y0 = box[1].second;
+    const double w = x1 - x0, h = y1 - y0;
+    cairo_save(cr);
+    cairo_clip(cr);
+    RadialGlow(cr, x0 + w * 0.3, y0 + h * 0.3, w * 0.35, Hex(0xffffff), 0.7);
+    cairo_pattern_t* side = cairo_pattern_create_linear(x0 + w * 0.5, 0, x1, 0);
+    AddStop(side, 0, Hex(0x8a8eb8), 0);
+    AddStop(side, 1, Hex(0x8a8eb8), 0.75);
+    cairo_set_source(cr, side);
+    cairo_paint(cr);
+    cairo_pattern_destroy(side);
+    PaintFade(cr, y0 + h * 0.6, y1, Hex(0x8a8eb8), 0, 0.35);
+    Rng r(seed);
+    for (int i = 0; i < 26; ++i) {
+        const double px = r.Range(x0 + 4, x1 - 4), py = r.Range(y0 + 6, y1 - 4), pr = r.Range(2, 4.5);
+        RadialGlow(cr, px, py, pr * 1.5, Hex(0x8a8eb8), 0.3);
+        RadialGlow(cr, px - pr * 0.4, py - pr * 0.5, pr, Hex(0xffffff), 0.55);
+    }
+    cairo_restore(cr);
+}
+
 // The last Warden crumbling into snow: its boots and skirt still stone,
 // snow creeping up them; above the belt the carved body has gone to snow
 // in its own shape, its shoulders falling away in lumps that break into
@@ -2627,24 +2741,46 @@ void CrumblingWarden(Canvas& c, const SceneDesc& s, double fx, double depth, dou
     cairo_clip(cr);
     cairo_new_path(cr);
     SmoothClosed(cr, body);
-    cairo_pattern_t* g = cairo_pattern_create_linear(-50, -110, 50, -60);
+    cairo_pattern_t* g = cairo_pattern_create_linear(-60, 0, 60, 0);
     AddStop(g, 0, Hex(0xffffff));
-    AddStop(g, 0.5, snow);
+    AddStop(g, 0.35, snow);
+    AddStop(g, 0.75, Hex(0xd4d4ea));
     AddStop(g, 1, snowShade);
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
-    SetColor(cr, snowInk, 0.7);
-    cairo_set_line_width(cr, 1.4);
+    SnowVolume(cr, Points{{-62, -34}, {62, -112}}, 470);
+    cairo_new_path(cr);
+    SmoothClosed(cr, body);
+    SetColor(cr, snowInk, 0.45);
+    cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
-    // The breastplate's edge still shows faintly in the snow.
+    // The breastplate's edge still shows faintly in the snow, and the arms
+    // part from the chest in soft shadowed hollows.
     cairo_move_to(cr, -25, -112);
     cairo_curve_to(cr, -27, -98, -22, -80, 0, -73);
     cairo_curve_to(cr, 22, -80, 27, -98, 25, -112);
     SetColor(cr, snowShade, 0.6);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
+    for (const double sx : {-1.0, 1.0}) {
+        cairo_move_to(cr, sx * 36, -104);
+        cairo_curve_to(cr, sx * 37, -86, sx * 36, -64, sx * 35, -40);
+        SetColor(cr, snowShade, sx < 0 ? 0.35 : 0.55);
+        cairo_set_line_width(cr, 5);
+        cairo_stroke_preserve(cr);
+        cairo_set_line_width(cr, 1.4);
+        SetColor(cr, snowInk, 0.4);
+        cairo_stroke(cr);
+    }
     cairo_restore(cr);
+    // The broken top is soft: clumps of snow sit along it, lit from the
+    // left, so the break reads as packed snow and not as a cut.
+    Rng crest(471);
+    for (int i = 0; i < 12; ++i) {
+        const double px = -50 + i * 9 + crest.Range(-2, 2), py = ragged[i] - crest.Range(0, 3), pr = crest.Range(3.5, 6);
+        SnowClump(cr, px, py, pr);
+    }
     // Snow sifting down over the belt and piling on the skirt's plates.
     cairo_new_path(cr);
     cairo_move_to(cr, -34, -58);
@@ -2714,8 +2850,8 @@ void CrumblingWarden(Canvas& c, const SceneDesc& s, double fx, double depth, dou
 void KneelingCaldrin(Canvas& c, double x, double y, double h) {
     cairo_t* cr = c.cr;
     const double k = h / 200.0;
-    const RGB cloth = Hex(0x5a6c9c), lit = Hex(0xa8bce0), shade = Hex(0x2a3456), ink = Hex(0x1e2640);
-    const RGB warm = Hex(0xffc8b0), skin = Hex(0xf2dcd2), skinShade = Hex(0xb89aa4);
+    const RGB cloth = caldrin::kCloth, lit = caldrin::kLit, shade = caldrin::kShade, ink = caldrin::kInk;
+    const RGB warm = Hex(0xffc8b0), skin = caldrin::kSkin, skinShade = caldrin::kSkinShade;
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, k, k);
@@ -2725,16 +2861,8 @@ void KneelingCaldrin(Canvas& c, double x, double y, double h) {
     Ellipse(cr, 8, 2, 70, 8);
     SetColor(cr, Hex(0x3a3a6a), 0.3);
     cairo_fill(cr);
-    // The boot of the knelt-on leg shows behind the cloak, toes dug in.
-    cairo_move_to(cr, 50, 1);
-    cairo_curve_to(cr, 50, -6, 54, -14, 60, -15);
-    cairo_curve_to(cr, 65, -15, 66, -9, 64, 1);
-    cairo_close_path(cr);
-    SetColor(cr, Hex(0x3a2a2a));
-    cairo_fill_preserve(cr);
-    SetColor(cr, ink, 0.9);
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
+    // The foot he kneels on stays under the cloak pooled behind him: a boot
+    // put out past its edge read as a stray dark blot on the snow.
     // The cloak: over the back and pooled behind, the waist, the raised
     // thigh and the drape falling from the knee to the snow.
     auto cloak = [&]() {
@@ -2861,18 +2989,7 @@ void KneelingCaldrin(Canvas& c, double x, double y, double h) {
     cairo_stroke(cr);
     // Both hands on the letter: long fingers over its edges.
     for (const auto& [hx, hy] : {std::pair{-35.0, -95.0}, std::pair{-56.0, -102.0}}) {
-        Ellipse(cr, hx, hy, 4.6, 5.6);
-        cairo_pattern_t* hg = cairo_pattern_create_radial(hx - 1.5, hy - 2, 0.5, hx, hy, 6);
-        AddStop(hg, 0, Lighter(skin, 0.4));
-        AddStop(hg, 1, skinShade);
-        FillInked(cr, hg, Hex(0x6a5060), 0.85, 0.9);
-        for (int f = 0; f < 3; ++f) {
-            cairo_move_to(cr, hx - 3 + f * 2.2, hy - 3.5);
-            cairo_line_to(cr, hx - 3.5 + f * 2.2, hy + 1);
-        }
-        SetColor(cr, Hex(0x8a6a78), 0.7);
-        cairo_set_line_width(cr, 0.7);
-        cairo_stroke(cr);
+        caldrin::Hand(cr, hx, hy, 4.6, 5.6);
     }
     // The hood fallen back, and his head bowed over the letter: a face in
     // three-quarter view, eyes lowered, a long nose, the mouth softening.
@@ -2926,6 +3043,7 @@ void KneelingCaldrin(Canvas& c, double x, double y, double h) {
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
     RadialGlow(cr, -6, 3, 4, Hex(0xff9a9a), 0.3);
+    NoteCaldrin(cr, 0, 0, 12, true);
     scene::NoteFace(cr, 0, 0, 12);
     cairo_restore(cr);
     cairo_restore(cr);
@@ -3829,7 +3947,7 @@ Page StoryPicture(int n) {
                 SceneDesc mist = s;
                 mist.weather = Weather::Mist;
                 scene::PaintWeather(c, mist);
-                FallenWarden(c, 215, 292, 1.3);
+                FallenWarden(c, 190, 292, 1.3);
             };
             add(Posed(On(s, Kind::Keeper, 0.5, 0.8, 3.4, 0, true),
                       Act(Mood::Sad, 0.7).Tilt(0.3).Kneel().Front(0.75, 1.75, Hold::Mask).Back(0.85, 1.65, Hold::Open)));
@@ -4523,7 +4641,9 @@ Page StoryPicture(int n) {
                 SetColor(cr, Hex(0xffe8c0), 0.35);
                 cairo_fill(cr);
                 DrawGem(c, 392, 142, 56, RuneOf(8), 47);
-                KneelingCaldrin(c, 620, 356, 280);
+                // Clear of the stones' rune cobbles: each shows whole or
+                // hides whole behind him, never as a coloured sliver.
+                KneelingCaldrin(c, 645, 356, 280);
             };
             break;
         // Caldrin reads; his frost melts into spring rain.
@@ -4618,6 +4738,8 @@ void Story(std::vector<Recipe>& out) {
 // picture, index, "Standing", its left, top, right and foot, and how many
 // figures were painted before it (those it can stand in front of); each rune
 // hanging in the air: picture, index, "Rune", its middle and radius; each
+// time Caldrin is drawn: picture, index, "Caldrin", his face's middle and
+// radius and "front" or "back" for the way he faces; each
 // gem a figure carries: picture, index, "Gem", its middle, radius and the
 // index of the figure carrying it; each
 // thin post or tall tower: picture, index, "Prop", "post" or "tower", its
@@ -4705,6 +4827,8 @@ void ListStoryFigures(std::FILE* out) {
         };
         std::vector<std::array<double, 3>> runes;
         runeProbe = [&runes](double x, double y, double r) { runes.push_back({x, y, r}); };
+        std::vector<std::array<double, 4>> caldrins;
+        caldrinProbe = [&caldrins](double x, double y, double r, bool front) { caldrins.push_back({x, y, r, front ? 1.0 : 0.0}); };
         // A carried gem belongs to the figure being painted: the next one
         // to be caught.
         std::vector<std::array<double, 4>> gems;
@@ -4780,6 +4904,7 @@ void ListStoryFigures(std::FILE* out) {
         creatureProbe = nullptr;
         standingProbe = nullptr;
         runeProbe = nullptr;
+        caldrinProbe = nullptr;
         solidProbe = nullptr;
         // Each solid body's share of what lies behind it showing through:
         // the picture painted again over a land of one flat colour, and
@@ -4861,6 +4986,9 @@ void ListStoryFigures(std::FILE* out) {
         for (size_t i = 0; i < gems.size(); ++i)
             std::fprintf(out, "%s %zu Gem %.2f %.2f %.2f %.0f\n", picture.c_str(), i, gems[i][0], gems[i][1], gems[i][2],
                          gems[i][3]);
+        for (size_t i = 0; i < caldrins.size(); ++i)
+            std::fprintf(out, "%s %zu Caldrin %.2f %.2f %.2f %s\n", picture.c_str(), i, caldrins[i][0], caldrins[i][1],
+                         caldrins[i][2], caldrins[i][3] > 0 ? "front" : "back");
         listPoints("Shore", shores);
         listPoints("Water", waters);
         for (size_t i = 0; i < decks.size(); ++i) {

@@ -1926,6 +1926,9 @@ void MaskIn(const Pen& p, double x, double y) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, 1.35, 1.35);
+    // Turned on its side in the hands, its brow towards the holder: held
+    // upright it stood like a head still on the body lying below it.
+    cairo_rotate(cr, M_PI / 2);
     cairo_translate(cr, -x, -y);
     const double cx = x + 1.5, cy = y - 1.5;
     // A Warden's helm as the carvings wear it, round over the brow, broken
@@ -2427,8 +2430,10 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
             leg(3.2, hip, 3.2 + t, -9, 3.4 + t * 1.5, -1, b.legs);
         }
     }
-    // Under a robe the legs and boots are hidden, kneeling as standing: a
-    // boot's sole put out behind the hem read as a dark block beside it.
+    // Under a robe the legs are hidden. Kneeling, only the heel of the foot
+    // knelt on shows behind the hem, its toes dug into the ground, small
+    // and turned so it reads as a boot and not as a block.
+    if (b.robe && pose.kneel) boot(-16.8, -5.3, M_PI / 2);
     cairo_save(cr);
     cairo_translate(cr, 0, hip);
     cairo_rotate(cr, pose.lean);
@@ -2439,15 +2444,17 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
     bool backAcross = std::sin(pose.backFore) > 0.6;  // reaching forward crosses in front of the body
     if (!backAcross) Arm(p, b, back, pose.backHold, footY + hip, rune);
     // Body: a tunic to the hips, or a robe to the ground.
-    double hem = b.robe ? -drop * 0.3 + drop : hip + 4;
+    double hem = b.robe ? (pose.kneel ? 0.5 : -drop * 0.3 + drop) : hip + 4;
     double hw = b.robe ? b.hemW + (pose.kneel ? 2 : 0) : sw + 2.5;
     const bool sitRobe = b.robe && pose.sit, kneelRobe = b.robe && pose.kneel;
     auto body = [&]() {
         cairo_move_to(cr, -sw, sh);
         if (kneelRobe) {
-            // A back rounded over the heel it sits on, not a ruled slope.
-            cairo_curve_to(cr, -sw - 2, sh + 10, -hw + 1, hip - 6, -hw + 0.5, hip + 2);
-            cairo_curve_to(cr, -hw + 0.5, hem - 4, -hw - 1, hem - 1, -hw - 2.5, hem);
+            // The back down to the seat, then over the heel it sits on and
+            // the shin lying behind on the ground.
+            cairo_curve_to(cr, -sw - 2, sh + 10, -sw - 1.5, hip - 5, -sw - 0.5, hip);
+            cairo_curve_to(cr, -sw - 1, hip + 5, -14, hip + 7, -15, -4);
+            cairo_curve_to(cr, -15.5, -2, -15.5, hem - 1, -15, hem);
         } else {
             cairo_curve_to(cr, -sw - 1, sh + 8, -hw * 0.8, hem - 14, -hw, hem);
         }
@@ -2455,11 +2462,16 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
             cairo_line_to(cr, 20, hem);
             cairo_curve_to(cr, 20, hem - 8, 12, hem - 12, sw, hip - 2);
         } else if (kneelRobe) {
-            // Draped over the knee that is up, round over it and falling to
-            // the ground before it, the hem lying in a soft fold.
-            cairo_curve_to(cr, -6, hem + 1.2, 8, hem + 1.2, 18, hem);
-            cairo_curve_to(cr, 21, hem - 5, 22.5, hip + 3, 20.5, hip - 1.5);
-            cairo_curve_to(cr, 18.5, hip - 5, 12, hip - 5, 8, hip - 4.5);
+            // Along the ground to the knee set down on it; the cloth hung
+            // in an arch under the raised thigh, so the two legs part; down
+            // the front of the shin over the foot, round over the knee and
+            // back along the thigh to the belly.
+            cairo_line_to(cr, 0, hem);
+            cairo_curve_to(cr, 2, hem - 4.5, 8, hem - 6.5, 11.5, hem - 2.5);
+            cairo_line_to(cr, 12.5, hem);
+            cairo_curve_to(cr, 15, hem + 0.6, 18.5, hem + 0.6, 20, hem);
+            cairo_curve_to(cr, 19, hem - 4, 17.5, hip + 2, 17.8, hip - 1);
+            cairo_curve_to(cr, 18, hip - 4.5, 15, hip - 5.2, 11, hip - 4.8);
             cairo_curve_to(cr, sw + 2.5, hip - 4.5, sw + 1.5, hip - 5, sw + 1, hip - 7);
             cairo_curve_to(cr, sw + 1.5, sh + 8, sw + 0.5, sh + 4, sw, sh);
         } else {
@@ -2486,8 +2498,11 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
     static const std::vector<double> robeFolds{-0.62, -0.3, 0.02, 0.34, 0.64}, tunicFolds{-0.45, 0.1, 0.55};
     const std::vector<double>& folds = b.robe ? robeFolds : tunicFolds;
     const double foldTop = b.robe ? sh + 9 : hip - 3;
+    // Kneeling, the folds from the chest end at the lap; the legs' own
+    // folds follow them below.
+    if (kneelRobe) hem = hip - 3;
     for (double fxp : folds) {
-        const double x0 = fxp * sw * 0.9, x1 = sitRobe || kneelRobe ? fxp * sw + 6 : fxp * hw * 1.02;
+        const double x0 = fxp * sw * 0.9, x1 = sitRobe ? fxp * sw + 6 : kneelRobe ? fxp * sw * 1.05 : fxp * hw * 1.02;
         cairo_move_to(cr, x0, foldTop);
         cairo_curve_to(cr, x0 * 1.1, foldTop + (hem - foldTop) * 0.4, x1 * 0.95, hem - (hem - foldTop) * 0.3, x1, hem);
         p.Stroke(Darker(b.cloth, 0.5), 1.0, 0.6);
@@ -2497,14 +2512,44 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
         p.Stroke(Lighter(b.cloth, 0.3), 0.6, 0.5);
     }
     if (kneelRobe) {
-        // The thigh of the raised knee under the cloth: lit along its top,
-        // a shadow under the knee where the robe falls away to the ground.
-        cairo_move_to(cr, sw - 1, hip - 3.5);
-        cairo_curve_to(cr, 8, hip - 4.2, 15, hip - 4.2, 19.5, hip - 2);
+        hem = 0.5;
+        // The raised thigh under the cloth: lit along its top, creases
+        // pulled along it from the lap to the knee, and shade under it
+        // where the cloth falls away.
+        cairo_move_to(cr, -2, hip - 3.8);
+        cairo_curve_to(cr, 5, hip - 4.6, 12, hip - 4.8, 17, hip - 2.8);
         p.Stroke(Lighter(b.cloth, 0.45), 2.0, 0.75);
-        cairo_move_to(cr, 19, hip + 1);
-        cairo_curve_to(cr, 15, hip + 3, 14, hem - 6, 15, hem - 0.5);
-        p.Stroke(Darker(b.cloth, 0.5), 1.2, 0.6);
+        for (const double dy : {-1.0, 1.8}) {
+            cairo_move_to(cr, -1, hip + dy);
+            cairo_curve_to(cr, 5, hip + dy - 1, 11, hip + dy - 1.4, 16.5, hip + dy - 0.4);
+            p.Stroke(Darker(b.cloth, 0.45), 0.9, 0.6);
+        }
+        cairo_move_to(cr, -6, hip + 4);
+        cairo_curve_to(cr, 2, hip + 5, 10, hip + 4.5, 17, hip + 3);
+        cairo_line_to(cr, 17, hem);
+        cairo_line_to(cr, -6, hem);
+        cairo_close_path(cr);
+        cairo_pattern_t* under = cairo_pattern_create_linear(0, hip + 3, 0, hip + 8);
+        AddStop(under, 0, p.Col(Darker(b.cloth, 0.55)), 0.55);
+        AddStop(under, 1, p.Col(Darker(b.cloth, 0.55)), 0);
+        cairo_set_source(cr, under);
+        cairo_fill(cr);
+        cairo_pattern_destroy(under);
+        // The cloth falling from the knee down the shin to the foot, and
+        // from the seat down over the heel behind.
+        for (const double fx : {15.5, 13.0}) {
+            cairo_move_to(cr, fx + 1.5, hip + 1);
+            cairo_curve_to(cr, fx, hip + 5, fx - 0.5, hem - 5, fx, hem - 0.5);
+        }
+        p.Stroke(Darker(b.cloth, 0.5), 1.0, 0.6);
+        cairo_move_to(cr, 16.8, hip + 1.5);
+        cairo_curve_to(cr, 17.5, hip + 5, 18, hem - 5, 18.6, hem - 1);
+        p.Stroke(Lighter(b.cloth, 0.3), 0.7, 0.5);
+        cairo_move_to(cr, -sw + 1, hip + 1);
+        cairo_curve_to(cr, -sw - 1, hip + 5, -11, hip + 8, -12.5, hem - 0.5);
+        cairo_move_to(cr, -3, hip + 5);
+        cairo_curve_to(cr, -4, hip + 8, -4, hem - 4, -3.5, hem - 0.5);
+        p.Stroke(Darker(b.cloth, 0.5), 1.0, 0.55);
     }
     // Creases pulled across the chest towards the near shoulder.
     cairo_move_to(cr, -sw * 0.6, sh + 5);
