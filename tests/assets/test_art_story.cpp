@@ -1793,4 +1793,62 @@ TEST(StoryRunes, NoRuneInTheAirHangsOverAFigure) {
     EXPECT_GE(judged, 10);
 }
 
+// ---- props painted over figures ---------------------------------------------------------------
+// What a page paints over everything placed on it, as listed.
+std::map<std::string, std::set<std::pair<int, int>>> FrontCover() {
+    std::map<std::string, std::set<std::pair<int, int>>> out;
+    for (const auto& [picture, rest] : ListedOfKind("Front")) {
+        std::istringstream words(rest);
+        std::string runs;
+        words >> runs;
+        out[picture] = RunsToPixels(runs);
+    }
+    return out;
+}
+
+// The share of a figure's body from the waist down that the page paints
+// over (a figure's waist lies some three head radii under its head).
+double LowerBodyCovered(const StoryFigure& f, const std::set<std::pair<int, int>>& cover) {
+    int lower = 0, covered = 0;
+    for (const auto& p : f.footprint) {
+        if (p.second + 0.5 < f.headY + 3 * f.headR) continue;
+        ++lower;
+        covered += cover.count(p) != 0;
+    }
+    return lower ? static_cast<double>(covered) / lower : 0.0;
+}
+
+TEST(StoryFigures, TheCoverSeesAPropOverTheLegsAndLetsOneBesideBy) {
+    StoryFigure f;
+    f.headX = 50, f.headY = 20, f.headR = 5;
+    for (int y = 15; y < 80; ++y)
+        for (int x = 44; x < 56; ++x) f.footprint.emplace(x, y);
+    std::set<std::pair<int, int>> anvil, beside;
+    for (int y = 40; y < 80; ++y)
+        for (int x = 30; x < 70; ++x) anvil.emplace(x, y), beside.emplace(x + 40, y);
+    EXPECT_GT(LowerBodyCovered(f, anvil), 0.8);
+    EXPECT_EQ(LowerBodyCovered(f, beside), 0.0);
+}
+
+// No person of the tale stands inside a prop the page paints over them, cut
+// off at the waist: one stands beside an anvil or a counter, or far enough
+// behind it that their legs show.
+TEST(StoryFigures, NoPersonIsCutAtTheWaistByAPropPaintedOverThem) {
+    constexpr double kCovered = 0.3;
+    const std::set<std::pair<std::string, int>> people = People();
+    const std::map<std::string, std::set<std::pair<int, int>>> cover = FrontCover();
+    ASSERT_FALSE(cover.empty());
+    int judged = 0;
+    for (const StoryFigure& f : StoryFigures()) {
+        if (!people.count({f.picture, f.index}) || !cover.count(f.picture)) continue;
+        ++judged;
+        const double share = LowerBodyCovered(f, cover.at(f.picture));
+        std::printf("%s, figure %d at %.0f,%.0f: %.0f%% of the lower body painted over\n", f.picture.c_str(), f.index,
+                    f.headX, f.headY, share * 100);
+        EXPECT_LE(share, kCovered) << f.picture << ": the figure at " << f.headX << ", " << f.headY
+                                   << " stands inside what the page paints over it";
+    }
+    EXPECT_GE(judged, 10);
+}
+
 }  // namespace

@@ -3986,11 +3986,12 @@ Page StoryPicture(int n) {
             for (auto [x, d, k] : {std::tuple{0.56, 0.22, 0.8}, {0.66, 0.26, 0.85}, {0.74, 0.2, 0.8}, {0.9, 0.3, 0.9}})
                 add(On(s, Kind::Sheep, x, d, k, 1));
             add(On(s, Kind::Haystack, 0.33, 0.42, 1.9));
-            // One leans back on the haystack, the other nods over folded arms.
+            // One leans back on the haystack, her hands let fall at her
+            // sides; the other nods over his arms folded on his chest.
             add(Posed(On(s, Kind::Villager, 0.27, 0.74, 2.6, 3),
-                      Act(Mood::Asleep, 0.3).Tilt(-0.35).Lean(-0.2).Sit().Front(0.2, 1.95).Back(0.15, 1.85)));
+                      Act(Mood::Asleep, 0.3).Tilt(-0.35).Lean(-0.2).Sit().Front(0.3, 0.55).Back(-0.15, -0.3)));
             add(Posed(On(s, Kind::Villager, 0.6, 0.82, 2.6, 0, true),
-                      Act(Mood::Asleep, 0.25).Tilt(0.45).Lean(0.1).Sit().Front(0.25, 2.0).Back(0.2, 1.9)));
+                      Act(Mood::Asleep, 0.25).Tilt(0.45).Lean(0.1).Sit().Front(0.2, -1.35).Back(-0.05, 1.45)));
             add(On(s, Kind::Sheep, 0.45, 0.75, 1.8, 1, true));
             add(On(s, Kind::Sheep, 0.79, 0.74, 1.7, 1, true));
             add(On(s, Kind::Sheep, 0.9, 0.92, 2.1, 1));
@@ -4321,15 +4322,17 @@ Page StoryPicture(int n) {
                 // The forge and its anvil.
                 Forge(c, n == 31);
                 if (n == 31) {
-                    RadialGlow(c.cr, 380, 250, 50, RuneOf(1).hue, 0.8);
-                    DrawGem(c, 362, 232, 36, RuneOf(1), 31);
+                    RadialGlow(c.cr, 420, 206, 50, RuneOf(1).hue, 0.8);
+                    DrawGem(c, 402, 188, 36, RuneOf(1), 31);
                 }
                 Anvil(cr, n == 31);
             };
             if (n == 31) {
                 add(Posed(On(s, Kind::Keeper, 0.225, 0.8, 2.0), Act(Mood::Smile, 0.5).Staff().PointAt(1.5)));
-                add(Posed(On(s, Kind::Apprentice, 0.36, 0.82, 1.9, 1),
-                          Act(Mood::Stern, 0.6).Front(1.6, 2.1, Hold::Rune).Holding(1)));
+                // The apprentice stands clear of the anvil's heel, between
+                // it and the forge: behind it he was cut off at the waist.
+                add(Posed(On(s, Kind::Apprentice, 0.445, 0.82, 1.9, 1),
+                          Act(Mood::Stern, 0.6).Front(2.0, 2.5, Hold::Rune).Holding(1)));
             } else {
                 pg.chill = 0.4;
             }
@@ -4754,7 +4757,9 @@ void Story(std::vector<Recipe>& out) {
 // points (the gunwale first, stern to stem). And each person in the picture:
 // picture, index, "Cast", their kind, variant and scale; and which of the
 // figures caught are people of the tale (not a golem, a Warden or a ghost):
-// picture, the figure's index, "Person".
+// picture, the figure's index, "Person", 1 if the eyes are open. And what the page paints over
+// everything placed (its anvils, counters, screens of reeds): picture, 0,
+// "Front", the pixels it covers half opaque or more as a figure's runs.
 void ListStoryFigures(std::FILE* out) {
     using Mask = std::vector<uint8_t>;
     auto runs = [out](const Mask& m, int w, int h) {
@@ -4864,12 +4869,18 @@ void ListStoryFigures(std::FILE* out) {
         if (pg.back) pg.back(c);
         // The elements one by one, to tell the people of the tale among
         // the figures caught (a golem or a Warden is a figure too).
+        // Whether each person's eyes are open (asleep or laughing they are
+        // shut, with no whites to show).
         std::vector<size_t> people;
-        const PaintOne paintOne = [&figures, &people](Canvas& on, const SceneDesc& view, const Element& e) {
+        std::vector<int> eyesOpen;
+        const PaintOne paintOne = [&figures, &people, &eyesOpen](Canvas& on, const SceneDesc& view, const Element& e) {
             const size_t first = figures.size();
             scene::PaintElement(on, view, e);
+            const Mood mood = e.pose.set ? e.pose.mood
+                                         : (e.kind == Kind::Villager && e.variant >= 5 ? Mood::Laugh : Mood::Calm);
             if (e.kind == Kind::Villager || e.kind == Kind::Keeper || e.kind == Kind::Apprentice)
-                for (size_t i = first; i < figures.size(); ++i) people.push_back(i);
+                for (size_t i = first; i < figures.size(); ++i)
+                    people.push_back(i), eyesOpen.push_back(mood != Mood::Asleep && mood != Mood::Laugh);
         };
         for (const Element& e : pg.view.elements) paintOne(c, pg.view, e);
         if (pg.boat) PaintBoat(c, pg.view, *pg.boat, paintOne);
@@ -5006,10 +5017,22 @@ void ListStoryFigures(std::FILE* out) {
             if (e.kind == Kind::Villager || e.kind == Kind::Keeper || e.kind == Kind::Apprentice)
                 std::fprintf(out, "%s %zu Cast %s %d %.2f\n", picture.c_str(), castIndex++, scene::KindName(e.kind),
                              e.variant, e.scale);
-        for (size_t i : people) std::fprintf(out, "%s %zu Person\n", picture.c_str(), i);
+        for (size_t i = 0; i < people.size(); ++i)
+            std::fprintf(out, "%s %zu Person %d\n", picture.c_str(), people[i], eyesOpen[i]);
         for (size_t i = 0; i < lava.size(); ++i) {
             std::fprintf(out, "%s %zu Lava %.2f ", picture.c_str(), i, lava[i].first);
             writePoints(lava[i].second);
+        }
+        if (pg.front) {
+            Canvas alone(kPicW, kPicH);
+            pg.front(alone);
+            alone.Flush();
+            Mask covered(static_cast<size_t>(w * h), 0);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    covered[static_cast<size_t>(y * w + x)] = (alone.Pixels()[y * alone.Stride() + x] >> 24) >= 128;
+            std::fprintf(out, "%s 0 Front ", picture.c_str());
+            runs(covered, w, h);
         }
         for (size_t i = 0; i < figures.size(); ++i) {
             const Caught& f = figures[i];

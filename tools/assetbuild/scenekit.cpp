@@ -1817,7 +1817,6 @@ void LanternIn(const Pen& p, double x, double y) {
     cairo_line_to(cr, x, y + 4);
     p.Stroke(Hex(0x2a2420), 0.9);
     double ly = y + 12;
-    p.Glow(x, ly, 38, p.L.window, 1.0);
     RoundRect(cr, x - 4.5, ly - 7, 9, 13, 2.5);
     cairo_pattern_t* g = cairo_pattern_create_radial(x, ly, 1, x, ly, 7);
     AddStop(g, 0, Hex(0xfffbe0), p.lit ? 1 : 0.5);
@@ -2097,18 +2096,25 @@ void Arm(const Pen& p, const Build& b, const Limb& l, Hold hold, double foot, in
     const double rs = b.sleeve * 0.6, re = b.sleeve * 0.48, rw = b.sleeve * 0.42;
     double dx = l.hx - l.ex, dy = l.hy - l.ey, len = std::max(1e-6, std::hypot(dx, dy));
     dx /= len, dy /= len;
+    const double hx = l.hx + dx * 1.9 * b.sleeve / 4.6, hy = l.hy + dy * 1.9 * b.sleeve / 4.6;
+    // A lantern's glow goes down before the arm that holds it: laid over
+    // the sleeve it washed the cloth to a grey-brown tube, the hand lost.
+    if (hold == Hold::Lantern) p.Glow(hx, hy + 13, 38, p.L.window, 1.0);
     // Upper arm, then the forearm over it; the elbow's fold where they meet.
     ClothSegment(p, b.cloth, l.sx, l.sy, rs, l.ex, l.ey, re);
     Creases(p, b.cloth, l.sx, l.sy, l.ex, l.ey, re, {0.72});
     ClothSegment(p, b.cloth, l.ex, l.ey, re, l.hx, l.hy, rw);
     Creases(p, b.cloth, l.ex, l.ey, l.hx, l.hy, rw, {0.22, 0.45});
-    // A turned-back cuff, a little wider than the sleeve.
+    // A turned-back cuff, a little wider than the sleeve. A cuff paler
+    // than the skin beside it is toned into the sleeve: a white band at
+    // the wrist of a small figure reads as a white hand.
     const double cx0 = l.hx - dx * 1.6, cy0 = l.hy - dy * 1.6;
+    const auto luma = [](RGB c) { return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b; };
+    const RGB cuff = luma(b.trim) > luma(b.skin) ? Mix(b.trim, b.cloth, 0.6) : b.trim;
     SegmentPath(cr, cx0, cy0, rw * 1.08, l.hx, l.hy, rw * 1.15);
-    ShadeAcross(p, b.trim, cx0, cy0, l.hx, l.hy, rw * 1.15, 0.35, 0.4);
-    p.Ink(b.trim);
+    ShadeAcross(p, cuff, cx0, cy0, l.hx, l.hy, rw * 1.15, 0.35, 0.4);
+    p.Ink(cuff);
     Hand(p, b, l.hx, l.hy, dx, dy, hold);
-    const double hx = l.hx + dx * 1.9 * b.sleeve / 4.6, hy = l.hy + dy * 1.9 * b.sleeve / 4.6;
     switch (hold) {
         case Hold::Rune: RuneIn(p, hx, hy - 1, rune); break;
         case Hold::Lantern: LanternIn(p, hx, hy + 1); break;
@@ -2215,13 +2221,15 @@ void FaceHead(const Pen& p, const Build& b, const Pose& pose, double x, double y
             case Mood::Sad:
             case Mood::Tired: inner = -0.2, outer = 0.08; break;
             case Mood::Wonder: inner = outer = -0.17; break;
-            case Mood::Stern: inner = 0.16, outer = -0.08; break;
+            case Mood::Stern: inner = 0.1, outer = -0.06; break;
             case Mood::Smile:
             case Mood::Laugh: inner = outer = -0.05; break;
             default: break;
         }
+        // Each brow stops short of the nose's bridge: two brows run
+        // together into one stroke read as a mark across the forehead.
         double by = eyeY - r * 0.3 - ry;
-        double ix0 = ex - s * rx * 1.1, ox = ex + s * rx * 1.15;
+        double ix0 = ex - s * rx * 0.5, ox = ex + s * rx * 1.15;
         cairo_move_to(cr, ix0, by + inner * r);
         cairo_curve_to(cr, (ix0 + ox) / 2, by - r * 0.08 + (inner + outer) * r * 0.5, ox, by + outer * r, ox,
                        by + outer * r + r * 0.05);
@@ -2372,6 +2380,16 @@ RGB SkinUnder(const Light& L, RGB skin) {
     const double lum = 0.3 * a.r + 0.59 * a.g + 0.11 * a.b, cold = (a.b - a.r) / a.b;
     return {Clamp01(skin.r * lum / a.r), Clamp01(skin.g * lum / a.g * (1 - 0.2 * cold)),
             Clamp01(skin.b * lum / a.b * (1 - 0.6 * cold))};
+}
+
+// The light a face is painted in. Under a red light (a forge's, lava's)
+// skin and the whites of the eyes come out one brown, the eyes lost in it:
+// a face turned to the fire is painted as lit by it, half its red taken
+// back towards white, so the skin glows and the eyes stand out.
+Light FaceLight(const Pen& p) {
+    Light f = p.L;
+    if (p.warmSkin && f.ambient.r > 1.5 * f.ambient.b) f.ambient = Mix(f.ambient, RGB{1, 1, 1}, 0.5);
+    return f;
 }
 
 void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::function<void()>& extras) {
@@ -2570,7 +2588,9 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
     // illustrator draws a crowd.
     Build head = b;
     head.headR *= std::clamp(1.0 + (2.4 - p.glowScale) * 0.16, 1.0, 1.3);
-    FaceHead(p, head, pose, t * 1.5, neck - head.headR * 1.2);
+    const Light faceLight = FaceLight(p);
+    const Pen facePen{p.c, p.cr, faceLight, p.haze, p.side, p.rng, p.lit, p.glowScale, p.warmSkin};
+    FaceHead(facePen, head, pose, t * 1.5, neck - head.headR * 1.2);
     Arm(p, b, front, pose.frontHold, footY + hip, rune);
     NoteFace(cr, t * 1.5, neck - head.headR * 1.2, head.headR);
     cairo_restore(cr);
