@@ -2421,7 +2421,8 @@ TEST_F(ArtLayout, HiscoreStripesRunFromRuleToRule) {
     const int y0 = static_cast<int>(top.y0), y1 = static_cast<int>(foot.y1);
     const auto rulings = frame.Rulings(400, y0, y1);
     ASSERT_EQ(rulings.size(), 11u) << "the top, a rule under each of lines 0 to 8, and the bottom";
-    for (float x : {static_cast<float>(offsetX1) - 20, static_cast<float>(offsetX3) + 20})
+    // Past the rows' ends by as much as the frame's medallions leave clear.
+    for (float x : {static_cast<float>(offsetX1) - 8, static_cast<float>(offsetX3) + 8})
         EXPECT_EQ(frame.Rulings(x, y0, y1), rulings) << "the ruling runs on to x " << x;
     double lineBlue[10] = {};
     for (size_t i = 0; i < 10; ++i) {

@@ -307,8 +307,11 @@ xdotool click 1
 wait_for back-from-show "the tap did not leave the idle credits" main_page
 say "a tap left the idle credits"
 # The hand again: a look at the screen can outlast the idle time on a busy
-# machine, and the credits would come back before the next tap.
+# machine, and the credits would come back before the next tap. The menu
+# fades back in as the credits leave, and a page fading in takes no press:
+# the tap waits for it to stand, as on the first start.
 hand_on 600 150
+steady back-from-show 300 270 200 160
 options_and_back "second start"
 
 # ---- a double-click on Other game modes ---------------------------------------------------------
