@@ -323,6 +323,19 @@ OutlineProbe solidProbe;
 void NoteOutline(cairo_t* cr, const OutlineProbe& probe = outlineProbe);
 void Letter(cairo_t* cr, double x, double y, double w, double tilt, bool open);
 
+// A fold in cloth: the current path stroked as a shadowed valley, with the
+// lit ridge beside it a little to the left, where the light comes from.
+void FoldStroke(cairo_t* cr, RGB shade, RGB lit) {
+    SetColor(cr, shade, 0.55);
+    cairo_set_line_width(cr, 1.8);
+    cairo_stroke_preserve(cr);
+    cairo_translate(cr, -1.6, 0);
+    SetColor(cr, lit, 0.35);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    cairo_translate(cr, 1.6, 0);
+}
+
 // Caldrin's one look, standing or kneeling: a frost-blue cloak lit pale on
 // its near side, the hood rounded over his head and falling onto his
 // shoulders, and a pale face of living skin in its opening.
@@ -404,14 +417,7 @@ void Caldrin(Canvas& c, double x, double y, double h, bool facingAway, double th
     for (double fx : {-30.0, -14.0, 12.0, 28.0}) {
         cairo_move_to(cr, fx * 0.7, -112);
         cairo_curve_to(cr, fx * 0.75, -70, fx * 1.1, -30, fx * 1.45, -6);
-        SetColor(cr, kShade, 0.55);
-        cairo_set_line_width(cr, 1.8);
-        cairo_stroke_preserve(cr);
-        cairo_translate(cr, -1.6, 0);
-        SetColor(cr, kLit, 0.35);
-        cairo_set_line_width(cr, 1.0);
-        cairo_stroke(cr);
-        cairo_translate(cr, 1.6, 0);
+        FoldStroke(cr, kShade, kLit);
     }
     // The stitched frost: a fern of ice climbing from the hem and down each
     // front edge, each sprig a stem with leaves, and a band of it round the
@@ -2905,14 +2911,7 @@ void KneelingCaldrin(Canvas& c, double x, double y, double h) {
              {2, -120, 6, -78, 3}, {14, -118, 20, -84, 3}}) {
         cairo_move_to(cr, x0, y0);
         cairo_curve_to(cr, x0 + bend, y0 + (y1 - y0) * 0.35, x1 - bend, y1 - (y1 - y0) * 0.35, x1, y1);
-        SetColor(cr, shade, 0.55);
-        cairo_set_line_width(cr, 1.8);
-        cairo_stroke_preserve(cr);
-        cairo_translate(cr, -1.6, 0);
-        SetColor(cr, lit, 0.35);
-        cairo_set_line_width(cr, 1.0);
-        cairo_stroke(cr);
-        cairo_translate(cr, 1.6, 0);
+        FoldStroke(cr, shade, lit);
     }
     // The top of the thigh catching the light.
     cairo_move_to(cr, -16, -68);
