@@ -926,6 +926,33 @@ TEST_F(FrameMargins, TilesLeaveTheEdgeRunesInView) {
 }
 
 
+// Every corner picture of the frames: both sizes, the four corners, the
+// three carvings. The block lies on its cell away from the tile's margin,
+// which is on the sides the bars come in from (to its right or left, below
+// or above).
+struct CornerPiece {
+    std::string dir, name;
+    int cell, d;
+    bool right, down;
+};
+std::vector<CornerPiece> CornerPieces() {
+    std::vector<CornerPiece> out;
+    const struct {
+        const char* dir;
+        int cell, d;
+    } sets[] = {{"gfx/ramka/", 32, 7}, {"gfx/ramka-40x40/", 40, 6}};
+    const struct {
+        const char* name;
+        bool right, down;
+    } corners[] = {{"lg", true, true}, {"rg", false, true}, {"ld", true, false}, {"rd", false, false}};
+    for (const auto& set : sets)
+        for (const auto& cn : corners)
+            for (const char* suffix : {"", "_v2", "_v3"})
+                out.push_back({set.dir, std::string(set.dir) + "1b-" + cn.name + suffix + ".png", set.cell, set.d, cn.right,
+                               cn.down});
+    return out;
+}
+
 // A corner is one carved piece: gold beads round a wooden field. Where a
 // board's outline steps in, corners stand side by side down the stair, and
 // a stud, star or gem in each one makes the stair a row of trinkets. So the
@@ -935,40 +962,29 @@ TEST_F(FrameMargins, TilesLeaveTheEdgeRunesInView) {
 // the wood.
 TEST_F(FrameMargins, CornerCapsAreOneQuietCarvedBlock) {
     constexpr double kOff = 0.2, kLoud = 0.02;
-    struct Set {
-        const char* dir;
-        int cell, d;
-    };
-    const struct {
-        const char* name;
-        bool marginLeft, marginTop;
-    } corners[] = {{"lg", true, true}, {"rg", false, true}, {"ld", true, false}, {"rd", false, false}};
     auto luma = [](const Rgba& c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; };
     int checked = 0;
-    for (Set set : {Set{"gfx/ramka/", 32, 7}, Set{"gfx/ramka-40x40/", 40, 6}})
-        for (const auto& cn : corners)
-            for (const char* suffix : {"", "_v2", "_v3"}) {
-                const std::string name = std::string(set.dir) + "1b-" + cn.name + suffix + ".png";
-                SCOPED_TRACE(name);
-                const plat::PixmapPtr p = Pixels(name);
-                ASSERT_TRUE(p);
-                ASSERT_EQ(p->width, set.cell + set.d);
-                // The field: the block on its cell, less the gold rim and a
-                // pixel or two of its shading.
-                const int inset = static_cast<int>(std::ceil(set.cell * 0.14)) + 2;
-                const int bx = cn.marginLeft ? set.d : 0, by = cn.marginTop ? set.d : 0;
-                std::vector<double> field;
-                for (int y = by + inset; y < by + set.cell - inset; ++y)
-                    for (int x = bx + inset; x < bx + set.cell - inset; ++x) field.push_back(luma(At(p, x, y)));
-                ASSERT_GT(field.size(), 100u);
-                std::vector<double> sorted = field;
-                std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
-                const double median = sorted[sorted.size() / 2];
-                const auto loud = std::count_if(field.begin(), field.end(), [&](double l) { return std::abs(l - median) > kOff; });
-                EXPECT_LE(static_cast<double>(loud) / static_cast<double>(field.size()), kLoud)
-                    << loud << " of " << field.size() << " pixels of the field stand out of the wood";
-                ++checked;
-            }
+    for (const CornerPiece& cp : CornerPieces()) {
+        SCOPED_TRACE(cp.name);
+        const plat::PixmapPtr p = Pixels(cp.name);
+        ASSERT_TRUE(p);
+        ASSERT_EQ(p->width, cp.cell + cp.d);
+        // The field: the block on its cell, less the gold rim and a pixel
+        // or two of its shading.
+        const int inset = static_cast<int>(std::ceil(cp.cell * 0.14)) + 2;
+        const int bx = cp.right ? cp.d : 0, by = cp.down ? cp.d : 0;
+        std::vector<double> field;
+        for (int y = by + inset; y < by + cp.cell - inset; ++y)
+            for (int x = bx + inset; x < bx + cp.cell - inset; ++x) field.push_back(luma(At(p, x, y)));
+        ASSERT_GT(field.size(), 100u);
+        std::vector<double> sorted = field;
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+        const double median = sorted[sorted.size() / 2];
+        const auto loud = std::count_if(field.begin(), field.end(), [&](double l) { return std::abs(l - median) > kOff; });
+        EXPECT_LE(static_cast<double>(loud) / static_cast<double>(field.size()), kLoud)
+            << loud << " of " << field.size() << " pixels of the field stand out of the wood";
+        ++checked;
+    }
     EXPECT_EQ(checked, 24);
 }
 
@@ -981,49 +997,29 @@ TEST_F(FrameMargins, CornerCapsAreOneQuietCarvedBlock) {
 TEST_F(FrameMargins, CornersCarryTheBarsTheyJoinRoundUnbroken) {
     constexpr double kBright = 0.45;  // gold beads and rims; the wood and its dark edges stay under
     constexpr double kMismatch = 0.12;
-    struct Set {
-        const char* dir;
-        int cell, d;
-    };
-    const struct {
-        const char* name;
-        bool right, down;  // the bars it joins: to its right or left, below or above
-    } corners[] = {{"lg", true, true}, {"rg", false, true}, {"ld", true, false}, {"rd", false, false}};
     auto bright = [](const Rgba& c) { return (0.299 * c.r + 0.587 * c.g + 0.114 * c.b) > kBright; };
     int checked = 0;
-    for (Set set : {Set{"gfx/ramka/", 32, 7}, Set{"gfx/ramka-40x40/", 40, 6}}) {
+    for (const CornerPiece& cp : CornerPieces()) {
+        SCOPED_TRACE(cp.name);
         // The bars' cross-sections, a few pixels in from a piece's end, past
         // its collar and short of its ornaments.
-        const plat::PixmapPtr lying = Pixels(std::string(set.dir) + "1a-p.png");
-        const plat::PixmapPtr upright = Pixels(std::string(set.dir) + "1a.png");
-        ASSERT_TRUE(lying && upright);
-        std::vector<bool> acrossBar, uprightBar;
-        for (int i = 0; i < set.cell; ++i) {
-            acrossBar.push_back(bright(At(lying, 4, set.d + i)));
-            uprightBar.push_back(bright(At(upright, set.d + i, 4)));
+        const plat::PixmapPtr lying = Pixels(cp.dir + "1a-p.png");
+        const plat::PixmapPtr upright = Pixels(cp.dir + "1a.png");
+        const plat::PixmapPtr p = Pixels(cp.name);
+        ASSERT_TRUE(lying && upright && p);
+        const int bx = cp.right ? cp.d : 0, by = cp.down ? cp.d : 0;
+        const int inX = cp.right ? bx + cp.cell - 3 : bx + 2;
+        const int inY = cp.down ? by + cp.cell - 3 : by + 2;
+        int acrossOff = 0, uprightOff = 0;
+        for (int i = 0; i < cp.cell; ++i) {
+            acrossOff += bright(At(p, inX, by + i)) != bright(At(lying, 4, cp.d + i));
+            uprightOff += bright(At(p, bx + i, inY)) != bright(At(upright, cp.d + i, 4));
         }
-        for (const auto& cn : corners)
-            for (const char* suffix : {"", "_v2", "_v3"}) {
-                const std::string name = std::string(set.dir) + "1b-" + cn.name + suffix + ".png";
-                SCOPED_TRACE(name);
-                const plat::PixmapPtr p = Pixels(name);
-                ASSERT_TRUE(p);
-                // The block lies on its cell, away from the tile's margin,
-                // which is on the sides the bars come in from.
-                const int bx = cn.right ? set.d : 0, by = cn.down ? set.d : 0;
-                const int inX = cn.right ? bx + set.cell - 3 : bx + 2;
-                const int inY = cn.down ? by + set.cell - 3 : by + 2;
-                int acrossOff = 0, uprightOff = 0;
-                for (int i = 0; i < set.cell; ++i) {
-                    acrossOff += bright(At(p, inX, by + i)) != acrossBar[static_cast<size_t>(i)];
-                    uprightOff += bright(At(p, bx + i, inY)) != uprightBar[static_cast<size_t>(i)];
-                }
-                EXPECT_LE(acrossOff, kMismatch * set.cell)
-                    << acrossOff << " of " << set.cell << " pixels where the bar across comes in differ from it";
-                EXPECT_LE(uprightOff, kMismatch * set.cell)
-                    << uprightOff << " of " << set.cell << " pixels where the upright bar comes in differ from it";
-                ++checked;
-            }
+        EXPECT_LE(acrossOff, kMismatch * cp.cell)
+            << acrossOff << " of " << cp.cell << " pixels where the bar across comes in differ from it";
+        EXPECT_LE(uprightOff, kMismatch * cp.cell)
+            << uprightOff << " of " << cp.cell << " pixels where the upright bar comes in differ from it";
+        ++checked;
     }
     EXPECT_EQ(checked, 24);
 }
