@@ -21,6 +21,7 @@
 #include "platform/rng.h"
 #include "platform/testing.h"
 #include "ring/ring_game.h"
+#include "support/bar_track.h"
 #include "support/layout_check.h"
 #include "support/play_world.h"
 
@@ -329,12 +330,9 @@ TEST_F(RingArt, ProgressBarIsAFinishedGaugeAtAnyLength) {
 
 
 // Before the bar fills, its whole length shows as an empty track on the
-// ground: the full bar's place (where it stands at progress 1) is a dark
-// channel with a lit rim above it, below it and at both of its ends, all
-// along, so the player sees how far the bar has to go. The track is no
-// longer than the bar: a little past either end the ground runs on bare.
+// ground, where the full bar stands at progress 1, so the player sees how
+// far the bar has to go.
 TEST_F(RingArt, ProgressTrackShowsTheBarsWholeLengthBeforeItFills) {
-    constexpr double kRimStep = 25;  // the rim over the channel, in levels of light
     ringGame->progress = 1.0f;
     pt::ClearDrawCalls();
     ringGame->Draw(1);
@@ -359,30 +357,8 @@ TEST_F(RingArt, ProgressTrackShowsTheBarsWholeLengthBeforeItFills) {
         const uint32_t c = plat::ReadPixel(ground, x, y);
         return 0.3 * ((c >> 16) & 255) + 0.59 * ((c >> 8) & 255) + 0.11 * (c & 255);
     };
-    // The channel's light in one column (or row) and the rim's brightest
-    // pixel within two of an edge, on the line at `at`.
-    auto channelAt = [&](int x) {
-        double sum = 0;
-        for (int y = top + 3; y < bottom - 3; ++y) sum += light(x, y);
-        return sum / (bottom - top - 6);
-    };
-    auto rimNear = [&](int x, int y, bool across) {
-        double most = 0;
-        for (int d = -2; d <= 2; ++d) most = std::max(most, across ? light(x + d, y) : light(x, y + d));
-        return most;
-    };
-    int bare = 0, firstBare = -1;
-    for (int x = left + 3; x < right - 3; ++x) {
-        const double channel = channelAt(x);
-        const bool ok = rimNear(x, top - 1, false) - channel >= kRimStep && rimNear(x, bottom, false) - channel >= kRimStep;
-        if (!ok && bare++ == 0) firstBare = x;
-    }
-    EXPECT_EQ(bare, 0) << bare << " columns of the bar's length show no track, the first at x " << firstBare;
-    const int mid = (top + bottom) / 2;
-    EXPECT_GE(rimNear(left - 1, mid, true) - channelAt(left + 6), kRimStep) << "the track's left end at x " << left;
-    EXPECT_GE(rimNear(right, mid, true) - channelAt(right - 6), kRimStep) << "the track's right end at x " << right;
-    for (int x : {left - 12, right + 12})
-        EXPECT_LT(rimNear(x, top - 1, false) - channelAt(x), kRimStep) << "the track runs on past the bar to x " << x;
+    const quill_test::BarTrack track = quill_test::MeasureBarTrack(light, left, right, top, bottom);
+    EXPECT_EQ(track.Faults(), "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -35,6 +36,7 @@
 #include "ui/container.h"
 #include "ui/font.h"
 #include "ui/spark.h"
+#include "tests/support/bar_track.h"
 #include "tests/support/display_test.h"
 
 namespace {
@@ -171,6 +173,40 @@ TEST_F(ScreensDisplay, TheOptionsPage) {
     // shows 6), four of the sound bar.
     const int x = kMenuWindowX;
     EXPECT_NE(Brightness(frame, x + 100 + 13 * 6, 299), Brightness(frame, x + 100 + 13 * 7, 299));
+}
+
+// At the lowest volume a bar draws no tick at all; its whole length still
+// shows as an empty track, on the title's page and on the in-game one, so
+// the player sees how far the bar can fill. Read back from the screen.
+TEST_F(ScreensDisplay, VolumeBarsShowTheirWholeLengthBeforeTheyFill) {
+    LoadOnce();
+    const float music = options->musicVol, sound = options->soundVol;
+    options->musicVol = 0.001f;
+    options->soundVol = 0.001f;
+    const plat::ImagePtr tick = optionsWindow->sliderTick;
+    ASSERT_TRUE(tick);
+    const double halfW = plat::ImageWidth(tick) / 2.0, halfH = plat::ImageHeight(tick) / 2.0;
+    const int x = kMenuWindowX;
+    const int left = static_cast<int>(std::lround(x + 113 - halfW)), right = static_cast<int>(std::lround(x + 230 + halfW));
+    struct Row {
+        int page, musicY, soundY;
+    };
+    for (const Row& row : {Row{kMenuOptions, 299, 359}, Row{kMenuOptionsInGame, 212, 272}}) {
+        const plat::PixmapPtr frame = Page(row.page, 0);
+        ASSERT_TRUE(frame);
+        if (row.page == kMenuOptions) Save(frame, "menu-options-empty.png");
+        auto light = [&](int px, int py) {
+            const uint32_t c = plat::ReadPixel(frame, px, py);
+            return 0.3 * ((c >> 16) & 255) + 0.59 * ((c >> 8) & 255) + 0.11 * (c & 255);
+        };
+        for (const int y : {row.musicY, row.soundY}) {
+            const int top = static_cast<int>(std::lround(y - halfH)), bottom = static_cast<int>(std::lround(y + halfH));
+            EXPECT_EQ(quill_test::MeasureBarTrack(light, left, right, top, bottom).Faults(), "")
+                << "page " << row.page << ", the bar at y " << y;
+        }
+    }
+    options->musicVol = music;
+    options->soundVol = sound;
 }
 
 TEST_F(ScreensDisplay, TheDifficultyPage) {

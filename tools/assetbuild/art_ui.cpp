@@ -478,6 +478,76 @@ void WordOnNumbersRow(std::vector<Recipe>& out, const std::string& path, const s
     }));
 }
 
+// The two volume captions carry their bar's empty track. The page draws a
+// bar as nothing but its lit ticks (none at the lowest volume), on a panel
+// every page shares, so the caption, drawn on the bar's page only and after
+// the ticks, is the one picture that can show how long the bar is. The page
+// centres a caption on x 400 and its bar's ticks on x 342 to 459, 28 px
+// (music) or 23 px (sound) under the caption's middle: a dark strip in a gold
+// rim runs the bar's whole length there, with a clear socket at each tick's
+// place so a lit tick shows through it untouched and an unlit one leaves a
+// dimple of the panel's cloth.
+bool VolumeCaption(std::vector<Recipe>& out, const std::string& file, const std::string& text) {
+    const double below = file == "menu-music-vol" ? 28 : file == "menu-sound-vol" ? 23 : -1;
+    if (below < 0) return false;
+    const std::string path = "gfx/fonts/" + file + ".png";
+    out.push_back(Picture(path, [=](Context& ctx) {
+        Canvas word = Lettering(text, F_UNCIAL, 21, CS_GOLD, 26, 300);
+        // Sides of the caption's own parity, so its letters keep their place
+        // about the picture's middle, the handle.
+        constexpr double kFirst = -58, kStep = 13, kTicks = 10, kTickHalfW = 4, kTickHalfH = 10;
+        const int halfH = static_cast<int>(below) + static_cast<int>(kTickHalfH) + 4;
+        const int w = std::max(word.w, 160 + word.w % 2), h = 2 * halfH + word.h % 2;
+        Canvas c(w, h);
+        cairo_t* cr = c.cr;
+        const double cx = w / 2.0, by = h / 2.0 + below;
+        const double x0 = cx + kFirst - kTickHalfW - 3.5, x1 = cx + kFirst + kStep * (kTicks - 1) + kTickHalfW + 3.5;
+        // Close about the ticks: "Sound volume" keeps its letters' dark rim
+        // only two rows above its ticks.
+        const double y0 = by - kTickHalfH - 1, y1 = by + kTickHalfH + 1;
+        auto sockets = [&](cairo_t* to, double grow) {
+            for (int i = 0; i < kTicks; ++i)
+                RoundRect(to, cx + kFirst + kStep * i - kTickHalfW - grow, by - kTickHalfH - grow,
+                          2 * (kTickHalfW + grow), 2 * (kTickHalfH + grow), 2.5 + grow);
+        };
+        // The strip, the sockets left out of it.
+        cairo_save(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        RoundRect(cr, x0, y0, x1 - x0, y1 - y0, 4);
+        sockets(cr, 0);
+        cairo_clip(cr);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+        AddStop(g, 0, Hex(0x020210), 0.92);
+        AddStop(g, 1, Hex(0x0c0a2a), 0.88);
+        cairo_set_source(cr, g);
+        cairo_paint(cr);
+        cairo_pattern_destroy(g);
+        // A fine gilt lip round each socket, shade above and light below,
+        // so an empty one reads as sunk into the strip.
+        sockets(cr, 0.7);
+        cairo_set_line_width(cr, 1.0);
+        cairo_pattern_t* lip = cairo_pattern_create_linear(0, by - kTickHalfH, 0, by + kTickHalfH);
+        AddStop(lip, 0, pal::goldDeep, 0.2);
+        AddStop(lip, 1, pal::goldLight, 0.3);
+        cairo_set_source(cr, lip);
+        cairo_stroke(cr);
+        cairo_pattern_destroy(lip);
+        cairo_restore(cr);
+        // The rim: gold, lit along its top as the panel's rules are.
+        RoundRect(cr, x0, y0, x1 - x0, y1 - y0, 4);
+        cairo_pattern_t* rim = cairo_pattern_create_linear(0, y0, 0, y1);
+        AddStop(rim, 0, pal::goldLight);
+        AddStop(rim, 1, pal::gold);
+        cairo_set_source(cr, rim);
+        cairo_set_line_width(cr, 1.6);
+        cairo_stroke(cr);
+        cairo_pattern_destroy(rim);
+        c.Paste(word, (w - word.w) / 2, (h - word.h) / 2);
+        ctx.Png(c, path);
+    }));
+    return true;
+}
+
 void Letters(std::vector<Recipe>& out) {
     WordBesideDigits(out, "gfx/fonts/match.png", "runes");
     WordBesideDigits(out, "gfx/fonts/points.png", "points");
@@ -557,6 +627,7 @@ void Letters(std::vector<Recipe>& out) {
     // unless the longest, "Time attack", would spread its ink past 90 px.
     const double listPx = std::min(21.0, 21.0 * 90.0 / MeasureText(F_UNCIAL, 21, "Time attack").Width());
     for (const Item& it : kBank) {
+        if (VolumeCaption(out, it.file, it.text)) continue;
         bool big = std::string(it.file) == "menu-options-big" || std::string(it.file).rfind("playQ", 0) == 0;
         const bool list = std::string(it.file).find("-lvl") != std::string::npos;
         // "Full screen" is centred on x 390 with its tick box from x 474: kept
