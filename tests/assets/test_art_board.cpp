@@ -1055,6 +1055,9 @@ double FineGrain(const plat::PixmapPtr& p, int margin) {
 
 // The polished stone boards, where runes lie on a smooth face.
 constexpr double kCalmGrain = 0.55;
+// The slate's rough face measured 0.98 before it was given light and tone;
+// the light, brightening its upper left, scales that grain by a hair.
+constexpr double kSlateGrain = 1.02;
 
 TEST_F(BoardArt, PolishedBoardsHaveNoSpeckle) {
     for (const char* board : {"gfx/bg/deski/deska-4.jpg"}) {
@@ -1063,6 +1066,49 @@ TEST_F(BoardArt, PolishedBoardsHaveNoSpeckle) {
         ASSERT_TRUE(p);
         EXPECT_LE(FineGrain(p, 20), kCalmGrain) << "grain from pixel to pixel muddies the runes";
     }
+}
+
+// The slate the free modes play on is no flat grey: light falls on it from
+// the upper left, its far corner a shade deeper, and broad clouds of it run
+// cooler (bluer) or warmer, measured as block means 40 px wide so speckle
+// counts for nothing; and that life adds no grain from pixel to pixel.
+TEST_F(BoardArt, SlateIsLitAndVariedWithoutGrain) {
+    const plat::PixmapPtr p = Pixels(BoardPicture(2));
+    ASSERT_TRUE(p);
+    constexpr int kBlock = 40;
+    const int blocks = p->width / kBlock;
+    struct Mean {
+        double light = 0, warm = 0;  // warm: red less blue
+    };
+    std::vector<Mean> means(static_cast<size_t>(blocks * blocks));
+    for (int by = 0; by < blocks; ++by)
+        for (int bx = 0; bx < blocks; ++bx) {
+            Mean& m = means[static_cast<size_t>(by * blocks + bx)];
+            for (int y = by * kBlock; y < (by + 1) * kBlock; ++y)
+                for (int x = bx * kBlock; x < (bx + 1) * kBlock; ++x) {
+                    const Rgba c = At(p, x, y);
+                    m.light += 255 * (0.299 * c.r + 0.587 * c.g + 0.114 * c.b);
+                    m.warm += 255 * (c.r - c.b);
+                }
+            m.light /= kBlock * kBlock;
+            m.warm /= kBlock * kBlock;
+        }
+    auto at = [&](int bx, int by) { return means[static_cast<size_t>(by * blocks + bx)]; };
+    // The two corners at the same distance from the middle, past the
+    // vignette's even darkening: a block in from each.
+    const double upperLeft = (at(1, 1).light + at(2, 1).light + at(1, 2).light) / 3;
+    const double lowerRight = (at(blocks - 2, blocks - 2).light + at(blocks - 3, blocks - 2).light +
+                               at(blocks - 2, blocks - 3).light) / 3;
+    EXPECT_GE(upperLeft - lowerRight, 8) << "upper left " << upperLeft << ", lower right " << lowerRight;
+    // Cool and warm: the blocks' red-less-blue spread over the board's middle.
+    double cool = 1e9, warm = -1e9;
+    for (int by = 2; by < blocks - 2; ++by)
+        for (int bx = 2; bx < blocks - 2; ++bx) {
+            cool = std::min(cool, at(bx, by).warm);
+            warm = std::max(warm, at(bx, by).warm);
+        }
+    EXPECT_GE(warm - cool, 8) << "red less blue runs only from " << cool << " to " << warm;
+    EXPECT_LE(FineGrain(p, 20), kSlateGrain) << "grain from pixel to pixel muddies the runes";
 }
 
 TEST(CalmBoards, FineGrainSeesSpeckleNotSoftTone) {

@@ -134,6 +134,32 @@ void Runes(std::vector<Recipe>& out) {
 }
 
 // ---- board surfaces -------------------------------------------------------------------
+// Slate as it lies in a room: broad clouds where the stone runs a little
+// cooler (bluer) or warmer (browner), and the light of a window falling from
+// the upper left, the far corner a shade deeper. Both change over a hundred
+// pixels and more, so the stone is alive without a speck that could be
+// taken for part of a rune.
+void SlateLife(Canvas& c, uint32_t seed) {
+    uint32_t* p = c.Pixels();
+    const int st = c.Stride();
+    const double span = c.w + c.h;
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            const double warm = (Fbm(x / 130.0, y / 130.0, 3, seed + 21) - 0.5) * 2;  // about -0.6..0.6
+            const double lit = 1 + 0.3 * (0.5 - (x + y) / span);
+            const double f[3] = {lit * (1 + 0.3 * warm), lit * (1 + 0.06 * warm), lit * (1 - 0.24 * warm)};
+            uint32_t& v = p[y * st + x];
+            uint32_t o = v & 0xFF000000u;
+            for (int k = 0; k < 3; ++k) {
+                const int shift = 16 - 8 * k;
+                const double ch = ((v >> shift) & 255) * f[k];
+                o |= static_cast<uint32_t>(std::clamp(ch, 0.0, 255.0)) << shift;
+            }
+            v = o;
+        }
+    c.Flush();
+}
+
 // The nine board textures. No cell grid: one picture serves both cell sizes.
 void BoardSurface(Canvas& c, int n, uint32_t seed) {
     cairo_t* cr = c.cr;
@@ -168,6 +194,7 @@ void BoardSurface(Canvas& c, int n, uint32_t seed) {
                 SetColor(cr, Darker(base, 0.5), 0.35);
                 cairo_stroke(cr);
             }
+            if (n == 2) SlateLife(c, seed);
             if (n == 6)
                 for (int k = 0; k < 30; ++k)
                     RadialGlow(cr, rng.Range(0, W), rng.Range(0, H), rng.Range(10, 40), Hex(0x4a6a2a), 0.25);
