@@ -1,9 +1,8 @@
 // The board's art measured as the player meets it: bosses told apart by
-// players who see reds and greens alike and drawn whole inside their
-// pictures, the marks on their arms seen on
-// every board (and the hint popup's boss the
-// board's own), rune gems whose light stays on the
-// stone, the ring game's twenty runes unlike each other and unlike
+// players who see reds and greens alike, drawn whole inside their pictures
+// and standing out from every board they are met on, the marks on their
+// arms seen on every board (and the hint popup's boss the board's own), rune
+// gems whose light stays on the stone, the ring game's twenty runes unlike each other and unlike
 // punctuation, and frame tiles that leave the edge runes in view where the
 // board draws them over the cells. The polished boards are calm behind the
 // runes: no grainy speckle from pixel to pixel.
@@ -23,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -31,6 +31,8 @@
 #include "board/board.h"
 #include "config/bca.h"
 #include "config/tsc_file.h"
+#include "level/bosses.h"
+#include "level/level.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
@@ -632,7 +634,7 @@ TEST_F(BoardArt, WardensWearTheirRunesColourUnderTheirRing) {
             }
             // The face: a disc about the head's middle, which sits a little
             // below the picture's for the headdress's sake.
-            const double s = boss->width, cx = s / 2, cy = s * 0.555, reach = s * 0.25;
+            const double s = boss->width, cx = s / 2, cy = s * 0.54, reach = s * 0.25;
             double worstSaturation = 2, worstHue = 0;
             for (int f = 0; f < 16; ++f) {
                 std::vector<Rgba> face;
@@ -707,6 +709,154 @@ TEST_F(BoardArt, BossPicturesKeepClearOfTheirBorder) {
     EXPECT_EQ(wardens, 12) << "six wardens at two sizes";
     EXPECT_EQ(frames, 32) << "sixteen ring frames at two sizes";
     EXPECT_GE(icons, 6) << "the popups' wardens";
+}
+
+// Every Warden stands out from every board it meets: along its silhouette
+// (the ring of its opaque pixels that meets the open board) the picture is
+// lighter or darker than the board behind by a step a player sees, within
+// two pixels of the edge, on nearly all of the way round, and no one
+// stretch of it (a fin, a horn, a ray) melts into the board. A dark outline
+// reads on the pale boards and a lit rim on the dark ones; a Warden with
+// only one of them disappears into half of them. Each Warden is laid where
+// the quest lays it, over the board picture of every boss level at its real
+// cell, with the shadow the game draws under it; the placements come from
+// the boss list and the board's own code, read back from the draw recorder.
+// The ring of runes turning over it is left out: the Warden must read
+// without it.
+TEST_F(BoardArt, WardensStandOutFromEveryBoardTheyMeet) {
+    constexpr double kStep = 0.16;    // luma apart (0..1): a step plain to see
+    constexpr int kBand = 2;          // px inside the edge that may carry it
+    constexpr double kShare = 0.9;    // of the silhouette's edge
+    constexpr int kLongestLost = 6;   // px of edge in one run that may melt in
+    TTSCFilePtr sequence = CreateTSCFile();
+    ASSERT_NE(LoadTSCFileBB(sequence, "data/settings.bca", "sequencer.tsc"), 0);
+    board = std::make_shared<TBoardManager>();
+    level = std::make_shared<TLevelManager>();
+    bossManager = std::make_shared<TBossManager>();
+    // Dropped however the walk ends: the next test starts without them.
+    struct DropManagers {
+        ~DropManagers() {
+            board.reset();
+            level.reset();
+            bossManager.reset();
+        }
+    } dropManagers;
+    bossManager->LoadResources();
+    struct Laid {
+        std::string warden, boards;
+        int x = 0, y = 0;  // the picture's top-left in the board picture
+        std::string shadow;
+        int shadowX = 0, shadowY = 0;
+    };
+    std::vector<Laid> laid;
+    const int first = std::stoi(GetTSCStringKey(sequence, "Sequence", "FirstLevel", 0));
+    const int last = std::stoi(GetTSCStringKey(sequence, "Sequence", "LastLevel", 0));
+    for (int n = first; n <= last; ++n) {
+        const std::string g = n == -1 ? "Sequence::LevelA" : "Sequence::Level" + std::to_string(n);
+        if (GetTSCStringKey(sequence, g, "Type", 0) != "1") continue;
+        const std::string file = GetTSCStringKey(sequence, g, "FileName", 0);
+        TTSCFilePtr f = CreateTSCFile();
+        ASSERT_NE(LoadTSCFileBB(f, "data/razod_levels.bca", file), 0) << file;
+        if (GetTSCStringKey(f, "Settings::Level", "GoalType", 0) != "3") continue;
+        level->levelNumber = std::stoi(GetTSCStringKey(f, "Settings::Level", "Number", 0));
+        board->loadBoard(f);
+        board->createBoardImage(1);
+        bossManager->Load(f, 3);
+        pt::ClearDrawCalls();
+        bossManager->Draw();
+        std::string shadow;
+        int sx = 0, sy = 0;
+        for (const pt::DrawCall& d : pt::DrawCalls()) {
+            if (d.kind != pt::DrawCall::IMAGE || !d.image) continue;
+            const std::string& source = d.image->source;
+            const int x = static_cast<int>(std::lround(d.x - d.handleX)) - board->originX;
+            const int y = static_cast<int>(std::lround(d.y - d.handleY)) - board->originY;
+            if (source.find("cien_boss") != std::string::npos) {
+                shadow = source, sx = x, sy = y;
+            } else if (source.find("/b-") != std::string::npos || source.find("/bm-") != std::string::npos) {
+                laid.push_back({source, board->backgroundName, x, y, shadow, sx, sy});
+            }
+        }
+    }
+    ASSERT_FALSE(laid.empty()) << "the quest has boss levels";
+
+    std::map<std::string, plat::PixmapPtr> pictures;
+    auto picture = [&](const std::string& name) -> const plat::PixmapPtr& {
+        auto it = pictures.find(name);
+        if (it == pictures.end()) it = pictures.emplace(name, Pixels(name)).first;
+        return it->second;
+    };
+    std::set<std::string> seen;
+    for (const Laid& l : laid) {
+        const std::string where = l.warden + " over " + l.boards + " at (" + std::to_string(l.x) + ", " + std::to_string(l.y) + ")";
+        if (!seen.insert(where).second) continue;
+        SCOPED_TRACE(where);
+        const plat::PixmapPtr &boss = picture(l.warden), &boards = picture(l.boards), &shadow = picture(l.shadow);
+        ASSERT_TRUE(boss && boards && shadow);
+        const int w = boss->width, h = boss->height;
+        ASSERT_TRUE(l.x >= 0 && l.y >= 0 && l.x + w <= boards->width && l.y + h <= boards->height);
+        // The board with the shadow on it, and the Warden laid over that.
+        std::vector<Rgba> back(static_cast<size_t>(w * h)), shown(back.size());
+        std::vector<bool> inside(back.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Rgba b = At(boards, l.x + x, l.y + y);
+                const int hx = l.x + x - l.shadowX, hy = l.y + y - l.shadowY;
+                if (hx >= 0 && hy >= 0 && hx < shadow->width && hy < shadow->height) b = Over(b, At(shadow, hx, hy), 1);
+                const Rgba ink = At(boss, x, y);
+                back[static_cast<size_t>(y * w + x)] = b;
+                shown[static_cast<size_t>(y * w + x)] = Over(b, ink, 1);
+                inside[static_cast<size_t>(y * w + x)] = ink.a >= 0.5;
+            }
+        auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && inside[static_cast<size_t>(y * w + x)]; };
+        // The edge walked as a chain of its pixels is more than the test
+        // needs: a lost stretch is counted as lost pixels that touch.
+        std::vector<int> lost(back.size(), 0);
+        int edge = 0, read = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (!in(x, y) || (in(x - 1, y) && in(x + 1, y) && in(x, y - 1) && in(x, y + 1))) continue;
+                ++edge;
+                const Rgba& b = back[static_cast<size_t>(y * w + x)];
+                const double under = Luma(b.r, b.g, b.b);
+                double apart = 0;
+                for (int dy = -kBand; dy <= kBand; ++dy)
+                    for (int dx = -kBand; dx <= kBand; ++dx)
+                        if (in(x + dx, y + dy)) {
+                            const Rgba& s = shown[static_cast<size_t>((y + dy) * w + x + dx)];
+                            apart = std::max(apart, std::fabs(Luma(s.r, s.g, s.b) - under));
+                        }
+                if (apart >= kStep) ++read;
+                else lost[static_cast<size_t>(y * w + x)] = 1;
+            }
+        // The largest group of lost edge pixels that touch (8-connected).
+        int longest = 0, atX = -1, atY = -1;
+        for (size_t i = 0; i < lost.size(); ++i) {
+            if (lost[i] != 1) continue;
+            int size = 0;
+            std::vector<size_t> todo = {i};
+            lost[i] = 2;
+            while (!todo.empty()) {
+                const size_t k = todo.back();
+                todo.pop_back();
+                ++size;
+                const int kx = static_cast<int>(k) % w, ky = static_cast<int>(k) / w;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = kx + dx, ny = ky + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        const size_t j = static_cast<size_t>(ny * w + nx);
+                        if (lost[j] == 1) lost[j] = 2, todo.push_back(j);
+                    }
+            }
+            if (size > longest) longest = size, atX = static_cast<int>(i) % w, atY = static_cast<int>(i) / w;
+        }
+        ASSERT_GT(edge, 0);
+        const double share = static_cast<double>(read) / edge;
+        EXPECT_GE(share, kShare) << "of the edge stands out from the board";
+        EXPECT_LE(longest, kLongestLost) << "px of edge melt into the board in one stretch, from (" << atX << ", " << atY
+                                         << ") in the picture";
+    }
 }
 
 // ---- rune light ---------------------------------------------------------------------------

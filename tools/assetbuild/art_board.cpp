@@ -813,12 +813,68 @@ Reach HeaddressReach(int kind, double r, double rise) {
     return {mid - x0, x1 + 1 - mid, mid - rise - y0};
 }
 
+// A Warden's silhouette, where it meets the board: a dark line round it and
+// a light one outside that, each a pixel wide, the light one warm on the
+// upper left where our light falls and cool round the rest. The dark line
+// reads on the pale boards and the light one on the dark: with only a dark
+// outline, steel fins, dusk wings and a blue gem sank into the navy and the
+// dark wood, the shadow under them and all. The silhouette is the ink that
+// is at least half there: the faint shade the head casts on the crest's
+// roots must not be rimmed as a shape.
+constexpr double kWardenRim = 2;  // px the two rims reach past the ink
+void RimTheWarden(Canvas& c) {
+    const int w = c.w, h = c.h, st = c.Stride();
+    uint32_t* p = c.Pixels();
+    std::vector<double> shape(static_cast<size_t>(w * h)), dark(shape.size()), light(shape.size());
+    for (int i = 0; i < w * h; ++i)
+        shape[static_cast<size_t>(i)] = std::clamp(((p[(i / w) * st + i % w] >> 24) / 255.0 - 0.3) / 0.4, 0.0, 1.0);
+    auto at = [&](const std::vector<double>& v, int x, int y) {
+        return x < 0 || y < 0 || x >= w || y >= h ? 0.0 : v[static_cast<size_t>(y * w + x)];
+    };
+    // How far each pixel lies from the edge, a partly covered pixel counting
+    // as an edge that far inside it (as Halo measures it), and the two rims
+    // reaching their widths past it, their last half pixel anti-aliased.
+    const int reach = static_cast<int>(std::ceil(kWardenRim + 1.5));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double d = 1e9;
+            for (int dy = -reach; dy <= reach; ++dy)
+                for (int dx = -reach; dx <= reach; ++dx)
+                    if (const double m = at(shape, x + dx, y + dy); m > 0) d = std::min(d, std::hypot(dx, dy) + 0.5 - m);
+            dark[static_cast<size_t>(y * w + x)] = std::clamp(kWardenRim - 1 + 0.5 - d, 0.0, 1.0);
+            light[static_cast<size_t>(y * w + x)] = std::clamp(kWardenRim + 0.5 - d, 0.0, 1.0);
+        }
+    struct Layer {
+        RGB colour;
+        double alpha;
+    };
+    const Layer line = {Hex(0x14100e), 0.85}, warm = {Hex(0xfff2d6), 0.95}, cool = {Hex(0xc8d8ea), 0.9};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Top to bottom: the ink, the dark line, the dark line's shape
+            // moved a pixel towards the light, the cool rim.
+            const double cover[3] = {at(dark, x, y) * line.alpha, at(dark, x + 1, y + 1) * warm.alpha,
+                                     at(light, x, y) * cool.alpha};
+            const Layer* layers[3] = {&line, &warm, &cool};
+            uint32_t& v = p[y * st + x];
+            double a = (v >> 24) / 255.0, r = ((v >> 16) & 255) / 255.0, g = ((v >> 8) & 255) / 255.0, b = (v & 255) / 255.0;
+            for (int k = 0; k < 3; ++k) {
+                const double under = cover[k] * (1 - a);
+                r += layers[k]->colour.r * under, g += layers[k]->colour.g * under, b += layers[k]->colour.b * under;
+                a += under;
+            }
+            auto byte = [](double u) { return static_cast<uint32_t>(std::lround(std::clamp(u, 0.0, 1.0) * 255)); };
+            v = byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
+        }
+    c.Flush();
+}
+
 void DrawBoss(Canvas& c, double s, int kind, uint32_t seed) {
     const RuneClass& rc = RuneOf(kind);
     cairo_t* cr = c.cr;
     // The head sits a little below the middle, for the headdress's sake,
     // but high enough that its shadow ends clear of the picture's foot.
-    double cx = s / 2, cy = s * 0.555, r = s * 0.335;
+    double cx = s / 2, cy = s * 0.54, r = s * 0.335;
     // Every warden's head is one size; a headdress that would run out of the
     // picture (the antlers' spread, the horns' curl, the crown's tall rays)
     // is drawn smaller instead, drawn in towards the crown of the head where
@@ -826,7 +882,7 @@ void DrawBoss(Canvas& c, double s, int kind, uint32_t seed) {
     // tips with a clear margin, its shadow included, rather than cut square
     // where the picture ends.
     {
-        const double margin = 3, crown = r * 0.6, py = cy - crown;
+        const double margin = 3 + kWardenRim, crown = r * 0.6, py = cy - crown;
         const Reach reach = HeaddressReach(kind, r, crown);
         double fit = 1;
         if (reach.left > 0) fit = std::min(fit, (cx - margin) / reach.left);
@@ -936,6 +992,7 @@ void DrawBoss(Canvas& c, double s, int kind, uint32_t seed) {
     Star(cr, mx + mr * 0.55, my - mr * 0.55, mr * 0.45, mr * 0.1, 4);
     SetColor(cr, {1, 1, 1}, 0.85);
     cairo_fill(cr);
+    RimTheWarden(c);
     c.Shadow(0, 1, 2, {0, 0, 0}, 0.6);
 }
 
