@@ -1074,6 +1074,23 @@ TEST(StoryOutlines, EveryTallThingStandsWholeInsideTheWindow) {
         EXPECT_TRUE(pictures.count(picture)) << picture << ": the tree of glass with the names, the Dusk Gate";
 }
 
+// The Dusk Gate, tall as a hill, stands with its crown clear under the
+// frame's rail, by 12 pixels or more: a keystone all but touching the rail
+// reads as cut by it, and the gate as pressed into the picture.
+TEST(StoryOutlines, TheDuskGatesCrownStandsClearUnderTheFrame) {
+    constexpr double kWindowTop = 22, kClear = 12;
+    std::set<std::string> gates;
+    for (const auto& [picture, numbers] : ListedOfKind("Standing")) {
+        if (picture != "gfx/story/pic-38.jpg" && picture != "gfx/story/pic-40.jpg") continue;
+        std::istringstream in(numbers);
+        double left = 0, top = 0;
+        ASSERT_TRUE(in >> left >> top) << picture << ":" << numbers;
+        EXPECT_GE(top, kWindowTop + kClear) << picture << ": the gate's crown all but touches the frame";
+        gates.insert(picture);
+    }
+    EXPECT_EQ(gates.size(), 2u) << "the Dusk Gate on both its pages";
+}
+
 // ---- figures before a tall thing ----------------------------------------------------------------
 // A tall thing the builder listed: its box and how many figures were
 // painted before it.

@@ -4537,7 +4537,10 @@ Page StoryPicture(int n) {
         case 40:
             s = Setting(Sky::Violet, n == 38 ? Terrain::Mountains : Terrain::Snow, 100 + n,
                      n == 40 ? Weather::Snow : Weather::None, 0.66);
-            pg.back = [foot = scene::GroundAt(s, 0.5, 0.2) * kPicH](Canvas& c) { DuskGate(c, 400, foot, 38); };
+            // The gate a little nearer than the far ground, so its crown
+            // stands clear under the frame: at the far ground's line its
+            // keystone all but touched the frame's top rail.
+            pg.back = [foot = scene::GroundAt(s, 0.5, 0.2) * kPicH + 10](Canvas& c) { DuskGate(c, 400, foot, 38); };
             if (n == 38) {
                 // The Wardens stand before the gate's posts, each well across
                 // one, and a head and shoulders under its arch: an arm that
