@@ -2002,7 +2002,7 @@ constexpr double kWardenNeck = -124;
 void FallenWarden(Canvas& c, double x, double y, double s) {
     cairo_t* cr = c.cr;
     // Dark, wet stone, so it lies as heavy as the living in the mist.
-    const RGB st = Hex(0x4e4248), air = Hex(0xc8b8c8);
+    const RGB st = Hex(0x40363e), air = Hex(0xc8b8c8);
     const double k = s * 150 / -kWardenNeck, len = -kWardenNeck * k;
     // The water dark under it and a rim of ripples round it, laid before
     // the stone so the body lies on the water, not sunk under a sheet of it.

@@ -1926,7 +1926,7 @@ void LetterIn(const Pen& p, double x, double y) {
 void MaskIn(const Pen& p, double x, double y) {
     cairo_t* cr = p.cr;
     // The same weathered stone as the body it broke from, not a pale lump.
-    const RGB st = Hex(0x6a6270);
+    const RGB st = Hex(0x5c5462);
     cairo_save(cr);
     cairo_translate(cr, x, y);
     // Turned a little in the hands, crown away from the holder: upright it
