@@ -847,7 +847,8 @@ TEST(StoryOutlines, NoShapedThingIsABox) {
 // picture painted again over a land of another colour changes hardly any
 // of its pixels inside its outline. A figure cut off where it sinks into
 // the snow, or a body built of pieces with the ground between them, lets
-// the land show where the body should be.
+// the land show where the body should be. A body lying down is listed with
+// its legs together, so the ground seen between them is a gap in it.
 TEST(StorySolids, NoFiguresBodyLetsTheLandBehindShowThrough) {
     constexpr double kMost = 0.02;
     std::map<std::string, int> pictures;
@@ -861,6 +862,57 @@ TEST(StorySolids, NoFiguresBodyLetsTheLandBehindShowThrough) {
     for (const char* caldrin : {"gfx/story/pic-02.jpg", "gfx/story/pic-25.jpg", "gfx/story/pic-42.jpg", "gfx/story/pic-48.jpg"})
         EXPECT_TRUE(pictures.count(caldrin)) << caldrin << ": Caldrin";
     EXPECT_GE(pictures["gfx/story/pic-30.jpg"], 6) << "the Wardens";
+}
+
+// Caldrin standing on the ground throws his shade on it: the rows just
+// under his hem, across its middle, are darker than the same ground a
+// little further down. With nothing under him he hangs over the land like
+// a sheet. He stands where his face is over the middle of his hem
+// (kneeling, the cloak spreads out behind him) and the hem rests on the
+// near ground, the lower part of the picture (over the stone circle he
+// looms in the sky's half and stands on nothing).
+TEST_F(StoryArt, CaldrinThrowsHisShadeOnTheGroundHeStandsOn) {
+    constexpr double kDarker = 8;
+    std::map<std::string, std::vector<Outline>> bodies;
+    for (const auto& [picture, listed] : ListedOfKind("Solid")) {
+        std::istringstream in(listed);
+        double share = 0;
+        std::string points;
+        ASSERT_TRUE(in >> share >> points) << picture << ":" << listed;
+        bodies[picture].push_back(PointsOf(points));
+    }
+    std::set<std::string> judged;
+    for (const auto& [picture, listed] : ListedOfKind("Caldrin")) {
+        std::istringstream in(listed);
+        double x = 0, y = 0, r = 0;
+        ASSERT_TRUE(in >> x >> y >> r) << picture << ":" << listed;
+        const plat::PixmapPtr pic = Pixels(picture);
+        ASSERT_TRUE(pic) << picture;
+        for (const Outline& o : bodies[picture]) {
+            double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+            for (const auto& [px, py] : o) x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+            if (x < x0 || x > x1 || y < y0 - 3 * r || y > y1) continue;  // not his cloak
+            const bool upright = std::fabs(x - (x0 + x1) / 2) < 0.08 * (x1 - x0);
+            if (!upright || y1 < 0.6 * pic->height) continue;  // kneeling, or over the circle
+            const auto luma = [&](int rows) {
+                double sum = 0;
+                int n = 0;
+                const double mid = (x0 + x1) / 2, half = (x1 - x0) / 4;
+                for (int py = static_cast<int>(y1) + rows; py < static_cast<int>(y1) + rows + 4 && py < pic->height; ++py)
+                    for (int px = static_cast<int>(mid - half); px < mid + half; ++px) {
+                        const uint32_t c = plat::ReadPixel(pic, px, py);
+                        sum += 0.3 * ((c >> 16) & 0xFF) + 0.59 * ((c >> 8) & 0xFF) + 0.11 * (c & 0xFF), ++n;
+                    }
+                return n ? sum / n : 0.0;
+            };
+            const double under = luma(2), further = luma(14);
+            std::printf("%s: under his hem %.0f, further down %.0f\n", picture.c_str(), under, further);
+            EXPECT_GE(further - under, kDarker) << picture << ": no shade on the ground under Caldrin's hem at y " << y1;
+            judged.insert(picture);
+        }
+    }
+    for (const char* standing : {"gfx/story/pic-25.jpg", "gfx/story/pic-42.jpg", "gfx/story/pic-43.jpg", "gfx/story/pic-48.jpg"})
+        EXPECT_TRUE(judged.count(standing)) << standing << ": Caldrin standing";
 }
 
 // ---- feet on the ground --------------------------------------------------------------------------
@@ -1020,6 +1072,23 @@ TEST(StoryOutlines, EveryTallThingStandsWholeInsideTheWindow) {
     }
     for (const char* picture : {"gfx/story/pic-22.jpg", "gfx/story/pic-38.jpg", "gfx/story/pic-40.jpg"})
         EXPECT_TRUE(pictures.count(picture)) << picture << ": the tree of glass with the names, the Dusk Gate";
+}
+
+// The Dusk Gate, tall as a hill, stands with its crown clear under the
+// frame's rail, by 12 pixels or more: a keystone all but touching the rail
+// reads as cut by it, and the gate as pressed into the picture.
+TEST(StoryOutlines, TheDuskGatesCrownStandsClearUnderTheFrame) {
+    constexpr double kWindowTop = 22, kClear = 12;
+    std::set<std::string> gates;
+    for (const auto& [picture, numbers] : ListedOfKind("Standing")) {
+        if (picture != "gfx/story/pic-38.jpg" && picture != "gfx/story/pic-40.jpg") continue;
+        std::istringstream in(numbers);
+        double left = 0, top = 0;
+        ASSERT_TRUE(in >> left >> top) << picture << ":" << numbers;
+        EXPECT_GE(top, kWindowTop + kClear) << picture << ": the gate's crown all but touches the frame";
+        gates.insert(picture);
+    }
+    EXPECT_EQ(gates.size(), 2u) << "the Dusk Gate on both its pages";
 }
 
 // ---- figures before a tall thing ----------------------------------------------------------------
@@ -1791,6 +1860,28 @@ TEST(StoryRunes, NoRuneInTheAirHangsOverAFigure) {
     EXPECT_GE(runes["gfx/story/pic-46.jpg"].size(), 8u) << "the runes rising round the apprentice";
     EXPECT_EQ(runes["gfx/story/pic-44.jpg"].size(), 1u) << "the Rose among the Wardens";
     EXPECT_GE(judged, 10);
+}
+
+// The runes scattering from the Stonesleep read as runes to the last: each
+// at least 20 pixels across, as the nearer ones, and whole inside the
+// frame's window with room to spare (its top at y 22, its sides at x 24
+// and 776). One shrunk to a speck against the frame's rail read as a pale
+// triangle, not as one of the flock.
+TEST(StoryRunes, EveryRuneOfAFlightReadsWholeInsideTheWindow) {
+    constexpr double kLeast = 20, kClear = 12, kTop = 22, kLeft = 24, kRight = 776;
+    int flown = 0;
+    for (const auto& [picture, numbers] : ListedOfKind("Flight")) {
+        std::istringstream in(numbers);
+        double x = 0, y = 0, size = 0;
+        ASSERT_TRUE(in >> x >> y >> size) << picture << ":" << numbers;
+        SCOPED_TRACE(picture + ": the rune at " + std::to_string(x) + ", " + std::to_string(y));
+        EXPECT_GE(size, kLeast) << "shrunk to a speck";
+        EXPECT_GE(x - size / 2, kLeft + kClear) << "against the frame's left rail";
+        EXPECT_LE(x + size / 2, kRight - kClear) << "against the frame's right rail";
+        EXPECT_GE(y - size / 2, kTop + kClear) << "against the frame's top";
+        ++flown;
+    }
+    EXPECT_GE(flown, 6) << "the runes fleeing the Stonesleep";
 }
 
 // ---- props painted over figures ---------------------------------------------------------------

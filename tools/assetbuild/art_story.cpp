@@ -1963,15 +1963,21 @@ void FrozenIce(cairo_t* cr, double hutX, double hutFoot) {
     }
 }
 
+// Where each rune of a flight is drawn, for the listing: its middle and
+// its size across.
+std::function<void(double, double, double)> flightProbe;
+
 // Runes scattering like birds (or rising round the apprentice): gems along
-// a sweep, shrinking away.
+// a sweep, shrinking away, the furthest still as big as a rune reads (a gem
+// shrunk to a speck at the frame's edge read as a pale triangle).
 void RuneFlight(Canvas& c, double x0, double y0, double x1, double y1, int n, double size, uint32_t seed,
                 bool grey = false) {
     Rng r(seed);
     for (int i = 0; i < n; ++i) {
         double t = (i + 0.5) / n;
-        double x = x0 + (x1 - x0) * t + r.Range(-30, 30), y = y0 + (y1 - y0) * t + r.Range(-25, 25);
-        double s = size * (1.0 - 0.5 * t);
+        double x = x0 + (x1 - x0) * t + r.Range(-6, 6), y = y0 + (y1 - y0) * t + r.Range(-24, 24);
+        double s = size * (1.0 - 0.33 * t);
+        if (flightProbe) flightProbe(x, y, s);
         const RuneClass& rc = RuneOf(1 + i % 8);
         if (grey) {
             DrawStone(c, x - s / 2, y - s / 2, s, &rc, seed + i);
@@ -1996,7 +2002,7 @@ constexpr double kWardenNeck = -124;
 void FallenWarden(Canvas& c, double x, double y, double s) {
     cairo_t* cr = c.cr;
     // Dark, wet stone, so it lies as heavy as the living in the mist.
-    const RGB st = Hex(0x5a4c52), air = Hex(0xc8b8c8);
+    const RGB st = Hex(0x40363e), air = Hex(0xc8b8c8);
     const double k = s * 150 / -kWardenNeck, len = -kWardenNeck * k;
     // The water dark under it and a rim of ripples round it, laid before
     // the stone so the body lies on the water, not sunk under a sheet of it.
@@ -2026,19 +2032,31 @@ void FallenWarden(Canvas& c, double x, double y, double s) {
     cairo_rectangle(cr, -80, kWardenNeck, 160, 1.5 - kWardenNeck);
     cairo_restore(cr);
     cairo_clip(cr);
+    // Its body as it lies, from the boots to the broken neck, the legs laid
+    // together: the ground seen between the legs of a body lying down read
+    // as a gap in the stone. Laid down and foreshortened, its sides run long
+    // and alike, so it is listed as a solid body and not as an outline to
+    // judge as a box.
+    std::vector<std::pair<double, double>> body;
+    for (const auto& pt : WardenBody())
+        if (pt.second >= kWardenNeck && !(std::fabs(pt.first) < 9 && pt.second > -32)) body.push_back(pt);
+    cairo_save(cr);
+    cairo_scale(cr, k, k);
+    Poly(cr, {-11, -34, 11, -34, 10, 0, -10, 0});
+    SetColor(cr, Darker(st, 0.45));
+    cairo_fill(cr);
+    cairo_restore(cr);
     WardenFigure(c, 0, 0, k, false, st, false, 0, air, 9, false);
     cairo_reset_clip(cr);
     cairo_scale(cr, k, k);
-    // Its body as it lies, for the listing, from the boots to the broken
-    // neck. Laid down and foreshortened, its sides run long and alike, so
-    // it is listed as a solid body and not as an outline to judge as a box.
-    std::vector<std::pair<double, double>> body;
-    for (const auto& pt : WardenBody())
-        if (pt.second >= kWardenNeck) body.push_back(pt);
     cairo_new_path(cr);
     SmoothClosed(cr, body);
     NoteOutline(cr, solidProbe);
-    cairo_new_path(cr);
+    // A dark rim round the whole body, so it stands off the wet ground as
+    // firmly as the living beside it.
+    SetColor(cr, Hex(0x16121a), 0.9);
+    cairo_set_line_width(cr, 2.2);
+    cairo_stroke(cr);
     // The stump: the fresh break paler than the weathered stone, jagged.
     Poly(cr, {-13, kWardenNeck + 3, -10, kWardenNeck - 4, -5, kWardenNeck - 1, -1, kWardenNeck - 6, 4, kWardenNeck - 2,
               9, kWardenNeck - 5, 13, kWardenNeck + 3});
@@ -3827,6 +3845,16 @@ SceneDesc Setting(Sky sky, Terrain terrain, uint32_t seed, Weather weather = Wea
     return s;
 }
 
+// The shade Caldrin throws on the ground he stands on, (x, foot) and h as
+// he is drawn: a little wider than his hem and towards us, so he stands on
+// the ground and does not hang over it like a sheet.
+void CaldrinsShade(cairo_t* cr, double x, double foot, double h, RGB shade) {
+    const double k = h / 200.0;
+    Ellipse(cr, x + 8 * k, foot + 2 * k, 80 * k, 9 * k);
+    SetColor(cr, shade, 0.35);
+    cairo_fill(cr);
+}
+
 // ---- the pictures ---------------------------------------------------------------------------------
 // Numbered in the order the tale shows them (the story part files name them).
 Page StoryPicture(int n) {
@@ -3858,7 +3886,7 @@ Page StoryPicture(int n) {
             };
             pg.front = [](Canvas& c) {
                 Caldrin(c, 400, 210, 170, false);
-                RuneFlight(c, 470, 150, 760, 50, 8, 30, 13);
+                RuneFlight(c, 470, 150, 745, 50, 7, 30, 13);
             };
             pg.chill = 0.55;
             break;
@@ -3949,7 +3977,7 @@ Page StoryPicture(int n) {
                 FallenWarden(c, 190, 292, 1.3);
             };
             add(Posed(On(s, Kind::Keeper, 0.5, 0.8, 3.4, 0, true),
-                      Act(Mood::Sad, 0.7).Tilt(0.3).Kneel().Front(0.75, 1.75, Hold::Mask).Back(0.85, 1.65, Hold::Open)));
+                      Act(Mood::Sad, 0.7).Tilt(0.3).Kneel().Front(0.45, 2.1, Hold::Mask).Back(1.0, 2.5, Hold::Open)));
             add(Posed(On(s, Kind::Apprentice, 0.72, 0.8, 2.8, 0, true),
                       Act(Mood::Wonder, 0.45).Tilt(0.12).Front(0.5, 1.1, Hold::Open).Back(-0.25, 0.1)));
             add(On(s, Kind::Reeds, 0.93, 0.96, 1.8, 2));
@@ -4509,7 +4537,10 @@ Page StoryPicture(int n) {
         case 40:
             s = Setting(Sky::Violet, n == 38 ? Terrain::Mountains : Terrain::Snow, 100 + n,
                      n == 40 ? Weather::Snow : Weather::None, 0.66);
-            pg.back = [foot = scene::GroundAt(s, 0.5, 0.2) * kPicH](Canvas& c) { DuskGate(c, 400, foot, 38); };
+            // The gate a little nearer than the far ground, so its crown
+            // stands clear under the frame: at the far ground's line its
+            // keystone all but touched the frame's top rail.
+            pg.back = [foot = scene::GroundAt(s, 0.5, 0.2) * kPicH + 10](Canvas& c) { DuskGate(c, 400, foot, 38); };
             if (n == 38) {
                 // The Wardens stand before the gate's posts, each well across
                 // one, and a head and shoulders under its arch: an arm that
@@ -4553,7 +4584,9 @@ Page StoryPicture(int n) {
                     IceSpires(c, 400, 262, 380, 56, 120, true, 42);
                     cairo_restore(c.cr);
                 }
-                Caldrin(c, n == 42 ? 420 : 560, 345, 260, n == 43);
+                const double x = n == 42 ? 420 : 560;
+                CaldrinsShade(c.cr, x, 345, 260, Hex(0x24304a));
+                Caldrin(c, x, 345, 260, n == 43);
                 if (n == 43) LetterSack(c, 318, 204, 0.75, false);
             };
             if (n == 43) {
@@ -4656,6 +4689,7 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Flowers, 0.75, 0.7, 1.5, 2));
             pg.back = [](Canvas& c) { IceSpires(c, 400, 250, 380, 40, 80, false, 48); };
             pg.front = [](Canvas& c) {
+                CaldrinsShade(c.cr, 400, 350, 280, Hex(0x1a1008));
                 Caldrin(c, 400, 350, 280, false, 1.0, true);
             };
             break;
@@ -4736,10 +4770,11 @@ void Story(std::vector<Recipe>& out) {
 // each creature's body with its limbs: picture, index, "Creature", its
 // corners as an outline's. And each figure's solid body: picture, index,
 // "Solid", the share of its pixels inside its outline that change when the
-// land behind is painted another colour. And each tall thing standing on the ground:
+// land behind is painted another colour, then its outline's points. And each tall thing standing on the ground:
 // picture, index, "Standing", its left, top, right and foot, and how many
 // figures were painted before it (those it can stand in front of); each rune
 // hanging in the air: picture, index, "Rune", its middle and radius; each
+// rune of a flight: picture, index, "Flight", its middle and size across; each
 // time Caldrin is drawn: picture, index, "Caldrin", his face's middle and
 // radius and "front" or "back" for the way he faces; each
 // gem a figure carries: picture, index, "Gem", its middle, radius and the
@@ -4831,6 +4866,8 @@ void ListStoryFigures(std::FILE* out) {
         };
         std::vector<std::array<double, 3>> runes;
         runeProbe = [&runes](double x, double y, double r) { runes.push_back({x, y, r}); };
+        std::vector<std::array<double, 3>> flight;
+        flightProbe = [&flight](double x, double y, double s) { flight.push_back({x, y, s}); };
         std::vector<std::array<double, 4>> caldrins;
         caldrinProbe = [&caldrins](double x, double y, double r, bool front) { caldrins.push_back({x, y, r, front ? 1.0 : 0.0}); };
         // A carried gem belongs to the figure being painted: the next one
@@ -4914,6 +4951,7 @@ void ListStoryFigures(std::FILE* out) {
         creatureProbe = nullptr;
         standingProbe = nullptr;
         runeProbe = nullptr;
+        flightProbe = nullptr;
         caldrinProbe = nullptr;
         solidProbe = nullptr;
         // Each solid body's share of what lies behind it showing through:
@@ -4979,8 +5017,10 @@ void ListStoryFigures(std::FILE* out) {
         };
         listPoints("Outline", outlines);
         listPoints("Creature", creatures);
-        for (size_t i = 0; i < seenThrough.size(); ++i)
-            std::fprintf(out, "%s %zu Solid %.4f\n", picture.c_str(), i, seenThrough[i]);
+        for (size_t i = 0; i < seenThrough.size(); ++i) {
+            std::fprintf(out, "%s %zu Solid %.4f ", picture.c_str(), i, seenThrough[i]);
+            writePoints(solids[i]);
+        }
         for (size_t i = 0; i < standing.size(); ++i) {
             const std::array<double, 5>& b = standing[i];
             std::fprintf(out, "%s %zu Standing %.2f %.2f %.2f %.2f %.0f\n", picture.c_str(), i, b[0], b[1], b[2], b[3],
@@ -4993,6 +5033,8 @@ void ListStoryFigures(std::FILE* out) {
         }
         for (size_t i = 0; i < runes.size(); ++i)
             std::fprintf(out, "%s %zu Rune %.2f %.2f %.2f\n", picture.c_str(), i, runes[i][0], runes[i][1], runes[i][2]);
+        for (size_t i = 0; i < flight.size(); ++i)
+            std::fprintf(out, "%s %zu Flight %.2f %.2f %.2f\n", picture.c_str(), i, flight[i][0], flight[i][1], flight[i][2]);
         for (size_t i = 0; i < gems.size(); ++i)
             std::fprintf(out, "%s %zu Gem %.2f %.2f %.2f %.0f\n", picture.c_str(), i, gems[i][0], gems[i][1], gems[i][2],
                          gems[i][3]);

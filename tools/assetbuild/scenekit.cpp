@@ -1917,54 +1917,60 @@ void LetterIn(const Pen& p, double x, double y) {
     cairo_restore(cr);
 }
 
-// A Warden's broken stone face, held up to be looked at: the brow, the two
-// dark slits whose light has gone out, and the jagged edge it broke along.
+// A Warden's broken stone head, cradled in both hands to be looked at: the
+// helm's dome, the brow, the two dark slits whose light has gone out, and
+// the jagged edge it broke along. It lies beyond the palm, not on it, so the
+// fingers curl round its near side (drawn by the hand that holds it) and the
+// other hand comes to its far side; laid over the palm it read as a barrel
+// the hand only touched.
 void MaskIn(const Pen& p, double x, double y) {
     cairo_t* cr = p.cr;
-    const RGB st = Hex(0x8a8890);
+    // The same weathered stone as the body it broke from, not a pale lump.
+    const RGB st = Hex(0x5c5462);
     cairo_save(cr);
     cairo_translate(cr, x, y);
-    cairo_scale(cr, 1.35, 1.35);
-    // Turned on its side in the hands, its brow towards the holder: held
-    // upright it stood like a head still on the body lying below it.
-    cairo_rotate(cr, M_PI / 2);
+    // Turned a little in the hands, crown away from the holder: upright it
+    // stood like a head still on its body, on its side like a barrel.
+    cairo_rotate(cr, 0.55);
+    cairo_scale(cr, 0.8, 0.8);
     cairo_translate(cr, -x, -y);
-    const double cx = x + 1.5, cy = y - 1.5;
-    // A Warden's helm as the carvings wear it, round over the brow, broken
-    // off jagged under the jaw; a squared block read as a box in the hands.
-    cairo_move_to(cr, cx - 7.3, cy + 4.5);
-    cairo_curve_to(cr, cx - 8.6, cy - 1, cx - 7.6, cy - 7.5, cx - 4.5, cy - 8.8);
-    cairo_curve_to(cr, cx - 1.5, cy - 10.2, cx + 1.5, cy - 10.2, cx + 4.5, cy - 8.8);
-    cairo_curve_to(cr, cx + 7.6, cy - 7.5, cx + 8.6, cy - 1, cx + 7.3, cy + 4.5);
-    cairo_line_to(cr, cx + 4.5, cy + 6);
-    cairo_line_to(cr, cx + 2, cy + 3.8);
-    cairo_line_to(cr, cx - 1, cy + 6.8);
-    cairo_line_to(cr, cx - 3.5, cy + 4.2);
+    const double cx = x, cy = y;
+    // The dome round over the brow and wider at the cheeks than the jaw,
+    // broken off jagged under the jaw.
+    cairo_move_to(cr, cx - 7.6, cy + 3.8);
+    cairo_curve_to(cr, cx - 9.2, cy - 1.5, cx - 7.8, cy - 8.2, cx - 4.6, cy - 9.6);
+    cairo_curve_to(cr, cx - 1.6, cy - 11, cx + 1.6, cy - 11, cx + 4.6, cy - 9.6);
+    cairo_curve_to(cr, cx + 7.8, cy - 8.2, cx + 9.2, cy - 1.5, cx + 7.6, cy + 3.8);
+    cairo_curve_to(cr, cx + 6.8, cy + 6.2, cx + 5.4, cy + 7.2, cx + 4.2, cy + 7.6);
+    cairo_line_to(cr, cx + 2.2, cy + 5.6);
+    cairo_line_to(cr, cx - 0.6, cy + 8.2);
+    cairo_line_to(cr, cx - 3, cy + 5.8);
+    cairo_line_to(cr, cx - 5.2, cy + 7.2);
+    cairo_curve_to(cr, cx - 6.4, cy + 6.4, cx - 7.2, cy + 5.2, cx - 7.6, cy + 3.8);
     cairo_close_path(cr);
-    p.Shade(st, cx - 8, cx + 8, 0.3, 0.5);
+    p.Shade(st, cx - 9, cx + 9, 0.3, 0.55);
     cairo_new_path(cr);
     // The brow ridge and the nose guard running down from it.
-    cairo_move_to(cr, cx - 7.6, cy - 3.2);
-    cairo_curve_to(cr, cx - 3.8, cy - 5.6, cx + 3.8, cy - 5.6, cx + 7.6, cy - 3.2);
-    cairo_curve_to(cr, cx + 3.8, cy - 2.6, cx - 3.8, cy - 2.6, cx - 7.6, cy - 3.2);
-    p.Shade(Lighter(st, 0.15), cx - 7.6, cx + 7.6, 0.35, 0.45);
+    cairo_move_to(cr, cx - 8.2, cy - 3.4);
+    cairo_curve_to(cr, cx - 4, cy - 6.2, cx + 4, cy - 6.2, cx + 8.2, cy - 3.4);
+    cairo_curve_to(cr, cx + 4, cy - 2.4, cx - 4, cy - 2.4, cx - 8.2, cy - 3.4);
+    p.Shade(Lighter(st, 0.2), cx - 8.2, cx + 8.2, 0.35, 0.45);
     cairo_new_path(cr);
-    Poly(cr, {cx - 0.8, cy - 3, cx + 0.8, cy - 3, cx + 0.5, cy + 2.5, cx - 0.5, cy + 2.5});
-    p.Fill(Darker(st, 0.15));
-    for (double ex : {-3.4, 3.4}) {
-        Ellipse(cr, cx + ex, cy - 1.4, 2.1, 0.95);
-        p.Fill(Hex(0x1a1820));
+    Poly(cr, {cx - 0.9, cy - 3, cx + 0.9, cy - 3, cx + 0.6, cy + 3, cx - 0.6, cy + 3});
+    p.Fill(Darker(st, 0.2));
+    for (double ex : {-3.6, 3.6}) {
+        Ellipse(cr, cx + ex, cy - 1.2, 2.3, 1.05);
+        p.Fill(Hex(0x141218));
     }
-    // The crack that split it from the body.
-    cairo_move_to(cr, cx + 1.5, cy - 9.6);
-    cairo_line_to(cr, cx + 0.2, cy - 5.5);
-    cairo_line_to(cr, cx + 1.8, cy - 1.5);
-    cairo_line_to(cr, cx + 0.5, cy + 3);
-    p.Stroke(Hex(0x2a2830), 0.6);
-    cairo_move_to(cr, cx - 2.6, cy + 3.2);
-    cairo_curve_to(cr, cx - 1, cy + 2.6, cx + 1, cy + 3.6, cx + 2.6, cy + 2.8);
-    p.Stroke(Hex(0x3a3840), 0.6);
-    Ellipse(cr, cx - 4.5, cy - 8.4, 2.5, 0.9);
+    // The seam of the mouth, and the crack that split it from the body.
+    cairo_move_to(cr, cx - 2.8, cy + 3.6);
+    cairo_curve_to(cr, cx - 1, cy + 3, cx + 1, cy + 4, cx + 2.8, cy + 3.2);
+    p.Stroke(Hex(0x2a2630), 0.6);
+    cairo_move_to(cr, cx + 1.5, cy - 10.4);
+    cairo_line_to(cr, cx + 0.2, cy - 6.2);
+    cairo_line_to(cr, cx + 1.8, cy - 1.8);
+    p.Stroke(Hex(0x2a2630), 0.6);
+    Ellipse(cr, cx - 4.5, cy - 8.8, 2.5, 0.9);
     p.Fill(Hex(0x4a7a3a), 0.85);
     cairo_restore(cr);
 }
@@ -2088,6 +2094,22 @@ void Hand(const Pen& p, const Build& b, double wx, double wy, double ux, double 
     }
 }
 
+// The fingers of a hand at (cx, cy), its forearm running along (ux, uy),
+// curled round the near side of what it cradles beyond the palm.
+void CradlingFingers(const Pen& p, const Build& b, double cx, double cy, double ux, double uy) {
+    const double k = b.sleeve / 4.6, nx = uy, ny = -ux;
+    for (int i = 0; i < 3; ++i) {
+        const double along = (0.3 + i * 0.9) * k, x0 = cx + ux * along + nx * 0.8 * k, y0 = cy + uy * along + ny * 0.8 * k;
+        const double x1 = x0 + (nx * 2.6 + ux * 0.5) * k, y1 = y0 + (ny * 2.6 + uy * 0.5) * k;
+        cairo_move_to(p.cr, x0, y0);
+        cairo_line_to(p.cr, x1, y1);
+        p.Stroke(Darker(b.skin, 0.45), 0.95 * k, 0.85);
+        cairo_move_to(p.cr, x0, y0);
+        cairo_line_to(p.cr, x1, y1);
+        p.Stroke(b.skin, 0.7 * k);
+    }
+}
+
 // An arm: a tapered sleeve jointed at the elbow, a cuff, and a hand with
 // what it holds.
 void Arm(const Pen& p, const Build& b, const Limb& l, Hold hold, double foot, int rune) {
@@ -2120,7 +2142,14 @@ void Arm(const Pen& p, const Build& b, const Limb& l, Hold hold, double foot, in
         case Hold::Lantern: LanternIn(p, hx, hy + 1); break;
         case Hold::Book: BookIn(p, hx, hy); break;
         case Hold::Letter: LetterIn(p, hx, hy); break;
-        case Hold::Mask: MaskIn(p, hx, hy); break;
+        case Hold::Mask: {
+            // Resting on the upturned palm, and the fingers curled up round
+            // its near side.
+            const double k = b.sleeve / 4.6, px = l.hx + dx * 1.8 * k, py = l.hy + dy * 1.8 * k;
+            MaskIn(p, px + dx * 2 * k + dy * 6.5, py + dy * 2 * k - dx * 6.5);
+            CradlingFingers(p, b, px, py, dx, dy);
+            break;
+        }
         default: break;
     }
 }
