@@ -1781,6 +1781,172 @@ TEST_F(StoryArt, CaldrinLooksTheSameInEveryPictureThatShowsHim) {
     }
 }
 
+// His two hands show on every page that draws him, in front or hanging at
+// his sides from behind, and read as hands: as big as a hand is beside his
+// face, and of skin (warm, shaded), not a white sliver of cuff or a blue
+// end of sleeve.
+TEST_F(StoryArt, CaldrinsHandsAreSkinOnEveryPictureThatShowsHim) {
+    // Where the Stonesleep drains a page towards grey his hands are drained
+    // with his face: there they need only be as warm as it, less a little.
+    std::map<std::string, double> faceR, skinWarmth;
+    std::map<std::string, int> shown;
+    for (const auto& [picture, listed] : ListedOfKind("Caldrin")) {
+        std::istringstream in(listed);
+        double x = 0, y = 0, r = 0;
+        std::string facing;
+        ASSERT_TRUE(in >> x >> y >> r >> facing) << picture << ":" << listed;
+        faceR[picture] = r;
+        ++shown[picture];
+        skinWarmth[picture] = 12;
+        if (facing != "front") continue;
+        const plat::PixmapPtr pic = Pixels(picture);
+        ASSERT_TRUE(pic);
+        double warmth = 0;
+        int n = 0;
+        for (int py = static_cast<int>(y - r); py <= y + r; ++py)
+            for (int px = static_cast<int>(x - r); px <= x + r; ++px) {
+                if (std::hypot(px + 0.5 - x, py + 0.5 - y) > 0.3 * r) continue;
+                const uint32_t c = plat::ReadPixel(pic, px, py);
+                warmth += static_cast<double>((c >> 16) & 0xFF) - (c & 0xFF);
+                ++n;
+            }
+        skinWarmth[picture] = std::min(12.0, warmth / std::max(n, 1) - 15);
+    }
+    std::map<std::string, int> hands;
+    for (const auto& [picture, listed] : ListedOfKind("CaldrinHand")) {
+        std::istringstream in(listed);
+        double x = 0, y = 0, r = 0;
+        ASSERT_TRUE(in >> x >> y >> r) << picture << ":" << listed;
+        SCOPED_TRACE(picture + ", the hand at " + std::to_string(static_cast<int>(x)) + ", " + std::to_string(static_cast<int>(y)));
+        ++hands[picture];
+        ASSERT_TRUE(faceR.count(picture)) << "a hand of his where he is not listed";
+        EXPECT_GE(r, 0.3 * faceR[picture]) << "a sliver, not a hand";
+        EXPECT_LE(r, 0.75 * faceR[picture]) << "a hand bigger than his face allows";
+        const plat::PixmapPtr pic = Pixels(picture);
+        ASSERT_TRUE(pic);
+        double sum[3] = {0, 0, 0}, low = 1e9, high = -1e9;
+        int n = 0;
+        for (int py = static_cast<int>(y - r); py <= y + r; ++py)
+            for (int px = static_cast<int>(x - r); px <= x + r; ++px) {
+                if (std::hypot(px + 0.5 - x, py + 0.5 - y) > 0.5 * r) continue;
+                const uint32_t c = plat::ReadPixel(pic, px, py);
+                const double red = (c >> 16) & 0xFF, green = (c >> 8) & 0xFF, blue = c & 0xFF;
+                sum[0] += red, sum[1] += green, sum[2] += blue;
+                low = std::min(low, red + green + blue), high = std::max(high, red + green + blue);
+                ++n;
+            }
+        ASSERT_GT(n, 0);
+        for (double& v : sum) v /= n;
+        EXPECT_GE(sum[0] - sum[2], skinWarmth[picture])
+            << "its colour " << sum[0] << " " << sum[1] << " " << sum[2] << " is not skin";
+        EXPECT_LE(sum[0] + sum[1] + sum[2], 3 * 236) << "white as frost, not skin";
+        EXPECT_GE(high - low, 30) << "a flat patch, not a shaded hand";
+    }
+    for (const auto& [picture, times] : shown) EXPECT_EQ(hands[picture], 2 * times) << picture << ": his two hands";
+}
+
+// A spiky fringe keeps its points clear of the brows between the eyes: a
+// point hanging down there reads as a strand of hair run down between the
+// brows. Listed from the face's middle in hundredths of the head's radius;
+// the brows rise to about 44 over the head's middle, their inner ends
+// about 20 either side of the face's middle.
+TEST(StoryFaces, NoFringePointHangsBetweenTheBrows) {
+    int fringes = 0;
+    std::set<std::string> pictures;
+    for (const auto& [picture, points] : ListedOfKind("Fringe")) {
+        SCOPED_TRACE(picture);
+        const auto edge = PointsOf(points);
+        ASSERT_GE(edge.size(), 3u);
+        // The lowest the fringe comes between the brows, along its edge.
+        double lowest = -1e9, at = 0;
+        for (size_t i = 1; i < edge.size(); ++i)
+            for (double f = 0; f <= 1; f += 0.05) {
+                const double x = edge[i - 1].first + (edge[i].first - edge[i - 1].first) * f;
+                const double y = edge[i - 1].second + (edge[i].second - edge[i - 1].second) * f;
+                if (std::fabs(x) <= 20 && y > lowest) lowest = y, at = x;
+            }
+        EXPECT_LE(lowest, -50) << "the fringe hangs down between the brows to " << at << ", " << lowest;
+        ++fringes;
+        pictures.insert(picture);
+    }
+    EXPECT_TRUE(pictures.count("gfx/story/pic-43.jpg")) << "the apprentice holding up the sack";
+    EXPECT_GE(fringes, 20) << "the fringes of the tale's people";
+}
+
+// The rows of a footprint as runs left to right, joined across gaps
+// narrower than `bridge`: a footprint leaves out the pixels of a body that
+// happen to match what lies behind it.
+std::map<int, std::vector<std::pair<int, int>>> RowRuns(const std::set<std::pair<int, int>>& footprint, int bridge) {
+    std::map<int, std::vector<std::pair<int, int>>> rows;
+    for (const auto& [x, y] : footprint) {
+        auto& runs = rows[y];
+        if (!runs.empty() && x - runs.back().second < bridge) runs.back().second = x + 1;
+        else runs.emplace_back(x, x + 1);
+    }
+    return rows;
+}
+
+TEST(StoryKneel, RowRunsSplitARowOnlyWherePixelsPartWidely) {
+    const std::set<std::pair<int, int>> pixels{{3, 1}, {4, 1}, {5, 1}, {7, 1}, {12, 1}, {13, 1}, {2, 2}};
+    const auto rows = RowRuns(pixels, 3);
+    ASSERT_EQ(rows.at(1).size(), 2u);
+    EXPECT_EQ(rows.at(1)[0], std::make_pair(3, 8)) << "a pixel's gap is bridged";
+    EXPECT_EQ(rows.at(1)[1], std::make_pair(12, 14));
+    EXPECT_EQ(rows.at(2).size(), 1u);
+    EXPECT_EQ(RowRuns(pixels, 1).at(1).size(), 3u);
+}
+
+// Caldrin kneels on one knee, not sat on his robe: under the raised thigh
+// his legs part and the snow shows between the near shin and the knee set
+// down behind it; the thigh bridges that gap higher up; the near foot lies
+// flat, longer on the snow than the shin is wide; and the far lower leg
+// lies along the snow behind him. He kneels turned to the left.
+TEST(StoryKneel, CaldrinKneelsOnOneKneeWithTheOtherRaised) {
+    const std::string picture = "gfx/story/pic-47.jpg";
+    double hx = 0, hy = 0, hr = 0;
+    for (const auto& [pic, listed] : ListedOfKind("Caldrin"))
+        if (pic == picture) std::istringstream(listed) >> hx >> hy >> hr;
+    ASSERT_GT(hr, 0) << "he kneels on this page";
+    const StoryFigure* him = nullptr;
+    const std::vector<StoryFigure> figures = StoryFigures();
+    for (const StoryFigure& f : figures)
+        if (f.picture == picture && std::hypot(f.headX - hx, f.headY - hy) < hr) him = &f;
+    ASSERT_TRUE(him) << "his figure is listed";
+    const int ground = std::max_element(him->footprint.begin(), him->footprint.end(), [](auto a, auto b) {
+                           return a.second < b.second;
+                       })->second;
+    const double tall = ground - (him->headY - him->headR);
+    const double wide = 0.12 * tall;  // a gap between his legs, wider than a gap in a footprint's cloth
+    const auto rows = RowRuns(him->footprint, static_cast<int>(wide));
+    auto row = [&](double up) { return rows.at(ground - static_cast<int>(std::lround(up * tall))); };
+    // Near the snow: the front run (the near shin and foot) apart from the
+    // rest by a clear gap.
+    int parted = 0, checked = 0;
+    int gapL = 0, gapR = 0;
+    for (int y = ground - static_cast<int>(0.14 * tall); y <= ground - static_cast<int>(0.08 * tall); ++y, ++checked) {
+        const auto& runs = rows.at(y);
+        if (runs.size() >= 2 && runs[1].first - runs[0].second >= wide) {
+            ++parted;
+            gapL = runs[0].second, gapR = runs[1].first;
+        }
+    }
+    ASSERT_GT(checked, 0);
+    EXPECT_EQ(parted, checked) << "his legs do not part under the raised knee: he sits on a block of robe";
+    if (parted == 0) return;
+    // Higher up the cloth over the thigh is lit like the snow behind it, and
+    // its footprint has wider holes; still none as wide as the legs' gap.
+    const auto thigh = RowRuns(him->footprint, static_cast<int>(0.8 * (gapR - gapL))).at(ground - static_cast<int>(0.3 * tall));
+    EXPECT_TRUE(std::any_of(thigh.begin(), thigh.end(), [&](auto run) { return run.first <= gapL && run.second >= gapR; }))
+        << "no raised thigh over the gap";
+    const auto& shin = row(0.11);
+    const auto& foot = row(0.015);
+    const int shinW = shin.front().second - shin.front().first, footW = foot.front().second - foot.front().first;
+    EXPECT_GE(footW, 1.5 * shinW) << "the near foot does not lie flat on the snow";
+    EXPECT_LT(foot.front().first, shin.front().first) << "the near foot points the way he faces";
+    EXPECT_GE(foot.back().second - gapR, 0.2 * tall) << "no lower leg lies behind him along the snow";
+    EXPECT_LT(hx, foot.back().second - 0.2 * tall) << "he faces left, his lower leg behind him";
+}
+
 // A gem a figure carries (the keeper's staff) is seen whole beside or above
 // its bearer's head, never behind it: a gem the head covers shows only as
 // its glow leaking round the head, a smudge of light on the hair.

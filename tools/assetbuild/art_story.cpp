@@ -344,9 +344,22 @@ const RGB kCloth = Hex(0x5a6c9c), kLit = Hex(0xa8bce0), kShade = Hex(0x2a3456), 
 // Warm enough to stay skin under the cold light of his winter pages.
 const RGB kSkin = Hex(0xf6ccb4), kSkinShade = Hex(0xb88c94);
 
+// Where each of his hands is drawn, for the listing the tests read: its
+// middle and its half height in canvas pixels.
+std::function<void(double, double, double)> handProbe;
+
+void NoteHand(cairo_t* cr, double x, double y, double r) {
+    if (!handProbe) return;
+    double ex = x, ey = y + r;
+    cairo_user_to_device(cr, &x, &y);
+    cairo_user_to_device(cr, &ex, &ey);
+    handProbe(x, y, std::hypot(ex - x, ey - y));
+}
+
 // One of his long pale hands, rx by ry about (x, y), the fingers lying
 // over what it holds.
 void Hand(cairo_t* cr, double x, double y, double rx, double ry) {
+    NoteHand(cr, x, y, ry);
     Ellipse(cr, x, y, rx, ry);
     cairo_pattern_t* g = cairo_pattern_create_radial(x - 1.5, y - 2, 0.5, x, y, ry + 0.4);
     AddStop(g, 0, Lighter(kSkin, 0.4));
@@ -359,6 +372,40 @@ void Hand(cairo_t* cr, double x, double y, double rx, double ry) {
     SetColor(cr, Hex(0x8a6a78), 0.7);
     cairo_set_line_width(cr, 0.7);
     cairo_stroke(cr);
+}
+
+// A hand hanging from a sleeve at his side, seen from behind: the back of
+// the hand lit from the left, the fingers parting at its tip and the thumb
+// curled in towards his body (`side` is -1 for his left, 1 for his right).
+void HangingHand(cairo_t* cr, double x, double y, double side) {
+    NoteHand(cr, x, y, 6.4);
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, -side * 0.12);
+    Ellipse(cr, -side * 3.2, -1.5, 1.8, 3);
+    SetColor(cr, kSkinShade);
+    cairo_fill_preserve(cr);
+    SetColor(cr, Hex(0x6a5060), 0.85);
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+    cairo_move_to(cr, -3.8, -6);
+    cairo_curve_to(cr, -4.6, -1, -4.4, 4, -2.4, 6.2);
+    cairo_curve_to(cr, -0.8, 7.2, 0.8, 7.2, 2.4, 6.2);
+    cairo_curve_to(cr, 4.4, 4, 4.6, -1, 3.8, -6);
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(-4.5, 0, 4.5, 0);
+    AddStop(g, 0, Lighter(kSkin, 0.3));
+    AddStop(g, 0.5, kSkin);
+    AddStop(g, 1, kSkinShade);
+    FillInked(cr, g, Hex(0x6a5060), 0.85, 0.9);
+    for (double f : {-1.3, 1.3}) {
+        cairo_move_to(cr, f, 2.2);
+        cairo_line_to(cr, f * 1.1, 6.4);
+    }
+    SetColor(cr, Hex(0x8a6a78), 0.75);
+    cairo_set_line_width(cr, 0.7);
+    cairo_stroke(cr);
+    cairo_restore(cr);
 }
 }  // namespace caldrin
 
@@ -463,8 +510,8 @@ void Caldrin(Canvas& c, double x, double y, double h, bool facingAway, double th
     // The arms in their wide sleeves: from the shoulder to the elbow at the
     // side, then forward to the hands. From behind they hang at his sides.
     for (double sx : {-1.0, 1.0}) {
-        const double ex = sx * 48, ey = facingAway ? -92 : (reading ? -114 : -100);
-        const double cx = facingAway ? sx * 46 : sx * (reading ? 24 : 14), cy = facingAway ? -66 : (reading ? -110 : -86);
+        const double ex = sx * 48, ey = facingAway ? -92 : (reading ? -104 : -100);
+        const double cx = facingAway ? sx * 46 : sx * (reading ? 24 : 14), cy = facingAway ? -66 : (reading ? -98 : -86);
         cairo_move_to(cr, sx * 34, -138);
         cairo_curve_to(cr, sx * 48, -130, sx * 52, -116, ex, ey);
         cairo_curve_to(cr, ex - sx * 6, ey + 14, cx + sx * 10, cy + 12, cx, cy + 6);
@@ -482,17 +529,21 @@ void Caldrin(Canvas& c, double x, double y, double h, bool facingAway, double th
         SetColor(cr, kShade, 0.5);
         cairo_set_line_width(cr, 1.4);
         cairo_stroke(cr);
+        // From behind, each hand hangs out of its sleeve, the frosted cuff
+        // round its wrist.
+        if (facingAway) HangingHand(cr, cx + sx * 0.5, cy + 10, sx);
         cairo_move_to(cr, cx + sx * 2, cy + 6);
         cairo_line_to(cr, cx - sx * 2, cy - 8);
         SetColor(cr, Hex(0xf4faff), 0.85);
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
     }
-    if (reading) Letter(cr, 0, -108, 34, -0.1, true);
+    // The letter is held below the hood's mantle, so the hands on it show whole.
+    if (reading) Letter(cr, 0, -95, 34, -0.1, true);
     if (!facingAway) {
         // Long pale hands: folded over each other, or gripping the letter's sides.
         for (double sx : {-1.0, 1.0}) {
-            const double hx = reading ? sx * 17 : sx * 5, hy = reading ? -106 : -84;
+            const double hx = reading ? sx * 17 : sx * 5, hy = reading ? -94 : -84;
             Hand(cr, hx, hy, 4.8, 6.2);
         }
     }
@@ -2710,7 +2761,7 @@ void SnowVolume(cairo_t* cr, const Points& box, uint32_t seed) {
     RadialGlow(cr, x0 + w * 0.3, y0 + h * 0.3, w * 0.35, Hex(0xffffff), 0.7);
     cairo_pattern_t* side = cairo_pattern_create_linear(x0 + w * 0.5, 0, x1, 0);
     AddStop(side, 0, Hex(0x8a8eb8), 0);
-    AddStop(side, 1, Hex(0x8a8eb8), 0.75);
+    AddStop(side, 1, Hex(0x8a8eb8), 0.55);
     cairo_set_source(cr, side);
     cairo_paint(cr);
     cairo_pattern_destroy(side);
@@ -2763,6 +2814,20 @@ void CrumblingWarden(Canvas& c, const SceneDesc& s, double fx, double depth, dou
     for (const auto& [px, py] : Points{{62, -34}, {35, -34}, {35, -60}, {-35, -60}, {-35, -34}}) cairo_line_to(cr, px, py);
     cairo_close_path(cr);
     cairo_clip(cr);
+    // The snow is one solid mass, listed as a body nothing may show
+    // through: inside the ragged top, down the arms to the fists and
+    // across the belt.
+    cairo_new_path(cr);
+    {
+        Points solid{{50, -88}, {52, -72}, {51, -60}, {52, -50}, {48, -45}, {40, -44}, {36, -50}, {36, -57}};
+        for (int i = 1; i < 8; ++i) solid.emplace_back(36 - i * 9, -57);
+        for (int i = 7; i >= 0; --i) solid.emplace_back(-solid[i].first, solid[i].second);
+        for (int i = 1; i < 12; ++i) solid.emplace_back(-54 + i * 9, ragged[i] + 6);
+        cairo_move_to(cr, solid[0].first, solid[0].second);
+        for (const auto& [px, py] : solid) cairo_line_to(cr, px, py);
+        cairo_close_path(cr);
+        NoteOutline(cr, solidProbe);
+    }
     cairo_new_path(cr);
     SmoothClosed(cr, body);
     cairo_pattern_t* g = cairo_pattern_create_linear(-60, 0, 60, 0);
@@ -2774,10 +2839,33 @@ void CrumblingWarden(Canvas& c, const SceneDesc& s, double fx, double depth, dou
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
     SnowVolume(cr, Points{{-62, -34}, {62, -112}}, 470);
+    // Each arm is a round of packed snow: lit down its left side, and the
+    // snow packed deep into the hollow between it and the chest, in shadow,
+    // so nothing behind shows through where the carving left a gap.
+    for (const double sx : {-1.0, 1.0}) {
+        const double in = sx < 0 ? 1.5 : 0;
+        cairo_new_path(cr);
+        for (const auto& [px, py] : Points{{34, -97}, {40, -90}, {43, -73}, {42, -60}, {40, -46}, {36, -44}, {34, -50},
+                                           {29, -62}, {26, -71}, {29, -85}})
+            cairo_line_to(cr, sx * px + in, py);
+        cairo_close_path(cr);
+        cairo_pattern_t* hollow = cairo_pattern_create_linear(sx * 27, 0, sx * 42, 0);
+        AddStop(hollow, 0, Hex(0xe6e6f2));
+        AddStop(hollow, 0.6, Hex(0xc4c6e0));
+        AddStop(hollow, 1, Hex(0xdcdcee));
+        cairo_set_source(cr, hollow);
+        cairo_fill(cr);
+        cairo_pattern_destroy(hollow);
+        cairo_move_to(cr, sx * 47 + in - 4, -100);
+        cairo_curve_to(cr, sx * 49 + in - 4, -84, sx * 50 + in - 4, -64, sx * 47 + in - 4, -48);
+        SetColor(cr, Hex(0xffffff), 0.55);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+    }
     cairo_new_path(cr);
     SmoothClosed(cr, body);
-    SetColor(cr, snowInk, 0.45);
-    cairo_set_line_width(cr, 1.2);
+    SetColor(cr, snowInk, 0.8);
+    cairo_set_line_width(cr, 1.4);
     cairo_stroke(cr);
     // The breastplate's edge still shows faintly in the snow, and the arms
     // part from the chest in soft shadowed hollows.
@@ -2811,11 +2899,26 @@ void CrumblingWarden(Canvas& c, const SceneDesc& s, double fx, double depth, dou
     for (int i = 0; i <= 10; ++i) cairo_line_to(cr, -34 + i * 6.8, -60 - (i % 2 ? 2.5 : 0.5));
     for (int i = 10; i >= 0; --i) cairo_line_to(cr, -36 + i * 7.2, -50 + (i % 3 ? 2 : -1.5));
     cairo_close_path(cr);
-    SetColor(cr, snow, 0.95);
+    SetColor(cr, snow);
     cairo_fill_preserve(cr);
-    SetColor(cr, snowInk, 0.5);
+    SetColor(cr, snowInk, 0.6);
     cairo_set_line_width(cr, 0.9);
     cairo_stroke(cr);
+    // Where the stone gives way: cracks running down the skirt's plates
+    // from under the snow, frost in each, and crumbs of snow at the edge,
+    // so the stone reads as breaking up into the snow above it.
+    Rng crack(473);
+    for (int i = 0; i < 6; ++i) {
+        double px = -30 + i * 12 + crack.Range(-2, 2), py = -50;
+        cairo_move_to(cr, px, py);
+        for (int j = 0; j < 3; ++j) {
+            px += crack.Range(-3, 3), py += crack.Range(3, 6);
+            cairo_line_to(cr, px, py);
+        }
+    }
+    // Each crack is a dark valley with frost lit beside it, as a fold is.
+    FoldStroke(cr, Darker(stone, 0.6), snow);
+    for (int i = 0; i < 9; ++i) SnowClump(cr, -32 + i * 8 + crack.Range(-1.5, 1.5), -49 + crack.Range(-1, 1), crack.Range(1.8, 3));
     cairo_restore(cr);
     // The shoulders and the neck fallen away: lumps of snow tumbling off
     // and down the wind, smaller the further they have gone.
@@ -2866,40 +2969,98 @@ void CrumblingWarden(Canvas& c, const SceneDesc& s, double fx, double depth, dou
 }
 
 // Caldrin down on one knee in the snow, turned to the left, where the
-// woken rune burns: his frost-blue cloak over the raised knee and pooled
-// behind him over the heel he sits on, the hood fallen open round a face
-// bent to the letter he holds out in both hands. The rune's warm light
-// rims his near side. (x, y) is where his knee rests, h his standing
+// woken rune burns: his body upright and bent a little to the letter, the
+// near knee raised with its foot flat before him, the far knee set down
+// with its lower leg lying behind on the snow, the boot's toes dug in. The
+// frost-blue cloak falls over the raised thigh and parts at the knee, so
+// the shin and the snow under the thigh show between his legs; behind, it
+// lies over the lower leg on the ground. The hood has fallen open round a
+// face bent to the letter he holds out in both hands. The rune's warm
+// light rims his near side. (x, y) is where his knee rests, h his standing
 // height.
 void KneelingCaldrin(Canvas& c, double x, double y, double h) {
     cairo_t* cr = c.cr;
     const double k = h / 200.0;
     const RGB cloth = caldrin::kCloth, lit = caldrin::kLit, shade = caldrin::kShade, ink = caldrin::kInk;
     const RGB warm = Hex(0xffc8b0), skin = caldrin::kSkin, skinShade = caldrin::kSkinShade;
+    const RGB leg = Hex(0x3c4260), boot = Hex(0x54443e);
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, k, k);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    scene::NoteFigureBegins();
-    Ellipse(cr, 8, 2, 70, 8);
+    // His shadow on the snow is the ground's, not his own shape.
+    Ellipse(cr, 0, 2, 76, 8);
     SetColor(cr, Hex(0x3a3a6a), 0.3);
     cairo_fill(cr);
-    // The foot he kneels on stays under the cloak pooled behind him: a boot
-    // put out past its edge read as a stray dark blot on the snow.
-    // The cloak: over the back and pooled behind, the waist, the raised
-    // thigh and the drape falling from the knee to the snow.
+    scene::NoteFigureBegins();
+    // A boot of worn leather lit from the left, its sole paler.
+    auto bootFill = [&](double x0, double x1) {
+        cairo_pattern_t* bg = cairo_pattern_create_linear(x0, 0, x1, 0);
+        AddStop(bg, 0, Lighter(boot, 0.3));
+        AddStop(bg, 1, Darker(boot, 0.35));
+        FillInked(cr, bg, ink, 0.85, 1.3);
+    };
+    // The far boot, behind: the lower leg lies along the snow under the
+    // cloak, the heel turned up and the toes dug into the snow.
+    cairo_move_to(cr, 44, -15);
+    cairo_curve_to(cr, 50, -19, 58, -21, 63, -18);
+    cairo_curve_to(cr, 66, -15, 64, -10, 60, -6);
+    cairo_curve_to(cr, 56, -2, 52, 0, 46, 0);
+    cairo_line_to(cr, 42, 0);
+    cairo_close_path(cr);
+    bootFill(44, 64);
+    cairo_move_to(cr, 63, -17);
+    cairo_curve_to(cr, 64, -12, 60, -5, 52, -0.5);
+    SetColor(cr, Lighter(boot, 0.55), 0.8);
+    cairo_set_line_width(cr, 1.8);
+    cairo_stroke(cr);
+    // The near leg: the shin standing from the raised knee to the foot set
+    // flat on the snow before him, the toe pointing at the Warden.
+    cairo_move_to(cr, -56, -58);
+    cairo_curve_to(cr, -54, -42, -53, -26, -52, -12);
+    cairo_line_to(cr, -41, -12);
+    cairo_curve_to(cr, -38, -26, -37, -40, -38, -58);
+    cairo_close_path(cr);
+    cairo_pattern_t* lg = cairo_pattern_create_linear(-56, 0, -37, 0);
+    AddStop(lg, 0, Lighter(leg, 0.35));
+    AddStop(lg, 1, Darker(leg, 0.3));
+    FillInked(cr, lg, ink, 0.85, 1.3);
+    cairo_move_to(cr, -40, -15);
+    cairo_line_to(cr, -53, -15);
+    cairo_curve_to(cr, -60, -11, -68, -8, -70, -3);
+    cairo_curve_to(cr, -70, -1, -69, 0, -67, 0);
+    cairo_line_to(cr, -38, 0);
+    cairo_curve_to(cr, -37, -5, -38, -10, -40, -15);
+    cairo_close_path(cr);
+    bootFill(-70, -37);
+    cairo_move_to(cr, -68, -0.6);
+    cairo_line_to(cr, -38, -0.6);
+    SetColor(cr, Lighter(boot, 0.55), 0.8);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    // The cloak: the back upright to the seat, over the lower leg lying
+    // behind and down to the snow; along the snow to the knee set down on
+    // it; up in an arch under the raised thigh to the back of the near
+    // knee; the cloth hanging from the knee down over the shin, parted from
+    // the far leg; round over the knee, back along the thigh to the waist
+    // and up the chest.
     auto cloak = [&]() {
         cairo_move_to(cr, -6, -134);
-        cairo_curve_to(cr, 8, -136, 20, -130, 24, -118);
-        cairo_curve_to(cr, 30, -96, 34, -76, 40, -56);
-        cairo_curve_to(cr, 46, -36, 54, -16, 62, 0);
-        cairo_curve_to(cr, 40, 4, -10, 4, -42, 1);
-        cairo_curve_to(cr, -46, -14, -48, -34, -50, -50);
-        cairo_curve_to(cr, -51, -60, -44, -66, -34, -66);
-        cairo_curve_to(cr, -26, -66, -20, -68, -16, -72);
-        cairo_curve_to(cr, -22, -90, -24, -110, -20, -124);
-        cairo_curve_to(cr, -16, -130, -12, -133, -6, -134);
+        cairo_curve_to(cr, 8, -136, 20, -130, 23, -118);
+        cairo_curve_to(cr, 26, -102, 22, -86, 22, -76);
+        cairo_curve_to(cr, 22, -64, 30, -54, 32, -42);
+        cairo_curve_to(cr, 34, -30, 42, -20, 50, -16);
+        cairo_curve_to(cr, 54, -13, 52, -4, 48, 0);
+        cairo_line_to(cr, 4, 0);
+        cairo_curve_to(cr, 2, -16, -10, -32, -22, -34);
+        cairo_curve_to(cr, -30, -35, -35, -38, -37, -44);
+        cairo_curve_to(cr, -40, -36, -44, -28, -48, -22);
+        cairo_curve_to(cr, -53, -30, -58, -44, -58, -54);
+        cairo_curve_to(cr, -58, -62, -53, -68, -45, -69);
+        cairo_curve_to(cr, -34, -70, -24, -71, -16, -73);
+        cairo_curve_to(cr, -21, -90, -23, -110, -19, -124);
+        cairo_curve_to(cr, -15, -130, -12, -133, -6, -134);
         cairo_close_path(cr);
     };
     cloak();
@@ -2915,31 +3076,34 @@ void KneelingCaldrin(Canvas& c, double x, double y, double h) {
     cairo_save(cr);
     cairo_clip(cr);
     // The rune's light along his near side, and the cloak darker at the foot.
-    cairo_pattern_t* rim = cairo_pattern_create_linear(-52, 0, -30, 0);
+    cairo_pattern_t* rim = cairo_pattern_create_linear(-58, 0, -36, 0);
     AddStop(rim, 0, warm, 0.55);
     AddStop(rim, 1, warm, 0);
     cairo_set_source(cr, rim);
     cairo_paint(cr);
     cairo_pattern_destroy(rim);
     PaintFade(cr, -20, 4, shade, 0, 0.35);
-    // Folds: from the waist down the back, from the knee to the snow, and
-    // the cloth pooled behind.
+    // Shade under the raised thigh, where the cloth turns in over the arch.
+    PaintFade(cr, -44, -28, Darker(shade, 0.2), 0, 0.3);
+    // Folds: from the seat down over the far thigh to the knee on the
+    // snow and along the lower leg behind, from the knee down the hanging
+    // cloth, and on the chest.
     for (const auto& [x0, y0, x1, y1, bend] : std::initializer_list<std::tuple<double, double, double, double, double>>{
-             {-4, -70, 8, 0, 6}, {8, -78, 26, 0, 8}, {20, -92, 44, 0, 6}, {-40, -54, -36, 0, -3}, {-30, -58, -22, 0, -4},
-             {2, -120, 6, -78, 3}, {14, -118, 20, -84, 3}}) {
+             {2, -70, 8, -4, 3}, {12, -74, 24, -4, 5}, {22, -64, 40, -8, 6}, {-46, -62, -49, -26, -2},
+             {-52, -60, -55, -40, -2}, {2, -120, 6, -78, 3}, {14, -118, 20, -84, 3}}) {
         cairo_move_to(cr, x0, y0);
         cairo_curve_to(cr, x0 + bend, y0 + (y1 - y0) * 0.35, x1 - bend, y1 - (y1 - y0) * 0.35, x1, y1);
         FoldStroke(cr, shade, lit);
     }
-    // The top of the thigh catching the light.
-    cairo_move_to(cr, -16, -68);
-    cairo_curve_to(cr, -26, -66, -38, -67, -47, -58);
+    // The top of the thigh catching the light, up to the knee's round.
+    cairo_move_to(cr, -16, -70);
+    cairo_curve_to(cr, -26, -69, -38, -68, -50, -64);
     SetColor(cr, Lighter(lit, 0.3), 0.7);
     cairo_set_line_width(cr, 2.2);
     cairo_stroke(cr);
-    // The stitched frost along the hem.
-    for (int i = 0; i < 9; ++i) {
-        const double hx = -38 + i * 11, hy = 0;
+    // The stitched frost along the hem lying on the snow behind him.
+    for (int i = 0; i < 5; ++i) {
+        const double hx = 10 + i * 8.5, hy = 0;
         cairo_move_to(cr, hx, hy);
         cairo_line_to(cr, hx, hy - 12);
         for (double t : {-4.0, -8.0}) {
@@ -4776,7 +4940,10 @@ void Story(std::vector<Recipe>& out) {
 // hanging in the air: picture, index, "Rune", its middle and radius; each
 // rune of a flight: picture, index, "Flight", its middle and size across; each
 // time Caldrin is drawn: picture, index, "Caldrin", his face's middle and
-// radius and "front" or "back" for the way he faces; each
+// radius and "front" or "back" for the way he faces; each of his hands:
+// picture, index, "CaldrinHand", its middle and half height; each spiky
+// fringe's edge: picture, index, "Fringe", its points "x,y" from temple to
+// temple in hundredths of the head's radius from the face's middle; each
 // gem a figure carries: picture, index, "Gem", its middle, radius and the
 // index of the figure carrying it; each
 // thin post or tall tower: picture, index, "Prop", "post" or "tower", its
@@ -4870,12 +5037,16 @@ void ListStoryFigures(std::FILE* out) {
         flightProbe = [&flight](double x, double y, double s) { flight.push_back({x, y, s}); };
         std::vector<std::array<double, 4>> caldrins;
         caldrinProbe = [&caldrins](double x, double y, double r, bool front) { caldrins.push_back({x, y, r, front ? 1.0 : 0.0}); };
+        std::vector<std::array<double, 3>> hands;
+        caldrin::handProbe = [&hands](double x, double y, double r) { hands.push_back({x, y, r}); };
         // A carried gem belongs to the figure being painted: the next one
         // to be caught.
         std::vector<std::array<double, 4>> gems;
         scene::SetGemProbe([&gems, &figures](double x, double y, double r) {
             gems.push_back({x, y, r, static_cast<double>(figures.size())});
         });
+        std::vector<std::vector<std::pair<double, double>>> fringes;
+        scene::SetFringeProbe([&fringes](const std::vector<std::pair<double, double>>& edge) { fringes.push_back(edge); });
         std::vector<std::vector<std::pair<double, double>>> shores;
         scene::SetShoreProbe([&shores](const std::vector<std::pair<double, double>>& pts) { shores.push_back(pts); });
         std::vector<std::vector<std::pair<double, double>>> waters;
@@ -4947,12 +5118,14 @@ void ListStoryFigures(std::FILE* out) {
         scene::SetWaterProbe({});
         scene::SetDeckProbe({});
         scene::SetGemProbe({});
+        scene::SetFringeProbe({});
         outlineProbe = nullptr;
         creatureProbe = nullptr;
         standingProbe = nullptr;
         runeProbe = nullptr;
         flightProbe = nullptr;
         caldrinProbe = nullptr;
+        caldrin::handProbe = nullptr;
         solidProbe = nullptr;
         // Each solid body's share of what lies behind it showing through:
         // the picture painted again over a land of one flat colour, and
@@ -5041,6 +5214,9 @@ void ListStoryFigures(std::FILE* out) {
         for (size_t i = 0; i < caldrins.size(); ++i)
             std::fprintf(out, "%s %zu Caldrin %.2f %.2f %.2f %s\n", picture.c_str(), i, caldrins[i][0], caldrins[i][1],
                          caldrins[i][2], caldrins[i][3] > 0 ? "front" : "back");
+        for (size_t i = 0; i < hands.size(); ++i)
+            std::fprintf(out, "%s %zu CaldrinHand %.2f %.2f %.2f\n", picture.c_str(), i, hands[i][0], hands[i][1], hands[i][2]);
+        listPoints("Fringe", fringes);
         listPoints("Shore", shores);
         listPoints("Water", waters);
         for (size_t i = 0; i < decks.size(); ++i) {

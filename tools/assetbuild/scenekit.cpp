@@ -26,6 +26,7 @@ LavaProbe lavaProbe;
 WaterProbe waterProbe;
 DeckProbe deckProbe;
 GemProbe gemProbe;
+FringeProbe fringeProbe;
 
 // A deck's box in the current user space, to the deck probe in pixels.
 void NoteDeck(cairo_t* cr, double x0, double y0, double x1, double y1) {
@@ -2365,15 +2366,21 @@ void FaceHead(const Pen& p, const Build& b, const Pose& pose, double x, double y
             cairo_curve_to(cr, -r * 1.2, -r * 0.9, -r * 0.5, -r * 1.3, r * 0.15, -r * 1.2);
             cairo_curve_to(cr, r * 0.8, -r * 1.15, r * 1.15, -r * 0.6, r * 1.0, r * 0.05);
             if (b.style == Hair::Tousled) {
-                // Spiky fringe.
-                cairo_line_to(cr, r * 0.82, -r * 0.3);
-                cairo_line_to(cr, r * (0.55 + 0.2 * t), -r * 0.38);
-                cairo_line_to(cr, r * (0.42 + 0.2 * t), -r * 0.6);
-                cairo_line_to(cr, r * (0.15 + 0.2 * t), -r * 0.42);
-                cairo_line_to(cr, r * (-0.05 + 0.2 * t), -r * 0.62);
-                cairo_line_to(cr, r * (-0.3 + 0.2 * t), -r * 0.4);
-                cairo_line_to(cr, -r * 0.55, -r * 0.55);
-                cairo_line_to(cr, -r * 0.82, -r * 0.28);
+                // Spiky fringe, combed the way the head turns. Between the
+                // brows its points stay short, clear of the brows: one
+                // hanging down there read as a strand run down the nose.
+                const double u = 0.2 * t;
+                const std::vector<std::pair<double, double>> spikes{
+                    {0.82, -0.3}, {0.55 + u, -0.38}, {0.42 + u, -0.6},  {0.15 + u, -0.54},
+                    {-0.05 + u, -0.66}, {-0.3 + u, -0.5}, {-0.55, -0.6}, {-0.82, -0.28}};
+                for (const auto& [sx, sy] : spikes) cairo_line_to(cr, r * sx, r * sy);
+                if (fringeProbe) {
+                    // From the temple the cap comes down to, to the other, in
+                    // hundredths of the radius from the face's middle.
+                    std::vector<std::pair<double, double>> edge{{100 * (1.0 - fx / r), 100 * 0.05}};
+                    for (const auto& [sx, sy] : spikes) edge.emplace_back(100 * (sx - fx / r), 100 * sy);
+                    fringeProbe(edge);
+                }
             } else {
                 cairo_curve_to(cr, r * 0.7, -r * 0.55, r * 0.2 * t, -r * 0.72, -r * 0.2, -r * 0.5);
                 cairo_curve_to(cr, -r * 0.55, -r * 0.45, -r * 0.85, -r * 0.2, -r * 0.9, r * 0.15);
@@ -3222,6 +3229,7 @@ void SetWaterProbe(WaterProbe probe) { waterProbe = std::move(probe); }
 
 void SetDeckProbe(DeckProbe probe) { deckProbe = std::move(probe); }
 void SetGemProbe(GemProbe probe) { gemProbe = std::move(probe); }
+void SetFringeProbe(FringeProbe probe) { fringeProbe = std::move(probe); }
 
 void NoteLava(const std::vector<std::pair<double, double>>& course, double width) {
     if (lavaProbe) lavaProbe(course, width);

@@ -193,6 +193,13 @@ void SetDeckProbe(DeckProbe probe);
 using GemProbe = std::function<void(double x, double y, double r)>;
 void SetGemProbe(GemProbe probe);
 
+// The edge of each spiky fringe over a brow, for the listings the tests
+// read: while set, each tells its points from temple to temple in
+// hundredths of the head's radius, from the middle of the face between
+// the eyes (x) and the head's middle (y), up negative.
+using FringeProbe = std::function<void(const std::vector<std::pair<double, double>>& edge)>;
+void SetFringeProbe(FringeProbe probe);
+
 // Where lava runs, for the listings the tests read: while set, every course
 // of lava tells its middle line as points in pixels and the width its glow
 // spreads over. Pictures laying lava by hand tell theirs through NoteLava.
