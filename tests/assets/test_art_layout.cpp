@@ -2086,6 +2086,36 @@ private:
     std::vector<double> step_;
 };
 
+// The box of a thing's ink (alpha at least minAlpha) that lies on the
+// panel, where the panel's picture (drawn at `panel`) is opaque. Ink off the
+// panel writes on no cloth: the paused heading lays the window's shade
+// above its rim, over the board in play, and the box of all its ink would
+// reach from there across the panel's top to the lettering.
+quill_test::layout::Rect InkOnThePanel(const pt::DrawCall& c, int minAlpha, const Rect& panel,
+                                       const plat::PixmapPtr& panelPixels) {
+    using Placed = quill_test::layout::Rect;
+    const Placed on = quill_test::layout::Covered(c);
+    if (on.Empty() || !c.image || c.frame < 0 || static_cast<size_t>(c.frame) >= c.image->frames.size()) return Placed{};
+    const plat::PixmapPtr& p = c.image->frames[static_cast<size_t>(c.frame)];
+    if (!p || p->width <= 0 || p->height <= 0) return Placed{};
+    const float kx = (on.x1 - on.x0) / static_cast<float>(p->width), ky = (on.y1 - on.y0) / static_cast<float>(p->height);
+    Placed ink{1e9f, 1e9f, -1e9f, -1e9f};
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) {
+            if (static_cast<int>(plat::ReadPixel(p, x, y) >> 24) < minAlpha) continue;
+            const int px = static_cast<int>(std::floor(on.x0 + (static_cast<float>(x) + 0.5f) * kx - panel.x0));
+            const int py = static_cast<int>(std::floor(on.y0 + (static_cast<float>(y) + 0.5f) * ky - panel.y0));
+            if (px < 0 || py < 0 || px >= panelPixels->width || py >= panelPixels->height ||
+                (plat::ReadPixel(panelPixels, px, py) >> 24) < 250)
+                continue;
+            ink.x0 = std::min(ink.x0, on.x0 + static_cast<float>(x) * kx);
+            ink.y0 = std::min(ink.y0, on.y0 + static_cast<float>(y) * ky);
+            ink.x1 = std::max(ink.x1, on.x0 + static_cast<float>(x + 1) * kx);
+            ink.y1 = std::max(ink.y1, on.y0 + static_cast<float>(y + 1) * ky);
+        }
+    return ink.x1 < ink.x0 ? Placed{} : ink;
+}
+
 // Every page drawn on the menu panel, as the player sees it: the title's
 // pages and the in-game ones over the window's panel, and each profile page
 // (ten players on the list, the longest name, the warning shown). Not one
@@ -2116,7 +2146,7 @@ TEST_F(ArtLayout, NoPageOfTheMenuPanelWritesOnALineOfItsCloth) {
                 continue;
             }
             if (!after) continue;
-            const auto ink = quill_test::layout::detail::PlacedInk(c, 64);
+            const auto ink = InkOnThePanel(c, 64, panel, pixels);
             if (ink.Empty()) continue;
             int hits = 0;
             for (int y = static_cast<int>(std::floor(ink.y0)) - 1; y <= static_cast<int>(std::ceil(ink.y1)); ++y)

@@ -19,6 +19,7 @@
 #include "level/spheres.h"
 #include "modes/popup.h"
 #include "puzzle/puzzle_manager.h"
+#include "screens/options_window.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
@@ -1047,4 +1048,167 @@ TEST_F(QuestHints, NoHintCutsASliverOfItsBoardOrAWarden) {
         }
         EXPECT_GE(checked, file.least);
     }
+}
+
+// ---- the pause window over the boards -------------------------------------------------------
+// The pause window hangs at its fixed place over whatever board is in play,
+// and the boards lie where their shapes put them, so its edges cut frame
+// pieces and cells wherever they fall. Where a piece (or a cell, between the
+// window and the frame) is left showing only as a strip thinner than
+// kSliver beside the window's face, the strip must lie in the window's own
+// shade, each of its lines darkened by at least kSliverShade, so it reads as
+// under the window rather than as a thin slice cut off by it. A wider strip
+// reads as the board going on beside the window and needs no shade.
+constexpr int kSliver = 10;
+constexpr double kSliverShade = 0.5;
+
+// Each picture a record's calls drew, pixel by pixel where it landed on
+// the screen (the corners it was drawn to; unturned): visit(x, y, alpha).
+template <class Visit>
+void ForEachDrawnPixel(const plat::testing::DrawCall& d, Visit visit) {
+    if (d.kind != plat::testing::DrawCall::IMAGE || !d.image || d.image->frames.empty() || d.xy.size() < 8) return;
+    EXPECT_EQ(d.rotation, 0.0f);
+    const plat::PixmapPtr& p = d.image->frames[static_cast<size_t>(d.frame) % d.image->frames.size()];
+    float x0 = d.xy[0], y0 = d.xy[1], x1 = d.xy[0], y1 = d.xy[1];
+    for (size_t i = 2; i + 1 < d.xy.size(); i += 2) {
+        x0 = std::min(x0, d.xy[i]), x1 = std::max(x1, d.xy[i]);
+        y0 = std::min(y0, d.xy[i + 1]), y1 = std::max(y1, d.xy[i + 1]);
+    }
+    if (x1 <= x0 || y1 <= y0) return;
+    const double kx = p->width / (x1 - x0), ky = p->height / (y1 - y0);
+    for (int y = std::max(0, static_cast<int>(std::floor(y0))); y < std::min(600, static_cast<int>(std::ceil(y1))); ++y)
+        for (int x = std::max(0, static_cast<int>(std::floor(x0))); x < std::min(800, static_cast<int>(std::ceil(x1))); ++x) {
+            const int px = static_cast<int>(std::floor((x + 0.5 - x0) * kx)), py = static_cast<int>(std::floor((y + 0.5 - y0) * ky));
+            if (px < 0 || py < 0 || px >= p->width || py >= p->height) continue;
+            visit(x, y, (plat::ReadPixel(p, px, py) >> 24) / 255.0 * d.alpha);
+        }
+}
+
+// How much of the screen under it the window hides, pixel by pixel, from
+// the pictures its in-game page draws where it draws them.
+std::vector<double> PauseWindowCover() {
+    optionsWindow = std::make_shared<TOptionsWindow>();
+    optionsWindow->loadGfx();
+    optionsWindow->SetState(kMenuInGame, 0, kMenuWindowX, kMenuWindowY);
+    optionsWindow->alpha = 1.0f;
+    plat::testing::ClearDrawCalls();
+    optionsWindow->Draw();
+    std::vector<double> cover(800 * 600, 0.0);
+    for (const plat::testing::DrawCall& d : plat::testing::DrawCalls())
+        ForEachDrawnPixel(d, [&](int x, int y, double a) {
+            double& c = cover[static_cast<size_t>(y * 800 + x)];
+            c += a * (1 - c);
+        });
+    optionsWindow.reset();
+    return cover;
+}
+
+TEST_F(QuestContent, ThePauseWindowLeavesNoBareSliverOfABoard) {
+    ASSERT_EQ(board->loadBoardGfx(), 0);
+    const std::vector<double> cover = PauseWindowCover();
+    // The face: where the window hides all, down and across its middle.
+    const int midX = kMenuWindowX + 171, midY = 300;
+    Box face{midX, midY, midX, midY};
+    while (face.l > 0 && cover[midY * 800 + face.l - 1] >= 0.99) --face.l;
+    while (face.r < 800 && cover[midY * 800 + face.r] >= 0.99) ++face.r;
+    while (face.t > 0 && cover[(face.t - 1) * 800 + midX] >= 0.99) --face.t;
+    while (face.b < 600 && cover[face.b * 800 + midX] >= 0.99) ++face.b;
+    // The window's face is where the page hangs it, whatever shade it casts.
+    EXPECT_EQ(face.l, 233);
+    EXPECT_EQ(face.r, 567);
+    EXPECT_EQ(face.t, 128);
+    EXPECT_EQ(face.b, 482);
+
+    const std::vector<Board> boards = ShippedBoards(QuestByNumber());
+    ASSERT_GT(boards.size(), 16u);
+    int slivers = 0;
+    for (const Board& b : boards) {
+        SCOPED_TRACE(b.file);
+        LoadBoard(b);
+        if (HasFatalFailure()) return;
+        // Where the play loops lay it: centred on the play area.
+        board->createBoardImage(1);
+        // What shows on each pixel: its cell, or the frame piece drawn over it.
+        std::vector<int> owner(800 * 600, -1);
+        const int cs = board->cellSize;
+        int id = 0;
+        std::vector<std::string> names;
+        for (int x = 0; x < kBoardCells; ++x)
+            for (int y = 0; y < kBoardCells; ++y) {
+                if (!board->shapeLayer[x][y]) continue;
+                const int l = board->originX + x * cs, t = board->originY + y * cs;
+                for (int py = std::max(0, t); py < std::min(600, t + cs); ++py)
+                    for (int px = std::max(0, l); px < std::min(800, l + cs); ++px) owner[static_cast<size_t>(py * 800 + px)] = id;
+                names.push_back("the cell " + std::to_string(x) + "," + std::to_string(y));
+                ++id;
+            }
+        board->scale = board->alpha = 1.0f;
+        plat::testing::ClearDrawCalls();
+        board->_drawFrame();
+        for (const plat::testing::DrawCall& d : plat::testing::DrawCalls()) {
+            if (d.kind != plat::testing::DrawCall::IMAGE) continue;
+            ForEachDrawnPixel(d, [&](int x, int y, double a) {
+                if (a >= 0.5) owner[static_cast<size_t>(y * 800 + x)] = id;
+            });
+            const int ox = static_cast<int>(std::lround(d.xy.empty() ? d.x : d.xy[0])),
+                      oy = static_cast<int>(std::lround(d.xy.empty() ? d.y : d.xy[1]));
+            names.push_back("the frame piece at " + std::to_string(ox) + "," + std::to_string(oy));
+            ++id;
+        }
+
+        // Each side of the face: the lines outward from its edge (distance
+        // d = 1, 2, ...), each line running along the edge.
+        struct Side {
+            const char* name;
+            int dx, dy;  // outward
+        };
+        const Side sides[] = {{"above", 0, -1}, {"below", 0, 1}, {"left of", -1, 0}, {"right of", 1, 0}};
+        std::ostringstream faults;
+        for (const Side& s : sides) {
+            const bool across = s.dy != 0;  // lines run across the screen
+            const int edge = s.dy < 0 ? face.t : s.dy > 0 ? face.b - 1 : s.dx < 0 ? face.l : face.r - 1;
+            const int from = across ? face.l : face.t, to = across ? face.r : face.b;
+            auto at = [&](int d, int i) -> std::pair<int, int> {
+                return across ? std::pair{i, edge + s.dy * d} : std::pair{edge + s.dx * d, i};
+            };
+            auto onScreen = [](std::pair<int, int> p) { return p.first >= 0 && p.second >= 0 && p.first < 800 && p.second < 600; };
+            // The things the face cuts on this side: showing on its first
+            // line out and going on under it.
+            std::set<int> cut;
+            for (int i = from; i < to; ++i) {
+                const auto out = at(1, i), in = at(0, i);
+                if (!onScreen(out)) continue;
+                const int o = owner[static_cast<size_t>(out.second * 800 + out.first)];
+                if (o >= 0 && o == owner[static_cast<size_t>(in.second * 800 + in.first)]) cut.insert(o);
+            }
+            for (int o : cut) {
+                // How far out it shows, line after line.
+                int depth = 0;
+                std::vector<double> lineCover;
+                for (int d = 1;; ++d) {
+                    double sum = 0;
+                    int n = 0;
+                    for (int i = from; i < to; ++i) {
+                        const auto p = at(d, i);
+                        if (!onScreen(p) || owner[static_cast<size_t>(p.second * 800 + p.first)] != o) continue;
+                        sum += cover[static_cast<size_t>(p.second * 800 + p.first)];
+                        ++n;
+                    }
+                    if (!n) break;
+                    depth = d;
+                    lineCover.push_back(sum / n);
+                }
+                if (depth >= kSliver) continue;
+                ++slivers;
+                for (int d = 1; d <= depth; ++d)
+                    if (lineCover[static_cast<size_t>(d - 1)] < kSliverShade)
+                        faults << names[static_cast<size_t>(o)] << " shows " << depth << " px " << s.name
+                               << " the window; its line " << d << " px out lies under " << lineCover[static_cast<size_t>(d - 1)]
+                               << " of shade\n";
+            }
+        }
+        EXPECT_EQ(faults.str(), "");
+    }
+    // Some board does leave a sliver beside the window (or this measured nothing).
+    EXPECT_GT(slivers, 0);
 }

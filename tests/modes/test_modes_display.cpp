@@ -246,19 +246,15 @@ std::vector<Box> FramePieces() {
 // centred on their own middle, so their columns and rows fall where they
 // will against the window's rim, and now and then a cell shows only a thin
 // slice beside it. Such a slice must lie in the window's shade, darkened
-// line by line by at least a quarter (above the window, where the shade is
-// short, as a whole), so that it reads as under the window and not as cut
-// by it. One board of each set of slices is drawn; the first
+// line by line by at least a quarter on every side (above the window the
+// paused heading lays the shade the panel picture leaves short there), so
+// that it reads as under the window and not as cut by it. One board of
+// each set of slices is drawn; the first
 // few are saved as test-output/modes-pause-board-NN.png for a person to
 // look at.
 TEST_F(ModesDisplay, PauseWindowShadesTheThinSlicesOfCellsBesideIt) {
     constexpr int kThin = 12;           // a slice narrower than this is a sliver
     constexpr double kShade = 0.75;     // the most light a sliver's line keeps
-    // Above the window the same picture's margin lies, on the title, over
-    // the banner's gold rule 6 px up, which must stay gold: there the shade
-    // is short, and a slice's farthest lines keep more light, though none
-    // is left in full light.
-    constexpr double kShadeAboveLine = 0.93;
     constexpr int kInGameTop = 108;     // where the in-game page hangs the picture
     LoadBoardLevel();
     optionsWindow = std::make_shared<TOptionsWindow>();
@@ -289,7 +285,6 @@ TEST_F(ModesDisplay, PauseWindowShadesTheThinSlicesOfCellsBesideIt) {
     // A sliver's lines, each running along the rim: x0..x1 by y0..y1.
     struct Line {
         int x0, y0, x1, y1;
-        bool above;
     };
     gameState = 1;
     ASSERT_EQ(sequencer->TryStart(0), 1);
@@ -316,13 +311,13 @@ TEST_F(ModesDisplay, PauseWindowShadesTheThinSlicesOfCellsBesideIt) {
             const int right = x1 - fx1, below = y1 - fy1, left = fx0 - x0, above = fy0 - y0;
             EXPECT_FALSE(cell && left > 0 && left < kThin) << "a " << left << " px slice of a cell left of the window";
             if (left > 0 && left < kThin)
-                for (int x = x0; x < fx0; ++x) lines.push_back({x, std::max(y0, fy0), x + 1, std::min(y1, fy1), false});
+                for (int x = x0; x < fx0; ++x) lines.push_back({x, std::max(y0, fy0), x + 1, std::min(y1, fy1)});
             if (right > 0 && right < kThin)
-                for (int x = fx1; x < x1; ++x) lines.push_back({x, std::max(y0, fy0), x + 1, std::min(y1, fy1), false});
+                for (int x = fx1; x < x1; ++x) lines.push_back({x, std::max(y0, fy0), x + 1, std::min(y1, fy1)});
             if (below > 0 && below < kThin)
-                for (int y = fy1; y < y1; ++y) lines.push_back({std::max(x0, fx0), y, std::min(x1, fx1), y + 1, false});
+                for (int y = fy1; y < y1; ++y) lines.push_back({std::max(x0, fx0), y, std::min(x1, fx1), y + 1});
             if (above > 0 && above < kThin)
-                for (int y = y0; y < fy0; ++y) lines.push_back({std::max(x0, fx0), y, std::min(x1, fx1), y + 1, true});
+                for (int y = y0; y < fy0; ++y) lines.push_back({std::max(x0, fx0), y, std::min(x1, fx1), y + 1});
         };
         for (int cx = 0; cx < kBoardCells; ++cx)
             for (int cy = 0; cy < kBoardCells; ++cy) {
@@ -357,7 +352,6 @@ TEST_F(ModesDisplay, PauseWindowShadesTheThinSlicesOfCellsBesideIt) {
             std::snprintf(name, sizeof name, "modes-pause-board-%02d.png", n);
             Save(paused, name);
         }
-        double litAbove = 0, shadedAbove = 0;
         for (const Line& l : lines) {
             double lit = 0, shaded = 0;
             for (int y = l.y0; y < l.y1; ++y)
@@ -366,13 +360,10 @@ TEST_F(ModesDisplay, PauseWindowShadesTheThinSlicesOfCellsBesideIt) {
                     shaded += Brightness(paused, x, y);
                 }
             ++slivers;
-            if (l.above) litAbove += lit, shadedAbove += shaded;
-            EXPECT_LE(shaded, lit * (l.above ? kShadeAboveLine : kShade))
+            EXPECT_LE(shaded, lit * kShade)
                 << "the sliver's line " << l.x0 << "," << l.y0 << ".." << l.x1 << "," << l.y1 << " keeps "
                 << shaded / std::max(lit, 1.0) << " of its light";
         }
-        EXPECT_LE(shadedAbove, litAbove * kShade) << "the slices above the window keep "
-                                                  << shadedAbove / std::max(litAbove, 1.0) << " of their light";
     }
     EXPECT_GT(boards, 10) << "the quest's board levels";
     EXPECT_GT(slivers, 0) << "some board shows a sliver beside the window";

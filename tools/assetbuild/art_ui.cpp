@@ -581,7 +581,6 @@ void Letters(std::vector<Recipe>& out) {
         c.Shadow(1.5, 2, 2.5, {0, 0, 0}, 0.6);
         ctx.Png(c, "gfx/fonts/download4.png");
     }));
-    Cap(out, "gfx/fonts/game-paused.png", "Game paused", F_BLACKLETTER, 48, CS_GOLD, 80);
     Cap(out, "gfx/fonts/menu-are-you-sure.png", "Are you sure?", F_BLACKLETTER, 40, CS_GOLD, 70);
     Cap(out, "gfx/fonts/galeria_11.png", "Gallery", F_BLACKLETTER, 36, CS_GOLD, 56, 150);
     WordOnNumbersRow(out, "gfx/mapa/level.png", "Level");
@@ -895,44 +894,118 @@ void MenuPanelInlay(cairo_t* cr, double x, double y, double w, double h, double 
 // banner's gold rule runs 6 px over the rim. It fades in across the four
 // pixels left of the panel, from nothing at the picture's edge, so no line
 // shows there, and it ends before the picture's other edges.
-static void LayWindowShade(Canvas& c, double x, double y, double w, double h, double r) {
+struct WindowShade {
+    double x, y, w, h, r;
+
+    static constexpr double kRim = 0.6, kRimReach = 16;           // all round the rim
+    static constexpr double kRimRise = 10.5;                      // but short above it
+    static constexpr double kDrop = 0.8, kDropX = 7, kDropY = 9;  // to the right and below
+    static constexpr double kDropReach = 16;
+
+    static double Smooth(double e0, double e1, double v) {
+        const double t = std::clamp((v - e0) / (e1 - e0), 0.0, 1.0);
+        return t * t * (3 - 2 * t);
+    }
     // How far a point lies outside the panel's outline with corners of the
     // given radius (negative inside).
-    const auto outside = [&](double px, double py, double round) {
+    double Outside(double px, double py, double round) const {
         const double dx = std::abs(px - (x + w / 2)) - (w / 2 - round);
         const double dy = std::abs(py - (y + h / 2)) - (h / 2 - round);
         return std::hypot(std::max(dx, 0.0), std::max(dy, 0.0)) + std::min(std::max(dx, dy), 0.0) - round;
-    };
-    const auto smooth = [](double e0, double e1, double v) {
-        const double t = std::clamp((v - e0) / (e1 - e0), 0.0, 1.0);
-        return t * t * (3 - 2 * t);
-    };
-    constexpr double kRim = 0.6, kRimReach = 16;           // all round the rim
-    constexpr double kRimRise = 10.5;                      // but short above it
-    constexpr double kDrop = 0.8, kDropX = 7, kDropY = 9;  // to the right and below
-    constexpr double kDropReach = 16;
+    }
+    // The shade's cover at the middle of the pixel (cx, cy) of the picture.
+    double At(double cx, double cy) const {
+        // The shade keeps to a squarer outline than the panel's, so the
+        // cells by a rounded corner lie as deep in it as those by a side.
+        const double rim = kRim * (1 - Smooth(0, cy < y ? kRimRise : kRimReach, Outside(cx, cy, r / 3)));
+        const double drop = kDrop * (1 - Smooth(-4, kDropReach, Outside(cx - kDropX, cy - kDropY, r / 3)));
+        // Fading in over the narrow margin left of the panel, so a rail
+        // of the board's frame beside its left edge lies in shade too.
+        return std::max(rim, drop) * Smooth(0, x, cx);
+    }
+};
+
+// Black of the given cover laid under a premultiplied pixel: its colour
+// stays, only its cover grows.
+static void LayBlackUnder(uint32_t& v, double cover) {
+    const double sa = (v >> 24) / 255.0;
+    const double a = std::min(1.0, sa + cover * (1 - sa));
+    v = (v & 0x00ffffffu) | (static_cast<uint32_t>(std::lround(a * 255)) << 24);
+}
+
+static void LayWindowShade(Canvas& c, double x, double y, double w, double h, double r) {
+    const WindowShade shade{x, y, w, h, r};
     uint32_t* p = c.Pixels();
     const int st = c.Stride();
     for (int py = 0; py < c.h; ++py)
         for (int px = 0; px < c.w; ++px) {
             const double cx = px + 0.5, cy = py + 0.5;
-            // The shade keeps to a squarer outline than the panel's, so the
-            // cells by a rounded corner lie as deep in it as those by a side.
-            const double rim = kRim * (1 - smooth(0, cy < y ? kRimRise : kRimReach, outside(cx, cy, r / 3)));
-            const double drop = kDrop * (1 - smooth(-4, kDropReach, outside(cx - kDropX, cy - kDropY, r / 3)));
-            // Fading in over the narrow margin left of the panel, so a rail
-            // of the board's frame beside its left edge lies in shade too.
-            const double shade = std::max(rim, drop) * smooth(0, x, cx);
             uint32_t& v = p[py * st + px];
             // Off the panel the shade is all there is: the panel's glow,
             // which spills past its rim, would lift the cells beside it.
-            if (outside(cx, cy, r) > 1) v = 0;
-            const double sa = (v >> 24) / 255.0;
-            // Black laid under: premultiplied colour stays, only cover grows.
-            const double a = std::min(1.0, sa + shade * (1 - sa));
-            v = (v & 0x00ffffffu) | (static_cast<uint32_t>(std::lround(a * 255)) << 24);
+            if (shade.Outside(cx, cy, r) > 1) v = 0;
+            LayBlackUnder(v, shade.At(cx, cy));
         }
     c.Flush();
+}
+
+// The menu panel picture: 362 x 400, its panel 334 wide from x 4 and
+// kMenuPanelTop down, corners of radius 18. The in-game pages hang it at
+// (229, 108) and centre the paused heading on (400, 190).
+constexpr int kMenuPictureW = 362, kMenuPictureH = 400;
+constexpr double kMenuPanelX = 4, kMenuPanelW = 334, kMenuPanelBottom = 374, kMenuPanelRadius = 18;
+constexpr double kInGameX = 229, kInGameY = 108, kHeadingX = 400, kHeadingY = 190;
+
+// The heading of the in-game pause pages, with the shade above the window
+// that the panel picture cannot cast itself. In play the window hangs over
+// the board, and a board's top rows or a step of its frame may end a few
+// pixels above the window's rim, left showing as a thin strip there as they
+// may beside it; the panel's own shade is short above (on the title the
+// banner's gold rule lies there). Only the in-game pages draw this heading,
+// centred on the window, so its picture reaches up over the rim and lays
+// the rest: as deep as the shade to the right and below, fading out within
+// a couple of dozen pixels, round the top corners blending into the side's
+// shade. It lies wholly off the panel, so nothing of the window darkens.
+static void PausedHeading(Context& ctx, const std::string& path) {
+    const Canvas lettering = Lettering("Game paused", F_BLACKLETTER, 48, CS_GOLD, 80);
+    // How far the shade above reaches and how deep it lies.
+    constexpr double kAbove = 0.75, kAboveHold = 4, kAboveReach = 18;
+    // The panel on the screen, and the heading's picture round it: as much
+    // taller than the lettering above as below, so the lettering keeps its
+    // place on (400, 190), and tall enough to hold the shade's reach.
+    const WindowShade inGame{kInGameX + kMenuPanelX, kInGameY + kMenuPanelTop, kMenuPanelW,
+                             kMenuPanelBottom - kMenuPanelTop, kMenuPanelRadius};
+    const WindowShade panel{kMenuPanelX, kMenuPanelTop, kMenuPanelW, kMenuPanelBottom - kMenuPanelTop,
+                            kMenuPanelRadius};
+    const int up = static_cast<int>(std::ceil(kHeadingY - (inGame.y - kAboveReach))) + 2;
+    const int across = static_cast<int>(std::ceil(kHeadingX - (inGame.x - kAboveReach))) + 2;
+    Canvas c(2 * across, lettering.h + 2 * (up - lettering.h / 2));
+    c.Paste(lettering, across - lettering.w / 2, up - lettering.h / 2);
+    const double left = kHeadingX - c.w / 2.0, top = kHeadingY - c.h / 2.0;
+    uint32_t* p = c.Pixels();
+    const int st = c.Stride();
+    for (int py = 0; py < c.h; ++py)
+        for (int px = 0; px < c.w; ++px) {
+            const double sx = left + px + 0.5, sy = top + py + 0.5;  // on the screen
+            if (sy >= inGame.y + inGame.r || inGame.Outside(sx, sy, inGame.r) <= 1) continue;
+            // How much the point lies above the panel rather than beside
+            // it: wholly over the top edge, none beside the side, shared
+            // round the corner.
+            const double round = inGame.r / 3;
+            const double beside = std::max(0.0, std::abs(sx - (inGame.x + inGame.w / 2)) - (inGame.w / 2 - round));
+            const double over = std::max(0.0, inGame.y + round - sy);
+            const double above = over / std::max(1e-9, over + beside);
+            const double d = inGame.Outside(sx, sy, round);
+            const double want = above * kAbove * (1 - WindowShade::Smooth(kAboveHold, kAboveReach, d));
+            // What the panel picture already lays there.
+            const double mx = sx - kInGameX, my = sy - kInGameY;
+            const double laid = mx < 0 || my < 0 || mx >= kMenuPictureW || my >= kMenuPictureH ? 0.0 : panel.At(mx, my);
+            if (want <= laid) continue;
+            const double add = 1 - (1 - want) / (1 - laid);
+            LayBlackUnder(p[py * st + px], add);
+        }
+    c.Flush();
+    ctx.Png(c, path);
 }
 
 void Menus(std::vector<Recipe>& out) {
@@ -951,16 +1024,17 @@ void Menus(std::vector<Recipe>& out) {
         // and below, in a margin of its own, lays the cells beside the rim in
         // shade, so a thin slice of one left showing reads as under the
         // window rather than cut by it.
-        Canvas c(362, 400);
-        const double w = 334, h = 374 - kMenuPanelTop;
+        Canvas c(kMenuPictureW, kMenuPictureH);
+        const double w = kMenuPanelW, h = kMenuPanelBottom - kMenuPanelTop;
         const double footIn = std::max(4.0, std::min(w, h) * 0.04) + 2;
         NightPanel(
-            c, 4, kMenuPanelTop, w, h, 18, ctx.seed,
-            [=](cairo_t* cr) { MenuPanelInlay(cr, 4, kMenuPanelTop, w, h, footIn); }, footIn);
+            c, kMenuPanelX, kMenuPanelTop, w, h, kMenuPanelRadius, ctx.seed,
+            [=](cairo_t* cr) { MenuPanelInlay(cr, kMenuPanelX, kMenuPanelTop, w, h, footIn); }, footIn);
         CornerStuds(c.cr, 20, 322, kMenuPanelTop + 16, 358, 5);
-        LayWindowShade(c, 4, kMenuPanelTop, w, h, 18);
+        LayWindowShade(c, kMenuPanelX, kMenuPanelTop, w, h, kMenuPanelRadius);
         ctx.Png(c, "gfx/gui/pod-menu.png");
     }));
+    out.push_back(Picture("gfx/fonts/game-paused.png", [](Context& ctx) { PausedHeading(ctx, "gfx/fonts/game-paused.png"); }));
     // Board selector panel at (144,200): buttons left of x 280, mini board
     // centred on (490,370) in a sunken well. Wider than the banner's gold
     // lines, so its body starts as low as the menu panel's (y 220) and the
