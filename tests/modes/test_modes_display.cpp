@@ -176,7 +176,7 @@ TEST_F(ModesDisplay, HintPopupsOverTheirBoards) {
     LoadBoardLevel();
     gameState = 1;
     ASSERT_EQ(sequencer->TryStart(0), 1);
-    for (int n : {0, 1, 3, 7, 9, 11, 24, 105}) {
+    for (int n : {0, 1, 3, 5, 7, 9, 11, 13, 19, 22, 24, 25, 105}) {
         SCOPED_TRACE(n);
         sequencer->currentLevel = n;
         ASSERT_EQ(sequencer->setupLevel(), 1);
