@@ -310,8 +310,12 @@ TEST_F(GameFolder, DerivedSizesFitTheirPlaces) {
             p.path == "gfx/fonts/help.png") {
             PixmapPtr px = Pix(p.path);
             ASSERT_TRUE(px) << p.path;
+            // The volume captions are row labels, not buttons, and carry
+            // their bar's empty track under the words, so they reach down
+            // to the bar they name.
+            const bool volume = p.path == "gfx/fonts/menu-music-vol.png" || p.path == "gfx/fonts/menu-sound-vol.png";
             if (p.path != "gfx/fonts/menu-are-you-sure.png") {
-                EXPECT_LE(PixmapHeight(px), 26) << p.path;
+                EXPECT_LE(PixmapHeight(px), volume ? 90 : 26) << p.path;
                 EXPECT_LE(PixmapWidth(px), 300) << p.path;
             }
         }

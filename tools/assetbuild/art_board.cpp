@@ -813,56 +813,61 @@ Reach HeaddressReach(int kind, double r, double rise) {
     return {mid - x0, x1 + 1 - mid, mid - rise - y0};
 }
 
-// A Warden's silhouette, where it meets the board: a dark line round it and
-// a light one outside that, each a pixel wide, the light one warm on the
-// upper left where our light falls and cool round the rest. The dark line
-// reads on the pale boards and the light one on the dark: with only a dark
-// outline, steel fins, dusk wings and a blue gem sank into the navy and the
-// dark wood, the shadow under them and all. The silhouette is the ink that
+// A Warden's silhouette, where it meets the board: a dark line round it,
+// a pixel wide, and just inside it a lit edge, warm on the upper left where
+// our light falls and cool round the rest. The dark line reads on the pale
+// boards and the parchment of the hints, the lit edge on the dark boards:
+// with only a dark outline, steel fins, dusk wings and a blue gem sank into
+// the navy and the dark wood, the shadow under them and all. The lit edge
+// stays inside the line, so on the parchment the picture still ends in dark
+// ink and no pale rim fades into the paper. The silhouette is the ink that
 // is at least half there: the faint shade the head casts on the crest's
 // roots must not be rimmed as a shape.
-constexpr double kWardenRim = 2;  // px the two rims reach past the ink
+constexpr double kWardenRim = 2;  // px kept clear for the rim past the ink
 void RimTheWarden(Canvas& c) {
     const int w = c.w, h = c.h, st = c.Stride();
     uint32_t* p = c.Pixels();
-    std::vector<double> shape(static_cast<size_t>(w * h)), dark(shape.size()), light(shape.size());
+    std::vector<double> shape(static_cast<size_t>(w * h)), dark(shape.size()), lit(shape.size());
+    std::vector<bool> warmSide(shape.size());
     for (int i = 0; i < w * h; ++i)
         shape[static_cast<size_t>(i)] = std::clamp(((p[(i / w) * st + i % w] >> 24) / 255.0 - 0.3) / 0.4, 0.0, 1.0);
     auto at = [&](const std::vector<double>& v, int x, int y) {
         return x < 0 || y < 0 || x >= w || y >= h ? 0.0 : v[static_cast<size_t>(y * w + x)];
     };
-    // How far each pixel lies from the edge, a partly covered pixel counting
-    // as an edge that far inside it (as Halo measures it), and the two rims
-    // reaching their widths past it, their last half pixel anti-aliased.
-    const int reach = static_cast<int>(std::ceil(kWardenRim + 1.5));
+    // Outside, how far each pixel lies from the edge, a partly covered pixel
+    // counting as an edge that far inside it (as Halo measures it); inside,
+    // how far to the nearest pixel the ink leaves, and on which side.
+    const int reach = 3;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            double d = 1e9;
+            double d = 1e9, in = 1e9;
+            int side = 0;
             for (int dy = -reach; dy <= reach; ++dy)
-                for (int dx = -reach; dx <= reach; ++dx)
-                    if (const double m = at(shape, x + dx, y + dy); m > 0) d = std::min(d, std::hypot(dx, dy) + 0.5 - m);
-            dark[static_cast<size_t>(y * w + x)] = std::clamp(kWardenRim - 1 + 0.5 - d, 0.0, 1.0);
-            light[static_cast<size_t>(y * w + x)] = std::clamp(kWardenRim + 0.5 - d, 0.0, 1.0);
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    const double m = at(shape, x + dx, y + dy);
+                    if (m > 0) d = std::min(d, std::hypot(dx, dy) + 0.5 - m);
+                    if (m < 0.5 && std::hypot(dx, dy) < in) in = std::hypot(dx, dy), side = dx + dy;
+                }
+            const size_t i = static_cast<size_t>(y * w + x);
+            dark[i] = std::clamp(1.5 - d, 0.0, 1.0);
+            lit[i] = at(shape, x, y) >= 0.5 ? std::clamp(2.0 - in, 0.0, 1.0) : 0.0;
+            warmSide[i] = side < 0;
         }
-    struct Layer {
-        RGB colour;
-        double alpha;
-    };
-    const Layer line = {Hex(0x14100e), 0.85}, warm = {Hex(0xfff2d6), 0.95}, cool = {Hex(0xc8d8ea), 0.9};
+    const RGB line = Hex(0x14100e), warm = Hex(0xfff2d6), cool = Hex(0xc8d8ea);
+    constexpr double kLineAlpha = 0.85, kLitAlpha = 0.85;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            // Top to bottom: the ink, the dark line, the dark line's shape
-            // moved a pixel towards the light, the cool rim.
-            const double cover[3] = {at(dark, x, y) * line.alpha, at(dark, x + 1, y + 1) * warm.alpha,
-                                     at(light, x, y) * cool.alpha};
-            const Layer* layers[3] = {&line, &warm, &cool};
+            const size_t i = static_cast<size_t>(y * w + x);
             uint32_t& v = p[y * st + x];
             double a = (v >> 24) / 255.0, r = ((v >> 16) & 255) / 255.0, g = ((v >> 8) & 255) / 255.0, b = (v & 255) / 255.0;
-            for (int k = 0; k < 3; ++k) {
-                const double under = cover[k] * (1 - a);
-                r += layers[k]->colour.r * under, g += layers[k]->colour.g * under, b += layers[k]->colour.b * under;
-                a += under;
-            }
+            // The lit edge over the ink (premultiplied), then the dark line
+            // under it.
+            const RGB& l = warmSide[i] ? warm : cool;
+            const double over = lit[i] * kLitAlpha;
+            r = r * (1 - over) + l.r * a * over, g = g * (1 - over) + l.g * a * over, b = b * (1 - over) + l.b * a * over;
+            const double under = dark[i] * kLineAlpha * (1 - a);
+            r += line.r * under, g += line.g * under, b += line.b * under;
+            a += under;
             auto byte = [](double u) { return static_cast<uint32_t>(std::lround(std::clamp(u, 0.0, 1.0) * 255)); };
             v = byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
         }
