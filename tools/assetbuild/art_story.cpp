@@ -2079,8 +2079,13 @@ void FallenWarden(Canvas& c, double x, double y, double s) {
     cairo_save(cr);
     cairo_scale(cr, k, k);
     // Cut at the neck, and at the soles: the shadow it would throw standing
-    // has no place under a body lying down.
-    cairo_rectangle(cr, -80, kWardenNeck, 160, 1.5 - kWardenNeck);
+    // has no place under a body lying down. It reaches up past the soles
+    // either side of the boots, so by the feet only the boots are kept.
+    double boots = 0;
+    for (const auto& [bx, by] : WardenBody())
+        if (by > -8) boots = std::max(boots, std::fabs(bx));
+    cairo_rectangle(cr, -80, kWardenNeck, 160, -8 - kWardenNeck);
+    cairo_rectangle(cr, -boots - 1, -8, 2 * boots + 2, 9.5);
     cairo_restore(cr);
     cairo_clip(cr);
     // Its body as it lies, from the boots to the broken neck, the legs laid
