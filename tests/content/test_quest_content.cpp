@@ -1018,7 +1018,7 @@ TEST_F(QuestHints, NoHintCutsASliverOfItsBoardOrAWarden) {
     // four rows high, each too small for its words and the picture it
     // shows), so their hints still stand against a rune until a panel may
     // stand off the board's middle or the words shrink.
-    const std::set<std::string> kStillCrowded = {"L05_Bombs", "L13_Timer", "L19_OldStones", "L22_Heal", "L105_Final"};
+    const std::set<std::string> kStillCrowded = {"L13_Timer", "L19_OldStones", "L105_Final"};
     for (const auto& file : files) {
         SCOPED_TRACE(file.member);
         const TTSCFilePtr info = Member("popups", file.member);
