@@ -1013,12 +1013,10 @@ TEST_F(QuestHints, NoHintCutsASliverOfItsBoardOrAWarden) {
     } files[] = {{"info.tsc", true, 20}, {TPuzzleManager::kPopupMember, false, 2}};
     // A debt: on these boards a rune stands beside every place a centred
     // panel with room for its words and picture could take (a rune in every
-    // row, or in the rows and columns round the middle; the bombs board
-    // leaves only a five-cell square bare all round, the heal board a band
-    // four rows high, each too small for its words and the picture it
-    // shows), so their hints still stand against a rune until a panel may
-    // stand off the board's middle or the words shrink.
-    const std::set<std::string> kStillCrowded = {"L05_Bombs", "L13_Timer", "L19_OldStones", "L22_Heal", "L105_Final"};
+    // row, or in the rows and columns round the middle), so their hints
+    // still stand against a rune until a panel may stand off the board's
+    // middle or the words shrink.
+    const std::set<std::string> kStillCrowded = {"L13_Timer", "L19_OldStones", "L105_Final"};
     for (const auto& file : files) {
         SCOPED_TRACE(file.member);
         const TTSCFilePtr info = Member("popups", file.member);

@@ -474,14 +474,16 @@ void PopupPictures(std::vector<Recipe>& out) {
     // 358 nine and eleven 32-pixel ones; 198 high is six 32-pixel rows.
     // The 366 x 126 band is nine 40-pixel columns by three rows: laid
     // across the middle of a board whose runes keep to its outer rows, it
-    // holds a few long lines and no picture.
+    // holds a few long lines and no picture. The 206 square is five
+    // 40-pixel columns by five rows: the bare middle of a board ringed by
+    // runes, holding four short lines over its picture.
     for (Panel p : {Panel{"panel", 326, 246}, Panel{"panel-wide", 340, 334}, Panel{"panel-small", 340, 170},
                     Panel{"panel-tall", 326, 326}, Panel{"panel-short", 326, 166}, Panel{"panel-narrow", 304, 280},
                     Panel{"panel-narrow-tall", 304, 300}, Panel{"panel-246x246", 246, 246},
                     Panel{"panel-246x166", 246, 166}, Panel{"panel-286x286", 286, 286}, Panel{"panel-286x246", 286, 246},
                     Panel{"panel-286x206", 286, 206}, Panel{"panel-326x206", 326, 206}, Panel{"panel-326x198", 326, 198},
                     Panel{"panel-358x358", 358, 358}, Panel{"panel-294x166", 294, 166},
-                    Panel{"panel-366x126", 366, 126}}) {
+                    Panel{"panel-366x126", 366, 126}, Panel{"panel-206x206", 206, 206}}) {
         std::string path = std::string("gfx/info/") + p.name + ".png";
         out.push_back(Picture(path, [=](Context& ctx) {
             Canvas c(p.w, p.h);
