@@ -7,7 +7,7 @@
 // the game's own loader (the shipped map.tsc inside data/settings.bca).
 //
 // Index: fixture · road · the quest's end · the last levels · you are here ·
-//        the road's end lit · vignettes · bottom strip
+//        a level played · the road's end lit · vignettes · bottom strip
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -460,6 +460,44 @@ TEST_F(ArtMap, TheCurrentMarkerShinesGoldAtEveryPointOfItsPulse) {
             << "at the pulse's strongest the highlight washes the marker's face: (" << high.face.r << ","
             << high.face.g << "," << high.face.b << ") against (" << ahead.face.r << "," << ahead.face.g << ","
             << ahead.face.b << ")";
+    }
+}
+
+// ---- a level played --------------------------------------------------------------------
+// A played level's picture is one mark: the gem's face under a white tick.
+// The not-done marker's carved rune must not show through it, or on every
+// played stop a dark stub pokes out round the tick and reads as a smudge.
+// Every played marker on the map is checked through the picture it draws.
+TEST_F(ArtMap, APlayedLevelShowsOnlyItsTickOnAClearFace) {
+    const std::array<std::pair<int, const char*>, 3> donePictures = {
+        {{0, "gfx/mapa/k1.png"}, {2, "gfx/mapa/k2.png"}, {4, "gfx/mapa/k3.png"}}};
+    std::vector<std::string> used;
+    for (const TMapLevelPtr& m : markers_) {
+        const char* path = nullptr;
+        for (const auto& [row, p] : donePictures)
+            if (m->doneImage == map->markerImages[row][1]) path = p;
+        ASSERT_TRUE(path) << "level " << m->number << " draws a played picture of the map's own";
+        if (std::find(used.begin(), used.end(), path) == used.end()) used.push_back(path);
+    }
+    for (const std::string& path : used) {
+        SCOPED_TRACE(path);
+        const plat::PixmapPtr pic = plat::LoadPixmap(path);
+        ASSERT_TRUE(pic);
+        const int w = plat::PixmapWidth(pic), h = plat::PixmapHeight(pic);
+        // The middle of the face: clear of the rim's shading at a diamond's or shield's points.
+        const double cx = w / 2.0, cy = h / 2.0, face = 0.45 * std::min(cx, cy);
+        int dark = 0, white = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) > face) continue;
+                const uint32_t c = plat::ReadPixel(pic, x, y);
+                if ((c >> 24) < 200) continue;
+                const double luma = 0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255);
+                if (luma < 110) ++dark;
+                if (luma > 230) ++white;
+            }
+        EXPECT_EQ(dark, 0) << "dark ink on the face round the tick";
+        EXPECT_GE(white, 20) << "the white tick is drawn across the face";
     }
 }
 

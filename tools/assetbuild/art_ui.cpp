@@ -1442,6 +1442,10 @@ void MapMarkers(std::vector<Recipe>& out) {
             RuneClass rc = RuneOf(m.done ? 15 : 2);
             rc.shape = m.kind == 0 ? 0 : (m.kind == 1 ? 3 : 5);
             if (m.kind == 2) rc.hue = m.done ? Hex(0xe8a82c) : Hex(0xc02030);
+            // A played level shows one clean mark: the tick on a smooth face.
+            // A carved rune under the tick would poke its dark ends out round
+            // the stroke and read as a smudge on every stop already passed.
+            if (m.done) rc.glyph = 0;
             cairo_new_path(cr);
             GemPath(cr, rc.shape, cx, cx, r + 1.5);
             SetColor(cr, Hex(0x2a1405));
