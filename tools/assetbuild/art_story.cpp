@@ -4895,8 +4895,8 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Villager, 0.75, 0.52, 1.8, 7));
             add(On(s, Kind::Villager, 0.92, 0.56, 1.7, 8));
             // Nelt hands over his lantern; the apprentice reaches for it.
-            add(Posed(On(s, Kind::Keeper, 0.55, 0.8, 2.4, 0, true), Act(Mood::Smile, 0.5).Tilt(0.1).Staff().Lantern(1.15)));
-            add(Posed(On(s, Kind::Apprentice, 0.45, 0.82, 2.3, 1), Act(Mood::Laugh, 0.5).Reach(1.1, 1.5)));
+            add(Posed(On(s, Kind::Keeper, 0.55, 0.8, 2.4, 0, true), Act(Mood::Smile, 0.5).Tilt(0.1).Staff().Front(0.25, 0.85, Hold::Lantern)));
+            add(Posed(On(s, Kind::Apprentice, 0.45, 0.82, 2.3, 1), Act(Mood::Laugh, 0.5).Reach(0.5, 1.1)));
             pg.front = [](Canvas& c) { Badger(c, 700, 370, 0.7); };
             break;
         default:
