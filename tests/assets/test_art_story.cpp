@@ -1213,6 +1213,9 @@ TEST(StoryProps, APostMeetsAHeadOnlyInItsColumnAndAtItsHeight) {
         {"well beside the head", {"post", 140, 30, 143, 130}, false},
         {"ending low behind the body", {"post", 100, 100, 103, 140}, false},
         {"far off over the head", {"post", 100, 10, 103, 40}, false},
+        {"a broad stone behind the whole head", {"stone", 82, 30, 122, 160}, true},
+        {"a broad stone with only its edge behind the cheek", {"stone", 110, 30, 150, 160}, true},
+        {"a broad stone clear at the side", {"stone", 124, 30, 164, 160}, false},
     };
     for (const Case& c : cases)  // a head at (100, 60), 14 across the middle
         EXPECT_EQ(PostMeetsHead(c.post, 100, 60, 14), c.meets) << c.what;
@@ -1237,6 +1240,28 @@ TEST(StoryProps, NoPostRisesOutOfOrSitsOnAHead) {
     EXPECT_GT(posts, 0) << "no post listed";
     for (const char* picture : {"gfx/story/pic-23.jpg", "gfx/story/pic-24.jpg"})
         EXPECT_TRUE(props.count(picture)) << picture << ": the lanterns along the road";
+}
+
+// A standing stone rises behind a figure only clear beside its head: one
+// whose top stands right behind a head reads as a tall pointed hat, and one
+// whose edge runs behind a cheek cuts the face's outline.
+TEST(StoryProps, NoStandingStoneRisesBehindAHead) {
+    const std::map<std::string, std::vector<Prop>> props = StoryProps();
+    int stones = 0;
+    std::set<std::string> pictures;
+    for (const StoryFigure& f : StoryFigures()) {
+        const auto it = props.find(f.picture);
+        if (it == props.end()) continue;
+        for (const Prop& p : it->second) {
+            if (p.kind != "stone") continue;
+            ++stones, pictures.insert(f.picture);
+            EXPECT_FALSE(PostMeetsHead(p, f.headX, f.headY, f.headR))
+                << f.picture << ": the stone at " << p.left << "-" << p.right << ", " << p.top << "-" << p.foot
+                << " stands behind the head of figure " << f.index << " at " << f.headX << "," << f.headY;
+        }
+    }
+    EXPECT_GT(stones, 0) << "no standing stone listed";
+    EXPECT_TRUE(pictures.count("gfx/story/pic-50.jpg")) << "the festival at the circle";
 }
 
 // Every post and tower shows whole inside the frame's window: one running

@@ -219,6 +219,11 @@ void StoneFill(cairo_t* cr, double x0, double y0, double x1, double y1, RGB lit,
     FillInked(cr, g, Darker(tone, 0.6), 0.6, 1.2);
 }
 
+// Each thin post, standing stone or tall tower a picture stands up, as it
+// is painted: its kind ("post", "stone", "tower"), then its left, top, right
+// and foot in pixels.
+std::function<void(const char*, double, double, double, double)> propProbe;
+
 // One tall standing stone, base centred on (x, y), lit from the left.
 void Menhir(cairo_t* cr, double x, double y, double w, double h, RGB tone) {
     cairo_move_to(cr, x - w / 2, y);
@@ -236,7 +241,7 @@ void Menhir(cairo_t* cr, double x, double y, double w, double h, RGB tone) {
 // rune gem hovering over it (lit) or a grey cobble at its foot (asleep).
 // Stones are painted back to front so the near ones overlap the far ones.
 void StoneCircle(Canvas& c, double cx, double cy, double rx, double ry, double stoneH, bool lit, uint32_t seed,
-                 int onlyRune = 0, int leaveOut = 0) {
+                 int onlyRune = 0, int leaveOut = 0, double turn = 0.2) {
     cairo_t* cr = c.cr;
     // The worn ring of grass inside.
     Ellipse(cr, cx, cy, rx * 1.08, ry * 1.08);
@@ -244,18 +249,20 @@ void StoneCircle(Canvas& c, double cx, double cy, double rx, double ry, double s
     cairo_fill(cr);
     if (lit) OvalGlow(cr, cx, cy - stoneH * 0.3, rx * 0.9, ry / rx + 0.2, Hex(0xfff0c0), 0.35);
     struct Slot {
-        double a, x, y;
+        int idx;
+        double x, y;
     };
     std::vector<Slot> slots;
     for (int i = 0; i < 8; ++i) {
-        double a = -M_PI / 2 + i * M_PI / 4 + 0.2;
-        slots.push_back({a, cx + std::cos(a) * rx, cy + std::sin(a) * ry});
+        double a = -M_PI / 2 + i * M_PI / 4 + turn;
+        slots.push_back({i, cx + std::cos(a) * rx, cy + std::sin(a) * ry});
     }
     std::sort(slots.begin(), slots.end(), [](const Slot& p, const Slot& q) { return p.y < q.y; });
     for (const Slot& s : slots) {
-        int idx = static_cast<int>(std::lround((s.a + M_PI / 2 - 0.2) / (M_PI / 4))) % 8;
+        const int idx = s.idx;
         double depth = (s.y - (cy - ry)) / (2 * ry);  // 0 far, 1 near
         double k = 0.75 + 0.35 * depth;
+        if (propProbe) propProbe("stone", s.x - stoneH * 0.21 * k, s.y - stoneH * k, s.x + stoneH * 0.21 * k, s.y);
         Menhir(cr, s.x, s.y, stoneH * 0.42 * k, stoneH * k, lit ? Hex(0x9a9288) : Hex(0x7a7a80));
         const int rune = idx + 1;
         if ((onlyRune && rune != onlyRune) || rune == leaveOut) continue;
@@ -2581,9 +2588,6 @@ void FloatingRune(Canvas& c, double x, double y, double size, int rune, uint32_t
 // from it a lantern with a pointed cap, glass narrowing to the cap between
 // two bars, and a broad foot; its glass warm and glowing while `lit`, dark
 // with a glint of the sky otherwise.
-// Each thin post or tall tower a picture stands up, as it is painted: its
-// kind ("post", "tower"), then its left, top, right and foot in pixels.
-std::function<void(const char*, double, double, double, double)> propProbe;
 
 void HungLantern(cairo_t* cr, bool lit);
 
@@ -4881,15 +4885,18 @@ Page StoryPicture(int n) {
         case 50:
             s = Setting(Sky::Night, Terrain::Hills, 150, Weather::Sparkle, 0.52);
             s.sunX = 0.85, s.sunY = 0.15;
-            pg.back = [](Canvas& c) { StoneCircle(c, 400, 235, 240, 40, 90, true, 50); };
+            // The ring wide and turned so its stones stand in pairs in the
+            // gaps between the people: a stone rising straight behind a head
+            // read as a tall pointed hat.
+            pg.back = [](Canvas& c) { StoneCircle(c, 400, 235, 295, 40, 90, true, 50, 0, 0, 0.48); };
             add(On(s, Kind::Bunting, 0.5, 0.0, 1.8));
-            add(On(s, Kind::Villager, 0.12, 0.5, 1.8, 5));
-            add(On(s, Kind::Villager, 0.2, 0.55, 1.7, 6));
-            add(On(s, Kind::Villager, 0.82, 0.52, 1.8, 7));
-            add(On(s, Kind::Villager, 0.9, 0.56, 1.7, 8));
+            add(On(s, Kind::Villager, 0.08, 0.5, 1.8, 5));
+            add(On(s, Kind::Villager, 0.25, 0.55, 1.7, 6));
+            add(On(s, Kind::Villager, 0.75, 0.52, 1.8, 7));
+            add(On(s, Kind::Villager, 0.92, 0.56, 1.7, 8));
             // Nelt hands over his lantern; the apprentice reaches for it.
-            add(Posed(On(s, Kind::Keeper, 0.56, 0.8, 2.4, 0, true), Act(Mood::Smile, 0.5).Tilt(0.1).Staff().Lantern(1.15)));
-            add(Posed(On(s, Kind::Apprentice, 0.44, 0.82, 2.3, 1), Act(Mood::Laugh, 0.5).Reach(1.1, 1.5)));
+            add(Posed(On(s, Kind::Keeper, 0.55, 0.8, 2.4, 0, true), Act(Mood::Smile, 0.5).Tilt(0.1).Staff().Front(0.25, 0.85, Hold::Lantern)));
+            add(Posed(On(s, Kind::Apprentice, 0.45, 0.82, 2.3, 1), Act(Mood::Laugh, 0.5).Reach(0.5, 1.1)));
             pg.front = [](Canvas& c) { Badger(c, 700, 370, 0.7); };
             break;
         default:
@@ -4951,7 +4958,8 @@ void Story(std::vector<Recipe>& out) {
 // temple in hundredths of the head's radius from the face's middle; each
 // gem a figure carries: picture, index, "Gem", its middle, radius and the
 // index of the figure carrying it; each
-// thin post or tall tower: picture, index, "Prop", "post" or "tower", its
+// thin post, standing stone or tall tower: picture, index, "Prop", "post",
+// "stone" or "tower", its
 // left, top, right and foot;
 // where a coast's grass meets its shore: picture, index, "Shore", the edge's
 // points "x,y" from the horizon down, apart by ';'; where open water begins:
