@@ -470,6 +470,24 @@ std::set<std::pair<int, int>> RunsToPixels(const std::string& runs) {
     return out;
 }
 
+// Every pixel from (x0, y0) up to, not including, (x1, y1): a body, a hand
+// laid over it or a prop, as the measures' made-up scenes need them.
+std::set<std::pair<int, int>> Block(int x0, int y0, int x1, int y1) {
+    std::set<std::pair<int, int>> out;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) out.emplace(x, y);
+    return out;
+}
+
+// A made-up figure for the measures: its head, and a block for what it
+// painted; nothing of it hidden.
+StoryFigure MadeUpFigure(double headX, double headY, double headR, const std::set<std::pair<int, int>>& body) {
+    StoryFigure f;
+    f.headX = headX, f.headY = headY, f.headR = headR;
+    f.footprint = body;
+    return f;
+}
+
 // The listing the build makes (two lines a figure: "Figure" with its head
 // and footprint, "Hidden" with what later figures cover of it).
 std::vector<StoryFigure> StoryFigures() {
@@ -521,21 +539,14 @@ Hiding HiddenShare(const StoryFigure& f) {
 // The measure on made-up figures: one standing in front of another's body,
 // one with only its hand reaching over the other's side.
 TEST(StoryFigures, TheShareSeesABodyInFrontAndLetsAHandAtTheSideBy) {
-    StoryFigure f;
-    f.headX = 50, f.headY = 20, f.headR = 10;
-    for (int y = 10; y < 100; ++y)
-        for (int x = 30; x < 70; ++x) f.footprint.emplace(x, y);
-    StoryFigure front = f, side = f;
-    for (int y = 40; y < 100; ++y)
-        for (int x = 40; x < 60; ++x) front.hidden.emplace(x, y);
-    for (int y = 50; y < 60; ++y)
-        for (int x = 30; x < 36; ++x) side.hidden.emplace(x, y);
+    const StoryFigure f = MadeUpFigure(50, 20, 10, Block(30, 10, 70, 100));
+    StoryFigure front = f, side = f, overFace = f;
+    front.hidden = Block(40, 40, 60, 100);
+    side.hidden = Block(30, 50, 36, 60);
+    overFace.hidden = Block(44, 12, 56, 28);
     EXPECT_GT(HiddenShare(front).body, 0.4);
     EXPECT_EQ(HiddenShare(front).face, 0.0);
     EXPECT_EQ(HiddenShare(side).body, 0.0);
-    StoryFigure overFace = f;
-    for (int y = 12; y < 28; ++y)
-        for (int x = 44; x < 56; ++x) overFace.hidden.emplace(x, y);
     EXPECT_GT(HiddenShare(overFace).face, 0.4);
 }
 
@@ -588,10 +599,7 @@ double FaceWarmth(const plat::PixmapPtr& pic, const StoryFigure& f) {
 // The measure on made-up faces: a skin-coloured head, the same head under
 // a blue night light, and a grey one.
 TEST_F(StoryArt, TheWarmthOfAFaceSeesSkinAndNotGrey) {
-    StoryFigure f;
-    f.headX = 10, f.headY = 10, f.headR = 8;
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 20; ++x) f.footprint.emplace(x, y);
+    StoryFigure f = MadeUpFigure(10, 10, 8, Block(0, 0, 20, 20));
     auto face = [](uint32_t rgb) {
         plat::PixmapPtr p = plat::CreatePixmap(20, 20);
         for (int y = 0; y < 20; ++y)
@@ -939,10 +947,7 @@ bool InWater(const std::vector<std::pair<double, double>>& edge, double x, doubl
 // The measures on a made-up figure: its foot under its head, and a coast's
 // water edge bending to the right as it comes nearer.
 TEST(StoryFeet, TheFootIsTheLowestRowUnderTheHeadAndTheEdgeSplitsLandFromSea) {
-    StoryFigure f;
-    f.headX = 50, f.headY = 20, f.headR = 8;
-    for (int y = 12; y < 90; ++y)
-        for (int x = 44; x < 56; ++x) f.footprint.emplace(x, y);
+    StoryFigure f = MadeUpFigure(50, 20, 8, Block(44, 12, 56, 90));
     f.footprint.emplace(20, 120);  // a staff's foot off to the side
     EXPECT_EQ(FootOf(f), std::make_pair(50.0, 90.0));
     const std::vector<std::pair<double, double>> edge{{100, 50}, {200, 150}};
@@ -1130,11 +1135,7 @@ double ReachInto(const StoryFigure& f, const TallThing& t) {
 TEST(StoryTallThings, TheReachSeesASideTouchingAndOneCrossing) {
     const TallThing gate{100, 0, 200, 300, 0};
     const auto standing = [](int x0, int x1) {
-        StoryFigure f;
-        f.headX = (x0 + x1) / 2.0, f.headY = 120, f.headR = 10;
-        for (int y = 110; y < 300; ++y)
-            for (int x = x0; x < x1; ++x) f.footprint.emplace(x, y);
-        return f;
+        return MadeUpFigure((x0 + x1) / 2.0, 120, 10, Block(x0, 110, x1, 300));
     };
     EXPECT_EQ(ReachInto(standing(20, 90), gate), 0);
     EXPECT_EQ(ReachInto(standing(40, 104), gate), 4);
@@ -1391,9 +1392,7 @@ double NearestOf(const std::set<std::pair<int, int>>& pixels, const Outline& cou
 // The measure on a made-up figure, a block 20 wide, and courses running
 // behind it, along its side and well clear of it.
 TEST(StoryLava, TheNearestSeesACourseBehindAFigureAndOneBesideIt) {
-    std::set<std::pair<int, int>> figure;
-    for (int y = 100; y < 160; ++y)
-        for (int x = 40; x < 60; ++x) figure.emplace(x, y);
+    const std::set<std::pair<int, int>> figure = Block(40, 100, 60, 160);
     struct Case {
         const char* what;
         Outline course;
@@ -2016,10 +2015,7 @@ double RuneOnFigure(const StoryFigure& f, double x, double y, double r) {
 
 // The measure on a made-up figure: a rune on its chest, one beside it.
 TEST(StoryRunes, TheShareSeesARuneOnTheChestAndLetsOneBesideBy) {
-    StoryFigure f;
-    f.headX = 50, f.headY = 20, f.headR = 10;
-    for (int y = 10; y < 100; ++y)
-        for (int x = 30; x < 70; ++x) f.footprint.emplace(x, y);
+    const StoryFigure f = MadeUpFigure(50, 20, 10, Block(30, 10, 70, 100));
     EXPECT_GT(RuneOnFigure(f, 50, 50, 10), 0.9);
     EXPECT_EQ(RuneOnFigure(f, 90, 50, 10), 0.0);
     EXPECT_EQ(RuneOnFigure(f, 50, -20, 10), 0.0) << "over its head";
@@ -2101,13 +2097,8 @@ double LowerBodyCovered(const StoryFigure& f, const std::set<std::pair<int, int>
 }
 
 TEST(StoryFigures, TheCoverSeesAPropOverTheLegsAndLetsOneBesideBy) {
-    StoryFigure f;
-    f.headX = 50, f.headY = 20, f.headR = 5;
-    for (int y = 15; y < 80; ++y)
-        for (int x = 44; x < 56; ++x) f.footprint.emplace(x, y);
-    std::set<std::pair<int, int>> anvil, beside;
-    for (int y = 40; y < 80; ++y)
-        for (int x = 30; x < 70; ++x) anvil.emplace(x, y), beside.emplace(x + 40, y);
+    const StoryFigure f = MadeUpFigure(50, 20, 5, Block(44, 15, 56, 80));
+    const std::set<std::pair<int, int>> anvil = Block(30, 40, 70, 80), beside = Block(70, 40, 110, 80);
     EXPECT_GT(LowerBodyCovered(f, anvil), 0.8);
     EXPECT_EQ(LowerBodyCovered(f, beside), 0.0);
 }
