@@ -1799,9 +1799,11 @@ TEST_F(StoryArt, CaldrinLooksTheSameInEveryPictureThatShowsHim) {
         // Where the Stonesleep drains a page towards grey his face is drained
         // with it, but never goes over to the blue of his frost.
         EXPECT_GE(warmth, -6) << "his face reads as frost, not skin";
-        for (const Look& o : looks)
-            if (o.front)
+        for (const Look& o : looks) {
+            if (o.front) {
                 EXPECT_LE(std::fabs(warmth - (o.face[0] - o.face[2])), 45) << "his face here is not the face in " << o.picture;
+            }
+        }
     }
 }
 
