@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -49,6 +50,43 @@ TEST_F(DialogLayout, NoLineOfAnyDialogCrossesThePanelBorder) {
         }
         for (const std::string& fault : layout::LettersOnBorder(panel, letters))
             ADD_FAILURE() << fault;
+    }
+}
+
+// The same lines measured the way the game lays them out: each is written
+// from its fixed left edge, so the font's advances alone decide where its
+// middle falls. Every one of them, in the built font, ends as far right of
+// x 400 (the middle of the panel and of the names) as it starts left of it,
+// within 2 px; lines one under another then stand as one centred block.
+TEST_F(DialogLayout, EveryFixedLineIsAsWideAsItsLeftEdgeAssumes) {
+    using Texts = std::array<TTextPtr, 3>;
+    const Texts prompt{profileLoader->promptTexts[0], profileLoader->promptTexts[1], nullptr};
+    const Texts question{profileLoader->deleteQuestionTexts[0], profileLoader->deleteQuestionTexts[1], nullptr};
+    const Texts last = profileLoader->lastProfileTexts;
+    const Texts tooMany = profileLoader->tooManyTexts;
+    const Texts warning{profileLoader->nameExistsText, nullptr, nullptr};
+    struct Case {
+        const Texts* page;
+        int line;
+        const char* text;
+        float x;
+    };
+    const Case kCases[] = {
+        {&prompt, 0, "enter your", 306},    {&prompt, 1, "name", 361},
+        {&warning, 0, "name exist", 319},   {&question, 0, "do you really", 276},
+        {&question, 1, "want delete", 305}, {&last, 0, "you can not", 295},
+        {&last, 1, "delete last", 302},     {&last, 2, "profile", 339},
+        {&tooMany, 0, "you can not", 295},  {&tooMany, 1, "create more", 294},
+        {&tooMany, 2, "profiles", 333},
+    };
+    for (const Case& c : kCases) {
+        const TTextPtr& t = (*c.page)[static_cast<size_t>(c.line)];
+        ASSERT_TRUE(t) << c.text;
+        ASSERT_EQ(t->text, c.text);
+        ASSERT_EQ(t->dim->Left(), c.x) << c.text;
+        const float middle = t->dim->Left() + t->Width() / 2.0f;
+        EXPECT_LE(std::fabs(middle - 400.0f), 2.0f)
+            << "\"" << c.text << "\" is " << t->Width() << " px wide from x " << c.x << ": its middle is x " << middle;
     }
 }
 

@@ -5,6 +5,8 @@
 //        digit strips
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 #include "artkit.h"
@@ -44,48 +46,106 @@ struct SheetDesc {
     bool capitals = false;  // letters drawn as capitals under their lower-case keys
     int tracking = 0;       // blank columns shared before and after each glyph
     bool gold = false;      // warm gold letters in place of cream
+    const struct LetterFit* fits = nullptr;  // per-letter widths and bearings, ended by a 0 character
 };
+
+// One letter's own fitting: its body drawn that many pixels narrower or
+// wider than the face gives it, and its own blank columns before and after
+// (in place of the sheet's tracking).
+struct LetterFit {
+    char ch;
+    int body;
+    int before, after;
+};
+
+const LetterFit* FitOf(const SheetDesc& s, char ch) {
+    for (const LetterFit* f = s.fits; f && f->ch; ++f)
+        if (f->ch == ch) return f;
+    return nullptr;
+}
 
 // One glyph drawn on its own: returns its picture trimmed to its ink columns
 // plus the trailing columns that give the advance the font needs.
 Canvas GlyphCell(const SheetDesc& s, char ch) {
     const int W = 80, H = s.band, x0 = 20;
-    Canvas c(W, H);
-    cairo_t* cr = c.cr;
     const bool letter = ch >= 'a' && ch <= 'z';
     std::string text(1, s.capitals && letter ? static_cast<char>(ch - 'a' + 'A') : ch);
-    cairo_new_path(cr);
-    TextPath(cr, s.font, s.px, x0, s.baseline, text);
-    Lettering(cr, s.px, s.baseline, 2.4, s.gold ? kGoldInk : kCreamInk);
-    // The body's own columns, before any shadow.
-    uint32_t* p = c.Pixels();
-    int st = c.Stride();
-    auto inked = [&](int x) {
+    const LetterFit* fit = FitOf(s, ch);
+    // The body's own columns, before any shadow: first and last inked.
+    auto inkedAt = [&](Canvas& c, int x) {
+        const uint32_t* p = c.Pixels();
         for (int y = 0; y < H; ++y)
-            if (p[y * st + x] >> 24) return true;
+            if (p[y * c.Stride() + x] >> 24) return true;
         return false;
     };
+    auto span = [&](Canvas& c, int& a, int& b) {
+        a = b = -1;
+        for (int x = 0; x < W; ++x)
+            if (inkedAt(c, x)) {
+                if (a < 0) a = x;
+                b = x;
+            }
+        if (a < 0) throw std::runtime_error("no ink for character " + text);
+        return b - a + 1;
+    };
+    // The outline is laid in the face's shape squeezed or stretched across,
+    // and the rim stroked unscaled, so a fitted letter keeps the others' rim.
+    auto draw = [&](double sx) {
+        auto c = std::make_unique<Canvas>(W, H);
+        cairo_t* cr = c->cr;
+        cairo_new_path(cr);
+        cairo_save(cr);
+        cairo_translate(cr, x0, 0);
+        cairo_scale(cr, sx, 1.0);
+        TextPath(cr, s.font, s.px, 0, s.baseline, text);
+        cairo_restore(cr);
+        Lettering(cr, s.px, s.baseline, 2.4, s.gold ? kGoldInk : kCreamInk);
+        c->Flush();
+        return c;
+    };
+    std::unique_ptr<Canvas> cell = draw(1.0);
     int a = -1, b = -1;
-    for (int x = 0; x < W; ++x)
-        if (inked(x)) {
-            if (a < 0) a = x;
-            b = x;
+    const int natural = span(*cell, a, b);
+    if (fit && fit->body != 0) {
+        // The body's width grows with the scale a step at a time: halve the
+        // range until it gives the wanted width, else the nearest seen.
+        const int want = natural + fit->body;
+        double lo = fit->body < 0 ? 0.3 : 1.0, hi = fit->body < 0 ? 1.0 : 1.8, best = 1.0;
+        int bestMiss = std::abs(fit->body);
+        for (int i = 0; i < 24 && bestMiss > 0; ++i) {
+            const double sx = (lo + hi) / 2;
+            std::unique_ptr<Canvas> c = draw(sx);
+            int ca, cb;
+            const int w = span(*c, ca, cb);
+            if (std::abs(w - want) < bestMiss) {
+                bestMiss = std::abs(w - want);
+                best = sx;
+            }
+            (w < want ? lo : hi) = sx;
         }
-    if (a < 0) throw std::runtime_error(std::string("no ink for character ") + text);
+        if (bestMiss > 0) throw std::runtime_error("letter " + text + " cannot be fitted to its width");
+        cell = draw(best);
+        span(*cell, a, b);
+    }
+    Canvas& c = *cell;
+    uint32_t* p = c.Pixels();
+    int st = c.Stride();
     // Font 1 overlaps letters by its cut: give it a soft shadow reaching that far.
     if (s.cut > 0) {
         c.Shadow(2, 2, 1.5, Hex(0x000000), 0.75);
         p = c.Pixels();
     }
     // Extend the run: the cut plus one column of spacing, and the tracking
-    // split before and after the ink, held by alpha-1 pixels (invisible) so
-    // the loader sees one unbroken glyph.
-    a -= s.tracking / 2;
-    int end = b + s.cut + 1 + (s.tracking - s.tracking / 2);
+    // split before and after the ink (or the letter's own bearings), held by
+    // alpha-1 pixels (invisible) so the loader sees one unbroken glyph.
+    const int before = fit ? fit->before : s.tracking / 2;
+    const int after = fit ? fit->after : 1 + (s.tracking - s.tracking / 2);
+    a -= before;
+    int end = b + s.cut + after;
     if (a < 0 || end >= W) throw std::runtime_error(std::string("glyph cell too small for ") + text);
     int baseRow = std::min(H - 1, static_cast<int>(s.baseline));
     for (int x = a; x <= end; ++x)
-        if (!inked(x)) p[baseRow * st + x] = 0x01000000u;
+        if (!inkedAt(c, x)) p[baseRow * st + x] = 0x01000000u;
     c.Flush();
     return c.Crop(a, 0, end - a + 1, H);
 }
@@ -113,6 +173,21 @@ void BitmapSheet(const SheetDesc& s, Context& ctx) {
     ctx.Png(sheet, s.path);
 }
 
+// The small alphabet's letters as the profile dialogs need them. Those lines
+// are written from fixed left edges, each chosen so that the line ends as far
+// right of the panel's middle as it starts left of it: the edges ask for a
+// narrow W, N and X and a broad C and L beside the face's own capitals. The
+// open-sided letters (A, T, V, W, X, Y) stand a column closer to their
+// neighbours and the round C and the stemmed M, R and U a column further off,
+// so the gaps still look even between shapes that touch their box at a point
+// and shapes that fill it.
+const LetterFit kSmallAlphabetFits[] = {
+    {'a', 1, 0, 1},  {'c', 3, 1, 2},  {'d', -1, 0, 2}, {'e', -1, 0, 2}, {'h', -2, 0, 2}, {'i', -2, 0, 2},
+    {'l', 3, 0, 2},  {'m', -2, 1, 2}, {'n', -4, 0, 2}, {'p', 1, 0, 2},  {'r', 2, 1, 2},  {'s', 1, 0, 2},
+    {'t', 1, 0, 1},  {'u', 1, 1, 2},  {'v', 0, 0, 1},  {'w', -8, 0, 1}, {'x', -4, 0, 1}, {'y', -1, 0, 1},
+    {0, 0, 0, 0},
+};
+
 void Sheets(std::vector<Recipe>& out) {
     static const SheetDesc kSheets[] = {
         // The profile dialogs and "hello" are written from fixed left edges
@@ -124,7 +199,7 @@ void Sheets(std::vector<Recipe>& out) {
         // taken name in these letters, and cream read as one more plain line
         // on the blue panel.
         {"gfx/fonts/alfabet-maly.png", "abcdefghijklmnopqrstuvwxyz,.?-!#$*&@%()<>{}'1234567890", 30, 0, F_SERIF_BOLD,
-         19, 15, true, 1, true},
+         19, 15, true, 1, true, kSmallAlphabetFits},
         {"gfx/fonts/small-letters3.png", "abcdefghijklmnopqrstuvwxyz0123456789", 32, 3, F_SERIF_BOLD, 22, 21},
     };
     for (const SheetDesc& s : kSheets) {
