@@ -7,7 +7,8 @@
 // the game's own loader (the shipped map.tsc inside data/settings.bca).
 //
 // Index: fixture · road · the quest's end · the last levels · you are here ·
-//        a level played · the road's end lit · vignettes · bottom strip
+//        a level played · the road's end lit (and the end's goal) · vignettes ·
+//        bottom strip
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -363,6 +364,10 @@ Shot Compose(const plat::PixmapPtr& background, const std::vector<plat::testing:
     return shot;
 }
 
+// Gold, not the road's cream, a pale wash nor a red face: red strong, green
+// a little below it, blue far below both.
+bool IsGold(double r, double g, double b) { return r >= 170 && r - b >= 110 && g >= r * 0.55 && g <= r * 0.92; }
+
 // What a look at one marker finds within rimTo of its centre: its face's
 // middle, how bright it all is (the strongest channel: gold over the pale
 // road lights it, a grey wash would not) and a band round its rim.
@@ -390,9 +395,7 @@ Seen Look(const plat::PixmapPtr& p, double faceRadius, double rimFrom, double ri
             }
             if (d >= rimFrom) {
                 ++rimN;
-                // Gold, not the road's cream nor a pale wash: red strong,
-                // green a little below it, blue far below both.
-                gold += r >= 170 && r - b >= 110 && g >= r * 0.55 && g <= r * 0.92;
+                gold += IsGold(r, g, b);
             }
         }
     s.bright /= allN;
@@ -464,6 +467,23 @@ TEST_F(ArtMap, TheCurrentMarkerShinesGoldAtEveryPointOfItsPulse) {
 }
 
 // ---- a level played --------------------------------------------------------------------
+// Calls visit(r, g, b, luma) for each opaque pixel in the middle of a
+// marker picture's face, clear of the rim's shading at a diamond's or
+// shield's points.
+template <class Visit>
+void ForFaceMiddle(const plat::PixmapPtr& pic, Visit visit) {
+    const int w = plat::PixmapWidth(pic), h = plat::PixmapHeight(pic);
+    const double cx = w / 2.0, cy = h / 2.0, face = 0.45 * std::min(cx, cy);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) > face) continue;
+            const uint32_t c = plat::ReadPixel(pic, x, y);
+            if ((c >> 24) < 200) continue;
+            const double r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+            visit(r, g, b, 0.299 * r + 0.587 * g + 0.114 * b);
+        }
+}
+
 // A played level's picture is one mark: the gem's face under a white tick.
 // The not-done marker's carved rune must not show through it, or on every
 // played stop a dark stub pokes out round the tick and reads as a smudge.
@@ -483,25 +503,40 @@ TEST_F(ArtMap, APlayedLevelShowsOnlyItsTickOnAClearFace) {
         SCOPED_TRACE(path);
         const plat::PixmapPtr pic = plat::LoadPixmap(path);
         ASSERT_TRUE(pic);
-        const int w = plat::PixmapWidth(pic), h = plat::PixmapHeight(pic);
-        // The middle of the face: clear of the rim's shading at a diamond's or shield's points.
-        const double cx = w / 2.0, cy = h / 2.0, face = 0.45 * std::min(cx, cy);
         int dark = 0, white = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) > face) continue;
-                const uint32_t c = plat::ReadPixel(pic, x, y);
-                if ((c >> 24) < 200) continue;
-                const double luma = 0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255);
-                if (luma < 110) ++dark;
-                if (luma > 230) ++white;
-            }
+        ForFaceMiddle(pic, [&](double, double, double, double luma) {
+            dark += luma < 110;
+            white += luma > 230;
+        });
         EXPECT_EQ(dark, 0) << "dark ink on the face round the tick";
         EXPECT_GE(white, 20) << "the white tick is drawn across the face";
     }
 }
 
 // ---- the road's end lit ------------------------------------------------------------------
+// A highlight's alpha (of 255) that still shows gold over the map.
+constexpr int kVisibleGlow = 48;
+
+// Whether the picture drawn centred on (cx, cy) covers the map's pixel
+// (x, y) with at least `least` alpha.
+bool Inked(const plat::ImagePtr& img, double cx, double cy, int x, int y, int least) {
+    const plat::PixmapPtr& p = img->frames.at(0);
+    const int px = x - static_cast<int>(std::floor(cx - p->width / 2.0));
+    const int py = y - static_cast<int>(std::floor(cy - p->height / 2.0));
+    if (px < 0 || py < 0 || px >= p->width || py >= p->height) return false;
+    return static_cast<int>(plat::ReadPixel(p, px, py) >> 24) >= least;
+}
+
+// The highlight the map itself picks and places for marker m drawn current.
+plat::ImagePtr HighlightOf(const TMapCore& map, const TMapLevelPtr& m) {
+    pt::ClearDrawCalls();
+    m->Draw(m->number, 1.0f);
+    for (const plat::ImagePtr& h : map.highlightImages)
+        for (const pt::DrawCall& call : pt::DrawCalls())
+            if (h && call.image == h.get()) return h;
+    return nullptr;
+}
+
 // At the road's end the markers stand close: the last levels' shields and
 // the quest's end. Whichever of them is current, its highlight (rays and
 // halo at the pulse's strongest) stays off the other shields' pictures and
@@ -509,7 +544,6 @@ TEST_F(ArtMap, APlayedLevelShowsOnlyItsTickOnAClearFace) {
 // the quest read as one gold smear running into the water.
 TEST_F(ArtMap, TheHighlightAtTheRoadsEndClearsTheOtherShieldsAndTheSea) {
     constexpr size_t kLast = 4;  // three bosses' shields and the end
-    constexpr int kVisible = 48;  // highlight alpha of 255 that still shows gold
     ASSERT_GT(markers_.size(), kLast);
     // The sea band: row by row, the run of water (blue well above red) that
     // starts inside the map's dark edge.
@@ -525,35 +559,22 @@ TEST_F(ArtMap, TheHighlightAtTheRoadsEndClearsTheOtherShieldsAndTheSea) {
     }
     for (int y : {400, 450, 500})
         ASSERT_GE(seaEdge[static_cast<size_t>(y)], 12) << "a sea band along the west edge, row " << y;
-    auto inked = [](const plat::ImagePtr& img, double cx, double cy, int x, int y, int least) {
-        const plat::PixmapPtr& p = img->frames.at(0);
-        const int px = x - static_cast<int>(std::floor(cx - p->width / 2.0));
-        const int py = y - static_cast<int>(std::floor(cy - p->height / 2.0));
-        if (px < 0 || py < 0 || px >= p->width || py >= p->height) return false;
-        return static_cast<int>(plat::ReadPixel(p, px, py) >> 24) >= least;
-    };
     for (size_t i = markers_.size() - kLast; i < markers_.size(); ++i) {
         const TMapLevelPtr& m = markers_[i];
         SCOPED_TRACE("level " + std::to_string(m->number) + " current");
-        // The highlight the map itself picks and places for this marker.
-        pt::ClearDrawCalls();
-        m->Draw(m->number, 1.0f);
-        plat::ImagePtr glow;
-        for (const plat::ImagePtr& h : map->highlightImages)
-            for (const pt::DrawCall& call : pt::DrawCalls())
-                if (h && call.image == h.get()) glow = h;
+        const plat::ImagePtr glow = HighlightOf(*map, m);
         ASSERT_TRUE(glow) << "the current marker is drawn with a highlight";
         const int half = std::max(plat::ImageWidth(glow), plat::ImageHeight(glow)) / 2 + 1;
         int sea = 0;
         std::vector<int> onShield(kLast, 0);
         for (int y = static_cast<int>(m->y) - half; y <= m->y + half; ++y)
             for (int x = static_cast<int>(m->x) - half; x <= m->x + half; ++x) {
-                if (!inked(glow, m->x, m->y, x, y, kVisible)) continue;
+                if (!Inked(glow, m->x, m->y, x, y, kVisibleGlow)) continue;
                 if (y >= 0 && y < kStripTop && x <= seaEdge[static_cast<size_t>(y)]) ++sea;
                 for (size_t j = markers_.size() - kLast; j < markers_.size(); ++j) {
                     const TMapLevelPtr& n = markers_[j];
-                    if (j != i && (inked(n->normalImage, n->x, n->y, x, y, 128) ||
-                                   inked(n->doneImage, n->x, n->y, x, y, 128)))
+                    if (j != i && (Inked(n->normalImage, n->x, n->y, x, y, 128) ||
+                                   Inked(n->doneImage, n->x, n->y, x, y, 128)))
                         ++onShield[j - (markers_.size() - kLast)];
                 }
             }
@@ -561,6 +582,41 @@ TEST_F(ArtMap, TheHighlightAtTheRoadsEndClearsTheOtherShieldsAndTheSea) {
         for (size_t k = 0; k < kLast; ++k)
             EXPECT_EQ(onShield[k], 0) << "pixels of the highlight over level "
                                       << markers_[markers_.size() - kLast + k]->number << "'s marker";
+    }
+}
+
+// The quest's end is the goal, not one more level. Its picture, shown while
+// the end is still to come and, once the quest is won, as the current
+// marker beside "Quest complete", carries a gold emblem on its face and no
+// near-black carved rune: a rune there read as a level still to play. The
+// red face and the emblem's bronze outline stay well above the carved
+// groove's near-black. The victory glow round it, placed as the map draws
+// it when the end is current, stays off every other stop's pictures.
+TEST_F(ArtMap, TheQuestsEndShowsItsGoalAndItsGlowSparesEveryOtherStop) {
+    const TMapLevelPtr& end = markers_.back();
+    const plat::ImagePtr glow = HighlightOf(*map, end);
+    ASSERT_TRUE(glow) << "the end drawn current has a highlight";
+    bool faceDrawn = false;
+    for (const pt::DrawCall& call : pt::DrawCalls()) faceDrawn |= call.image == end->normalImage.get();
+    ASSERT_TRUE(faceDrawn) << "the end drawn current shows its own picture";
+
+    int ink = 0, gold = 0;
+    ForFaceMiddle(end->normalImage->frames.at(0), [&](double r, double g, double b, double luma) {
+        ink += luma < 45;
+        gold += IsGold(r, g, b);
+    });
+    EXPECT_EQ(ink, 0) << "near-black ink, a level's carved rune, on the end's face";
+    EXPECT_GE(gold, 40) << "no gold emblem on the end's face";
+
+    const int half = std::max(plat::ImageWidth(glow), plat::ImageHeight(glow)) / 2 + 1;
+    for (const TMapLevelPtr& n : markers_) {
+        if (n == end) continue;
+        int over = 0;
+        for (int y = static_cast<int>(end->y) - half; y <= end->y + half; ++y)
+            for (int x = static_cast<int>(end->x) - half; x <= end->x + half; ++x)
+                over += Inked(glow, end->x, end->y, x, y, kVisibleGlow) &&
+                        (Inked(n->normalImage, n->x, n->y, x, y, 128) || Inked(n->doneImage, n->x, n->y, x, y, 128));
+        EXPECT_EQ(over, 0) << "pixels of the end's glow over level " << n->number << "'s marker";
     }
 }
 

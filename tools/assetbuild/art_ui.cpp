@@ -1423,6 +1423,58 @@ void Popups(std::vector<Recipe>& out) {
 }
 
 // ---- map ------------------------------------------------------------------------------------------
+// A small gold crown centred on (cx, cy) for a face of radius r: a circlet
+// with three points, a pearl on each, outlined in deep bronze so it stands
+// off a red face, and no near-black line that could read as a carved rune.
+void MarkerCrown(cairo_t* cr, double cx, double cy, double r) {
+    const double w = r * 0.62, top = cy - r * 0.5, side = cy - r * 0.34, valley = cy + r * 0.02;
+    const double band = cy + r * 0.16, foot = cy + r * 0.42;
+    auto outline = [&] {
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx - w * 0.86, foot);
+        cairo_line_to(cr, cx - w, side);
+        cairo_line_to(cr, cx - w * 0.45, valley);
+        cairo_line_to(cr, cx, top);
+        cairo_line_to(cr, cx + w * 0.45, valley);
+        cairo_line_to(cr, cx + w, side);
+        cairo_line_to(cr, cx + w * 0.86, foot);
+        cairo_close_path(cr);
+    };
+    cairo_save(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    outline();
+    cairo_set_line_width(cr, std::max(1.0, r * 0.13));
+    SetColor(cr, Hex(0x7a3c06));
+    cairo_stroke(cr);
+    outline();
+    GoldGradientFill(cr, 0, top, 0, foot);
+    // The circlet: a lighter rim over a deeper band, and three red stones.
+    cairo_rectangle(cr, cx - w * 0.9, band, w * 1.8, foot - band);
+    SetColor(cr, pal::goldDeep, 0.7);
+    cairo_fill(cr);
+    cairo_move_to(cr, cx - w * 0.92, band);
+    cairo_line_to(cr, cx + w * 0.92, band);
+    cairo_set_line_width(cr, std::max(0.8, r * 0.07));
+    SetColor(cr, pal::goldLight);
+    cairo_stroke(cr);
+    for (double k : {-0.55, 0.0, 0.55}) {
+        cairo_new_path(cr);
+        cairo_arc(cr, cx + w * k, (band + foot) / 2 + 0.3, r * 0.075, 0, 2 * M_PI);
+        SetColor(cr, Hex(0xff5a5a));
+        cairo_fill(cr);
+    }
+    for (const auto& [px, py] : {std::pair{cx - w, side}, std::pair{cx, top}, std::pair{cx + w, side}}) {
+        cairo_new_path(cr);
+        cairo_arc(cr, px, py, r * 0.1, 0, 2 * M_PI);
+        SetColor(cr, Hex(0xfff6d8));
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 0.7);
+        SetColor(cr, Hex(0x7a3c06));
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
 void MapMarkers(std::vector<Recipe>& out) {
     struct Marker {
         const char* path;
@@ -1445,12 +1497,19 @@ void MapMarkers(std::vector<Recipe>& out) {
             // A played level shows one clean mark: the tick on a smooth face.
             // A carved rune under the tick would poke its dark ends out round
             // the stroke and read as a smudge on every stop already passed.
-            if (m.done) rc.glyph = 0;
+            // The red shield still to come is a stop the quest is crowned at
+            // (a boss, the festival, and last the quest's end itself, shown
+            // current once every level is won): it carries a gold crown, not
+            // a level's rune, so beside "Quest complete" the end reads as the
+            // goal reached and never as one more level left to play.
+            const bool crowned = m.kind == 2 && !m.done;
+            if (m.done || crowned) rc.glyph = 0;
             cairo_new_path(cr);
             GemPath(cr, rc.shape, cx, cx, r + 1.5);
             SetColor(cr, Hex(0x2a1405));
             cairo_fill(cr);
             DrawGem(c, cx - r, cx - r, 2 * r, rc, ctx.seed);
+            if (crowned) MarkerCrown(cr, cx, cx - r * 0.06, r);
             if (m.done) {
                 cairo_move_to(cr, cx - r * 0.45, cx);
                 cairo_line_to(cr, cx - r * 0.1, cx + r * 0.4);
