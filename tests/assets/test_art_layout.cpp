@@ -893,6 +893,25 @@ TEST_F(ArtLayout, GalleryButtonLetteringLiesOffTheFrame) {
     }
 }
 
+// Playing the picture as a puzzle is offered beside the arrows even while
+// the window is empty; bare lettering on the wall there reads as a caption,
+// not a thing to press. Each look stands on a plank: solid behind and
+// between its letters, a good part of the strip's width.
+TEST_F(ArtLayout, GalleryPlayAsPuzzleStandsOnAPlank) {
+    const plat::PixmapPtr strip = Pixels("gfx/fonts/galeria_05.png");
+    ASSERT_TRUE(strip);
+    const int cellW = strip->width / 2;
+    for (int look = 0; look < 2; ++look) {
+        const Box ink = InkBox(strip, 48, look * cellW, 0, cellW, strip->height);
+        ASSERT_FALSE(ink.Empty());
+        EXPECT_GE(ink.x1 - ink.x0, cellW * 3 / 4) << "look " << look;
+        int open = 0;
+        for (int y = ink.y0 + 3; y <= ink.y1 - 3; ++y)
+            for (int x = ink.x0 + 3; x <= ink.x1 - 3; ++x) open += Alpha(strip, look * cellW + x, y) < 255;
+        EXPECT_EQ(open, 0) << "look " << look << ": the wall shows through between the letters";
+    }
+}
+
 // The puzzle size page stands over the whole gallery, the gallery's own
 // buttons in sight round it: no button of the page carries the same
 // lettering as one of the gallery's, or the player sees two alike that do
