@@ -1,15 +1,15 @@
 // The built pictures measured where the screens draw them: the map's title
 // row against its buttons, the board selector's list captions against the
 // tick, the runes caption against its digits, the gallery's buttons against
-// the frame, the greeting inside its banner, and two letters whose shape
-// decides whether a word reads right.
+// the frame and its window's glass, the greeting inside its banner, and two
+// letters whose shape decides whether a word reads right.
 //
 // Positions come from the game's own objects (laid out by their own code, or
 // read back from the headless draw recorder); pixels come from the game
 // folder the build makes.
 //
 // Index: helpers · map title row · board selector · runes caption · gallery
-//        buttons · greeting · menu panels · hiscores · lettering
+//        buttons · gallery glass · greeting · menu panels · hiscores · lettering
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -836,11 +836,12 @@ bool Warm(const plat::PixmapPtr& p, int x, int y) {
 TEST_F(ArtLayout, GalleryButtonLetteringLiesOffTheFrame) {
     const plat::PixmapPtr frame = Pixels("gfx/title/galeria.png");
     ASSERT_TRUE(frame);
-    // The window: the see-through middle.
+    // The window: the see-through middle, its glass and the lip's shadow on
+    // it letting the slide through.
     Box window{frame->width, frame->height, -1, -1};
     for (int y = 0; y < frame->height; ++y)
         for (int x = 0; x < frame->width; ++x)
-            if (Alpha(frame, x, y) == 0) {
+            if (Alpha(frame, x, y) < 128) {
                 window.x0 = std::min(window.x0, x);
                 window.y0 = std::min(window.y0, y);
                 window.x1 = std::max(window.x1, x);
@@ -889,6 +890,25 @@ TEST_F(ArtLayout, GalleryButtonLetteringLiesOffTheFrame) {
                                << ".." << y1 << ", frame " << outer.x0 << ".." << outer.x1 << " x " << outer.y0
                                << ".." << outer.y1;
         }
+    }
+}
+
+// Playing the picture as a puzzle is offered beside the arrows even while
+// the window is empty; bare lettering on the wall there reads as a caption,
+// not a thing to press. Each look stands on a plank: solid behind and
+// between its letters, a good part of the strip's width.
+TEST_F(ArtLayout, GalleryPlayAsPuzzleStandsOnAPlank) {
+    const plat::PixmapPtr strip = Pixels("gfx/fonts/galeria_05.png");
+    ASSERT_TRUE(strip);
+    const int cellW = strip->width / 2;
+    for (int look = 0; look < 2; ++look) {
+        const Box ink = InkBox(strip, 48, look * cellW, 0, cellW, strip->height);
+        ASSERT_FALSE(ink.Empty());
+        EXPECT_GE(ink.x1 - ink.x0, cellW * 3 / 4) << "look " << look;
+        int open = 0;
+        for (int y = ink.y0 + 3; y <= ink.y1 - 3; ++y)
+            for (int x = ink.x0 + 3; x <= ink.x1 - 3; ++x) open += Alpha(strip, look * cellW + x, y) < 255;
+        EXPECT_EQ(open, 0) << "look " << look << ": the wall shows through between the letters";
     }
 }
 
@@ -994,6 +1014,55 @@ TEST_F(ArtLayout, GalleryArrowsStandOnTheirPlate) {
     VersionInfo.reset();
     profile.reset();
     plat::DeleteDir(folder, true);
+}
+
+// ---- gallery glass -------------------------------------------------------------------------------
+// The gallery draws its slide at (120, 80), 560 x 420, and its picture over
+// it; the picture's window is glass. A layer of opacity a keeps (1 - a) of
+// the contrast of whatever lies under it, so over a slide the glass may be
+// no more than a seventh opaque (86% of the slide's detail kept) anywhere
+// but a thin band along the lip, where the frame throws its shadow in; and
+// even there no more than half. Over a new player's empty window, the black
+// of the cleared screen, the same glass must show: some of it lit, unevenly,
+// as light catches glass, not a flat black hole.
+TEST_F(ArtLayout, GalleryGlassShowsOverAnEmptyWindowAndKeepsASlideClear) {
+    const plat::PixmapPtr frame = Pixels("gfx/title/galeria.png");
+    ASSERT_TRUE(frame);
+    constexpr int kX = 120, kY = 80, kW = 560, kH = 420, kLip = 12, kCell = 16;
+    constexpr int kGlassMost = 36, kLipMost = 127;
+    int glassMost = 0, lipMost = 0;
+    // Over black each pixel shows its colour times its opacity: the
+    // luminance of that, averaged over cells of the glass inside the lip.
+    std::vector<double> cells;
+    for (int cy = kY + kLip; cy + kCell <= kY + kH - kLip; cy += kCell)
+        for (int cx = kX + kLip; cx + kCell <= kX + kW - kLip; cx += kCell) {
+            double sum = 0;
+            for (int y = cy; y < cy + kCell; ++y)
+                for (int x = cx; x < cx + kCell; ++x) {
+                    const uint32_t c = plat::ReadPixel(frame, x, y);
+                    const double a = (c >> 24) / 255.0;
+                    sum += a * (0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255));
+                }
+            cells.push_back(sum / (kCell * kCell));
+        }
+    for (int y = kY; y < kY + kH; ++y)
+        for (int x = kX; x < kX + kW; ++x) {
+            const bool inLip = x < kX + kLip || x >= kX + kW - kLip || y < kY + kLip || y >= kY + kH - kLip;
+            int& most = inLip ? lipMost : glassMost;
+            most = std::max(most, Alpha(frame, x, y));
+        }
+    EXPECT_LE(glassMost, kGlassMost) << "the glass hides " << glassMost * 100 / 255 << "% of the slide under it";
+    EXPECT_LE(lipMost, kLipMost) << "the lip's shadow hides the slide's edge";
+
+    ASSERT_FALSE(cells.empty());
+    std::sort(cells.begin(), cells.end());
+    const double darkest = cells.front(), brightest = cells.back();
+    const double lit = cells[cells.size() * 9 / 10];  // the brightest tenth of the glass
+    std::printf("empty glass over black: darkest %.1f, brightest tenth %.1f, brightest %.1f\n", darkest, lit,
+                brightest);
+    EXPECT_GE(brightest, 18.0) << "no light caught anywhere on the glass";
+    EXPECT_GE(lit, 10.0) << "the light on the glass is a speck, not a sheen";
+    EXPECT_GE(brightest - darkest, 10.0) << "the glass is lit flat, with nothing of a sheen";
 }
 
 // ---- greeting ------------------------------------------------------------------------------------

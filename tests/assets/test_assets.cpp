@@ -346,11 +346,20 @@ TEST_F(GameFolder, MaskedPicturesHoldNoExactMagenta) {
 
 TEST_F(GameFolder, WindowsAndHotSpotsAreWhereTheGameDrawsThroughThem) {
     auto alphaAt = [](const PixmapPtr& p, int x, int y) { return ReadPixel(p, x, y) >> 24; };
-    // Gallery frame: clear in (120,80)-(680,500), solid around it.
+    // Gallery frame: see-through in (120,80)-(680,500), where only its glass
+    // and the lip's shadow lie over the slide; solid around it.
     PixmapPtr g = Pix("gfx/title/galeria.png");
     ASSERT_TRUE(g);
     for (int y = 80; y < 500; y += 7)
-        for (int x = 120; x < 680; x += 7) ASSERT_EQ(alphaAt(g, x, y), 0u) << x << "," << y;
+        for (int x = 120; x < 680; x += 7) ASSERT_LT(alphaAt(g, x, y), 128u) << x << "," << y;
+    for (int x = 120; x < 680; x += 7) {
+        EXPECT_EQ(alphaAt(g, x, 79), 255u) << x << ",79";
+        EXPECT_EQ(alphaAt(g, x, 500), 255u) << x << ",500";
+    }
+    for (int y = 80; y < 500; y += 7) {
+        EXPECT_EQ(alphaAt(g, 119, y), 255u) << "119," << y;
+        EXPECT_EQ(alphaAt(g, 680, y), 255u) << "680," << y;
+    }
     EXPECT_EQ(alphaAt(g, 5, 5), 255u);
     EXPECT_EQ(alphaAt(g, 795, 595), 255u);
     // Story frame: the page picture shows through the middle.

@@ -918,6 +918,112 @@ void ArrowPlate(Canvas& c, uint32_t seed) {
     }
 }
 
+// The glass over the gallery's window. With no picture behind it the
+// window must still read as a glazed case, not a hole in the wall; with a
+// picture behind it, the picture must read through it nearly untouched.
+// So the glass keeps to a faint tint, the lamp above and the two candles
+// caught in it and a slanting sheen; where these overlap their opacity is
+// eased off before it passes a seventh, so the glass never hides more
+// than that of what lies behind. Only a thin band along the lip, where the
+// frame casts its shadow in, goes deeper, and even there under half.
+void PictureGlass(Canvas& c, int x, int y, int w, int h) {
+    Canvas glass(c.w, c.h);
+    cairo_t* cr = glass.cr;
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    // A cool tint, thicker where the lamp above falls on it.
+    PaintFade(cr, y, y + h, Hex(0xb8c8d8), 0.04, 0.02);
+    // Depth: the glass darkens a little towards its corners.
+    {
+        const double cx = x + w / 2.0, cy = y + h / 2.0, r = std::hypot(w, h) / 2;
+        cairo_pattern_t* v = cairo_pattern_create_radial(cx, cy, r * 0.55, cx, cy, r);
+        AddStop(v, 0, {0, 0, 0}, 0);
+        AddStop(v, 1, {0, 0, 0}, 0.04);
+        cairo_set_source(cr, v);
+        cairo_paint(cr);
+        cairo_pattern_destroy(v);
+    }
+    // The lamp above the frame, caught along the top of the glass.
+    OvalGlow(cr, x + w / 2.0, y + 6, w * 0.55, 0.42, Hex(0xffe2b0), 0.06);
+    // The sheen: a broad soft band and a slim bright one slanting down from
+    // the top left, fading as they fall away from the light.
+    {
+        cairo_pattern_t* band = cairo_pattern_create_linear(x, y, x + w * 0.62, y + h * 0.82);
+        const RGB sheen = Hex(0xf6f0e4);
+        AddStop(band, 0.10, sheen, 0);
+        AddStop(band, 0.22, sheen, 0.075);
+        AddStop(band, 0.30, sheen, 0.085);
+        AddStop(band, 0.40, sheen, 0.02);
+        AddStop(band, 0.45, sheen, 0.0);
+        AddStop(band, 0.49, sheen, 0.075);
+        AddStop(band, 0.52, sheen, 0.0);
+        AddStop(band, 0.70, sheen, 0);
+        cairo_pattern_t* fall = cairo_pattern_create_linear(0, y, 0, y + h);
+        AddStop(fall, 0, {0, 0, 0}, 1);
+        AddStop(fall, 1, {0, 0, 0}, 0.3);
+        cairo_set_source(cr, band);
+        cairo_mask(cr, fall);
+        cairo_pattern_destroy(fall);
+        cairo_pattern_destroy(band);
+        // Its fainter echo in the far corner, off the back of the pane.
+        cairo_pattern_t* echo = cairo_pattern_create_linear(x, y, x + w * 0.62 * 1.4, y + h * 0.82 * 1.4);
+        AddStop(echo, 1.0 / 1.4, sheen, 0);
+        AddStop(echo, 1.12 / 1.4, sheen, 0.05);
+        AddStop(echo, 1.2 / 1.4, sheen, 0.035);
+        AddStop(echo, 1.3 / 1.4, sheen, 0);
+        cairo_set_source(cr, echo);
+        cairo_paint(cr);
+        cairo_pattern_destroy(echo);
+    }
+    // The candles either side, caught faintly near the glass's edges: a
+    // warm haze round a small upright flame.
+    for (const double cx : {x + 34.0, x + w - 34.0}) {
+        OvalGlow(cr, cx, y + 160, 40, 1.5, Hex(0xffb860), 0.05);
+        OvalGlow(cr, cx, y + 158, 7, 2.2, Hex(0xfff0c8), 0.05);
+    }
+    // Ease the opacity off above the knee, towards the most the glass may
+    // hide; colour stays, premultiplied along with it.
+    constexpr double kKnee = 0.10, kMost = 0.135;
+    uint32_t* px = glass.Pixels();
+    for (int py = y; py < y + h; ++py)
+        for (int qx = x; qx < x + w; ++qx) {
+            uint32_t& v = px[py * glass.Stride() + qx];
+            const double a = (v >> 24) / 255.0;
+            if (a <= kKnee) continue;
+            const double eased = kKnee + (kMost - kKnee) * (1 - std::exp(-(a - kKnee) / (kMost - kKnee)));
+            const double f = eased / a;
+            auto ch = [&](int shift) { return static_cast<uint32_t>(((v >> shift) & 255) * f + 0.5) << shift; };
+            v = ch(24) | ch(16) | ch(8) | ch(0);
+        }
+    glass.Flush();
+    c.Paste(glass, 0, 0);
+
+    // The lip's shadow thrown in on the glass: deepest under the top rail,
+    // the light coming from above, slight along the foot.
+    cr = c.cr;
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    auto lip = [&](double x0, double y0, double x1, double y1, double alpha) {
+        cairo_pattern_t* g = cairo_pattern_create_linear(x0, y0, x1, y1);
+        AddStop(g, 0, {0, 0, 0}, alpha);
+        AddStop(g, 0.45, {0, 0, 0}, alpha * 0.35);
+        AddStop(g, 1, {0, 0, 0}, 0);
+        cairo_set_source(cr, g);
+        cairo_paint(cr);
+        cairo_pattern_destroy(g);
+    };
+    lip(0, y, 0, y + 11, 0.3);
+    lip(x, 0, x + 8, 0, 0.2);
+    lip(x + w, 0, x + w - 7, 0, 0.18);
+    lip(0, y + h, 0, y + h - 4, 0.16);
+    // The pane's bottom edge catching the light from above.
+    cairo_rectangle(cr, x + 4, y + h - 1.5, w - 8, 1);
+    SetColor(cr, Hex(0xffe6bc), 0.4);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 void Gallery(std::vector<Recipe>& out) {
     out.push_back(Picture("gfx/title/galeria.png", [](Context& ctx) {
         Canvas c(800, 600);
@@ -965,6 +1071,7 @@ void Gallery(std::vector<Recipe>& out) {
         frame.Shadow(7, 9, 9, {0, 0, 0}, 0.8);
         c.Paste(frame, 0, 0);
         c.ClearRect(120, 80, 560, 420);
+        PictureGlass(c, 120, 80, 560, 420);
         ctx.Png(c, "gfx/title/galeria.png");
     }));
 }

@@ -49,12 +49,13 @@ void Cap(std::vector<Recipe>& out, const std::string& path, const std::string& t
 }
 
 // A two-frame strip: frame 0 normal, frame 1 under the pointer.
+// The plank fills each look but for a pixel round it, from row `top` down.
 void PlaqueStrip(std::vector<Recipe>& out, const std::string& path, int frameW, int h, const std::string& text,
-                 FontId f, double px) {
+                 FontId f, double px, int top = 1) {
     out.push_back(Picture(path, [=](Context& ctx) {
         Canvas c(frameW * 2, h);
-        Plaque(c, 1, 1, frameW - 2, h - 2, text, f, px, false, ctx.seed);
-        Plaque(c, frameW + 1, 1, frameW - 2, h - 2, text, f, px, true, ctx.seed);
+        Plaque(c, 1, top, frameW - 2, h - 1 - top, text, f, px, false, ctx.seed);
+        Plaque(c, frameW + 1, top, frameW - 2, h - 1 - top, text, f, px, true, ctx.seed);
         ctx.Png(c, path);
     }));
 }
@@ -648,10 +649,11 @@ void Buttons(std::vector<Recipe>& out) {
     // A blank plank: the name window draws "OK" and "Cancel" over it.
     PlaqueStrip(out, "gfx/gui/textButton.png", 140, 32, "", F_COMIC, 16);
     // The gallery puts these two strips' tops on the frame's lower band (y
-    // 497 and 500, the band ending near 517): their lettering hangs below it,
-    // in the strips' lower part.
+    // 497 and 500, the band ending near 517): what they show hangs below it,
+    // in the strips' lower part. Playing a picture as a puzzle stands on a
+    // plank of its own beside the arrows' plate, plainly a thing to press.
     LetterStrip(out, "gfx/fonts/galeria_03.png", 170, 54, "Set as wallpaper", F_UNCIAL, 20, 38);
-    LetterStrip(out, "gfx/fonts/galeria_05.png", 160, 56, "Play as puzzle", F_UNCIAL, 20, 40);
+    PlaqueStrip(out, "gfx/fonts/galeria_05.png", 160, 56, "Play as puzzle", F_UNCIAL, 17, 22);
     // The gallery's way out goes to the main menu and says so: its puzzle
     // size page, drawn over the gallery, has a "Back" of its own that only
     // returns to the pictures. 140 wide from x 335, it stays near the middle.
