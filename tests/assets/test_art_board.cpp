@@ -1287,4 +1287,95 @@ TEST(CalmBoards, FineGrainSeesSpeckleNotSoftTone) {
     }
 }
 
+
+// ---- the fins' tips ---------------------------------------------------------------------------
+// How far the longest thin part of a picture's silhouette (its pixels at
+// least half there) runs: the parts a disc five pixels across cannot sweep,
+// each measured along its longer side. A tip whose edges meet at a wide
+// angle leaves only a few such pixels; one drawn out into a streak leaves a
+// long run of them.
+int LongestThinPart(const plat::PixmapPtr& p) {
+    const int w = p->width, h = p->height;
+    auto index = [w](int x, int y) { return static_cast<size_t>(y * w + x); };
+    std::vector<bool> shape(static_cast<size_t>(w * h)), core(shape.size()), swept(shape.size()), seen(shape.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) shape[index(x, y)] = At(p, x, y).a >= 0.5;
+    // The disc: the offsets within a radius of two and a little.
+    std::vector<std::pair<int, int>> disc;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (dx * dx + dy * dy <= 5) disc.emplace_back(dx, dy);
+    auto inside = [w, h](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            core[index(x, y)] = std::all_of(disc.begin(), disc.end(), [&](const std::pair<int, int>& d) {
+                return inside(x + d.first, y + d.second) && shape[index(x + d.first, y + d.second)];
+            });
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (core[index(x, y)])
+                for (const auto& [dx, dy] : disc) swept[index(x + dx, y + dy)] = true;
+    int longest = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!shape[index(x, y)] || swept[index(x, y)] || seen[index(x, y)]) continue;
+            int x0 = x, x1 = x, y0 = y, y1 = y;
+            std::vector<std::pair<int, int>> todo = {{x, y}};
+            seen[index(x, y)] = true;
+            while (!todo.empty()) {
+                const auto [cx, cy] = todo.back();
+                todo.pop_back();
+                x0 = std::min(x0, cx), x1 = std::max(x1, cx), y0 = std::min(y0, cy), y1 = std::max(y1, cy);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = cx + dx, ny = cy + dy;
+                        if (!inside(nx, ny) || !shape[index(nx, ny)] || swept[index(nx, ny)] || seen[index(nx, ny)]) continue;
+                        seen[index(nx, ny)] = true;
+                        todo.emplace_back(nx, ny);
+                    }
+            }
+            longest = std::max(longest, std::max(x1 - x0, y1 - y0) + 1);
+        }
+    return longest;
+}
+
+// The measure on made-up spikes rising from a block: a tip a right angle
+// wide, and a needle.
+TEST(WardenFins, TheThinPartSeesANeedleAndLetsAWideTipBy) {
+    auto spike = [](double halfAngle) {
+        plat::PixmapPtr p = plat::CreatePixmap(80, 80);
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const bool in = y >= 50 ? x >= 20 && x < 60 : y >= 10 && std::fabs(x + 0.5 - 40) <= (y + 0.5 - 10) * std::tan(halfAngle);
+                plat::WritePixel(p, x, y, in ? 0xFF4060A0u : 0u);
+            }
+        return p;
+    };
+    EXPECT_LE(LongestThinPart(spike(M_PI / 4)), 4) << "a right-angled tip";
+    EXPECT_GE(LongestThinPart(spike(0.12)), 10) << "a needle";
+}
+
+// The finned Warden's fins end in shaped tips at both sizes, never drawn
+// out into a hairline streak (one that the rim turned into a bright
+// scratch beside the head). The hint popups show the same pictures.
+TEST_F(BoardArt, TheFinnedWardensFinsEndInShapedTipsAtBothSizes) {
+    constexpr int kFins = 2;  // the kind whose headdress is a crest of fins
+    constexpr int kLongestThin = 4;
+    TTSCFilePtr catalogue = CreateTSCFile();
+    ASSERT_NE(LoadTSCFileBB(catalogue, "data/settings.bca", "bossRazod.tsc"), 0);
+    int judged = 0;
+    for (const TTSCGroupPtr& g : GetTSCGroupList(catalogue, "List")->ToArray()) {
+        const std::string path = "List::" + g->name;
+        if (std::stoi(GetTSCStringKey(catalogue, path, "color", 0)) != kFins) continue;
+        for (const char* size : {"fileNameBoss", "fileNameBossBig"}) {
+            const std::string name = GetTSCStringKey(catalogue, path, size, 0);
+            const plat::PixmapPtr p = Pixels(name);
+            ASSERT_TRUE(p) << name;
+            ++judged;
+            EXPECT_LE(LongestThinPart(p), kLongestThin) << name << ": a fin drawn out into a streak";
+        }
+    }
+    EXPECT_EQ(judged, 2) << "the finned Warden at both sizes";
+}
+
 }  // namespace

@@ -2126,4 +2126,65 @@ TEST(StoryFigures, NoPersonIsCutAtTheWaistByAPropPaintedOverThem) {
     EXPECT_GE(judged, 10);
 }
 
+
+// ---- falling leaves and held lanterns -------------------------------------------------------------
+// The listed spots of one kind ("x y r" after the picture), by picture.
+std::map<std::string, std::vector<std::array<double, 3>>> ListedSpots(const std::string& kind) {
+    std::map<std::string, std::vector<std::array<double, 3>>> out;
+    for (const auto& [picture, numbers] : ListedOfKind(kind)) {
+        std::istringstream in(numbers);
+        std::array<double, 3> s{};
+        EXPECT_TRUE(in >> s[0] >> s[1] >> s[2]) << picture << " " << kind << ":" << numbers;
+        out[picture].push_back(s);
+    }
+    return out;
+}
+
+// A falling leaf of an autumn page lies clear of every face and hand, with
+// a few pixels to spare past its tip: a red leaf by a hand reads as blood,
+// one on a face as a wound.
+TEST(StoryLeaves, NoFallingLeafLiesOnAFaceOrAHand) {
+    constexpr double kClear = 4;
+    std::map<std::string, std::vector<std::array<double, 3>>> spots;
+    for (const StoryFigure& f : StoryFigures()) spots[f.picture].push_back({f.headX, f.headY, f.headR});
+    for (const char* kind : {"Caldrin", "CaldrinHand", "Hand"})
+        for (const auto& [picture, listed] : ListedSpots(kind))
+            spots[picture].insert(spots[picture].end(), listed.begin(), listed.end());
+    const auto leaves = ListedSpots("Leaf");
+    ASSERT_TRUE(leaves.count("gfx/story/pic-25.jpg")) << "Liss sails away in autumn";
+    int judged = 0;
+    for (const auto& [picture, listed] : leaves)
+        for (const auto& [x, y, r] : listed)
+            for (const auto& [sx, sy, sr] : spots[picture]) {
+                ++judged;
+                EXPECT_GE(std::hypot(x - sx, y - sy), sr + r + kClear)
+                    << picture << ": the leaf at " << x << ", " << y << " lies on the face or hand at " << sx << ", " << sy;
+            }
+    EXPECT_GE(judged, 40) << "leaves against faces and hands";
+}
+
+// A lantern held in a hand hangs below the fist on its bail: the fist shows
+// whole above the cap's peak, and the cap hangs no further below it than
+// the bail reaches. Hung straight from the fist, the cap covered the hand
+// and nothing showed what held the lantern up.
+TEST(StoryLanterns, EveryHeldLanternHangsOnItsBailBelowTheFist) {
+    const auto hands = ListedSpots("Hand");
+    int judged = 0;
+    for (const auto& [picture, numbers] : ListedOfKind("HeldLantern")) {
+        std::istringstream in(numbers);
+        double x = 0, y = 0, r = 0;
+        size_t holder = 0;
+        ASSERT_TRUE(in >> x >> y >> r >> holder) << picture << ":" << numbers;
+        SCOPED_TRACE(picture + ", the lantern at " + std::to_string(static_cast<int>(x)) + ", " +
+                     std::to_string(static_cast<int>(y)));
+        ASSERT_TRUE(hands.count(picture) && holder < hands.at(picture).size()) << "a lantern held by no hand";
+        ++judged;
+        const auto& [hx, hy, hr] = hands.at(picture)[holder];
+        EXPECT_LE(std::fabs(hx - x), hr) << "hangs beside the fist, not under it";
+        EXPECT_GE(y - hy, hr) << "the cap covers the fist";
+        EXPECT_LE(y - hy, 3 * hr) << "hangs below the bail's reach";
+    }
+    EXPECT_GE(judged, 9) << "Nelt's lantern through the tale";
+}
+
 }  // namespace

@@ -651,14 +651,18 @@ void BossHeaddress(cairo_t* cr, int kind, double cx, double cy, double r) {
             }
             break;
         case 2:  // three swept fins, like a crest of waves
+            // Each fin's front sweeps up into its tip and its back falls
+            // away steeply from it, the two edges meeting at a wide angle:
+            // edges meeting almost in line drew the tip out into a hairline
+            // streak that the rim turned into a bright scratch.
             for (int k : {-1, 1, 0}) {
                 double bx = cx + k * r * 0.55, tall = k == 0 ? 1.5 : 1.28, base = cy - r * (k == 0 ? 0.7 : 0.55);
-                double tip = bx + r * 0.45 + k * r * 0.3;
+                double tip = bx + r * 0.35 + k * r * 0.15;
                 cairo_new_path(cr);
                 cairo_move_to(cr, bx - r * 0.42, base);
-                cairo_curve_to(cr, bx - r * 0.5, cy - r * 1.05, bx - r * 0.1 + k * r * 0.2, cy - r * tall, tip,
+                cairo_curve_to(cr, bx - r * 0.5, cy - r * 1.05, tip - r * 0.4, cy - r * (tall - 0.16), tip,
                                cy - r * tall);
-                cairo_curve_to(cr, bx + r * 0.1, cy - r * (tall - 0.22), bx + r * 0.25, cy - r * 0.95, bx + r * 0.42,
+                cairo_curve_to(cr, tip - r * 0.06, cy - r * (tall - 0.26), bx + r * 0.2, cy - r * 0.95, bx + r * 0.42,
                                base);
                 cairo_close_path(cr);
                 FillRamp(cr, cy - r * tall, base, Hex(0x7aa8d0), Hex(0x15284a), Hex(0x050a14), lw * 1.3);

@@ -353,7 +353,7 @@ const RGB kSkin = Hex(0xf6ccb4), kSkinShade = Hex(0xb88c94);
 
 // Where each of his hands is drawn, for the listing the tests read: its
 // middle and its half height in canvas pixels.
-std::function<void(double, double, double)> handProbe;
+thread_local std::function<void(double, double, double)> handProbe;
 
 void NoteHand(cairo_t* cr, double x, double y, double r) {
     if (!handProbe) return;
@@ -418,7 +418,7 @@ void HangingHand(cairo_t* cr, double x, double y, double side) {
 
 // Where each Caldrin is drawn, for the listing the tests read: his face's
 // middle and radius in canvas pixels, and whether he faces us.
-std::function<void(double, double, double, bool)> caldrinProbe;
+thread_local std::function<void(double, double, double, bool)> caldrinProbe;
 
 void NoteCaldrin(cairo_t* cr, double fx, double fy, double r, bool front) {
     if (!caldrinProbe) return;
@@ -3989,10 +3989,27 @@ void Paint(Canvas& c, const Page& pg) {
     scene::PaintSky(c, pg.view);
     scene::PaintTerrain(c, pg.view);
     if (pg.back) pg.back(c);
+    // Falling leaves keep off the faces and hands of everyone painted under
+    // them: a red leaf lying by Caldrin's hand read as blood.
+    std::vector<scene::Clearing> clear;
+    const bool leaves = pg.view.weather == Weather::Leaves;
+    if (leaves) {
+        const auto spot = [&clear](double x, double y, double r) { clear.push_back({x, y, r}); };
+        scene::SetFigureProbe({nullptr, spot});
+        scene::SetHandProbe(spot);
+        caldrin::handProbe = spot;
+        caldrinProbe = [&clear](double x, double y, double r, bool) { clear.push_back({x, y, r}); };
+    }
     scene::PaintElements(c, pg.view);
     if (pg.boat) PaintBoat(c, pg.view, *pg.boat);
     if (pg.front) pg.front(c);
-    scene::PaintWeather(c, pg.view);
+    if (leaves) {
+        scene::SetFigureProbe({});
+        scene::SetHandProbe({});
+        caldrin::handProbe = nullptr;
+        caldrinProbe = nullptr;
+    }
+    scene::PaintWeather(c, pg.view, clear);
     Desaturate(c, pg.chill);
     // The same soft vignette and grain as every scene, weighted to the part
     // of the picture the frame leaves in view.
@@ -4894,9 +4911,12 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Villager, 0.25, 0.55, 1.7, 6));
             add(On(s, Kind::Villager, 0.75, 0.52, 1.8, 7));
             add(On(s, Kind::Villager, 0.92, 0.56, 1.7, 8));
-            // Nelt hands over his lantern; the apprentice reaches for it.
+            // Nelt hands over his lantern by its bail; the apprentice reaches
+            // low for it, his hand at the lantern's side: reaching high
+            // across, his sleeve covered Nelt's fist and the lantern hung
+            // from nothing.
             add(Posed(On(s, Kind::Keeper, 0.55, 0.8, 2.4, 0, true), Act(Mood::Smile, 0.5).Tilt(0.1).Staff().Front(0.25, 0.85, Hold::Lantern)));
-            add(Posed(On(s, Kind::Apprentice, 0.45, 0.82, 2.3, 1), Act(Mood::Laugh, 0.5).Reach(0.5, 1.1)));
+            add(Posed(On(s, Kind::Apprentice, 0.45, 0.82, 2.3, 1), Act(Mood::Laugh, 0.5).Reach(0.2, 0.6)));
             pg.front = [](Canvas& c) { Badger(c, 700, 370, 0.7); };
             break;
         default:
@@ -4953,7 +4973,12 @@ void Story(std::vector<Recipe>& out) {
 // rune of a flight: picture, index, "Flight", its middle and size across; each
 // time Caldrin is drawn: picture, index, "Caldrin", his face's middle and
 // radius and "front" or "back" for the way he faces; each of his hands:
-// picture, index, "CaldrinHand", its middle and half height; each spiky
+// picture, index, "CaldrinHand", its middle and half height; each hand of
+// a posed figure: picture, index, "Hand", its middle and radius; each
+// lantern held in a hand: picture, index, "HeldLantern", the peak of its cap,
+// its half width and the index of the hand holding it; on a page
+// of falling leaves, each leaf the finished picture paints: picture, index,
+// "Leaf", its middle and half length; each spiky
 // fringe's edge: picture, index, "Fringe", its points "x,y" from temple to
 // temple in hundredths of the head's radius from the face's middle; each
 // gem a figure carries: picture, index, "Gem", its middle, radius and the
@@ -5052,6 +5077,13 @@ void ListStoryFigures(std::FILE* out) {
         caldrinProbe = [&caldrins](double x, double y, double r, bool front) { caldrins.push_back({x, y, r, front ? 1.0 : 0.0}); };
         std::vector<std::array<double, 3>> hands;
         caldrin::handProbe = [&hands](double x, double y, double r) { hands.push_back({x, y, r}); };
+        std::vector<std::array<double, 3>> heldHands;
+        scene::SetHandProbe([&heldHands](double x, double y, double r) { heldHands.push_back({x, y, r}); });
+        // A lantern belongs to the hand just caught: its fist is told first.
+        std::vector<std::array<double, 4>> lanterns;
+        scene::SetLanternProbe([&lanterns, &heldHands](double x, double y, double r) {
+            lanterns.push_back({x, y, r, heldHands.size() - 1.0});
+        });
         // A carried gem belongs to the figure being painted: the next one
         // to be caught.
         std::vector<std::array<double, 4>> gems;
@@ -5132,6 +5164,8 @@ void ListStoryFigures(std::FILE* out) {
         scene::SetDeckProbe({});
         scene::SetGemProbe({});
         scene::SetFringeProbe({});
+        scene::SetHandProbe({});
+        scene::SetLanternProbe({});
         outlineProbe = nullptr;
         creatureProbe = nullptr;
         standingProbe = nullptr;
@@ -5229,6 +5263,24 @@ void ListStoryFigures(std::FILE* out) {
                          caldrins[i][2], caldrins[i][3] > 0 ? "front" : "back");
         for (size_t i = 0; i < hands.size(); ++i)
             std::fprintf(out, "%s %zu CaldrinHand %.2f %.2f %.2f\n", picture.c_str(), i, hands[i][0], hands[i][1], hands[i][2]);
+        for (size_t i = 0; i < heldHands.size(); ++i)
+            std::fprintf(out, "%s %zu Hand %.2f %.2f %.2f\n", picture.c_str(), i, heldHands[i][0], heldHands[i][1],
+                         heldHands[i][2]);
+        for (size_t i = 0; i < lanterns.size(); ++i)
+            std::fprintf(out, "%s %zu HeldLantern %.2f %.2f %.2f %.0f\n", picture.c_str(), i, lanterns[i][0],
+                         lanterns[i][1], lanterns[i][2], lanterns[i][3]);
+        // The falling leaves, as the picture itself paints them (its
+        // weather comes last, over everything caught above).
+        if (pg.view.weather == Weather::Leaves) {
+            std::vector<std::array<double, 3>> leaves;
+            scene::SetLeafProbe([&leaves](double x, double y, double r) { leaves.push_back({x, y, r}); });
+            Canvas whole(kPicW, kPicH);
+            Paint(whole, pg);
+            scene::SetLeafProbe({});
+            for (size_t i = 0; i < leaves.size(); ++i)
+                std::fprintf(out, "%s %zu Leaf %.2f %.2f %.2f\n", picture.c_str(), i, leaves[i][0], leaves[i][1],
+                             leaves[i][2]);
+        }
         listPoints("Fringe", fringes);
         listPoints("Shore", shores);
         listPoints("Water", waters);

@@ -18,6 +18,10 @@
 
 namespace qab {
 namespace scene {
+// A posed figure's hand and a lantern's cap, told to their probes (below,
+// with the others).
+void NoteHand(cairo_t* cr, double x, double y, double r);
+void NoteLantern(cairo_t* cr, double x, double y, double r);
 namespace {
 
 ShaftProbe shaftProbe;
@@ -1812,12 +1816,23 @@ Limb LimbOf(double sx, double sy, double upper, double fore, double a1, double a
     return l;
 }
 
+// A lantern hangs this far below the fist that holds it, on an iron bail
+// rising from its cap's eaves into the fist: hung straight from the fist,
+// its cap covered the hand and nothing showed what held it up.
+constexpr double kLanternDrop = 5;
+
+// The bail, drawn before the hand so that the fingers close over its top.
+void LanternBail(const Pen& p, double x, double y) {
+    cairo_t* cr = p.cr;
+    const double eaves = y + kLanternDrop + 5;
+    cairo_move_to(cr, x - 4, eaves);
+    cairo_curve_to(cr, x - 4.5, y - 1.5, x + 4.5, y - 1.5, x + 4, eaves);
+    p.Stroke(Hex(0x2a2018), 1.1);
+}
+
 void LanternIn(const Pen& p, double x, double y) {
     cairo_t* cr = p.cr;
-    cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x, y + 4);
-    p.Stroke(Hex(0x2a2420), 0.9);
-    double ly = y + 12;
+    double ly = y + kLanternDrop + 12;
     RoundRect(cr, x - 4.5, ly - 7, 9, 13, 2.5);
     cairo_pattern_t* g = cairo_pattern_create_radial(x, ly, 1, x, ly, 7);
     AddStop(g, 0, Hex(0xfffbe0), p.lit ? 1 : 0.5);
@@ -1832,6 +1847,7 @@ void LanternIn(const Pen& p, double x, double y) {
     p.Stroke(Hex(0x2a2018), 0.8);
     Poly(cr, {x - 6.5, ly - 7, x, ly - 12.5, x + 6.5, ly - 7});
     p.Fill(Hex(0x3a2a20));
+    NoteLantern(cr, x, ly - 12.5, 6.5);
     cairo_rectangle(cr, x - 5.5, ly + 6, 11, 2);
     p.Fill(Hex(0x3a2a20));
 }
@@ -2122,7 +2138,7 @@ void Arm(const Pen& p, const Build& b, const Limb& l, Hold hold, double foot, in
     const double hx = l.hx + dx * 1.9 * b.sleeve / 4.6, hy = l.hy + dy * 1.9 * b.sleeve / 4.6;
     // A lantern's glow goes down before the arm that holds it: laid over
     // the sleeve it washed the cloth to a grey-brown tube, the hand lost.
-    if (hold == Hold::Lantern) p.Glow(hx, hy + 13, 38, p.L.window, 1.0);
+    if (hold == Hold::Lantern) p.Glow(hx, hy + 13 + kLanternDrop, 38, p.L.window, 1.0);
     // Upper arm, then the forearm over it; the elbow's fold where they meet.
     ClothSegment(p, b.cloth, l.sx, l.sy, rs, l.ex, l.ey, re);
     Creases(p, b.cloth, l.sx, l.sy, l.ex, l.ey, re, {0.72});
@@ -2137,7 +2153,9 @@ void Arm(const Pen& p, const Build& b, const Limb& l, Hold hold, double foot, in
     SegmentPath(cr, cx0, cy0, rw * 1.08, l.hx, l.hy, rw * 1.15);
     ShadeAcross(p, cuff, cx0, cy0, l.hx, l.hy, rw * 1.15, 0.35, 0.4);
     p.Ink(cuff);
+    if (hold == Hold::Lantern) LanternBail(p, hx, hy + 1);
     Hand(p, b, l.hx, l.hy, dx, dy, hold);
+    NoteHand(cr, hx, hy, 2.2 * b.sleeve / 4.6);
     switch (hold) {
         case Hold::Rune: RuneIn(p, hx, hy - 1, rune); break;
         case Hold::Lantern: LanternIn(p, hx, hy + 1); break;
@@ -3214,10 +3232,27 @@ const char* KindName(Kind k) {
 }
 
 namespace {
-FigureProbe figureProbe;
+// Per thread: the story's pictures listen to their own figures while the
+// builder paints other pictures on other threads.
+thread_local FigureProbe figureProbe;
+thread_local SpotProbe handProbe, leafProbe, lanternProbe;
+
+void NoteSpot(const SpotProbe& probe, cairo_t* cr, double x, double y, double r) {
+    if (!probe) return;
+    double rx = r, ry = 0;
+    cairo_user_to_device(cr, &x, &y);
+    cairo_user_to_device_distance(cr, &rx, &ry);
+    probe(x, y, std::hypot(rx, ry));
 }
+}  // namespace
 
 void SetFigureProbe(FigureProbe probe) { figureProbe = std::move(probe); }
+void SetHandProbe(SpotProbe probe) { handProbe = std::move(probe); }
+void SetLeafProbe(SpotProbe probe) { leafProbe = std::move(probe); }
+void SetLanternProbe(SpotProbe probe) { lanternProbe = std::move(probe); }
+
+void NoteHand(cairo_t* cr, double x, double y, double r) { NoteSpot(handProbe, cr, x, y, r); }
+void NoteLantern(cairo_t* cr, double x, double y, double r) { NoteSpot(lanternProbe, cr, x, y, r); }
 
 void SetShaftProbe(ShaftProbe probe) { shaftProbe = std::move(probe); }
 
@@ -3252,7 +3287,9 @@ void PaintElements(Canvas& c, const SceneDesc& s) {
 }
 
 // ---- weather ---------------------------------------------------------------------------------
-void PaintWeather(Canvas& c, const SceneDesc& s) {
+void PaintWeather(Canvas& c, const SceneDesc& s) { PaintWeather(c, s, {}); }
+
+void PaintWeather(Canvas& c, const SceneDesc& s, const std::vector<Clearing>& clear) {
     cairo_t* cr = c.cr;
     double W = c.w, H = c.h, k = W / 800.0;
     Rng rng(s.seed * 7919u + 17);
@@ -3287,13 +3324,23 @@ void PaintWeather(Canvas& c, const SceneDesc& s) {
             break;
         case Weather::Leaves:
             for (int i = 0; i < static_cast<int>(W * H / 6000); ++i) {
-                double x = rng.Range(0, W), y = rng.Range(0, H), r = rng.Range(2.5, 5) * k;
+                // Every leaf draws its numbers, so one left out over a face
+                // or a hand moves none of the others.
+                const double x = rng.Range(0, W), y = rng.Range(0, H), r = rng.Range(2.5, 5) * k;
+                const double turn = rng.Range(0, M_PI);
+                const RGB cols[3] = {Hex(0xd8601a), Hex(0xe8b020), Hex(0xa8301a)};
+                const RGB col = cols[rng.Int(0, 2)];
+                constexpr double kLeafClear = 5;  // px between a leaf's tip and a face or hand
+                if (std::any_of(clear.begin(), clear.end(), [&](const Clearing& o) {
+                        return std::hypot(x - o.x, y - o.y) < o.r + r + kLeafClear * k;
+                    }))
+                    continue;
+                if (leafProbe) leafProbe(x, y, r);
                 cairo_save(cr);
                 cairo_translate(cr, x, y);
-                cairo_rotate(cr, rng.Range(0, M_PI));
+                cairo_rotate(cr, turn);
                 Ellipse(cr, 0, 0, r, r * 0.45);
-                const RGB cols[3] = {Hex(0xd8601a), Hex(0xe8b020), Hex(0xa8301a)};
-                SetColor(cr, Mul(cols[rng.Int(0, 2)], LightOf(s.sky).ambient), 0.9);
+                SetColor(cr, Mul(col, LightOf(s.sky).ambient), 0.9);
                 cairo_fill(cr);
                 cairo_restore(cr);
             }

@@ -137,6 +137,13 @@ void PaintSky(Canvas& c, const SceneDesc& s);
 void PaintTerrain(Canvas& c, const SceneDesc& s);
 void PaintElements(Canvas& c, const SceneDesc& s);
 void PaintWeather(Canvas& c, const SceneDesc& s);
+// The same, its falling leaves kept clear of the given spots (the faces and
+// hands of the figures painted under them): a red leaf beside a hand reads
+// as blood. The other leaves fall where they would without them.
+struct Clearing {
+    double x = 0, y = 0, r = 0;  // canvas pixels
+};
+void PaintWeather(Canvas& c, const SceneDesc& s, const std::vector<Clearing>& clear);
 
 // The sun's or moon's disc on a canvas of w x h, where the sky paints it;
 // false when the sky shows none.
@@ -205,6 +212,16 @@ void SetFringeProbe(FringeProbe probe);
 // spreads over. Pictures laying lava by hand tell theirs through NoteLava.
 using LavaProbe = std::function<void(const std::vector<std::pair<double, double>>& course, double width)>;
 void SetLavaProbe(LavaProbe probe);
+
+// Where each hand of a posed figure is drawn, and each falling leaf the
+// weather paints, for the listings the tests read: while set, each tells
+// its middle and radius (a leaf its half length) in canvas pixels. Set on
+// one thread, they hear only what that thread paints.
+using SpotProbe = std::function<void(double x, double y, double r)>;
+void SetHandProbe(SpotProbe probe);
+void SetLeafProbe(SpotProbe probe);
+// Each lantern held in a hand: the peak of its cap and its half width.
+void SetLanternProbe(SpotProbe probe);
 void NoteLava(const std::vector<std::pair<double, double>>& course, double width);
 
 // The y (fraction of the height) to give an Element standing at fraction x:
