@@ -472,8 +472,13 @@ void FarRidge(Canvas& c, const SceneDesc& s, const Ground& g, const Light& L, do
     cairo_line_to(cr, W, H);
     cairo_close_path(cr);
     RGB body = Mix(Mul(col, L.ambient), L.haze, haze);
-    // A clear distance keeps its land's colour, not only its light.
-    if (clear) body = Saturate(body, 1.0);
+    // A clear distance keeps its land's colour, not only its light: a range
+    // gone grey gets its colour back, one that kept it stays as it is.
+    if (clear) {
+        const double hi = std::max({body.r, body.g, body.b}), lo = std::min({body.r, body.g, body.b});
+        const double sat = hi > 0 ? (hi - lo) / hi : 0;
+        body = Saturate(body, std::clamp(1.5 * (1 - sat / 0.45), 0.0, 1.0));
+    }
     cairo_pattern_t* gr = cairo_pattern_create_linear(0, base - amp, 0, base + H * 0.15);
     AddStop(gr, 0, Lighter(body, 0.1));
     AddStop(gr, 1, Mix(body, L.hz, clear ? 0.1 : 0.3));
