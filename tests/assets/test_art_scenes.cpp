@@ -1,12 +1,14 @@
 // The stage pictures as the game uses them: every puzzle tile cut from its
-// picture must carry something to recognise, no two full-screen scenes may
+// picture must carry something to recognise and read clear, not veiled in
+// grey haze, at the tint of a piece at home, no two full-screen scenes may
 // be near-copies of each other, no figure of a scene stands cut by a
 // board's frame or behind a panel of the play screen, and the title's moon
 // and rune stones show whole round the menu; the boss help page's moon and
 // rune stones stand clear of its words and its demonstration. Under water
 // the light falls in shafts fanning out from one window above the picture.
 //
-// Index: measuring · detail in every puzzle tile · distinct scenes ·
+// Index: measuring · detail in every puzzle tile · every puzzle piece reads
+//        clear · distinct scenes ·
 //        figures clear of the boards and panels · the title round the menu ·
 //        the boss help page · shafts of light
 #include <gtest/gtest.h>
@@ -124,6 +126,37 @@ TEST(EdgeShareMeasure, CountsDrawnShapesNotGradientsOrGrain) {
     EXPECT_EQ(EdgeShare(g, 0, 0, 80, 20), 0.0);  // the strip above the line is still bare
 }
 
+// A picture as a puzzle cuts it: its columns and rows.
+struct PuzzleCut {
+    std::string image;
+    int columns = 0, rows = 0;
+};
+
+// Every quest puzzle's picture with its own grid, as its level file sets them.
+std::vector<PuzzleCut> QuestPuzzleCuts() {
+    std::vector<PuzzleCut> cuts;
+    const fs::path dir = fs::path(QUILL_TEST_DATA_DIR) / ".." / "assets" / "data" / "puzzle_levels";
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".tsc") continue;
+        TTSCFilePtr f = CreateTSCFile();
+        LoadTSCFile(f, entry.path().string());
+        PuzzleCut cut;
+        cut.image = GetTSCStringKey(f, "Settings", "Image", 0);
+        cut.columns = static_cast<int>(GetTSCNumberKey(f, "Settings", "width", 0));
+        cut.rows = static_cast<int>(GetTSCNumberKey(f, "Settings", "height", 0));
+        ClampPuzzleSize(cut.columns, cut.rows);
+        cuts.push_back(cut);
+    }
+    std::sort(cuts.begin(), cuts.end(), [](const PuzzleCut& a, const PuzzleCut& b) { return a.image < b.image; });
+    return cuts;
+}
+
+// The picture scaled to the play area, as the puzzle scales it before cutting.
+plat::PixmapPtr AtPlayArea(const std::string& image) {
+    plat::PixmapPtr pic = plat::LoadPixmap(image);
+    return pic ? plat::ResizePixmap(pic, TPuzzleManager::kAreaWidth, TPuzzleManager::kAreaHeight) : nullptr;
+}
+
 TEST_F(StagePictures, EveryPuzzleTileCarriesDetail) {
     // Cut as the puzzle cuts: the picture scaled to the play area, then
     // columns x rows cells of the area divided evenly, from the top left.
@@ -132,22 +165,12 @@ TEST_F(StagePictures, EveryPuzzleTileCarriesDetail) {
     // width, about 3% to 5% of a 10x8 tile (67x61 pixels); a tile of bare
     // sky or bare ground scores near 0.
     constexpr double kMinEdgeShare = 0.03;
-    const fs::path dir = fs::path(QUILL_TEST_DATA_DIR) / ".." / "assets" / "data" / "puzzle_levels";
-    int files = 0;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.path().extension() != ".tsc") continue;
-        ++files;
-        SCOPED_TRACE(entry.path().filename().string());
-        TTSCFilePtr f = CreateTSCFile();
-        ASSERT_NO_THROW(LoadTSCFile(f, entry.path().string()));
-        const std::string image = GetTSCStringKey(f, "Settings", "Image", 0);
-        int columns = static_cast<int>(GetTSCNumberKey(f, "Settings", "width", 0));
-        int rows = static_cast<int>(GetTSCNumberKey(f, "Settings", "height", 0));
-        ClampPuzzleSize(columns, rows);
-        plat::PixmapPtr pic = plat::LoadPixmap(image);
+    const std::vector<PuzzleCut> cuts = QuestPuzzleCuts();
+    for (const PuzzleCut& cut : cuts) {
+        const std::string& image = cut.image;
+        const int columns = cut.columns, rows = cut.rows;
+        plat::PixmapPtr pic = AtPlayArea(image);
         ASSERT_TRUE(pic) << image;
-        pic = plat::ResizePixmap(pic, TPuzzleManager::kAreaWidth, TPuzzleManager::kAreaHeight);
-        ASSERT_TRUE(pic);
         const Grey g = ToGrey(pic);
         const int pw = TPuzzleManager::kAreaWidth / columns, ph = TPuzzleManager::kAreaHeight / rows;
         double worst = 1.0;
@@ -159,7 +182,156 @@ TEST_F(StagePictures, EveryPuzzleTileCarriesDetail) {
             }
         std::printf("%s %dx%d: least detailed tile %.3f\n", image.c_str(), columns, rows, worst);
     }
-    EXPECT_GE(files, 13);
+    EXPECT_GE(cuts.size(), 13u);
+}
+
+// ---- every puzzle piece reads clear ---------------------------------------------------------
+// A piece at home is drawn dimmed to 200 of 255 on every channel. Where its
+// picture holds a band of pale, flat haze with little colour left (a far
+// shore washed to grey-blue, a grey overcast, the sky milky round the sun),
+// the dimmed band reads as a grey veil over the piece beside the clear sky
+// and the saturated ground. Measured in windows of 10x10 pixels of the cut
+// picture at that tint: a window is a wash when its light is nearly even
+// (grain and JPEG noise alone), its colour is a faint tinge of grey, and it
+// is pale enough to read as a veil and not as shade, yet not the white of a
+// cloud or snow. Such haze measured 134 to 157 in light and 0.13 to 0.16 in
+// saturation; a white or neutral grey (clouds, even in the picture's shaded
+// corners, snow, stone) stays under 0.1, a blue sky above 0.2.
+constexpr double kHomeTint = 200.0 / 255.0;
+constexpr int kWashWindow = 10;
+
+struct WashMeasure {
+    double flatSd;       // largest spread of luminance (standard deviation) of a flat window
+    double tingeSat;     // least mean saturation of a wash: below it white or neutral grey, a thing of its own
+    double greySat;      // largest mean saturation of a wash
+    double paleLight;    // least mean luminance of a window that reads as a veil
+    double whiteLight;   // least mean luminance of a window that reads white, a cloud or snow, not a veil
+};
+
+struct ColourField {
+    int w = 0, h = 0;
+    std::vector<double> light, sat;  // luminance 0..255 and saturation 0..1 per pixel
+};
+
+ColourField ToColourField(const plat::PixmapPtr& p, double tint) {
+    ColourField f;
+    f.w = plat::PixmapWidth(p);
+    f.h = plat::PixmapHeight(p);
+    f.light.resize(static_cast<size_t>(f.w * f.h));
+    f.sat.resize(f.light.size());
+    for (int y = 0; y < f.h; ++y)
+        for (int x = 0; x < f.w; ++x) {
+            const uint32_t c = plat::ReadPixel(p, x, y);
+            const double r = ((c >> 16) & 255) * tint, g = ((c >> 8) & 255) * tint, b = (c & 255) * tint;
+            const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
+            const size_t i = static_cast<size_t>(y * f.w + x);
+            f.light[i] = 0.299 * r + 0.587 * g + 0.114 * b;
+            f.sat[i] = hi > 0 ? (hi - lo) / hi : 0.0;
+        }
+    return f;
+}
+
+// The share of a cell's windows that are a wash.
+double WashShare(const ColourField& f, int x0, int y0, int w, int h, const WashMeasure& m) {
+    int washed = 0, windows = 0;
+    for (int wy = y0; wy + kWashWindow <= y0 + h; wy += kWashWindow)
+        for (int wx = x0; wx + kWashWindow <= x0 + w; wx += kWashWindow) {
+            double sum = 0, sum2 = 0, sat = 0;
+            for (int y = wy; y < wy + kWashWindow; ++y)
+                for (int x = wx; x < wx + kWashWindow; ++x) {
+                    const size_t i = static_cast<size_t>(y * f.w + x);
+                    sum += f.light[i];
+                    sum2 += f.light[i] * f.light[i];
+                    sat += f.sat[i];
+                }
+            constexpr double n = kWashWindow * kWashWindow;
+            const double mean = sum / n, sd = std::sqrt(std::max(0.0, sum2 / n - mean * mean));
+            washed += sd <= m.flatSd && sat / n >= m.tingeSat && sat / n <= m.greySat && mean >= m.paleLight &&
+                      mean < m.whiteLight;
+            ++windows;
+        }
+    return windows ? static_cast<double>(washed) / windows : 0.0;
+}
+
+constexpr WashMeasure kWash{3.0, 0.1, 0.17, 110.0, 170.0};
+
+TEST(WashMeasure, FindsPaleFlatGreyNotSkyShadeOrTexture) {
+    // The measure on pictures whose answer is known, 40x40 each: a milky
+    // grey-blue band with only a faint grain (a far shore washed into the
+    // sky's haze), and things that are no veil: a pale blue sky, a cloud's
+    // white, the same white greyed by the corner's shade, dark grey shade,
+    // and grey-green ground with tufts drawn on it.
+    const struct {
+        const char* what;
+        uint8_t r, g, b;
+        int tufts;  // every how many pixels a dark tuft mark lies; 0 for none
+        bool wash;
+    } kCases[] = {
+        {"milky grey haze", 172, 190, 200, 0, true},
+        {"the haze a little lighter", 196, 212, 222, 0, true},
+        {"pale blue sky", 170, 205, 240, 0, false},
+        {"white cloud", 240, 242, 246, 0, false},
+        {"cloud in the corner's shade", 196, 198, 202, 0, false},
+        {"dark grey shade", 90, 96, 100, 0, false},
+        {"grey-green ground with tufts", 172, 190, 180, 3, false},
+    };
+    for (const auto& k : kCases) {
+        SCOPED_TRACE(k.what);
+        plat::PixmapPtr p = plat::CreatePixmap(40, 40);
+        ASSERT_TRUE(p);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const int grain = (x * 7 + y * 3) % 5 - 2;
+                const bool tuft = k.tufts && (x + y) % k.tufts == 0;
+                auto ch = [&](uint8_t v) { return static_cast<uint32_t>(std::clamp(tuft ? v / 2 : v + grain, 0, 255)); };
+                plat::WritePixel(p, x, y, 0xFF000000u | ch(k.r) << 16 | ch(k.g) << 8 | ch(k.b));
+            }
+        EXPECT_EQ(WashShare(ToColourField(p, kHomeTint), 0, 0, 40, 40, kWash), k.wash ? 1.0 : 0.0);
+    }
+}
+
+TEST_F(StagePictures, EveryPuzzlePieceReadsClearAtTheHomeTint) {
+    // Every picture a puzzle can cut: each quest puzzle's with its grid, and
+    // every level background, which the gallery shows once revealed and
+    // cuts in its free play at each size it offers; and each of them at the
+    // first quest puzzle's grid too, the largest pieces, where a band of
+    // veil shows widest. A clear piece holds a few flat windows at most (a
+    // cloud's even underside, the moon's disc): 0.1 of its windows and
+    // under; a piece crossed by a band of haze, 0.12 and more.
+    constexpr double kMaxWashShare = 0.1;
+    const std::pair<int, int> kSizes[] = {{6, 5}, {8, 6}, {8, 8}, {4, 3}};
+    std::vector<PuzzleCut> cuts = QuestPuzzleCuts();
+    std::set<std::string> backgrounds;
+    const fs::path levels = fs::path(QUILL_TEST_DATA_DIR) / ".." / "assets" / "data" / "razod_levels";
+    for (const auto& entry : fs::directory_iterator(levels)) {
+        if (entry.path().extension() != ".tsc") continue;
+        TTSCFilePtr f = CreateTSCFile();
+        ASSERT_NO_THROW(LoadTSCFile(f, entry.path().string()));
+        const std::string bg = GetTSCStringKey(f, "Settings::Graphics", "BackgroundImage", 0);
+        if (!bg.empty()) backgrounds.insert(bg);
+    }
+    EXPECT_GE(backgrounds.size(), 16u);
+    for (const std::string& bg : backgrounds)
+        for (const auto& [columns, rows] : kSizes) cuts.push_back({bg, columns, rows});
+    std::map<std::string, ColourField> fields;
+    for (const PuzzleCut& cut : cuts) {
+        if (!fields.count(cut.image)) {
+            plat::PixmapPtr pic = AtPlayArea(cut.image);
+            ASSERT_TRUE(pic) << cut.image;
+            fields[cut.image] = ToColourField(pic, kHomeTint);
+        }
+        const ColourField& f = fields[cut.image];
+        const int pw = TPuzzleManager::kAreaWidth / cut.columns, ph = TPuzzleManager::kAreaHeight / cut.rows;
+        double worst = 0;
+        for (int r = 0; r < cut.rows; ++r)
+            for (int c = 0; c < cut.columns; ++c) {
+                const double share = WashShare(f, c * pw, r * ph, pw, ph, kWash);
+                worst = std::max(worst, share);
+                EXPECT_LE(share, kMaxWashShare) << cut.image << " " << cut.columns << "x" << cut.rows << " piece column "
+                                                << c << ", row " << r << " is veiled in grey haze";
+            }
+        std::printf("%s %dx%d: most veiled piece %.3f\n", cut.image.c_str(), cut.columns, cut.rows, worst);
+    }
 }
 
 // ---- distinct scenes ----------------------------------------------------------------------

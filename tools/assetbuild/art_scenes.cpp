@@ -1126,9 +1126,12 @@ void Flock(SceneDesc& s, double x, double y, int n, double scale, int variant, u
 SceneDesc SlideScene(int n) {
     SceneDesc s;
     s.seed = static_cast<uint32_t>(1000 + n * 97);
+    // Every stage picture is also cut into the puzzle and the gallery's.
+    s.clearDistance = true;
     switch (n) {
         case 1: {  // Hearthmere: the home village on an autumn morning
             s.sky = Sky::Dawn;
+            s.skyColour = 0.5;
             s.terrain = Terrain::Hills;
             s.autumn = true;
             s.weather = Weather::Leaves;
@@ -1354,6 +1357,7 @@ SceneDesc SlideScene(int n) {
         }
         case 8: {  // Frostmarch: snow, pines and a bridge over a frozen river
             s.sky = Sky::Winter;
+            s.skyColour = 1.5;
             s.terrain = Terrain::Snow;
             s.weather = Weather::Snow;
             s.sunX = 0.192, s.sunY = 0.2;
@@ -1575,6 +1579,7 @@ SceneDesc SlideScene(int n) {
         }
         default: {  // Time attack: an hourglass tower at sunrise
             s.sky = Sky::Dawn;
+            s.skyColour = 0.5;
             s.terrain = Terrain::Mountains;
             s.sunX = 0.408, s.sunY = 0.36;
             s.horizon = 0.6;

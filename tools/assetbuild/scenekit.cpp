@@ -99,6 +99,11 @@ Light LightOf(Sky s) {
 // ---- helpers -------------------------------------------------------------------------------
 double Clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 RGB Mul(RGB a, RGB b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
+// Away from its own grey by t (0 leaves it), clamped.
+RGB Saturate(RGB c, double t) {
+    const double l = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+    return {Clamp01(l + (c.r - l) * (1 + t)), Clamp01(l + (c.g - l) * (1 + t)), Clamp01(l + (c.b - l) * (1 + t))};
+}
 
 // What an element draws with: the light, its haze and which side is lit.
 struct Pen {
@@ -246,7 +251,9 @@ bool SunDisc(const SceneDesc& s, double w, double h, Disc& out) {
 
 void PaintSky(Canvas& c, const SceneDesc& s) {
     cairo_t* cr = c.cr;
-    const Light L = LightOf(s.sky);
+    Light L = LightOf(s.sky);
+    if (s.skyColour > 0)
+        for (RGB* band : {&L.top, &L.mid, &L.hz}) *band = Saturate(*band, s.skyColour);
     double W = c.w, H = c.h, hz = H * s.horizon, k = W / 800.0;
     Rng rng(s.seed * 2654435761u + 11);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, hz);
@@ -342,7 +349,10 @@ void PaintSky(Canvas& c, const SceneDesc& s) {
     // Sun or moon.
     if (Disc d; SunDisc(s, W, H, d)) {
         const double sx = d.x, sy = d.y, r = d.r;
-        RadialGlow(cr, sx, sy, r * 9, L.sun, L.moon ? 0.22 : 0.5);
+        // A clear sky keeps the sun's wide glow faint and golden: at full
+        // strength it washes the sky round the sun to a milky veil.
+        const bool clear = s.clearDistance && !L.moon;
+        RadialGlow(cr, sx, sy, r * 9, clear ? Saturate(L.sun, 1.5) : L.sun, L.moon ? 0.22 : (clear ? 0.3 : 0.5));
         RadialGlow(cr, sx, sy, r * 2.6, L.sun, 0.55);
         g = cairo_pattern_create_radial(sx - r * 0.3, sy - r * 0.3, r * 0.1, sx, sy, r);
         AddStop(g, 0, Hex(0xfffff8));
@@ -452,7 +462,7 @@ void GroundDabs(cairo_t* cr, const Pen& p, double W, double H, double top, RGB b
 }
 
 void FarRidge(Canvas& c, const SceneDesc& s, const Ground& g, const Light& L, double base, double amp, double period,
-              double sharp, RGB col, double haze, uint32_t seed, bool snowCaps) {
+              double sharp, RGB col, double haze, uint32_t seed, bool snowCaps, bool clear) {
     cairo_t* cr = c.cr;
     double W = c.w, H = c.h;
     cairo_new_path(cr);
@@ -466,9 +476,16 @@ void FarRidge(Canvas& c, const SceneDesc& s, const Ground& g, const Light& L, do
     cairo_line_to(cr, W, H);
     cairo_close_path(cr);
     RGB body = Mix(Mul(col, L.ambient), L.haze, haze);
+    // A clear distance keeps its land's colour, not only its light: a range
+    // gone grey gets its colour back, one that kept it stays as it is.
+    if (clear) {
+        const double hi = std::max({body.r, body.g, body.b}), lo = std::min({body.r, body.g, body.b});
+        const double sat = hi > 0 ? (hi - lo) / hi : 0;
+        body = Saturate(body, std::clamp(1.5 * (1 - sat / 0.45), 0.0, 1.0));
+    }
     cairo_pattern_t* gr = cairo_pattern_create_linear(0, base - amp, 0, base + H * 0.15);
     AddStop(gr, 0, Lighter(body, 0.1));
-    AddStop(gr, 1, Mix(body, L.hz, 0.3));
+    AddStop(gr, 1, Mix(body, L.hz, clear ? 0.1 : 0.3));
     cairo_set_source(cr, gr);
     cairo_fill(cr);
     cairo_pattern_destroy(gr);
@@ -482,7 +499,7 @@ void FarRidge(Canvas& c, const SceneDesc& s, const Ground& g, const Light& L, do
         cairo_line_to(cr, W, H);
         cairo_close_path(cr);
         cairo_clip(cr);
-        int n = static_cast<int>(W * (amp + H * 0.1) / 200);
+        int n = static_cast<int>(W * (amp + H * 0.1) / (clear ? 100 : 200));
         double k = W / 800;
         for (int i = 0; i < n; ++i) {
             double x = rng.Range(0, W), y = rng.Range(base - amp, base + H * 0.1);
@@ -490,7 +507,7 @@ void FarRidge(Canvas& c, const SceneDesc& s, const Ground& g, const Light& L, do
             if (sharp <= 0.3) {
                 // Gentle ranges: far copses and hedgerows instead of rock.
                 Ellipse(cr, x, y, len * 0.6, len * 0.35);
-                SetColor(cr, dir > 0 ? Darker(body, 0.25) : Lighter(body, 0.15), 0.45);
+                SetColor(cr, dir > 0 ? Darker(body, clear ? 0.4 : 0.25) : Lighter(body, 0.15), clear ? 0.8 : 0.45);
                 cairo_fill(cr);
                 continue;
             }
@@ -500,7 +517,7 @@ void FarRidge(Canvas& c, const SceneDesc& s, const Ground& g, const Light& L, do
             cairo_line_to(cr, x - dir * len * 0.15, y + len * 0.9);
             cairo_close_path(cr);
             bool lit = dir > 0 ? s.sunX < 0.5 : s.sunX >= 0.5;
-            SetColor(cr, lit ? Lighter(body, 0.28) : Darker(body, 0.28), 0.4);
+            SetColor(cr, lit ? Lighter(body, 0.28) : Darker(body, 0.28), clear ? 0.6 : 0.4);
             cairo_fill(cr);
         }
         cairo_restore(cr);
@@ -537,8 +554,11 @@ void FarRidge(Canvas& c, const SceneDesc& s, const Ground& g, const Light& L, do
         cairo_line_to(cr, W, 0);
         cairo_close_path(cr);
         cairo_pattern_t* sg = cairo_pattern_create_linear(side > 0 ? W : 0, 0, side > 0 ? 0 : W, 0);
-        AddStop(sg, 0, Mix(Mix(Hex(0xf8fbff), L.key, 0.2), L.haze, haze * 0.6), 0.95);
-        AddStop(sg, 1, Mix(Hex(0xb8c4e0), L.haze, haze * 0.6), 0.85);
+        // Snow keeps the haze of a far range even in a clear distance:
+        // brighter, its caps read as flat pale blue, not as snow.
+        const double snowHaze = (clear ? 0.6 : haze) * 0.6;
+        AddStop(sg, 0, Mix(Mix(Hex(0xf8fbff), L.key, 0.2), L.haze, snowHaze), 0.95);
+        AddStop(sg, 1, Mix(Hex(0xb8c4e0), L.haze, snowHaze), 0.85);
         cairo_set_source(cr, sg);
         cairo_fill(cr);
         cairo_pattern_destroy(sg);
@@ -565,10 +585,12 @@ void PaintTerrain(Canvas& c, const SceneDesc& s) {
     Pen pen{c, cr, L, 0, s.sunX < 0.5 ? -1.0 : 1.0, Rng(s.seed + 5), true, k};
     // Distant range and a nearer one.
     bool peaks = s.terrain == Terrain::Mountains || s.terrain == Terrain::Snow || s.terrain == Terrain::Volcano;
-    FarRidge(c, s, g, L, hz - H * 0.02, H * g.farAmp * 1.2, g.farPeriod * 1.3, g.farSharp, g.far, 0.6, s.seed + 21,
-             peaks && s.terrain != Terrain::Volcano);
+    // A clear distance takes half the haze.
+    const bool clear = s.clearDistance;
+    FarRidge(c, s, g, L, hz - H * 0.02, H * g.farAmp * 1.2, g.farPeriod * 1.3, g.farSharp, g.far, clear ? 0.3 : 0.6,
+             s.seed + 21, peaks && s.terrain != Terrain::Volcano, clear);
     FarRidge(c, s, g, L, hz + H * 0.01, H * g.farAmp * 0.7, g.farPeriod, g.farSharp * 0.5, Mix(g.far, g.mid, 0.4),
-             0.35, s.seed + 33, s.terrain == Terrain::Snow);
+             clear ? 0.18 : 0.35, s.seed + 33, s.terrain == Terrain::Snow, clear);
     // A volcano cone with its glowing crater.
     if (s.terrain == Terrain::Volcano) {
         double vx = W * 0.32, top = hz - H * 0.36, bw = W * 0.34;
@@ -3168,7 +3190,7 @@ void PaintElement(Canvas& c, const SceneDesc& s, const Element& e) {
     if (haze < 0) {
         // Things standing near the horizon are far away.
         double dist = Clamp01((e.y - s.horizon) / std::max(0.05, 1 - s.horizon));
-        haze = 0.45 * (1 - dist) * (1 - dist);
+        haze = (s.clearDistance ? 0.25 : 0.45) * (1 - dist) * (1 - dist);
     }
     cairo_t* cr = c.cr;
     cairo_save(cr);
@@ -3316,10 +3338,11 @@ void PaintWeather(Canvas& c, const SceneDesc& s, const std::vector<Clearing>& cl
             }
             break;
         case Weather::Mist:
+            // A clear distance keeps its mist thin, so the land shows through.
             for (int i = 0; i < 16; ++i) {
                 double y = H * (s.horizon + rng.Range(-0.05, 0.35)), x = rng.Range(0, W);
                 OvalGlow(cr, x, y, rng.Range(120, 300) * k, 0.12, Mix(LightOf(s.sky).hz, Hex(0xffffff), 0.4),
-                         rng.Range(0.25, 0.45));
+                         rng.Range(0.25, 0.45) * (s.clearDistance ? 0.6 : 1.0));
             }
             break;
         case Weather::Leaves:

@@ -124,6 +124,14 @@ struct SceneDesc {
     // water, winter): the light darkens it but does not turn it grey-blue,
     // as a painter keeps a face alive in a moonlit scene.
     bool warmSkin = false;
+    // The picture is also cut into puzzle pieces, each dimmed once it is
+    // home: its far land keeps its colour and its copses and hedgerows
+    // instead of fading into the sky's haze, which on a dimmed piece reads
+    // as a grey veil across it.
+    bool clearDistance = false;
+    // More colour in the sky's gradient than its light gives, 0 for none: a
+    // pale grey-blue sky, cut into pieces, keeps its blue.
+    double skyColour = 0;
     uint32_t seed = 1;
     std::vector<Element> elements;
 };
