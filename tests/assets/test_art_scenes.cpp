@@ -1250,6 +1250,37 @@ TEST_F(FiguresOnThePlayScreen, BossHelpMoonAndRuneStonesStandClearOfItsWordsAndD
     }
 }
 
+// Someone aboard a boat stands on its floor inside the hull: the hull is
+// painted after them, so its side hides their legs, and their feet stay
+// above its keel. Painted over the hull with the feet under it, the legs
+// ran down the boat's face into the water and read as upside down.
+TEST(StageBoats, WhoeverIsAboardStandsInsideTheHull) {
+    const std::set<std::string> people = {"Apprentice", "Keeper", "Villager"};
+    const auto lowest = [](const Figure& f) {
+        int y = -1;
+        for (int p : f.pixels) y = std::max(y, p / Mask::W);
+        return y;
+    };
+    int aboard = 0;
+    for (const auto& [picture, things] : StageFigures()) {
+        for (const Figure& boat : things) {
+            if (boat.kind != "Boat") continue;
+            const std::set<int> hull(boat.pixels.begin(), boat.pixels.end());
+            for (const Figure& f : things) {
+                if (!people.count(f.kind)) continue;
+                if (std::none_of(f.pixels.begin(), f.pixels.end(), [&](int p) { return hull.count(p) != 0; }))
+                    continue;
+                SCOPED_TRACE(picture + ": the " + f.kind + " " + std::to_string(f.index) + " in the boat " +
+                             std::to_string(boat.index));
+                EXPECT_LT(f.index, boat.index) << "painted over the hull, the legs show down its side";
+                EXPECT_LT(lowest(f), lowest(boat)) << "the feet hang under the keel";
+                ++aboard;
+            }
+        }
+    }
+    EXPECT_GE(aboard, 1) << "the marsh's boatman was checked";
+}
+
 // ---- shafts of light ---------------------------------------------------------------------------------
 // In every stage picture under water the shafts of light come down from one
 // window above it: no two of their edges meet inside the picture or under

@@ -1116,6 +1116,22 @@ void Fly(SceneDesc& s, Kind k, double x, double y, double scale, int variant = 0
     e.haze = 0.1;
     s.elements.push_back(e);
 }
+// Someone standing in the boat just put, dx along it: feet on its floor and
+// painted before it, so its side hides the legs below the gunwale. Put at
+// the boat's depth and painted over it, the legs ran down the hull's face
+// and the feet hung under the keel, as if upside down in the water.
+void Aboard(SceneDesc& s, Kind k, double dx, double size, int variant, bool flip = false) {
+    const Element boat = s.elements.back();
+    constexpr double kFloor = 9;  // the floor's depth under the gunwale, in the boat's own units
+    Element e;
+    e.kind = k;
+    e.x = boat.x + dx;
+    e.y = boat.y - kFloor * boat.scale / 600.0;
+    e.scale = size * boat.scale;
+    e.variant = variant;
+    e.flip = flip;
+    s.elements.insert(s.elements.end() - 1, e);
+}
 void Flock(SceneDesc& s, double x, double y, int n, double scale, int variant, uint32_t seed) {
     Rng r(seed);
     for (int i = 0; i < n; ++i)
@@ -1188,7 +1204,7 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Reeds, 0.74, 0.3, 1.2, 1);
             Put(s, Kind::TreeWillow, 0.762, 0.3, 1.0, 4, true);
             Put(s, Kind::Boat, 0.55, 0.42, 1.0, 2);
-            Put(s, Kind::Villager, 0.54, 0.425, 0.9, 4);
+            Aboard(s, Kind::Villager, -0.01, 0.9, 4);
             Put(s, Kind::Boardwalk, 0.75, 0.55, 1.2, 2);
             Put(s, Kind::Lantern, 0.68, 0.55, 1.0);
             Put(s, Kind::Reeds, 0.4, 0.6, 1.3, 2);
