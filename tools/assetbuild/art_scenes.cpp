@@ -1203,7 +1203,9 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Boardwalk, 0.5, 0.25, 1.2, 1);
             Put(s, Kind::Reeds, 0.74, 0.3, 1.2, 1);
             Put(s, Kind::TreeWillow, 0.762, 0.3, 1.0, 4, true);
-            Put(s, Kind::Boat, 0.55, 0.42, 1.0, 2);
+            // Far enough left that the boatman, standing tall in it, keeps behind
+            // the frame round the quest boards' inner window, not cut by its corner.
+            Put(s, Kind::Boat, 0.53, 0.42, 1.0, 2);
             Aboard(s, Kind::Villager, -0.01, 0.9, 4);
             Put(s, Kind::Boardwalk, 0.75, 0.55, 1.2, 2);
             Put(s, Kind::Lantern, 0.68, 0.55, 1.0);
