@@ -544,13 +544,32 @@ void TitleAndLoading(std::vector<Recipe>& out) {
     TitlePage(out, "gfx/title/credits.jpg", 0.3, &kCreditsPanel, CreditsPanel);
     // A start-up picture (the portal screen list may name it).
     out.push_back(Picture("gfx/title/portal-1.jpg", [](Context& ctx) {
+        constexpr int kTop = 180;
+        const auto letter = [](Canvas& t) {
+            DrawCaptionText(t, F_BLACKLETTER, 60, 400, 90, "A tale of runes", CS_GOLD);
+            DrawCaptionText(t, F_UNCIAL, 26, 400, 140, "and of the stones that wait", CS_SILVER);
+        };
+        const scene::SceneDesc night = BackdropScene(4);
         Canvas c(800, 600);
-        scene::PaintScene(c, BackdropScene(4));
+        scene::PaintScene(c, night);
+        // A sparkle that falls between two words, or on a letter's rim,
+        // reads as a plus sign in the line: round the lettering the same
+        // night shows without its sparkles, fading back to them a little
+        // way off, so the words stand on calm sky.
+        scene::SceneDesc calm = night;
+        calm.weather = scene::Weather::None;
+        Canvas still(800, 600);
+        scene::PaintScene(still, calm);
+        Canvas keep(800, 200);
+        letter(keep);
+        keep.Halo(14, Hex(0xffffff), 1.0);
+        keep.Glow(6, Hex(0xffffff), 1.0);
+        cairo_set_source_surface(c.cr, still.surface, 0, 0);
+        cairo_mask_surface(c.cr, keep.surface, 0, kTop);
         Canvas t(800, 200);
-        DrawCaptionText(t, F_BLACKLETTER, 60, 400, 90, "A tale of runes", CS_GOLD);
-        DrawCaptionText(t, F_UNCIAL, 26, 400, 140, "and of the stones that wait", CS_SILVER);
+        letter(t);
         t.Glow(8, Hex(0xffc860), 0.4);
-        c.Paste(t, 0, 180);
+        c.Paste(t, 0, kTop);
         c.Opaque({0, 0, 0});
         ctx.Jpeg(c, "gfx/title/portal-1.jpg", 90);
     }));
