@@ -663,4 +663,51 @@ TEST_F(PanelArt, TheTurningBlocksWellIsClosedOnThePage) {
     EXPECT_EQ(open, 0);
 }
 
+// The help pages' words keep clear of the demonstrations' frames: no cream
+// ink of a line of text lies on a frame's gold or within a margin of it, on
+// either page, so no letter reads as part of a frame and no paragraph is
+// pressed against one. The frames are given by their outer boxes (the
+// turning block's alcove by the box round it); the words are the page's
+// pale cream, which the frames' gold, lit or deep, never reaches.
+TEST_F(PanelArt, TheHelpPagesWordsKeepAMarginFromTheDemonstrationsFrames) {
+    constexpr int kMargin = 6;
+    auto cream = [](const Px& c) { return c.r >= 190 && c.g >= 180 && c.b >= 150 && c.r - c.b <= 55; };
+    struct Frame {
+        const char* page;
+        const char* what;
+        int x, y, w, h;
+        int fromRow = 0;  // the first row looked at
+    };
+    const Frame frames[] = {{"gfx/gui/tutorial.jpg", "the upper well", 586, 40, 202, 168},
+                            {"gfx/gui/tutorial.jpg", "the lower pairs' well", 556, 372, 208, 134},
+                            {"gfx/gui/tutorial.jpg", "the lower row's well", 32, 300, 226, 206},
+                            {"gfx/gui/tutorial.jpg", "the turning block's alcove", 53, 0, 174, 167, 16},
+                            {"gfx/gui/tutorial2boss.jpg", "the boss's board", 276, 131, 248, 248}};
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(std::string(f.page) + ", " + f.what);
+        const plat::PixmapPtr page = Pixels(f.page);
+        ASSERT_TRUE(page);
+        // The box stands where the frame is: gold on both sides, half way down.
+        for (int side : {f.x, f.x + f.w - 3}) {
+            int gold = 0;
+            for (int x = side; x < side + 3; ++x) gold += FrameGold(At(page, x, f.y + f.h / 2)) ? 1 : 0;
+            EXPECT_GE(gold, 1) << "no frame at x " << side;
+        }
+        // Cream ink less than the margin out from the frame. The band itself
+        // is left out, its lit corner being as pale as the words; a letter on
+        // the band spills over its outer edge all the same.
+        int ink = 0, nearest = kMargin;
+        for (int y = std::max(f.fromRow, f.y - kMargin + 1); y < std::min(600, f.y + f.h + kMargin - 1); ++y)
+            for (int x = std::max(0, f.x - kMargin + 1); x < std::min(800, f.x + f.w + kMargin - 1); ++x) {
+                if (!cream(At(page, x, y))) continue;
+                const int out = std::max({f.x - x, x - (f.x + f.w - 1), f.y - y, y - (f.y + f.h - 1)});
+                if (out < 1) continue;
+                ++ink;
+                nearest = std::min(nearest, out);
+                if (ink <= 3) ADD_FAILURE() << "cream ink at " << x << ", " << y;
+            }
+        EXPECT_EQ(ink, 0) << "words " << nearest << " px out from the frame";
+    }
+}
+
 }  // namespace

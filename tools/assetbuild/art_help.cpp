@@ -261,11 +261,13 @@ void TutorialPages(std::vector<Recipe>& out) {
         Paragraph(c, F_SERIF, 15, 4, 258, 310, "Space or right button turns the block,", text, true);
         Paragraph(c, F_SERIF, 15, 4, 276, 310, "left click drops it, Esc or P pauses.", text, true);
         Paragraph(c, F_SERIF, 16, 30, 508, 230, "Drop the block into a gap to complete a line.", text, true);
-        Paragraph(c, F_SERIF, 16, 250, 384, 300,
+        // The middle column, centred under the dial between the lower wells,
+        // narrow enough to leave a clear margin to both wells' frames.
+        Paragraph(c, F_SERIF, 16, 266, 384, 268,
                   "Fill each magic sphere with runes of its colour to win the level. Watch the hourglass in "
                   "timed levels.",
                   text, true);
-        Paragraph(c, F_SERIF, 16, 250, 470, 300,
+        Paragraph(c, F_SERIF, 16, 266, 470, 268,
                   "Runes left too long turn to stone. A line cleared through a stone frees its rune.", text, true);
         Paragraph(c, F_SERIF, 15, 560, 508, 220, "Clear four or more runes at once for a spell; clear a line through it to set it off.",
                   text, true);
