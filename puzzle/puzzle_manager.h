@@ -117,6 +117,9 @@ public:
     void PlayFrame(Play& play);
     // The play frame's drawing over the background, up to the cursor.
     void DrawPlay(Play& play);
+    // The popup frame's drawing, from the background to the cursor, with the
+    // first intro popup's own input.
+    void DrawPopup(const plat::ImagePtr& background);
     // After the loop: tally, completion picture, save, clean-up; the result.
     int EndPlay(Play& play);
     // One frame of the tally's phases, with the left-button hit of the frame.

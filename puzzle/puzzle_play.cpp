@@ -126,14 +126,8 @@ void TPuzzleManager::StartPlay(Play& play, const std::string& imageName) {
 void TPuzzleManager::PopupFrame(Play& play) {
     RenewDelta();
     if (musicStream) musicStream->update();
-    plat::DrawImage(play.background, 0, 0, 0);
-    // A tap made while the popup fades in waits until it is all there.
-    mouse->fetchFor(introPopups.front()->Phase());
-    grid->Draw();
     const TPopupPtr shown = introPopups.front();
-    shown->Update(popupManager->okButton);
-    TSpark::UpdateAll();
-    mouse->Draw();
+    DrawPopup(play.background);
     plat::PollSystem();
     plat::Flip(-1);
     EndOnCloseRequest();
@@ -145,6 +139,18 @@ void TPuzzleManager::PopupFrame(Play& play) {
         introPopups.pop_front();
         if (!introPopups.empty()) globalSnd->play(3);
     }
+}
+
+void TPuzzleManager::DrawPopup(const plat::ImagePtr& background) {
+    plat::DrawImage(background, 0, 0, 0);
+    // A tap made while the popup fades in waits until it is all there.
+    mouse->fetchFor(introPopups.front()->Phase());
+    // The board takes the state the last frame ended with: the cursor's
+    // full alpha, not the popup text's.
+    grid->Draw();
+    introPopups.front()->Update(popupManager->okButton);
+    TSpark::UpdateAll();
+    mouse->Draw();
 }
 
 void TPuzzleManager::PlayFrame(Play& play) {

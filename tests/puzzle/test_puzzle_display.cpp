@@ -9,9 +9,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <set>
+#include <utility>
+#include <vector>
 #include <string>
 
+#include "config/fload.h"
 #include "core/delta_time.h"
 #include "core/globals.h"
 #include "core/mouse.h"
@@ -177,8 +181,46 @@ TEST_F(PuzzleDisplay, APuzzleMidPlayAndItsTally) {
     EXPECT_GT(dark, 100);
 }
 
+// How far the pieces' own picture shows through the frame bands of the
+// unlocked pieces, away from the panel: 0 when the bands keep the frame
+// picture's colour, 1 when they show only the picture under them.
+double FrameShowThrough(const plat::PixmapPtr& frame, const TPuzzleGrid& grid, const plat::PixmapPtr& picture,
+                        const plat::PixmapPtr& ramka, int panelX, int panelY, int panelW, int panelH) {
+    const int fw = plat::PixmapWidth(ramka), fh = plat::PixmapHeight(ramka);
+    const int pw = static_cast<int>(grid.pieceWidth), ph = static_cast<int>(grid.pieceHeight);
+    // Points in the middle of the frame picture's bands: its border is 7
+    // pixels thick.
+    std::vector<std::pair<int, int>> band;
+    for (int t = 16; t <= fw - 16; t += 8) {
+        band.push_back({3, t * fh / fw});
+        band.push_back({fw - 4, t * fh / fw});
+        band.push_back({t, 3});
+        band.push_back({t, fh - 4});
+    }
+    double through = 0, apart = 0;
+    for (const auto& p : grid.pieces) {
+        if (p->active == 0) continue;
+        const int left = static_cast<int>(p->area->Left()), top = static_cast<int>(p->area->Top());
+        const int cellX = (p->id % grid.columns) * pw, cellY = (p->id / grid.columns) * ph;
+        for (const auto& [fx, fy] : band) {
+            const int dx = static_cast<int>((fx + 0.5) * pw / fw), dy = static_cast<int>((fy + 0.5) * ph / fh);
+            const int x = left + dx, y = top + dy;
+            if (x >= panelX - 8 && x < panelX + panelW + 8 && y >= panelY - 8 && y < panelY + panelH + 8) continue;
+            const uint32_t shown = plat::ReadPixel(frame, x, y);
+            const uint32_t own = plat::ReadPixel(ramka, fx, fy);
+            const uint32_t under = plat::ReadPixel(picture, cellX + dx, cellY + dy);
+            for (int shift : {0, 8, 16}) {
+                const int s = (shown >> shift) & 255, o = (own >> shift) & 255, u = (under >> shift) & 255;
+                through += std::abs(s - o);
+                apart += std::abs(u - o);
+            }
+        }
+    }
+    return apart > 0 ? through / apart : 0;
+}
+
 // The first quest puzzle's intro hints as the player meets them, over the
-// mixed pieces of its own level file.
+// mixed pieces of its own level file: frames as the game draws them.
 TEST_F(PuzzleDisplay, TheFirstPuzzlesIntroHints) {
     popupManager = std::make_shared<TPopupManager>();
     ASSERT_EQ(popupManager->Load(), 0);
@@ -191,14 +233,22 @@ TEST_F(PuzzleDisplay, TheFirstPuzzlesIntroHints) {
     plat::SeedRnd(11);
     ASSERT_EQ(puzzle->grid->Scramble(background), 0);
     plat::SetImageFont(popupManager->font);
+    // The picture as the pieces are cut from it: fitted to the play area.
+    const plat::PixmapPtr source = FLoadPixmap(puzzle->image);
+    const plat::PixmapPtr ramka = FLoadPixmap(std::string("gfx/puzzle/ramka3.png"));
+    ASSERT_TRUE(source && ramka);
+    ASSERT_GT(plat::PixmapWidth(source), 0);
+    ASSERT_EQ(plat::PixmapWidth(ramka), 128);
+    const plat::PixmapPtr picture =
+        plat::ResizePixmap(source, TPuzzleManager::kAreaWidth, TPuzzleManager::kAreaHeight);
+    plat::MoveMouse(790, 590);
     int k = 0;
-    for (const TPopupPtr& hint : puzzle->introPopups) {
+    while (!puzzle->introPopups.empty()) {
+        const TPopupPtr hint = puzzle->introPopups.front();
         plat::PixmapPtr frame;
         for (int f = 0; f < 12; ++f) {
             plat::Cls();
-            plat::DrawImage(background, 0, 0, 0);
-            puzzle->grid->Draw();
-            ASSERT_EQ(hint->Update(popupManager->okButton), 0);
+            puzzle->DrawPopup(background);
             if (f == 11) frame = plat::GrabPixmap(0, 0, 800, 600);
             plat::Flip(-1);
         }
@@ -206,6 +256,12 @@ TEST_F(PuzzleDisplay, TheFirstPuzzlesIntroHints) {
         Save(frame, "puzzle-hint-" + std::to_string(++k) + ".png");
         // The hint's text is drawn on its panel.
         EXPECT_GT(Colours(frame, hint->x + 20, hint->textY, plat::ImageWidth(hint->image) - 40, 20).size(), 20u);
+        // The board under the popup is as solid as in play: the pieces'
+        // picture does not read through their frames.
+        const double through = FrameShowThrough(frame, *puzzle->grid, picture, ramka, hint->x, hint->y,
+                                                plat::ImageWidth(hint->image), plat::ImageHeight(hint->image));
+        EXPECT_LT(through, 0.08) << "popup " << k;
+        puzzle->introPopups.pop_front();
     }
     popupManager.reset();
 }
