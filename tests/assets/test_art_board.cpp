@@ -1288,6 +1288,103 @@ TEST(CalmBoards, FineGrainSeesSpeckleNotSoftTone) {
 }
 
 
+// The longest thin hard dark stroke in a picture, in pixels along its longer
+// side: pixels darker by `dip` levels of light than the stone three pixels
+// off on both sides across some direction (a line one or two pixels wide
+// with sharp edges), joined with their neighbours. A vein that fades softly
+// into the stone, or a seam shaded on one side and lit on the other, leaves
+// no such pixels; a pen line scratched over the stone leaves a long run.
+int LongestHardStroke(const plat::PixmapPtr& p, double dip) {
+    const int w = p->width, h = p->height;
+    auto index = [w](int x, int y) { return static_cast<size_t>(y * w + x); };
+    std::vector<double> lum(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = plat::ReadPixel(p, x, y);
+            lum[index(x, y)] = 0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255);
+        }
+    constexpr int kOff = 3;
+    const int across[4][2] = {{kOff, 0}, {0, kOff}, {2, 2}, {2, -2}};
+    std::vector<bool> dark(lum.size()), seen(lum.size());
+    for (int y = kOff; y < h - kOff; ++y)
+        for (int x = kOff; x < w - kOff; ++x)
+            for (const auto& d : across) {
+                const double side = std::min(lum[index(x - d[0], y - d[1])], lum[index(x + d[0], y + d[1])]);
+                if (side - lum[index(x, y)] >= dip) dark[index(x, y)] = true;
+            }
+    int longest = 0;
+    std::vector<std::pair<int, int>> todo;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!dark[index(x, y)] || seen[index(x, y)]) continue;
+            int x0 = x, x1 = x, y0 = y, y1 = y;
+            todo.assign(1, {x, y});
+            seen[index(x, y)] = true;
+            while (!todo.empty()) {
+                const auto [cx, cy] = todo.back();
+                todo.pop_back();
+                x0 = std::min(x0, cx), x1 = std::max(x1, cx), y0 = std::min(y0, cy), y1 = std::max(y1, cy);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = cx + dx, ny = cy + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        if (!dark[index(nx, ny)] || seen[index(nx, ny)]) continue;
+                        seen[index(nx, ny)] = true;
+                        todo.push_back({nx, ny});
+                    }
+            }
+            longest = std::max(longest, std::max(x1 - x0, y1 - y0) + 1);
+        }
+    return longest;
+}
+
+// How much darker than the stone beside it a stroke must be to read as a
+// line drawn on it, and how long before the eye follows it as a scribble.
+constexpr double kHardDip = 6;
+constexpr int kLongStroke = 24;
+
+// Any fissure in the slate is a soft vein, shaded and lit across its width,
+// never a thin hard line scratched straight from turn to turn.
+TEST_F(BoardArt, SlateHasNoScribbledCracks) {
+    const plat::PixmapPtr p = Pixels(BoardPicture(2));
+    ASSERT_TRUE(p);
+    EXPECT_LT(LongestHardStroke(p, kHardDip), kLongStroke);
+}
+
+TEST(CalmBoards, HardStrokesAreLinesNotVeinsOrSpeckle) {
+    struct Case {
+        const char* what;
+        std::function<double(int, int)> light;
+        bool stroke;
+    };
+    const auto zigzag = [](int x, int y) {  // a one-pixel line turning sharply every 16 px
+        const int leg = x % 32 < 16 ? x % 16 : 16 - x % 16;
+        return y == 20 + leg;
+    };
+    const Case cases[] = {
+        {"flat", [](int, int) { return 100.0; }, false},
+        {"speckle of one level in four", [](int x, int y) { return 100.0 + ((x * 7 + y * 13) % 4 == 0 ? 12 : 0); }, false},
+        {"a soft vein, shaded and lit across",
+         [](int x, int y) {
+             const double t = y - 32 - x * 0.3;
+             return 100 - 12 * std::exp(-t * t / 25) + 6 * std::exp(-(t - 6) * (t - 6) / 9);
+         },
+         false},
+        {"a hard zig-zag line", [&](int x, int y) { return zigzag(x, y) ? 88.0 : 100.0; }, true},
+    };
+    const auto grey = [](double v) {
+        const uint32_t g = static_cast<uint32_t>(std::clamp(v, 0.0, 255.0));
+        return 0xFF000000u | g << 16 | g << 8 | g;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::PixmapPtr p = plat::CreatePixmap(64, 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) plat::WritePixel(p, x, y, grey(c.light(x, y)));
+        EXPECT_EQ(LongestHardStroke(p, kHardDip) >= kLongStroke, c.stroke) << LongestHardStroke(p, kHardDip);
+    }
+}
+
 // ---- the fins' tips ---------------------------------------------------------------------------
 // How far the longest thin part of a picture's silhouette (its pixels at
 // least half there) runs: the parts a disc five pixels across cannot sweep,

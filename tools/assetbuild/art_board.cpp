@@ -160,6 +160,49 @@ void SlateLife(Canvas& c, uint32_t seed) {
     c.Flush();
 }
 
+// The slate's own face: broad soft clouds of tone and a fine tooth of the
+// split stone, crossed by a few seams along its cleavage, all running the
+// same way and gently wandering. A seam is a shallow groove: deepest and
+// widest in its middle and tapering out to nothing at both ends, its wall
+// away from the window in shade and its far wall catching the light.
+void SlateFace(Canvas& c, RGB base, uint32_t seed) {
+    struct Seam {
+        double x, y, length;
+    };
+    const double W = c.w, H = c.h;
+    Rng rng(seed + 40);
+    std::vector<Seam> seams;
+    for (int k = 0; k < 3; ++k)
+        seams.push_back({rng.Range(W * 0.2, W * 0.8), rng.Range(H * 0.15, H * 0.85), rng.Range(W * 0.35, W * 0.6)});
+    // Cleavage rising gently to the right; `nx, ny` points down-right, away
+    // from the light.
+    const double a = -0.42, ux = std::cos(a), uy = std::sin(a), nx = -uy, ny = ux;
+    uint32_t* p = c.Pixels();
+    const int st = c.Stride();
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            double f = 1 + 0.16 * (Fbm(x / 95.0, y / 95.0, 4, seed) - 0.5) +
+                       0.07 * (Fbm(x / 30.0, y / 30.0, 3, seed + 7) - 0.5) +
+                       0.16 * (Fbm(x / 1.2, y / 1.2, 2, seed + 5) - 0.5);
+            for (size_t k = 0; k < seams.size(); ++k) {
+                const Seam& sm = seams[k];
+                const double along = (x - sm.x) * ux + (y - sm.y) * uy;
+                const double e = 1 - std::pow(2 * along / sm.length, 2);
+                if (e <= 0) continue;
+                const double wander = 14 * (Fbm(along / 70.0, k * 3.7, 3, seed + 50) - 0.5);
+                const double t = (x - sm.x) * nx + (y - sm.y) * ny - wander;
+                const double width = 1.5 + 2.5 * e, depth = 0.13 * e;
+                const double shade = std::exp(-std::pow((t + 0.4 * width) / width, 2));
+                const double lit = std::exp(-std::pow((t - 1.1 * width) / (0.7 * width), 2));
+                f *= 1 - depth * shade + 0.55 * depth * lit;
+            }
+            const RGB o = Scale(base, f);
+            p[y * st + x] = 0xFF000000u | (uint32_t(std::clamp(o.r, 0.0, 1.0) * 255) << 16) |
+                            (uint32_t(std::clamp(o.g, 0.0, 1.0) * 255) << 8) | uint32_t(std::clamp(o.b, 0.0, 1.0) * 255);
+        }
+    c.Flush();
+}
+
 // The nine board textures. No cell grid: one picture serves both cell sizes.
 void BoardSurface(Canvas& c, int n, uint32_t seed) {
     cairo_t* cr = c.cr;
@@ -178,8 +221,11 @@ void BoardSurface(Canvas& c, int n, uint32_t seed) {
             break;
         }
         case 2:  // slate
+            SlateFace(c, Hex(0x3e4454), seed);
+            SlateLife(c, seed);
+            break;
         case 6: {  // mossy flagstones
-            RGB base = n == 2 ? Hex(0x3e4454) : Hex(0x3e4a3c);
+            RGB base = Hex(0x3e4a3c);
             StoneFill(c, 0, 0, W, H, base, seed);
             Rng rng(seed);
             cairo_set_line_width(cr, 1.2);
@@ -194,9 +240,7 @@ void BoardSurface(Canvas& c, int n, uint32_t seed) {
                 SetColor(cr, Darker(base, 0.5), 0.35);
                 cairo_stroke(cr);
             }
-            if (n == 2) SlateLife(c, seed);
-            if (n == 6)
-                for (int k = 0; k < 30; ++k)
+            for (int k = 0; k < 30; ++k)
                     RadialGlow(cr, rng.Range(0, W), rng.Range(0, H), rng.Range(10, 40), Hex(0x4a6a2a), 0.25);
             break;
         }
