@@ -2187,4 +2187,32 @@ TEST(StoryLanterns, EveryHeldLanternHangsOnItsBailBelowTheFist) {
     EXPECT_GE(judged, 9) << "Nelt's lantern through the tale";
 }
 
+// ---- Nelt's staff ------------------------------------------------------------------------------
+// Nelt walks the whole tale with his staff: on every page that shows him
+// standing or walking, a person of the picture bears its gem as it is
+// painted. Kneeling or sitting he may lay it down. An arm swing set after
+// the staff took it out of his hand, and he walked on empty-handed.
+TEST(StoryFigures, NeltCarriesHisStaffWhereverHeStands) {
+    std::map<std::string, int> standing;
+    for (const auto& [picture, listed] : ListedOfKind("Cast")) {
+        std::istringstream in(listed);
+        std::string kind, variant, scale, posture;
+        ASSERT_TRUE(in >> kind >> variant >> scale >> posture) << picture << ":" << listed;
+        if (kind == "Keeper" && posture == "stands") ++standing[picture];
+    }
+    const std::set<std::pair<std::string, int>> people = People();
+    std::map<std::string, int> borne;
+    for (const auto& [picture, numbers] : ListedOfKind("Gem")) {
+        std::istringstream in(numbers);
+        double x = 0, y = 0, r = 0;
+        int bearer = -1;
+        ASSERT_TRUE(in >> x >> y >> r >> bearer) << picture << ":" << numbers;
+        if (people.count({picture, bearer})) ++borne[picture];
+    }
+    for (const auto& [picture, count] : standing)
+        EXPECT_GE(borne[picture], count) << picture << ": Nelt stands without his staff";
+    // From the first page that shows him to the last.
+    EXPECT_GE(standing.size(), 20u);
+}
+
 }  // namespace

@@ -3441,22 +3441,30 @@ void CarvedNames(Canvas& c, double x, double y, double gap, Rng r) {
 // stone on their plinths, capitals where the arch springs, the arch's
 // voussoirs round a keystone, runes glowing in the posts, and dusk light in
 // the opening. Its crown stays inside the picture.
+constexpr double kGateOpening = 72, kGateSpring = 122;
+
+// The Dusk Gate's opening under its arch, as a path, for the gate on (x, foot).
+void DuskGateOpening(cairo_t* cr, double x, double foot) {
+    const double spring = foot - kGateSpring;
+    cairo_move_to(cr, x - kGateOpening, foot);
+    cairo_line_to(cr, x - kGateOpening, spring);
+    cairo_arc(cr, x, spring, kGateOpening, M_PI, 2 * M_PI);
+    cairo_line_to(cr, x + kGateOpening, foot);
+    cairo_close_path(cr);
+}
+
 void DuskGate(Canvas& c, double x, double foot, uint32_t seed) {
     cairo_t* cr = c.cr;
     Reach reach;
     Rng r(seed);
     const RGB tone = Hex(0x7c6a9a);
-    constexpr double opening = 72, post = 42, course = 19;
-    const double spring = foot - 122, outer = opening + post;
+    constexpr double opening = kGateOpening, post = 42, course = 19;
+    const double spring = foot - kGateSpring, outer = opening + post;
     Ellipse(cr, x + 16, foot + 4, outer + 60, 14);
     SetColor(cr, Hex(0x000000), 0.3);
     cairo_fill(cr);
     // The light in the opening.
-    cairo_move_to(cr, x - opening, foot);
-    cairo_line_to(cr, x - opening, spring);
-    cairo_arc(cr, x, spring, opening, M_PI, 2 * M_PI);
-    cairo_line_to(cr, x + opening, foot);
-    cairo_close_path(cr);
+    DuskGateOpening(cr, x, foot);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, foot, 0, spring - opening);
     AddStop(g, 0, Hex(0xffe4ff), 0.7);
     AddStop(g, 1, Hex(0x9a6ae0), 0.25);
@@ -3519,6 +3527,34 @@ void DuskGate(Canvas& c, double x, double foot, uint32_t seed) {
         }
     }
     reach.Note();
+}
+
+// Snow still falling on the far side of the Dusk Gate on (x, foot), seen
+// only through its opening: the near side stays still.
+void StormBeyondTheGate(Canvas& c, SceneDesc s, double x, double foot) {
+    cairo_save(c.cr);
+    DuskGateOpening(c.cr, x, foot);
+    cairo_clip(c.cr);
+    s.weather = Weather::Snow;
+    scene::PaintWeather(c, s);
+    cairo_restore(c.cr);
+}
+
+// A trail of footprints in the snow from the foot of the gate's opening
+// at (x, foot) out to each walker's feet, the prints growing as they near.
+void TracksFromTheGate(cairo_t* cr, double x, double foot, const std::vector<std::pair<double, double>>& feet) {
+    for (size_t w = 0; w < feet.size(); ++w) {
+        const auto [fx, fy] = feet[w];
+        const double sx = x + (w == 0 ? -14 : 14), sy = foot - 2;
+        const int steps = 9;
+        for (int i = 0; i < steps; ++i) {
+            const double t = (i + 0.5) / steps, px = sx + (fx - sx) * t, py = sy + (fy - sy) * t;
+            const double size = 2.2 + 2.6 * t, side = (i % 2 ? 1 : -1) * size * 0.9;
+            Ellipse(cr, px + side, py, size, size * 0.45);
+            SetColor(cr, Hex(0x4a3a6a), 0.45);
+            cairo_fill(cr);
+        }
+    }
 }
 
 // The hall the Wardens were carved in, its floor at y floor: a far wall laid
@@ -4725,8 +4761,7 @@ Page StoryPicture(int n) {
         // The violet Dusk Gate and its great Wardens.
         case 38:
         case 40:
-            s = Setting(Sky::Violet, n == 38 ? Terrain::Mountains : Terrain::Snow, 100 + n,
-                     n == 40 ? Weather::Snow : Weather::None, 0.66);
+            s = Setting(Sky::Violet, n == 38 ? Terrain::Mountains : Terrain::Snow, 100 + n, Weather::None, 0.66);
             // The gate a little nearer than the far ground, so its crown
             // stands clear under the frame: at the far ground's line its
             // keystone all but touched the frame's top rail.
@@ -4743,8 +4778,17 @@ Page StoryPicture(int n) {
                 add(Posed(On(s, Kind::Keeper, 0.43, 0.93, 2.1), Act(Mood::Stern, 0.3).Tilt(-0.2).Staff()));
                 add(Posed(On(s, Kind::Apprentice, 0.55, 0.94, 2.0, 1), Act(Mood::Stern, 0.2).Tilt(-0.2).Front(1.8, 2.4, Hold::Rune)));
             } else {
+                // Through the gate and out on its quiet side: the storm they
+                // left still blows beyond the arch, none of it reaches here,
+                // and their tracks lead out of the opening to their feet.
+                pg.back = [gate = pg.back, s, foot = scene::GroundAt(s, 0.5, 0.2) * kPicH + 10](Canvas& c) {
+                    gate(c);
+                    StormBeyondTheGate(c, s, 400, foot);
+                    TracksFromTheGate(c.cr, 400, foot, {{312, 362}, {404, 366}});
+                };
                 add(Posed(On(s, Kind::Apprentice, 0.5, 0.88, 2.3, 1), Act(Mood::Calm, 0.6).Lantern(1.6)));
-                add(Posed(On(s, Kind::Keeper, 0.39, 0.86, 2.3), Act(Mood::Tired, 0.5).Staff().Walk()));
+                // Mid-stride, the near arm swinging, the staff in the far hand.
+                add(Posed(On(s, Kind::Keeper, 0.39, 0.86, 2.3), Act(Mood::Tired, 0.5).Front(0.35, 0.6).Staff()));
                 pg.chill = 0.25;
             }
             break;
@@ -4994,7 +5038,8 @@ void Story(std::vector<Recipe>& out) {
 // A boat drawn here by hand: picture, index, "Hull", how many figures were
 // painted before its near side, then that side's outline as an outline's
 // points (the gunwale first, stern to stem). And each person in the picture:
-// picture, index, "Cast", their kind, variant and scale; and which of the
+// picture, index, "Cast", their kind, variant, scale and whether they
+// stand, kneel or sit; and which of the
 // figures caught are people of the tale (not a golem, a Warden or a ghost):
 // picture, the figure's index, "Person", 1 if the eyes are open. And what the page paints over
 // everything placed (its anvils, counters, screens of reeds): picture, 0,
@@ -5297,8 +5342,8 @@ void ListStoryFigures(std::FILE* out) {
         size_t castIndex = 0;
         for (const Element& e : cast)
             if (e.kind == Kind::Villager || e.kind == Kind::Keeper || e.kind == Kind::Apprentice)
-                std::fprintf(out, "%s %zu Cast %s %d %.2f\n", picture.c_str(), castIndex++, scene::KindName(e.kind),
-                             e.variant, e.scale);
+                std::fprintf(out, "%s %zu Cast %s %d %.2f %s\n", picture.c_str(), castIndex++, scene::KindName(e.kind),
+                             e.variant, e.scale, e.pose.kneel ? "kneels" : e.pose.sit ? "sits" : "stands");
         for (size_t i = 0; i < people.size(); ++i)
             std::fprintf(out, "%s %zu Person %d\n", picture.c_str(), people[i], eyesOpen[i]);
         for (size_t i = 0; i < lava.size(); ++i) {
