@@ -2215,4 +2215,91 @@ TEST(StoryFigures, NeltCarriesHisStaffWhereverHeStands) {
     EXPECT_GE(standing.size(), 20u);
 }
 
+// ---- a ring's stones and runes before the ice ----------------------------------------------------
+// One thing of a ring as listed, in the order painted: a stone's or rune's
+// box (left, top, right, foot), or a spire's three corners.
+struct RingPart {
+    std::string kind;
+    std::vector<double> v;
+};
+
+std::map<std::string, std::vector<RingPart>> RingParts() {
+    std::map<std::string, std::vector<RingPart>> out;
+    for (const auto& [picture, rest] : ListedOfKind("Ring")) {
+        std::istringstream in(rest);
+        RingPart p;
+        in >> p.kind;
+        for (double v = 0; in >> v;) p.v.push_back(v);
+        EXPECT_EQ(p.v.size(), p.kind == "spire" ? 6u : 4u) << picture << ":" << rest;
+        out[picture].push_back(p);
+    }
+    return out;
+}
+
+bool InTriangle(const std::vector<double>& t, double x, double y) {
+    auto side = [&](int a, int b) {
+        return (t[2 * b] - t[2 * a]) * (y - t[2 * a + 1]) - (t[2 * b + 1] - t[2 * a + 1]) * (x - t[2 * a]);
+    };
+    const double d0 = side(0, 1), d1 = side(1, 2), d2 = side(2, 0);
+    return (d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0);
+}
+
+// The share of a box that the spires hide, sampled every half pixel.
+double BoxHidden(const std::vector<double>& box, const std::vector<std::vector<double>>& spires) {
+    int all = 0, hidden = 0;
+    for (double y = box[1] + 0.25; y < box[3]; y += 0.5)
+        for (double x = box[0] + 0.25; x < box[2]; x += 0.5) {
+            ++all;
+            hidden += std::any_of(spires.begin(), spires.end(), [&](const auto& t) { return InTriangle(t, x, y); });
+        }
+    return all ? static_cast<double>(hidden) / all : 0.0;
+}
+
+TEST(StoryRings, TheHiddenShareCountsOnlyWhatASpireStandsOver) {
+    const std::vector<double> stone{100, 100, 120, 140};
+    struct Case {
+        const char* what;
+        std::vector<std::vector<double>> spires;
+        double least, most;
+    } cases[] = {
+        {"no spire", {}, 0, 0},
+        {"a broad spire over the whole stone", {{60, 160, 110, 0, 160, 160}}, 1, 1},
+        {"a spire beside it", {{125, 160, 140, 100, 155, 160}}, 0, 0},
+        {"a low stub in front, under its foot", {{105, 160, 110, 145, 115, 160}}, 0, 0},
+        {"a spire over its left half", {{50, 160, 110, 0, 110, 160}}, 0.3, 0.6},
+        {"two spires over either side", {{50, 160, 105, 0, 105, 160}, {115, 160, 115, 0, 170, 160}}, 0.4, 0.6},
+    };
+    for (const Case& c : cases) {
+        const double share = BoxHidden(stone, c.spires);
+        EXPECT_GE(share, c.least - 1e-9) << c.what;
+        EXPECT_LE(share, c.most + 1e-9) << c.what;
+    }
+}
+
+// A ring's stones and runes show whole: no ice spire painted after one
+// stands over more than a sliver of it. Tall near spires in the middle of
+// the ring hid the centre stone and the runes at its foot, as if the ice
+// grew inside the circle rather than round it.
+TEST(StoryRings, NoSpirePaintedAfterAStoneOrRuneHidesIt) {
+    constexpr double kSliver = 0.08;
+    const auto rings = RingParts();
+    int judged = 0;
+    std::set<std::string> iced;
+    for (const auto& [picture, parts] : rings)
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (parts[i].kind == "spire") continue;
+            std::vector<std::vector<double>> later;
+            for (size_t j = i + 1; j < parts.size(); ++j)
+                if (parts[j].kind == "spire") later.push_back(parts[j].v);
+            if (!later.empty()) iced.insert(picture);
+            ++judged;
+            const std::vector<double>& b = parts[i].v;
+            EXPECT_LE(BoxHidden(b, later), kSliver) << picture << ": the " << parts[i].kind << " at " << b[0] << "-"
+                                                    << b[2] << ", " << b[1] << "-" << b[3] << " is hidden by ice";
+        }
+    EXPECT_GE(judged, 16) << "the stones and runes of the rings";
+    for (const char* picture : {"gfx/story/pic-37.jpg", "gfx/story/pic-41.jpg"})
+        EXPECT_TRUE(iced.count(picture)) << picture << ": the circle in its crown of ice";
+}
+
 }  // namespace

@@ -224,6 +224,15 @@ void StoneFill(cairo_t* cr, double x0, double y0, double x1, double y1, RGB lit,
 // and foot in pixels.
 std::function<void(const char*, double, double, double, double)> propProbe;
 
+// Each stone and rune of a ring and each ice spire, in the order painted:
+// its kind ("stone", "rune", "spire"), then a stone's or rune's left, top,
+// right and foot, or a spire's three corners (left foot, peak, right foot).
+std::function<void(const char*, const std::vector<double>&)> ringProbe;
+
+// A box on the picture (left, top, right, foot) that nothing painted later
+// may stand in front of.
+using ClearBox = std::array<double, 4>;
+
 // One tall standing stone, base centred on (x, y), lit from the left.
 void Menhir(cairo_t* cr, double x, double y, double w, double h, RGB tone) {
     cairo_move_to(cr, x - w / 2, y);
@@ -240,8 +249,13 @@ void Menhir(cairo_t* cr, double x, double y, double w, double h, RGB tone) {
 // The stone circle of Quillimar: eight stones round an oval, each with its
 // rune gem hovering over it (lit) or a grey cobble at its foot (asleep).
 // Stones are painted back to front so the near ones overlap the far ones.
+// Where `shown` is given, each stone's and rune's box is added to it.
 void StoneCircle(Canvas& c, double cx, double cy, double rx, double ry, double stoneH, bool lit, uint32_t seed,
-                 int onlyRune = 0, int leaveOut = 0, double turn = 0.2) {
+                 int onlyRune = 0, int leaveOut = 0, double turn = 0.2, std::vector<ClearBox>* shown = nullptr) {
+    auto note = [shown](const char* kind, double x0, double y0, double x1, double y1) {
+        if (shown) shown->push_back({x0, y0, x1, y1});
+        if (ringProbe) ringProbe(kind, {x0, y0, x1, y1});
+    };
     cairo_t* cr = c.cr;
     // The worn ring of grass inside.
     Ellipse(cr, cx, cy, rx * 1.08, ry * 1.08);
@@ -263,6 +277,7 @@ void StoneCircle(Canvas& c, double cx, double cy, double rx, double ry, double s
         double depth = (s.y - (cy - ry)) / (2 * ry);  // 0 far, 1 near
         double k = 0.75 + 0.35 * depth;
         if (propProbe) propProbe("stone", s.x - stoneH * 0.21 * k, s.y - stoneH * k, s.x + stoneH * 0.21 * k, s.y);
+        note("stone", s.x - stoneH * 0.21 * k, s.y - stoneH * k, s.x + stoneH * 0.21 * k, s.y);
         Menhir(cr, s.x, s.y, stoneH * 0.42 * k, stoneH * k, lit ? Hex(0x9a9288) : Hex(0x7a7a80));
         const int rune = idx + 1;
         if ((onlyRune && rune != onlyRune) || rune == leaveOut) continue;
@@ -270,8 +285,11 @@ void StoneCircle(Canvas& c, double cx, double cy, double rx, double ry, double s
         if (lit) {
             RadialGlow(cr, s.x, s.y - stoneH * k - gs * 0.6, gs * 2.2, RuneOf(rune).hue, 0.55);
             DrawGem(c, s.x - gs / 2, s.y - stoneH * k - gs * 1.2, gs, RuneOf(rune), seed + rune);
+            note("rune", s.x - gs / 2, s.y - stoneH * k - gs * 1.2, s.x + gs / 2, s.y - stoneH * k - gs * 0.2);
         } else {
-            DrawStone(c, s.x - gs / 2 + stoneH * 0.25 * k, s.y - gs * 0.7, gs, &RuneOf(rune), seed + rune);
+            const double x0 = s.x - gs / 2 + stoneH * 0.25 * k, y0 = s.y - gs * 0.7;
+            DrawStone(c, x0, y0, gs, &RuneOf(rune), seed + rune);
+            note("rune", x0, y0, x0 + gs, y0 + gs);
         }
     }
 }
@@ -1086,7 +1104,26 @@ void Badger(Canvas& c, double x, double y, double s) {
 
 // The Quiet Crown: a ring of ice spires round an oval; back spires are
 // painted before whatever stands inside, front ones after.
-void IceSpires(Canvas& c, double cx, double cy, double rx, double ry, double h, bool front, uint32_t seed) {
+// Whether a spire with its foot's middle at (x, y), hh tall and w wide
+// either side, stands in front of any of the boxes (a pixel to spare for
+// its rim). Its rows widen towards the foot, so the lowest row it shares
+// with a box is where it reaches furthest across it.
+bool SpireMeets(double x, double y, double hh, double w, const std::vector<ClearBox>& boxes) {
+    constexpr double kRim = 1.5;
+    for (const auto& [l, t, r, b] : boxes) {
+        const double row = std::min(b + kRim, y);
+        if (row <= y - hh || t - kRim >= y) continue;
+        const double up = (y - row) / hh;
+        if (x - w + 0.85 * w * up < r + kRim && x + w - 1.15 * w * up > l - kRim) return true;
+    }
+    return false;
+}
+
+// Near spires that would stand in front of a box in `keepClear` are
+// painted shorter, down to a stub; one that would hide it even then is
+// left out, so what stands inside the crown shows between them.
+void IceSpires(Canvas& c, double cx, double cy, double rx, double ry, double h, bool front, uint32_t seed,
+               const std::vector<ClearBox>& keepClear = {}) {
     cairo_t* cr = c.cr;
     Rng r(seed);
     std::vector<std::pair<double, double>> spires;
@@ -1097,7 +1134,12 @@ void IceSpires(Canvas& c, double cx, double cy, double rx, double ry, double h, 
         bool near = std::sin(a) > 0;
         if (near != front) continue;
         double x = cx + std::cos(a) * rx, y = cy + std::sin(a) * ry;
-        double hh = h * t * (0.8 + 0.3 * (std::sin(a) + 1) / 2), w = hh * 0.22;
+        double hh = h * t * (0.8 + 0.3 * (std::sin(a) + 1) / 2);
+        const double whole = hh;
+        while (hh > whole * 0.25 && SpireMeets(x, y, hh, hh * 0.22, keepClear)) hh *= 0.9;
+        if (SpireMeets(x, y, hh, hh * 0.22, keepClear)) continue;
+        const double w = hh * 0.22;
+        if (ringProbe) ringProbe("spire", {x - w, y, x - w * 0.15, y - hh, x + w, y});
         cairo_move_to(cr, x - w, y);
         cairo_line_to(cr, x - w * 0.15, y - hh);
         cairo_line_to(cr, x + w, y);
@@ -4748,9 +4790,12 @@ Page StoryPicture(int n) {
             pg.back = [n](Canvas& c) {
                 double k = n == 37 ? 0.55 : 1.0, cy = n == 37 ? 250 : 300;
                 IceSpires(c, 400, cy, 250 * k, 55 * k, 200 * k, false, 37);
-                StoneCircle(c, 400, cy, 150 * k, 34 * k, 70 * k, false, 37);
-                // The near spires stay low, so the sleeping circle shows between them.
-                IceSpires(c, 400, cy, 250 * k, 55 * k, (n == 37 ? 200 : 90) * k, true, 37);
+                std::vector<ClearBox> circle;
+                StoneCircle(c, 400, cy, 150 * k, 34 * k, 70 * k, false, 37, 0, 0, 0.2, &circle);
+                // The near spires stay low and stand only in the gaps, so
+                // the sleeping circle shows between them, every stone and
+                // rune whole.
+                IceSpires(c, 400, cy, 250 * k, 55 * k, (n == 37 ? 200 : 90) * k, true, 37, circle);
             };
             if (n == 37) {
                 add(Posed(On(s, Kind::Keeper, 0.15, 0.85, 2.3), Act(Mood::Stern, 0.6).Staff().PointAt(2.05)));
@@ -5029,7 +5074,9 @@ void Story(std::vector<Recipe>& out) {
 // index of the figure carrying it; each
 // thin post, standing stone or tall tower: picture, index, "Prop", "post",
 // "stone" or "tower", its
-// left, top, right and foot;
+// left, top, right and foot; each stone and rune of a ring and each ice
+// spire, in the order painted: picture, index, "Ring", "stone" or "rune"
+// and its left, top, right and foot, or "spire" and its three corners;
 // where a coast's grass meets its shore: picture, index, "Shore", the edge's
 // points "x,y" from the horizon down, apart by ';'; where open water begins:
 // picture, index, "Water", its left edge the same way; and each boat's hull
@@ -5114,6 +5161,8 @@ void ListStoryFigures(std::FILE* out) {
         standingProbe = [&standing, &figures](double x0, double y0, double x1, double y1) {
             standing.push_back({x0, y0, x1, y1, static_cast<double>(figures.size())});
         };
+        std::vector<std::pair<std::string, std::vector<double>>> ring;
+        ringProbe = [&ring](const char* kind, const std::vector<double>& v) { ring.emplace_back(kind, v); };
         std::vector<std::array<double, 3>> runes;
         runeProbe = [&runes](double x, double y, double r) { runes.push_back({x, y, r}); };
         std::vector<std::array<double, 3>> flight;
@@ -5215,6 +5264,7 @@ void ListStoryFigures(std::FILE* out) {
         creatureProbe = nullptr;
         standingProbe = nullptr;
         runeProbe = nullptr;
+        ringProbe = nullptr;
         flightProbe = nullptr;
         caldrinProbe = nullptr;
         caldrin::handProbe = nullptr;
@@ -5295,6 +5345,11 @@ void ListStoryFigures(std::FILE* out) {
             const std::array<double, 4>& b = props[i].second;
             std::fprintf(out, "%s %zu Prop %s %.2f %.2f %.2f %.2f\n", picture.c_str(), i, props[i].first.c_str(), b[0], b[1],
                          b[2], b[3]);
+        }
+        for (size_t i = 0; i < ring.size(); ++i) {
+            std::fprintf(out, "%s %zu Ring %s", picture.c_str(), i, ring[i].first.c_str());
+            for (double v : ring[i].second) std::fprintf(out, " %.2f", v);
+            std::fprintf(out, "\n");
         }
         for (size_t i = 0; i < runes.size(); ++i)
             std::fprintf(out, "%s %zu Rune %.2f %.2f %.2f\n", picture.c_str(), i, runes[i][0], runes[i][1], runes[i][2]);
