@@ -1288,6 +1288,37 @@ TEST(CalmBoards, FineGrainSeesSpeckleNotSoftTone) {
 }
 
 
+// The longest patch of marked pixels (joined with their eight neighbours),
+// in pixels along the longer side of its box.
+int LongestPatch(const std::vector<bool>& marked, int w, int h) {
+    auto index = [w](int x, int y) { return static_cast<size_t>(y * w + x); };
+    std::vector<bool> seen(marked.size());
+    std::vector<std::pair<int, int>> todo;
+    int longest = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!marked[index(x, y)] || seen[index(x, y)]) continue;
+            int x0 = x, x1 = x, y0 = y, y1 = y;
+            todo.assign(1, {x, y});
+            seen[index(x, y)] = true;
+            while (!todo.empty()) {
+                const auto [cx, cy] = todo.back();
+                todo.pop_back();
+                x0 = std::min(x0, cx), x1 = std::max(x1, cx), y0 = std::min(y0, cy), y1 = std::max(y1, cy);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = cx + dx, ny = cy + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        if (!marked[index(nx, ny)] || seen[index(nx, ny)]) continue;
+                        seen[index(nx, ny)] = true;
+                        todo.push_back({nx, ny});
+                    }
+            }
+            longest = std::max(longest, std::max(x1 - x0, y1 - y0) + 1);
+        }
+    return longest;
+}
+
 // The longest thin hard dark stroke in a picture, in pixels along its longer
 // side: pixels darker by `dip` levels of light than the stone three pixels
 // off on both sides across some direction (a line one or two pixels wide
@@ -1305,37 +1336,14 @@ int LongestHardStroke(const plat::PixmapPtr& p, double dip) {
         }
     constexpr int kOff = 3;
     const int across[4][2] = {{kOff, 0}, {0, kOff}, {2, 2}, {2, -2}};
-    std::vector<bool> dark(lum.size()), seen(lum.size());
+    std::vector<bool> dark(lum.size());
     for (int y = kOff; y < h - kOff; ++y)
         for (int x = kOff; x < w - kOff; ++x)
             for (const auto& d : across) {
                 const double side = std::min(lum[index(x - d[0], y - d[1])], lum[index(x + d[0], y + d[1])]);
                 if (side - lum[index(x, y)] >= dip) dark[index(x, y)] = true;
             }
-    int longest = 0;
-    std::vector<std::pair<int, int>> todo;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (!dark[index(x, y)] || seen[index(x, y)]) continue;
-            int x0 = x, x1 = x, y0 = y, y1 = y;
-            todo.assign(1, {x, y});
-            seen[index(x, y)] = true;
-            while (!todo.empty()) {
-                const auto [cx, cy] = todo.back();
-                todo.pop_back();
-                x0 = std::min(x0, cx), x1 = std::max(x1, cx), y0 = std::min(y0, cy), y1 = std::max(y1, cy);
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = cx + dx, ny = cy + dy;
-                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                        if (!dark[index(nx, ny)] || seen[index(nx, ny)]) continue;
-                        seen[index(nx, ny)] = true;
-                        todo.push_back({nx, ny});
-                    }
-            }
-            longest = std::max(longest, std::max(x1 - x0, y1 - y0) + 1);
-        }
-    return longest;
+    return LongestPatch(dark, w, h);
 }
 
 // How much darker than the stone beside it a stroke must be to read as a
@@ -1394,7 +1402,7 @@ TEST(CalmBoards, HardStrokesAreLinesNotVeinsOrSpeckle) {
 int LongestThinPart(const plat::PixmapPtr& p) {
     const int w = p->width, h = p->height;
     auto index = [w](int x, int y) { return static_cast<size_t>(y * w + x); };
-    std::vector<bool> shape(static_cast<size_t>(w * h)), core(shape.size()), swept(shape.size()), seen(shape.size());
+    std::vector<bool> shape(static_cast<size_t>(w * h)), core(shape.size()), swept(shape.size());
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) shape[index(x, y)] = At(p, x, y).a >= 0.5;
     // The disc: the offsets within a radius of two and a little.
@@ -1412,28 +1420,9 @@ int LongestThinPart(const plat::PixmapPtr& p) {
         for (int x = 0; x < w; ++x)
             if (core[index(x, y)])
                 for (const auto& [dx, dy] : disc) swept[index(x + dx, y + dy)] = true;
-    int longest = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (!shape[index(x, y)] || swept[index(x, y)] || seen[index(x, y)]) continue;
-            int x0 = x, x1 = x, y0 = y, y1 = y;
-            std::vector<std::pair<int, int>> todo = {{x, y}};
-            seen[index(x, y)] = true;
-            while (!todo.empty()) {
-                const auto [cx, cy] = todo.back();
-                todo.pop_back();
-                x0 = std::min(x0, cx), x1 = std::max(x1, cx), y0 = std::min(y0, cy), y1 = std::max(y1, cy);
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = cx + dx, ny = cy + dy;
-                        if (!inside(nx, ny) || !shape[index(nx, ny)] || swept[index(nx, ny)] || seen[index(nx, ny)]) continue;
-                        seen[index(nx, ny)] = true;
-                        todo.emplace_back(nx, ny);
-                    }
-            }
-            longest = std::max(longest, std::max(x1 - x0, y1 - y0) + 1);
-        }
-    return longest;
+    std::vector<bool> thin(shape.size());
+    for (size_t i = 0; i < shape.size(); ++i) thin[i] = shape[i] && !swept[i];
+    return LongestPatch(thin, w, h);
 }
 
 // The measure on made-up spikes rising from a block: a tip a right angle
