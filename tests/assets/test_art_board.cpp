@@ -232,7 +232,6 @@ TEST_F(BoardArt, BossKindsDifferUnderRedGreenColourBlindness) {
 // as a pattern of red rings over the board.
 TEST_F(BoardArt, BossArmMarksShowOnEveryBoard) {
     constexpr double kLaid = kLaidAlpha;
-    constexpr double kSeen = kSeenStep;
     constexpr double kMoved = 18;       // mean colour change over the soot, 0..255 a channel
     constexpr double kTint = 24;          // colour a mark may lay, 0..255
     std::vector<Rgba> boards;

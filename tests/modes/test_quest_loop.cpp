@@ -344,7 +344,9 @@ TEST_F(QuestLoopTest, ARightButtonHeldThroughAHintTurnsTheBlockOnAfterIt) {
         OnFlip(nullptr);
         ASSERT_TRUE(okClicked) << "the hint came up in that frame and was closed by its OK";
         ASSERT_TRUE(popupManager->popups->IsEmpty());
-        if (c.pressedAt > 24) ASSERT_TRUE(pressedFading) << "the press came while the hint faded out";
+        if (c.pressedAt > 24) {
+            ASSERT_TRUE(pressedFading) << "the press came while the hint faded out";
+        }
         std::vector<int> starts;
         for (int n = 0; n < 40; ++n) {
             const bool resting = blocks->targetRotation == blocks->curRotation;

@@ -241,13 +241,17 @@ TEST_F(HintsAcrossAContinue, AreThoseItsPlayerUsedBeforeLeaving) {
         SCOPED_TRACE(c.name);
         if (c.between == Between::PlayerChange) {
             // The other player's own puzzle, left with no hint asked.
-            if (profile->SelectProfile("Bea") != 1) ASSERT_EQ(profile->NewProfile("Bea"), 1);
+            if (profile->SelectProfile("Bea") != 1) {
+                ASSERT_EQ(profile->NewProfile("Bea"), 1);
+            }
             PlayAndLeave(0, 0);
             ASSERT_EQ(profile->SelectProfile("Ada"), 1);
         }
         PlayAndLeave(c.hintTaps, c.flyingTaps);
         if (c.between == Between::GalleryPuzzle) PlayGalleryPuzzleWithThreeHints();
-        if (c.between == Between::PlayerChange) ASSERT_EQ(profile->SelectProfile("Bea"), 1);
+        if (c.between == Between::PlayerChange) {
+            ASSERT_EQ(profile->SelectProfile("Bea"), 1);
+        }
         EXPECT_EQ(ContinueAndSolve(), c.charged);
         ASSERT_EQ(profile->SelectProfile("Ada"), 1);
         puzzle->tally = {};

@@ -364,7 +364,9 @@ TEST_F(GameNotice, ProseIsSetInABookFaceAndPathsInAnEvenOne) {
                 EXPECT_EQ(l.face, want) << l.text;
                 SetImageFont(LoadImageFont(l.face, 16));
                 for (char ch : l.text)
-                    if (ch != ' ') EXPECT_GT(TextWidth(std::string(1, ch)), 0) << "'" << ch << "' not in " << l.face;
+                    if (ch != ' ') {
+                        EXPECT_GT(TextWidth(std::string(1, ch)), 0) << "'" << ch << "' not in " << l.face;
+                    }
             }
         }
     }
