@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1007,6 +1008,99 @@ TEST_F(ArtLayout, GalleryArrowsStandOnTheirPlate) {
             EXPECT_GT(inked, 200) << arrow->image->source;
             EXPECT_EQ(off, 0) << arrow->image->source << " at " << arrow->area->x << ", " << arrow->area->y
                               << " zoom " << zoom << ": pixels off the plate";
+        }
+    }
+    gallery.reset();
+    slides.reset();
+    VersionInfo.reset();
+    profile.reset();
+    plat::DeleteDir(folder, true);
+}
+
+// Words set on the gallery's wall stand on a clear face, not across a join
+// of its panelling. A join is the bevel between two panels: a dark line
+// with a lit one beside it, each standing out from the columns round it
+// when the rows under the words are averaged. The wall's flat grain and its
+// cloth's faint stripes (lit only) average away; letters are left out, as
+// every pixel a look covers nearly opaquely is (its soft shadow lets a join
+// show through). Each button's lettering, both looks, where
+// the gallery hangs it, and the caption at the top.
+TEST_F(ArtLayout, GalleryLetteringStandsClearOfThePanellingsJoins) {
+    constexpr double kLine = 8;  // luma levels: a bevel's edge; the cloth's stripes stay near 7, lit only
+    LoadTheMenuWindow();
+    char folder[] = "/tmp/quill_art_joins_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    profile = TProfileManager::CreateWithPortal(folder, "dat", "Velmora");
+    VersionInfo = std::make_shared<OSVersionInfo>();
+    slides = std::make_shared<TSlidesManager>();
+    gallery = std::make_shared<TGallery>();
+    gallery->loadGfx();
+    gallery->Start(1);
+    const plat::PixmapPtr wall = Pixels("gfx/title/galeria.png");
+    ASSERT_TRUE(wall && gallery->menu);
+    auto luma = [&](int x, int y) {
+        const uint32_t c = plat::ReadPixel(wall, x, y);
+        return 0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255);
+    };
+    struct Words {
+        std::string file;
+        int x, y, looks;
+    };
+    std::vector<Words> words = {{"gfx/fonts/galeria_11.png", 347, 8, 1}};
+    const std::pair<int, const char*> kButtons[] = {{TGallery::kWallpaper, "gfx/fonts/galeria_03.png"},
+                                                    {TGallery::kPlayPuzzle, "gfx/fonts/galeria_05.png"},
+                                                    {TGallery::kBack, "gfx/fonts/galeria_07.png"}};
+    for (const auto& [id, file] : kButtons) {
+        const TButtonPtr b = gallery->menu->GetItem(id);
+        ASSERT_TRUE(b && b->area) << "button " << id;
+        words.push_back({file, static_cast<int>(b->area->x), static_cast<int>(b->area->y), 2});
+    }
+    for (const Words& w : words) {
+        const plat::PixmapPtr strip = Pixels(w.file);
+        ASSERT_TRUE(strip);
+        const int cellW = strip->width / w.looks;
+        for (int look = 0; look < w.looks; ++look) {
+            const Box ink = InkBox(strip, 48, look * cellW, 0, cellW, strip->height);
+            ASSERT_FALSE(ink.Empty()) << w.file;
+            // Each column's mean over the rows of the words, of the wall the
+            // look leaves bare; columns it mostly covers say nothing.
+            std::map<int, double> mean;
+            for (int x = ink.x0 - 8; x <= ink.x1 + 8; ++x) {
+                const int sx = w.x + x;
+                if (sx < 0 || sx >= wall->width) continue;
+                double sum = 0;
+                int bare = 0;
+                for (int y = ink.y0; y <= ink.y1; ++y) {
+                    const int sy = w.y + y;
+                    if (sy < 0 || sy >= wall->height) continue;
+                    const bool covered = x >= 0 && x < cellW && Alpha(strip, look * cellW + x, y) >= 160;
+                    if (covered) continue;
+                    sum += luma(sx, sy);
+                    ++bare;
+                }
+                if (bare * 4 >= ink.y1 - ink.y0 + 1) mean[x] = sum / bare;
+            }
+            // How far a column stands from the median of those 2 to 6 away.
+            auto standOut = [&](int x) -> std::optional<double> {
+                if (!mean.count(x)) return std::nullopt;
+                std::vector<double> round;
+                for (int d = 2; d <= 6; ++d)
+                    for (int side : {-1, 1})
+                        if (mean.count(x + side * d)) round.push_back(mean[x + side * d]);
+                if (round.size() < 6) return std::nullopt;
+                std::nth_element(round.begin(), round.begin() + round.size() / 2, round.end());
+                return mean[x] - round[round.size() / 2];
+            };
+            for (int x = ink.x0; x <= ink.x1; ++x) {
+                const std::optional<double> dark = standOut(x);
+                if (!dark || *dark > -kLine) continue;
+                double lit = 0;
+                for (int d = -3; d <= 3; ++d)
+                    if (const std::optional<double> o = standOut(x + d)) lit = std::max(lit, *o);
+                EXPECT_LT(lit, kLine) << w.file << " look " << look << ": a join of the panelling at x "
+                                      << w.x + x << " under the words (" << w.x + ink.x0 << ".." << w.x + ink.x1
+                                      << "), dark " << *dark << ", lit " << lit;
+            }
         }
     }
     gallery.reset();
@@ -2315,6 +2409,79 @@ TEST_F(ArtLayout, InGamePagesLeaveNoBareClothUnderTheirItems) {
         }
         EXPECT_LE(longest, 12) << "the cloth is bare for " << longest << " rows, to y "
                                << panel.y0 + static_cast<float>(longestEnd);
+    }
+}
+
+// ---- lettered planks -----------------------------------------------------------------------------
+// The wooden buttons that carry their own gold words (the popups' OK, which
+// every popup shares, and the others on the same plank), each look: the
+// word reads against its plank. The plank's inside, a rim's width in, splits
+// at the brightness that best parts two groups (the letters' fill above it);
+// the bare face is the inside clear of the fill's box and its outline.
+// The fill's dimmer quarter keeps a contrast of 4.5 to 1 with the face's
+// median (relative luminance, as for small type).
+TEST_F(ArtLayout, LetteredPlanksKeepTheirWordsContrasted) {
+    constexpr double kContrast = 4.5;
+    constexpr int kRim = 4, kOutline = 3;
+    const struct {
+        const char* file;
+        int looks;
+    } kPlanks[] = {{"gfx/info/ok.png", 2},         {"gfx/fonts/galeria_05.png", 2},
+                   {"gfx/fonts/menu_mapa.png", 1}, {"gfx/fonts/play_mapa.png", 1},
+                   {"gfx/gui/profile-change.png", 1}};
+    auto linear = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    for (const auto& plank : kPlanks) {
+        const plat::PixmapPtr p = Pixels(plank.file);
+        ASSERT_TRUE(p);
+        const int cellW = p->width / plank.looks;
+        for (int look = 0; look < plank.looks; ++look) {
+            SCOPED_TRACE(std::string(plank.file) + " look " + std::to_string(look));
+            const Box solid = InkBox(p, 250, look * cellW, 0, cellW, p->height);
+            ASSERT_FALSE(solid.Empty());
+            const Box inside{solid.x0 + kRim, solid.y0 + kRim, solid.x1 - kRim, solid.y1 - kRim};
+            auto lum = [&](int x, int y) {
+                const uint32_t c = plat::ReadPixel(p, look * cellW + x, y);
+                return 0.2126 * linear((c >> 16) & 255) + 0.7152 * linear((c >> 8) & 255) + 0.0722 * linear(c & 255);
+            };
+            std::vector<double> all;
+            for (int y = inside.y0; y <= inside.y1; ++y)
+                for (int x = inside.x0; x <= inside.x1; ++x) all.push_back(lum(x, y));
+            // The split that best parts the two groups (between-class variance).
+            const auto [lo, hi] = std::minmax_element(all.begin(), all.end());
+            double split = *hi, bestSpread = -1;
+            for (int k = 1; k < 255; ++k) {
+                const double t = *lo + (*hi - *lo) * k / 255.0;
+                double sa = 0, sb = 0;
+                int na = 0, nb = 0;
+                for (const double v : all) (v < t ? (sa += v, ++na) : (sb += v, ++nb));
+                if (!na || !nb) continue;
+                const double d = sb / nb - sa / na, spread = static_cast<double>(na) * nb * d * d;
+                if (spread > bestSpread) bestSpread = spread, split = t;
+            }
+            std::vector<double> fill, face;
+            Box word{cellW, p->height, -1, -1};
+            for (int y = inside.y0; y <= inside.y1; ++y)
+                for (int x = inside.x0; x <= inside.x1; ++x)
+                    if (lum(x, y) >= split) {
+                        fill.push_back(lum(x, y));
+                        word = {std::min(word.x0, x), std::min(word.y0, y), std::max(word.x1, x), std::max(word.y1, y)};
+                    }
+            for (int y = inside.y0; y <= inside.y1; ++y)
+                for (int x = inside.x0; x <= inside.x1; ++x)
+                    if (x < word.x0 - kOutline || x > word.x1 + kOutline || y < word.y0 - kOutline ||
+                        y > word.y1 + kOutline)
+                        face.push_back(lum(x, y));
+            ASSERT_GE(fill.size(), 50u);
+            ASSERT_GE(face.size(), 100u) << "bare plank round the word";
+            std::sort(fill.begin(), fill.end());
+            std::sort(face.begin(), face.end());
+            const double dimFill = fill[fill.size() / 4], faceMid = face[face.size() / 2];
+            const double contrast = (dimFill + 0.05) / (faceMid + 0.05);
+            EXPECT_GE(contrast, kContrast) << "the word's dimmer quarter " << dimFill << " on a face of " << faceMid;
+        }
     }
 }
 

@@ -811,13 +811,17 @@ void DamaskWall(Canvas& c, double bottom) {
     }
 }
 
-void Wainscot(Canvas& c, double top, uint32_t seed) {
+// The panels are laid out from one panel centred on `middle`: words set on
+// the wainscot stand on that panel's bare face, never across the bevelled
+// join between two panels, which cuts a word in two.
+void Wainscot(Canvas& c, double top, double middle, uint32_t seed) {
     cairo_t* cr = c.cr;
     const double H = c.h;
     WoodFill(c, 0, top, c.w, H - top, Hex(0x3a2414), seed + 3);
     // Raised panels: a lit lower-right edge, a shaded upper-left one.
-    const double panelW = 150, gap = 14;
-    for (double x = -40; x < c.w; x += panelW + gap) {
+    const double panelW = 150, gap = 14, pitch = panelW + gap;
+    const double first = middle - panelW / 2 - std::ceil((middle - panelW / 2) / pitch) * pitch;
+    for (double x = first; x < c.w; x += pitch) {
         const double y0 = top + 14, y1 = H + 6;
         cairo_rectangle(cr, x + 1, y0 + 1, panelW, y1 - y0);
         SetColor(cr, Hex(0xd0a060), 0.25);
@@ -1052,7 +1056,9 @@ void Gallery(std::vector<Recipe>& out) {
         // A fine weave, and broad mottling where the cloth has faded.
         c.Grain(0.07, 1.6, ctx.seed + 5, 2);
         c.Grain(0.1, 40, ctx.seed + 9, 3);
-        Wainscot(c, rail, ctx.seed);
+        // The way out, lettered "Main menu", is a strip 140 wide hung at
+        // (335, 571): its words sit on the middle of one panel.
+        Wainscot(c, rail, 335 + 140 / 2.0, ctx.seed);
         // Darker corners and floor, so the eye rests on the frame.
         Finish room;
         room.lightY = 290, room.lightR = 300;

@@ -661,15 +661,21 @@ void Plaque(Canvas& c, double x, double y, double w, double h, const std::string
     cairo_save(cr);
     RoundRect(cr, x + rim, y + rim, w - 2 * rim, h - 2 * rim, std::max(1.0, r - rim));
     cairo_clip(cr);
-    WoodFill(c, x, y, w, h, lit ? Hex(0x7a4e28) : pal::wood, seed);
+    // A plank that carries its own gold words is stained dark: on the
+    // plain wood the lower, deeper gold of small lettering such as "OK"
+    // came within a shade of the grain and the word washed out. A blank
+    // plank stays light, for the dark words a screen writes over it.
+    const bool lettered = !text.empty();
+    const RGB face = lit ? Hex(0x7a4e28) : pal::wood;
+    WoodFill(c, x, y, w, h, lettered ? Darker(face, 0.55) : face, seed);
     cairo_pattern_t* g = cairo_pattern_create_linear(x, y, x, y + h);
-    AddStop(g, 0, {1, 1, 1}, lit ? 0.25 : 0.15);
+    AddStop(g, 0, {1, 1, 1}, lettered ? (lit ? 0.1 : 0.06) : (lit ? 0.25 : 0.15));
     AddStop(g, 0.5, {1, 1, 1}, 0);
     AddStop(g, 1, {0, 0, 0}, 0.3);
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);
-    if (lit) RadialGlow(cr, x + w / 2, y + h / 2, w * 0.55, Hex(0xffc860), 0.35);
+    if (lit) RadialGlow(cr, x + w / 2, y + h / 2, w * 0.55, Hex(0xffc860), lettered ? 0.15 : 0.35);
     cairo_restore(cr);
     FitCaption(c, f, px, x + w / 2, y + h / 2, w - 2 * rim - 6, text, lit ? CS_GOLD_LIT : CS_GOLD);
 }
