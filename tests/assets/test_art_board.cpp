@@ -1,7 +1,8 @@
 // The board's art measured as the player meets it: bosses told apart by
 // players who see reds and greens alike, drawn whole inside their pictures
 // and standing out from every board they are met on, the marks on their
-// arms seen on every board (and the hint popup's boss the board's own), rune
+// arms seen on every board (and the hint popup's boss the board's own), the
+// bomb's medallion a black ball with a burning fuse, rune
 // gems whose light stays on the stone, the ring game's twenty runes unlike each other and unlike
 // punctuation, and frame tiles that leave the edge runes in view where the
 // board draws them over the cells. The polished boards are calm behind the
