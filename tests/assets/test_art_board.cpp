@@ -1,7 +1,8 @@
 // The board's art measured as the player meets it: bosses told apart by
 // players who see reds and greens alike, drawn whole inside their pictures
 // and standing out from every board they are met on, the marks on their
-// arms seen on every board (and the hint popup's boss the board's own), rune
+// arms seen on every board (and the hint popup's boss the board's own), the
+// bomb's medallion a black ball with a burning fuse, rune
 // gems whose light stays on the stone, the ring game's twenty runes unlike each other and unlike
 // punctuation, and frame tiles that leave the edge runes in view where the
 // board draws them over the cells. The polished boards are calm behind the
@@ -513,6 +514,51 @@ TEST_F(BoardArt, BossPopupIconsAreTheBoardsBosses) {
             EXPECT_GT(shown, 64 * 64 / 4) << "boss " << i << " is shown";
             EXPECT_EQ(off, 0) << "pixels where boss " << i << " differs from the board's boss of its kind";
         }
+    }
+}
+
+// The bomb's medallion, on its hint and as the ring game's award, reads as
+// a bomb at the size it is drawn: a solid soot-black ball (not a pale one,
+// which reads as a pot), and a spark in fire colours burning up and to the
+// right of it, where its fuse ends. Only the enamel is searched, inside the
+// gold rim, which is warm itself.
+TEST_F(BoardArt, TheBombMedallionShowsABlackBallAndABurningFuse) {
+    struct Medallion {
+        std::string path;
+        double cx, cy, enamel;  // the enamel disc, as painted
+    };
+    std::vector<Medallion> all = {{"gfx/info/icon-spell-bomb.png", 23, 23, 17}};
+    for (int f = 0; f < 5; ++f) all.push_back({"gfx/ring-game/s5_000" + std::to_string(f) + ".png", 30, 30, 16});
+    for (const Medallion& m : all) {
+        SCOPED_TRACE(m.path);
+        const plat::PixmapPtr p = Pixels(m.path);
+        ASSERT_TRUE(p);
+        const auto luma = [](const Rgba& c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; };
+        const auto inside = [&](int x, int y, double r) { return std::hypot(x + 0.5 - m.cx, y + 0.5 - m.cy) <= r; };
+        const auto dark = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < p->width && y < p->height && inside(x, y, m.enamel * 0.8) &&
+                   At(p, x, y).a > 0.9 && luma(At(p, x, y)) < 0.12;
+        };
+        int solid = 0, fire = 0;
+        double bodyX = 0, bodyY = 0, fireX = 0, fireY = 0;
+        for (int y = 0; y < p->height; ++y)
+            for (int x = 0; x < p->width; ++x) {
+                // Solid black: dark with all four neighbours dark, so a thin
+                // ink outline does not count as a body.
+                if (dark(x, y) && dark(x - 1, y) && dark(x + 1, y) && dark(x, y - 1) && dark(x, y + 1)) {
+                    ++solid, bodyX += x, bodyY += y;
+                }
+                const Rgba c = At(p, x, y);
+                if (inside(x, y, m.enamel - 1) && c.r > 0.85 && c.g > 0.35 && c.b < 0.45 && c.r - c.b > 0.5) {
+                    ++fire, fireX += x, fireY += y;
+                }
+            }
+        EXPECT_GE(solid, 40) << "pixels of solid black ball";
+        EXPECT_GE(fire, 6) << "pixels of spark";
+        if (solid < 40 || fire < 6) continue;
+        bodyX /= solid, bodyY /= solid, fireX /= fire, fireY /= fire;
+        EXPECT_GT(fireX - bodyX, m.enamel * 0.3) << "the spark stands right of the ball";
+        EXPECT_GT(bodyY - fireY, m.enamel * 0.3) << "the spark stands above the ball";
     }
 }
 

@@ -1052,6 +1052,67 @@ TEST_F(QuestHints, NoHintCutsASliverOfItsBoardOrAWarden) {
     }
 }
 
+// A hint's picture stands clear of its OK button, a band of parchment
+// between what each draws, so the button reads as a button and not as a
+// tag hung on the picture. The button's place follows the panel; the
+// picture's is the hint's own (or, for a spell, under its words), so every
+// hint of the quest, the puzzle and the ring game is measured as drawn.
+constexpr int kPictureButtonGap = 10;
+
+TEST_F(QuestHints, EveryHintPictureStandsClearOfItsOKButton) {
+    const plat::FontPtr font = plat::LoadImageFont("gfx/fonts/QueenEmpress.ttf", 16, 4);
+    ASSERT_NE(font, nullptr);
+    plat::SetImageFont(font);
+    const int lineHeight = plat::TextHeight();
+    // The button is a strip of two frames; either may show.
+    const plat::PixmapPtr strip = plat::LoadPixmap("gfx/info/ok.png");
+    ASSERT_NE(strip, nullptr);
+    const int cell = strip->width / 2;
+    Box plaque{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
+    for (int y = 0; y < strip->height; ++y)
+        for (int x = 0; x < strip->width; ++x)
+            if ((plat::ReadPixel(strip, x, y) >> 24) >= 128)
+                plaque = {std::min(plaque.l, x % cell), std::min(plaque.t, y), std::max(plaque.r, x % cell + 1),
+                          std::max(plaque.b, y + 1)};
+    ASSERT_LT(plaque.l, plaque.r);
+    // The spell manager's pictures by kind, drawn by their middle.
+    static const char* const kSpellIcons[7] = {nullptr, "gfx/bonusy/mag_06.png", "gfx/bonusy/mag_03.png",
+                                               "gfx/bonusy/mag_04.png", "gfx/bonusy/mag_01.png",
+                                               "gfx/bonusy/mag_05.png", "gfx/bonusy/mag_02.png"};
+    int checked = 0;
+    for (const char* member : {"info.tsc", TPuzzleManager::kPopupMember, "infoRG.tsc"}) {
+        SCOPED_TRACE(member);
+        const TTSCFilePtr info = Member("popups", member);
+        ASSERT_NE(info, nullptr);
+        for (const TTSCGroupPtr& g : info->GetGroupList("")->ToArray()) {
+            SCOPED_TRACE(g->name);
+            const TPopupPtr p = TPopup::Create(info, g);
+            ASSERT_NE(p, nullptr);
+            Box picture;
+            if (p->spell == -1) {
+                ASSERT_NE(p->iconImage, nullptr);
+                picture = OpaqueBox(p->iconImage, p->x + p->iconX, p->y + p->iconY);
+            } else if (p->spell >= 1 && p->spell <= 6) {
+                const plat::ImagePtr icon = plat::LoadImage(kSpellIcons[p->spell], -1);
+                ASSERT_NE(icon, nullptr);
+                plat::MidHandleImage(icon);
+                picture = OpaqueBox(icon, p->x + plat::ImageWidth(p->image) / 2 - 2,
+                                    p->textY + p->lineCount * lineHeight + 20);
+            } else {
+                continue;
+            }
+            const Box button{p->buttonX + plaque.l, p->buttonY + plaque.t, p->buttonX + plaque.r,
+                             p->buttonY + plaque.b};
+            const int gap = std::max(std::max(button.l - picture.r, picture.l - button.r),
+                                     std::max(button.t - picture.b, picture.t - button.b));
+            EXPECT_GE(gap, kPictureButtonGap) << "the picture (" << picture << ") stands " << gap
+                                              << " px from the OK button (" << button << ")";
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 15);
+}
+
 // ---- the pause window over the boards -------------------------------------------------------
 // The pause window hangs at its fixed place over whatever board is in play,
 // and the boards lie where their shapes put them, so its edges cut frame

@@ -1908,6 +1908,74 @@ struct MedallionLook {
 MedallionLook HintEmblem() { return {21.5, Hex(0x2a1806), 0.95, 2.2, 17, 0.85, 1.2, 11.5, 1, 1.5, 0.85, 1.2}; }
 MedallionLook RingAward() { return {20, Darker(pal::goldDeep, 0.5), 0.9, 1.2, 16, 0.8, 1, 11, 0.8, 1.2, 0.8, 0.9}; }
 
+// The bomb on a medallion. Its pictogram filled in ivory, a pale ball with a
+// stub, read as a pot: a bomb is a soot-black ball, so it is painted as one,
+// rimmed in ivory to part it from the enamel, with a collar, a cord that
+// curls away from it and a spark burning at the cord's end.
+void BombEmblem(cairo_t* cr, double cx, double cy, const MedallionLook& m) {
+    const double r = m.symbol;
+    const double bx = cx - r * 0.2, by = cy + r * 0.22, br = r * 0.7;
+    // Where the collar sits on the ball, up and to the right.
+    const double a = -M_PI / 4, ux = std::cos(a), uy = std::sin(a);
+    const double nx = bx + ux * br * 0.95, ny = by + uy * br * 0.95;
+    const double tipX = cx + r * 0.78, tipY = cy - r * 0.88;
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    // The cord: dark under, tan over, bowed upward from the collar.
+    auto cord = [&]() {
+        cairo_new_path(cr);
+        cairo_move_to(cr, nx + ux * r * 0.15, ny + uy * r * 0.15);
+        cairo_curve_to(cr, nx + r * 0.2, ny - r * 0.55, tipX - r * 0.45, tipY + r * 0.05, tipX, tipY);
+    };
+    cord();
+    SetColor(cr, Hex(0x140c06), 0.9);
+    cairo_set_line_width(cr, r * 0.36);
+    cairo_stroke(cr);
+    cord();
+    SetColor(cr, Hex(0xf0d498));
+    cairo_set_line_width(cr, r * 0.19);
+    cairo_stroke(cr);
+    // Its shadow, then the ball: soot black with a cold sheen, an ivory rim.
+    cairo_new_path(cr);
+    cairo_arc(cr, bx + m.shadowDx, by + m.shadowDy, br, 0, 2 * M_PI);
+    SetColor(cr, {0, 0, 0}, 0.55);
+    cairo_fill(cr);
+    cairo_pattern_t* g = cairo_pattern_create_radial(bx - br * 0.35, by - br * 0.4, br * 0.05, bx, by, br);
+    AddStop(g, 0, Hex(0x5a5a6a));
+    AddStop(g, 0.3, Hex(0x1c1c24));
+    AddStop(g, 1, Hex(0x040406));
+    cairo_new_path(cr);
+    cairo_arc(cr, bx, by, br, 0, 2 * M_PI);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    SetColor(cr, Hex(0xfff6dc), 0.95);
+    cairo_set_line_width(cr, std::max(1.2, m.symbolLine));
+    cairo_stroke(cr);
+    RadialGlow(cr, bx - br * 0.4, by - br * 0.42, br * 0.3, {1, 1, 1}, 0.75);
+    // The collar: a short iron neck across the ball's rim.
+    cairo_save(cr);
+    cairo_translate(cr, nx, ny);
+    cairo_rotate(cr, a + M_PI / 2);
+    RoundRect(cr, -r * 0.24, -r * 0.2, r * 0.48, r * 0.32, r * 0.06);
+    SetColor(cr, Hex(0x3a3a46));
+    cairo_fill_preserve(cr);
+    SetColor(cr, Hex(0xfff6dc), 0.9);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    // The spark: orange rays round a yellow star and a white-hot heart.
+    RadialGlow(cr, tipX, tipY, r * 0.6, Hex(0xffb030), 0.7);
+    Star(cr, tipX, tipY, r * 0.55, r * 0.2, 8, 0.2);
+    SetColor(cr, Hex(0xff7a18));
+    cairo_fill(cr);
+    Star(cr, tipX, tipY, r * 0.36, r * 0.15, 8, 0.6);
+    SetColor(cr, Hex(0xffe040));
+    cairo_fill(cr);
+    RadialGlow(cr, tipX, tipY, r * 0.18, {1, 1, 1}, 0.95);
+    cairo_restore(cr);
+}
+
 void SpellMedallion(cairo_t* cr, int k, double cx, double cy, const MedallionLook& m) {
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, m.disc, 0, 2 * M_PI);
@@ -1930,6 +1998,10 @@ void SpellMedallion(cairo_t* cr, int k, double cx, double cy, const MedallionLoo
     SetColor(cr, Darker(pal::goldDeep, 0.6), m.enamelInkAlpha);
     cairo_set_line_width(cr, m.enamelLine);
     cairo_stroke(cr);
+    if (k == 2) {
+        BombEmblem(cr, cx, cy, m);
+        return;
+    }
     SpellSymbol(cr, k, cx + m.shadowDx, cy + m.shadowDy, m.symbol);
     SetColor(cr, {0, 0, 0}, 0.55);
     cairo_fill(cr);
