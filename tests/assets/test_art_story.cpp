@@ -878,7 +878,8 @@ TEST(StorySolids, NoFiguresBodyLetsTheLandBehindShowThrough) {
 // a sheet. He stands where his face is over the middle of his hem
 // (kneeling, the cloak spreads out behind him) and the hem rests on the
 // near ground, the lower part of the picture (over the stone circle he
-// looms in the sky's half and stands on nothing).
+// looms in the sky's half and stands on nothing). Kneeling, with a knee
+// listed under his cloak, he sits in the snow heaped round him instead.
 TEST_F(StoryArt, CaldrinThrowsHisShadeOnTheGroundHeStandsOn) {
     constexpr double kDarker = 8;
     std::map<std::string, std::vector<Outline>> bodies;
@@ -889,6 +890,8 @@ TEST_F(StoryArt, CaldrinThrowsHisShadeOnTheGroundHeStandsOn) {
         ASSERT_TRUE(in >> share >> points) << picture << ":" << listed;
         bodies[picture].push_back(PointsOf(points));
     }
+    std::map<std::string, std::vector<double>> kneesAt;
+    for (const auto& [picture, listed] : ListedOfKind("Knee")) kneesAt[picture].push_back(std::stod(listed));
     std::set<std::string> judged;
     for (const auto& [picture, listed] : ListedOfKind("Caldrin")) {
         std::istringstream in(listed);
@@ -901,7 +904,9 @@ TEST_F(StoryArt, CaldrinThrowsHisShadeOnTheGroundHeStandsOn) {
             for (const auto& [px, py] : o) x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
             if (x < x0 || x > x1 || y < y0 - 3 * r || y > y1) continue;  // not his cloak
             const bool upright = std::fabs(x - (x0 + x1) / 2) < 0.08 * (x1 - x0);
-            if (!upright || y1 < 0.6 * pic->height) continue;  // kneeling, or over the circle
+            const auto& knees = kneesAt[picture];
+            const bool kneels = std::any_of(knees.begin(), knees.end(), [&](double kx) { return kx >= x0 && kx <= x1; });
+            if (!upright || kneels || y1 < 0.6 * pic->height) continue;  // kneeling, or over the circle
             const auto luma = [&](int rows) {
                 double sum = 0;
                 int n = 0;
@@ -2300,6 +2305,130 @@ TEST(StoryRings, NoSpirePaintedAfterAStoneOrRuneHidesIt) {
     EXPECT_GE(judged, 16) << "the stones and runes of the rings";
     for (const char* picture : {"gfx/story/pic-37.jpg", "gfx/story/pic-41.jpg"})
         EXPECT_TRUE(iced.count(picture)) << picture << ": the circle in its crown of ice";
+}
+
+// ---- knees and feet on the ground -----------------------------------------------------------------
+// Where figures meet the ground as the builder lists it: each boot (or a
+// robe's hem) as a box with its figure's index, each knee set down with the
+// ground's y under it and its figure's index, each stone or cobble laid on
+// the ground by hand as a box.
+struct GroundBox {
+    std::array<double, 4> box{};  // left, top, right, foot
+    int figure = -1;
+    std::string kind;
+};
+
+std::map<std::string, std::vector<GroundBox>> ListedGroundBoxes(const std::string& what) {
+    std::map<std::string, std::vector<GroundBox>> out;
+    for (const auto& [picture, rest] : ListedOfKind(what)) {
+        std::istringstream in(rest);
+        GroundBox g;
+        if (what == "Ground") in >> g.kind;
+        EXPECT_TRUE(in >> g.box[0] >> g.box[1] >> g.box[2] >> g.box[3]) << picture << ":" << rest;
+        if (what == "Foot") in >> g.figure;
+        out[picture].push_back(g);
+    }
+    return out;
+}
+
+// The area two boxes share, each first shrunk by `inset` on every side, so
+// boxes that only brush at an antialiased edge share nothing.
+double SharedArea(const std::array<double, 4>& a, const std::array<double, 4>& b, double inset) {
+    const double w = std::min(a[2], b[2]) - std::max(a[0], b[0]) - 2 * inset;
+    const double h = std::min(a[3], b[3]) - std::max(a[1], b[1]) - 2 * inset;
+    return w > 0 && h > 0 ? w * h : 0.0;
+}
+
+// Whether a thing laid on the ground lies at a boot: their boxes share
+// more than an edge, and the thing's foot is no further down the picture
+// than a boot's height below the sole. One nearer than that stands in
+// front of the figure, hiding its feet as any nearer thing does.
+bool LiesAtFoot(const std::array<double, 4>& boot, const std::array<double, 4>& thing) {
+    return SharedArea(boot, thing, 1.0) > 0 && thing[3] <= boot[3] + (boot[3] - boot[1]);
+}
+
+TEST(StoryGround, ACobbleOrStoneLiesAtABootOnlyTouchingItOnItsOwnLine) {
+    const std::array<double, 4> boot{100, 90, 112, 100};
+    struct Case {
+        const char* what;
+        std::array<double, 4> thing;
+        bool meets;
+    } cases[] = {
+        {"a cobble lying into the toe", {108, 88, 120, 100}, true},
+        {"a cobble beside the boot", {114, 88, 126, 100}, false},
+        {"a cobble brushing the boot's edge", {111.5, 88, 124, 100}, false},
+        {"a stone standing on the boot's line", {90, 40, 104, 98}, true},
+        {"a stone standing well behind", {90, 20, 104, 85}, false},
+        {"a cobble just before the toe, over it", {104, 92, 116, 106}, true},
+        {"a stone standing well in front, over the boot", {95, 80, 110, 140}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LiesAtFoot(boot, c.thing), c.meets) << c.what;
+}
+
+// Whoever kneels in a picture has the knee set down on the very ground
+// they stand on: the knee's lowest point on the ground's line, on the
+// figure's own painted pixels, and level with the sole of its planted
+// foot. A knee held over the snow reads as a lunge, not a kneel.
+TEST(StoryKneel, EveryKneelingFigureRestsItsKneeOnItsGround) {
+    constexpr double kOff = 3;  // pixels between the knee and the ground, at most
+    std::map<std::string, int> kneelers;
+    for (const auto& [picture, rest] : ListedOfKind("Cast"))
+        if (rest.find("kneels") != std::string::npos) ++kneelers[picture];
+    ++kneelers["gfx/story/pic-47.jpg"];  // Caldrin, drawn by hand, opening the letter
+    const auto feet = ListedGroundBoxes("Foot");
+    std::map<std::pair<std::string, int>, const StoryFigure*> byIndex;
+    const std::vector<StoryFigure> figures = StoryFigures();
+    for (const StoryFigure& f : figures) byIndex[{f.picture, f.index}] = &f;
+    std::map<std::string, int> knees;
+    for (const auto& [picture, rest] : ListedOfKind("Knee")) {
+        std::istringstream in(rest);
+        double x = 0, y = 0, ground = 0;
+        int figure = -1;
+        ASSERT_TRUE(in >> x >> y >> ground >> figure) << picture << ":" << rest;
+        ++knees[picture];
+        SCOPED_TRACE(picture + ", the knee at " + std::to_string(static_cast<int>(x)) + ", " +
+                     std::to_string(static_cast<int>(y)));
+        EXPECT_LE(std::fabs(y - ground), kOff) << "the knee is off the ground at y " << ground;
+        const auto it = byIndex.find({picture, figure});
+        ASSERT_TRUE(it != byIndex.end()) << "no figure " << figure << " kneels there";
+        bool painted = false;
+        for (int dy = -static_cast<int>(kOff); dy <= 0; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                painted |= it->second->footprint.count({static_cast<int>(x) + dx, static_cast<int>(y) + dy}) > 0;
+        EXPECT_TRUE(painted) << "the figure paints nothing at its knee";
+        // The planted foot is the one whose sole is highest: a boot knelt
+        // on digs its toes into the ground.
+        double sole = 1e9;
+        for (const GroundBox& b : feet.count(picture) ? feet.at(picture) : std::vector<GroundBox>{})
+            if (b.figure == figure) sole = std::min(sole, b.box[3]);
+        ASSERT_LT(sole, 1e9) << "its planted foot is listed";
+        EXPECT_LE(std::fabs(y - sole), kOff) << "the knee is not level with the planted foot's sole at y " << sole;
+    }
+    for (const auto& [picture, n] : kneelers) EXPECT_GE(knees[picture], n) << picture << ": a kneeler's knee is not listed";
+    EXPECT_GE(kneelers.size(), 3u) << "the keeper at the ford, the apprentice at the water, Caldrin with his letter";
+}
+
+// No stone or rune cobble laid on the ground lies at a figure's feet, on
+// any page: a cobble touching a boot reads as a foot stepping into it, a
+// stone standing on the boot's own line as a foot inside the stone.
+TEST(StoryGround, NoStoneOrCobbleLiesAtAFiguresFeet) {
+    const auto feet = ListedGroundBoxes("Foot");
+    const auto things = ListedGroundBoxes("Ground");
+    int judged = 0;
+    for (const auto& [picture, laid] : things) {
+        if (!feet.count(picture)) continue;
+        for (const GroundBox& foot : feet.at(picture))
+            for (const GroundBox& thing : laid) {
+                ++judged;
+                EXPECT_FALSE(LiesAtFoot(foot.box, thing.box))
+                    << picture << ": the " << thing.kind << " at " << thing.box[0] << "-" << thing.box[2] << ", "
+                    << thing.box[1] << "-" << thing.box[3] << " lies at the foot of figure " << foot.figure << " ("
+                    << foot.box[0] << "-" << foot.box[2] << ", " << foot.box[1] << "-" << foot.box[3] << ")";
+            }
+    }
+    for (const char* picture : {"gfx/story/pic-44.jpg", "gfx/story/pic-46.jpg", "gfx/story/pic-47.jpg"})
+        EXPECT_TRUE(feet.count(picture) && things.count(picture)) << picture << ": feet and cobbles in the circle";
+    EXPECT_GE(judged, 50);
 }
 
 }  // namespace

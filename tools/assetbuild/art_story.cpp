@@ -233,8 +233,22 @@ std::function<void(const char*, const std::vector<double>&)> ringProbe;
 // may stand in front of.
 using ClearBox = std::array<double, 4>;
 
+// Each thing the pictures lay or stand on the ground by hand (a standing
+// stone, a rune cobble), as it is painted: its kind ("stone", "cobble"),
+// then its left, top, right and foot in pixels. A figure's boots keep off
+// them: a cobble at a boot reads as a foot stepping into it.
+std::function<void(const char*, double, double, double, double)> groundProbe;
+
+void NoteGround(cairo_t* cr, const char* kind, double x0, double y0, double x1, double y1) {
+    if (!groundProbe) return;
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    groundProbe(kind, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+}
+
 // One tall standing stone, base centred on (x, y), lit from the left.
 void Menhir(cairo_t* cr, double x, double y, double w, double h, RGB tone) {
+    NoteGround(cr, "stone", x - w / 2, y - h, x + w / 2, y);
     cairo_move_to(cr, x - w / 2, y);
     cairo_curve_to(cr, x - w * 0.55, y - h * 0.6, x - w * 0.35, y - h, x, y - h);
     cairo_curve_to(cr, x + w * 0.4, y - h, x + w * 0.55, y - h * 0.5, x + w / 2, y);
@@ -249,9 +263,13 @@ void Menhir(cairo_t* cr, double x, double y, double w, double h, RGB tone) {
 // The stone circle of Quillimar: eight stones round an oval, each with its
 // rune gem hovering over it (lit) or a grey cobble at its foot (asleep).
 // Stones are painted back to front so the near ones overlap the far ones.
-// Where `shown` is given, each stone's and rune's box is added to it.
+// Where `shown` is given, each stone's and rune's box is added to it. A
+// sleeping rune's cobble lies at its stone's right foot, or at its left
+// where bit `rune` of `leftCobbles` is set: the side a figure stands on
+// is kept clear, so no boot steps into a cobble.
 void StoneCircle(Canvas& c, double cx, double cy, double rx, double ry, double stoneH, bool lit, uint32_t seed,
-                 int onlyRune = 0, int leaveOut = 0, double turn = 0.2, std::vector<ClearBox>* shown = nullptr) {
+                 int onlyRune = 0, int leaveOut = 0, double turn = 0.2, std::vector<ClearBox>* shown = nullptr,
+                 unsigned leftCobbles = 0) {
     auto note = [shown](const char* kind, double x0, double y0, double x1, double y1) {
         if (shown) shown->push_back({x0, y0, x1, y1});
         if (ringProbe) ringProbe(kind, {x0, y0, x1, y1});
@@ -287,8 +305,10 @@ void StoneCircle(Canvas& c, double cx, double cy, double rx, double ry, double s
             DrawGem(c, s.x - gs / 2, s.y - stoneH * k - gs * 1.2, gs, RuneOf(rune), seed + rune);
             note("rune", s.x - gs / 2, s.y - stoneH * k - gs * 1.2, s.x + gs / 2, s.y - stoneH * k - gs * 0.2);
         } else {
-            const double x0 = s.x - gs / 2 + stoneH * 0.25 * k, y0 = s.y - gs * 0.7;
+            const double side = (leftCobbles >> rune) & 1u ? -1 : 1;
+            const double x0 = s.x - gs / 2 + side * stoneH * 0.25 * k, y0 = s.y - gs * 0.7;
             DrawStone(c, x0, y0, gs, &RuneOf(rune), seed + rune);
+            NoteGround(cr, "cobble", x0, y0, x0 + gs, y0 + gs);
             note("rune", x0, y0, x0 + gs, y0 + gs);
         }
     }
@@ -460,6 +480,8 @@ void Caldrin(Canvas& c, double x, double y, double h, bool facingAway, double th
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     RadialGlow(cr, 0, -110, 140, Hex(0xc8e8ff), 0.25);
     scene::NoteFigureBegins();
+    // His hem, ragged with frost, is where he meets the ground.
+    scene::NoteFoot(cr, -64, -12, 64, 0);
     // Cloak: from under the hood's mantle at the shoulders, a little in at
     // the waist and flaring to a hem ragged with frost.
     auto cloak = [&]() {
@@ -2504,6 +2526,7 @@ void WardenFigure(Canvas& c, double x, double foot, double k, bool flip, RGB sto
         cairo_close_path(cr);
         SetColor(cr, Hex(0x000000), 0.18);
         cairo_fill(cr);
+        scene::NoteFoot(cr, sx * 8, -8, sx * 34, 1);
         const double kx = sx * 17.5;
         cairo_new_path(cr);
         SmoothClosed(cr, {{kx - 6, -16}, {kx, -21}, {kx + 6, -16}, {kx + 4, -10}, {kx - 4, -10}});
@@ -2800,194 +2823,160 @@ void SnowClump(cairo_t* cr, double x, double y, double r) {
     cairo_pattern_destroy(f);
 }
 
-// Packed snow has a body: over the filled shape (clipped to it) a round
-// light on its upper left, a shade deepening to the right and at the foot,
-// and pits and lumps in its face, each shadowed above and lit below.
-// `box` is the shape's corners: its left foot and right top.
-void SnowVolume(cairo_t* cr, const Points& box, uint32_t seed) {
-    const double x0 = box[0].first, y1 = box[0].second, x1 = box[1].first, y0 = box[1].second;
-    const double w = x1 - x0, h = y1 - y0;
-    cairo_save(cr);
-    cairo_clip(cr);
-    RadialGlow(cr, x0 + w * 0.3, y0 + h * 0.3, w * 0.35, Hex(0xffffff), 0.7);
-    cairo_pattern_t* side = cairo_pattern_create_linear(x0 + w * 0.5, 0, x1, 0);
-    AddStop(side, 0, Hex(0x8a8eb8), 0);
-    AddStop(side, 1, Hex(0x8a8eb8), 0.55);
-    cairo_set_source(cr, side);
-    cairo_paint(cr);
-    cairo_pattern_destroy(side);
-    PaintFade(cr, y0 + h * 0.6, y1, Hex(0x8a8eb8), 0, 0.35);
-    Rng r(seed);
-    for (int i = 0; i < 26; ++i) {
-        const double px = r.Range(x0 + 4, x1 - 4), py = r.Range(y0 + 6, y1 - 4), pr = r.Range(2, 4.5);
-        RadialGlow(cr, px, py, pr * 1.5, Hex(0x8a8eb8), 0.3);
-        RadialGlow(cr, px - pr * 0.4, py - pr * 0.5, pr, Hex(0xffffff), 0.55);
-    }
-    cairo_restore(cr);
-}
-
-// The last Warden crumbling into snow: its boots and skirt still stone,
-// snow creeping up them; above the belt the carved body has gone to snow
-// in its own shape, its shoulders falling away in lumps that break into
-// flakes on the wind; its helm has dropped into the drift at its feet.
+// The last Warden crumbling into snow: still a body of stone, solid and
+// dark, but sheared off across the shoulders, its helm fallen into the
+// drift at its feet; cracks run down from the break through the chest and
+// the arms; pieces of it tumble away on the wind, the nearer still stone,
+// the further breaking up into snow and then into flakes. Painted as snow
+// above the belt it read as a pale sheet hung on a pair of legs.
 void CrumblingWarden(Canvas& c, const SceneDesc& s, double fx, double depth, double scale) {
     cairo_t* cr = c.cr;
     const double k = scale * c.w / 800.0, bx = fx * c.w, by = scene::GroundAt(s, fx, depth) * c.h;
-    const double cut = by - kWardenHips * k;
     RGB stone, air;
     WardenLight(s.sky, stone, air);
     stone = Hex(0x7f7073);  // the stone as the dawn lights it
-    const RGB snow = Hex(0xf4f2fa), snowShade = Hex(0xa8acd0), snowInk = Hex(0x7a7ea8);
-    // The stone that is left: the legs and the skirt to the belt.
+    const RGB snow = Hex(0xf4f2fa), snowInk = Hex(0x7a7ea8);
+    const RGB fresh = Lighter(stone, 0.35), ink = Darker(stone, 0.7);
+    // Where it has sheared: a jagged line across the shoulders, the stone
+    // above it gone.
+    const Points brk{{-58, -99},  {-52, -104}, {-44, -100}, {-35, -109}, {-25, -103}, {-16, -112}, {-7, -105},
+                     {2, -115},   {11, -107},  {20, -111},  {29, -102},  {38, -108},  {47, -99},   {58, -103}};
+    const auto breakPath = [&]() {
+        cairo_move_to(cr, brk[0].first, brk[0].second);
+        for (const auto& [px, py] : brk) cairo_line_to(cr, px, py);
+    };
     cairo_save(cr);
-    cairo_rectangle(cr, 0, cut, c.w, c.h);
+    cairo_translate(cr, bx, by);
+    cairo_scale(cr, k, k);
+    breakPath();
+    cairo_line_to(cr, 90, 20);
+    cairo_line_to(cr, -90, 20);
+    cairo_close_path(cr);
     cairo_clip(cr);
-    // The light in its eyes has gone out.
+    cairo_identity_matrix(cr);
+    // The light in its eyes has gone out with its helm.
     WardenFigure(c, bx, by, k, false, stone, false, 0, air, 7, false);
     cairo_restore(cr);
     cairo_save(cr);
     cairo_translate(cr, bx, by);
     cairo_scale(cr, k, k);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     const Points body = WardenBody();
-    // Above the belt the body is snow, in the carving's own shape: its top
-    // ragged where the shoulders and the neck have already fallen.
-    cairo_save(cr);
-    // Its arms have gone to snow down to the fists.
-    cairo_new_path(cr);
-    cairo_move_to(cr, -62, -34);
-    const double ragged[] = {-92, -100, -96, -106, -99, -110, -104, -101, -108, -98, -94, -102, -90};
-    // Rounded where it breaks, as packed snow does, not torn to points.
-    cairo_line_to(cr, -54, ragged[0]);
-    for (int i = 1; i < 13; ++i) {
-        const double x0 = -54 + (i - 1) * 9, x1 = -54 + i * 9;
-        cairo_curve_to(cr, x0 + 3, ragged[i - 1] - 5, x1 - 3, ragged[i] - 5, x1, ragged[i]);
-    }
-    for (const auto& [px, py] : Points{{62, -34}, {35, -34}, {35, -60}, {-35, -60}, {-35, -34}}) cairo_line_to(cr, px, py);
-    cairo_close_path(cr);
-    cairo_clip(cr);
-    // The snow is one solid mass, listed as a body nothing may show
-    // through: inside the ragged top, down the arms to the fists and
-    // across the belt.
-    cairo_new_path(cr);
+    // What is left of it is listed as a body nothing may show through: the
+    // carving's own outline under the break, the break a little inside.
     {
-        Points solid{{50, -88}, {52, -72}, {51, -60}, {52, -50}, {48, -45}, {40, -44}, {36, -50}, {36, -57}};
-        for (int i = 1; i < 8; ++i) solid.emplace_back(36 - i * 9, -57);
-        for (int i = 7; i >= 0; --i) solid.emplace_back(-solid[i].first, solid[i].second);
-        for (int i = 1; i < 12; ++i) solid.emplace_back(-54 + i * 9, ragged[i] + 6);
+        Points solid;
+        for (const auto& pt : body)
+            if (pt.second > -97) solid.push_back(pt);
+        for (size_t i = 1; i + 1 < brk.size(); ++i) solid.emplace_back(brk[i].first * 0.92, brk[i].second + 5);
+        cairo_new_path(cr);
         cairo_move_to(cr, solid[0].first, solid[0].second);
         for (const auto& [px, py] : solid) cairo_line_to(cr, px, py);
         cairo_close_path(cr);
         NoteOutline(cr, solidProbe);
-    }
-    cairo_new_path(cr);
-    SmoothClosed(cr, body);
-    cairo_pattern_t* g = cairo_pattern_create_linear(-60, 0, 60, 0);
-    AddStop(g, 0, Hex(0xffffff));
-    AddStop(g, 0.35, snow);
-    AddStop(g, 0.75, Hex(0xd4d4ea));
-    AddStop(g, 1, snowShade);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    SnowVolume(cr, Points{{-62, -34}, {62, -112}}, 470);
-    // Each arm is a round of packed snow: lit down its left side, and the
-    // snow packed deep into the hollow between it and the chest, in shadow,
-    // so nothing behind shows through where the carving left a gap.
-    for (const double sx : {-1.0, 1.0}) {
-        const double in = sx < 0 ? 1.5 : 0;
         cairo_new_path(cr);
-        for (const auto& [px, py] : Points{{34, -97}, {40, -90}, {43, -73}, {42, -60}, {40, -46}, {36, -44}, {34, -50},
-                                           {29, -62}, {26, -71}, {29, -85}})
-            cairo_line_to(cr, sx * px + in, py);
-        cairo_close_path(cr);
-        cairo_pattern_t* hollow = cairo_pattern_create_linear(sx * 27, 0, sx * 42, 0);
-        AddStop(hollow, 0, Hex(0xe6e6f2));
-        AddStop(hollow, 0.6, Hex(0xc4c6e0));
-        AddStop(hollow, 1, Hex(0xdcdcee));
-        cairo_set_source(cr, hollow);
-        cairo_fill(cr);
-        cairo_pattern_destroy(hollow);
-        cairo_move_to(cr, sx * 47 + in - 4, -100);
-        cairo_curve_to(cr, sx * 49 + in - 4, -84, sx * 50 + in - 4, -64, sx * 47 + in - 4, -48);
-        SetColor(cr, Hex(0xffffff), 0.55);
-        cairo_set_line_width(cr, 4);
-        cairo_stroke(cr);
     }
-    cairo_new_path(cr);
+    cairo_save(cr);
     SmoothClosed(cr, body);
-    SetColor(cr, snowInk, 0.8);
+    cairo_clip(cr);
+    // The broken faces: fresh stone, paler than the weathered skin, a band
+    // under the jagged edge, with the snow already settling on them.
+    breakPath();
+    SetColor(cr, fresh, 0.9);
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 0, 2.5);
+    breakPath();
+    SetColor(cr, Darker(stone, 0.35), 0.5);
     cairo_set_line_width(cr, 1.4);
     cairo_stroke(cr);
-    // The breastplate's edge still shows faintly in the snow, and the arms
-    // part from the chest in soft shadowed hollows.
-    cairo_move_to(cr, -25, -112);
-    cairo_curve_to(cr, -27, -98, -22, -80, 0, -73);
-    cairo_curve_to(cr, 22, -80, 27, -98, 25, -112);
-    SetColor(cr, snowShade, 0.6);
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
-    for (const double sx : {-1.0, 1.0}) {
-        cairo_move_to(cr, sx * 36, -104);
-        cairo_curve_to(cr, sx * 37, -86, sx * 36, -64, sx * 35, -40);
-        SetColor(cr, snowShade, sx < 0 ? 0.35 : 0.55);
-        cairo_set_line_width(cr, 5);
-        cairo_stroke_preserve(cr);
-        cairo_set_line_width(cr, 1.4);
-        SetColor(cr, snowInk, 0.4);
-        cairo_stroke(cr);
-    }
     cairo_restore(cr);
-    // The broken top is soft: clumps of snow sit along it, lit from the
-    // left, so the break reads as packed snow and not as a cut.
-    Rng crest(471);
-    for (int i = 0; i < 12; ++i) {
-        const double px = -50 + i * 9 + crest.Range(-2, 2), py = ragged[i] - crest.Range(0, 3), pr = crest.Range(3.5, 6);
-        SnowClump(cr, px, py, pr);
-    }
-    // Snow sifting down over the belt and piling on the skirt's plates.
-    cairo_new_path(cr);
-    cairo_move_to(cr, -34, -58);
-    for (int i = 0; i <= 10; ++i) cairo_line_to(cr, -34 + i * 6.8, -60 - (i % 2 ? 2.5 : 0.5));
-    for (int i = 10; i >= 0; --i) cairo_line_to(cr, -36 + i * 7.2, -50 + (i % 3 ? 2 : -1.5));
-    cairo_close_path(cr);
-    SetColor(cr, snow);
-    cairo_fill_preserve(cr);
-    SetColor(cr, snowInk, 0.6);
-    cairo_set_line_width(cr, 0.9);
-    cairo_stroke(cr);
-    // Where the stone gives way: cracks running down the skirt's plates
-    // from under the snow, frost in each, and crumbs of snow at the edge,
-    // so the stone reads as breaking up into the snow above it.
+    // Cracks running down from the break through the chest, the belt and
+    // the arms, each a dark split with a lit lip beside it, forking.
     Rng crack(473);
-    for (int i = 0; i < 6; ++i) {
-        double px = -30 + i * 12 + crack.Range(-2, 2), py = -50;
+    const double starts[][2] = {{-35, -107}, {2, -113}, {29, -104}, {-49, -101}};
+    for (const auto& st : starts) {
+        double px = st[0], py = st[1];
         cairo_move_to(cr, px, py);
-        for (int j = 0; j < 3; ++j) {
-            px += crack.Range(-3, 3), py += crack.Range(3, 6);
+        const int steps = 3 + static_cast<int>(crack.Range(0, 3));
+        double forkX = 0, forkY = 0;
+        for (int j = 0; j < steps; ++j) {
+            px += crack.Range(-5, 5), py += crack.Range(6, 11);
             cairo_line_to(cr, px, py);
+            if (j == 1) forkX = px, forkY = py;
         }
+        cairo_move_to(cr, forkX, forkY);
+        cairo_line_to(cr, forkX + crack.Range(-9, 9), forkY + crack.Range(6, 10));
     }
-    // Each crack is a dark valley with frost lit beside it, as a fold is.
-    FoldStroke(cr, Darker(stone, 0.6), snow);
-    for (int i = 0; i < 9; ++i) SnowClump(cr, -32 + i * 8 + crack.Range(-1.5, 1.5), -49 + crack.Range(-1, 1), crack.Range(1.8, 3));
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_set_line_width(cr, 1.5);
+    SetColor(cr, Darker(stone, 0.7), 0.9);
+    cairo_stroke_preserve(cr);
+    cairo_translate(cr, 0.9, 0.6);
+    SetColor(cr, fresh, 0.5);
+    cairo_set_line_width(cr, 0.7);
+    cairo_stroke(cr);
     cairo_restore(cr);
-    // The shoulders and the neck fallen away: lumps of snow tumbling off
-    // and down the wind, smaller the further they have gone.
-    struct Lump {
-        double dx, dy, r;
+    // The jagged top inked as the carving is, and the first snow lying in
+    // its hollows.
+    cairo_save(cr);
+    SmoothClosed(cr, body);
+    cairo_clip(cr);
+    breakPath();
+    SetColor(cr, ink, 0.8);
+    cairo_set_line_width(cr, 1.3);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    for (size_t i = 2; i + 1 < brk.size(); i += 2)
+        if (brk[i].second > brk[i - 1].second) SnowClump(cr, brk[i].first, brk[i].second - 1.5, 4.2);
+    cairo_restore(cr);
+    // The pieces sheared off, tumbling up and away on the wind: the nearest
+    // still stone, each inked and lit as the body, the further ones gone to
+    // snow and breaking into flakes streaming away to the right.
+    struct Piece {
+        double dx, dy, r, turn;
+        bool snowy;
     };
-    const Lump lumps[] = {{-40, -112, 11}, {34, -116, 12}, {-14, -124, 9}, {12, -134, 8},
-                          {52, -104, 7},   {-52, -96, 7},  {30, -146, 5.5}, {56, -128, 5}};
-    for (const Lump& l : lumps) SnowLump(cr, bx + l.dx * k, by + l.dy * k, l.r * k, static_cast<uint32_t>(470 + l.dy));
-    // Each lump breaking up into flakes streaming away to the right.
+    const Piece pieces[] = {{-44, -118, 9, 0.4, false}, {-12, -126, 10, -0.3, false}, {22, -124, 8.5, 0.9, false},
+                            {50, -116, 7, 0.2, false},  {6, -142, 6.5, 1.3, false},    {36, -146, 5.5, -0.6, true},
+                            {-28, -144, 5, 0.7, true},  {64, -134, 4.5, 0.1, true},     {58, -156, 3.5, 0.5, true}};
     Rng r(470);
-    for (const Lump& l : lumps)
-        for (int i = 0; i < 9; ++i) {
-            const double t = r.Uniform(), px = bx + (l.dx + l.r + t * 40) * k, py = by + (l.dy + r.Range(-8, 10) + t * 14) * k;
-            cairo_arc(cr, px, py, (1.6 - t) * k, 0, 2 * M_PI);
+    for (const Piece& pc : pieces) {
+        const double px = bx + pc.dx * k, py = by + pc.dy * k, pr = pc.r * k;
+        if (pc.snowy) {
+            SnowLump(cr, px, py, pr, static_cast<uint32_t>(470 + pc.dy));
+        } else {
+            cairo_save(cr);
+            cairo_translate(cr, px, py);
+            cairo_rotate(cr, pc.turn);
+            Points shard;
+            for (int i = 0; i < 5; ++i) {
+                const double a = i * 2 * M_PI / 5 + r.Range(-0.3, 0.3), d = pr * r.Range(0.7, 1.1);
+                shard.emplace_back(std::cos(a) * d, std::sin(a) * d * 0.8);
+            }
+            cairo_move_to(cr, shard[0].first, shard[0].second);
+            for (const auto& [sx, sy] : shard) cairo_line_to(cr, sx, sy);
+            cairo_close_path(cr);
+            NoteOutline(cr);
+            StoneFill(cr, -pr, -pr, pr, pr, Lighter(stone, 0.3), stone, Darker(stone, 0.45));
+            // Snow dusting its upper face.
+            cairo_move_to(cr, shard[3].first, shard[3].second);
+            cairo_line_to(cr, shard[4].first, shard[4].second);
+            SetColor(cr, snow, 0.85);
+            cairo_set_line_width(cr, 1.6 * k);
+            cairo_stroke(cr);
+            cairo_restore(cr);
+        }
+        // Each crumbling as it goes: a trail of snow grains behind it.
+        for (int i = 0; i < 7; ++i) {
+            const double t = r.Uniform(), qx = px + (pc.r + t * 30) * k, qy = py + (r.Range(-6, 8) + t * 10) * k;
+            cairo_arc(cr, qx, qy, (1.5 - t) * k, 0, 2 * M_PI);
             SetColor(cr, Hex(0xffffff), 0.9 - 0.5 * t);
             cairo_fill(cr);
         }
+    }
     // A drift grown round its boots, and its helm fallen into it.
     cairo_new_path(cr);
     cairo_move_to(cr, bx - 62 * k, by + 3 * k);
@@ -3022,10 +3011,13 @@ void CrumblingWarden(Canvas& c, const SceneDesc& s, double fx, double depth, dou
 // Caldrin down on one knee in the snow, turned to the left, where the
 // woken rune burns: his body upright and bent a little to the letter, the
 // near knee raised with its foot flat before him, the far knee set down
-// with its lower leg lying behind on the snow, the boot's toes dug in. The
-// frost-blue cloak falls over the raised thigh and parts at the knee, so
-// the shin and the snow under the thigh show between his legs; behind, it
-// lies over the lower leg on the ground. The hood has fallen open round a
+// on the snow under his seat with its lower leg lying behind along the
+// snow, the boot's toes dug in. The frost-blue cloak falls over the raised
+// thigh and parts at the knee, so the shin and the snow under the thigh
+// show between his legs; behind, it falls from his seat straight to the
+// snow over the knee set down, and the lower leg shows from under its hem.
+// Draped over that leg the cloak's back read as a second leg striding
+// out behind him, its knee in the air. The hood has fallen open round a
 // face bent to the letter he holds out in both hands. The rune's warm
 // light rims his near side. (x, y) is where his knee rests, h his standing
 // height.
@@ -3052,8 +3044,25 @@ void KneelingCaldrin(Canvas& c, double x, double y, double h) {
         AddStop(bg, 1, Darker(boot, 0.35));
         FillInked(cr, bg, ink, 0.85, 1.3);
     };
-    // The far boot, behind: the lower leg lies along the snow under the
-    // cloak, the heel turned up and the toes dug into the snow.
+    // The far lower leg lying along the snow from the knee under his seat
+    // to the ankle, and its boot, the heel turned up and the toes dug into
+    // the snow.
+    cairo_move_to(cr, 8, 0);
+    cairo_curve_to(cr, 6, -8, 10, -14, 18, -14);
+    cairo_curve_to(cr, 28, -14, 38, -13, 48, -12);
+    cairo_line_to(cr, 50, -1);
+    cairo_curve_to(cr, 36, 0, 20, 0, 8, 0);
+    cairo_close_path(cr);
+    cairo_pattern_t* shin = cairo_pattern_create_linear(0, -14, 0, 0);
+    AddStop(shin, 0, Lighter(leg, 0.3));
+    AddStop(shin, 1, Darker(leg, 0.35));
+    FillInked(cr, shin, ink, 0.85, 1.3);
+    cairo_move_to(cr, 20, -12);
+    cairo_curve_to(cr, 30, -12.5, 38, -11.5, 46, -10.5);
+    SetColor(cr, Lighter(leg, 0.5), 0.6);
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
+    scene::NoteKnee(cr, 12, 0, 0);
     cairo_move_to(cr, 44, -15);
     cairo_curve_to(cr, 50, -19, 58, -21, 63, -18);
     cairo_curve_to(cr, 66, -15, 64, -10, 60, -6);
@@ -3061,6 +3070,7 @@ void KneelingCaldrin(Canvas& c, double x, double y, double h) {
     cairo_line_to(cr, 42, 0);
     cairo_close_path(cr);
     bootFill(44, 64);
+    scene::NoteFoot(cr, 42, -21, 66, 0);
     cairo_move_to(cr, 63, -17);
     cairo_curve_to(cr, 64, -12, 60, -5, 52, -0.5);
     SetColor(cr, Lighter(boot, 0.55), 0.8);
@@ -3085,14 +3095,14 @@ void KneelingCaldrin(Canvas& c, double x, double y, double h) {
     cairo_curve_to(cr, -37, -5, -38, -10, -40, -15);
     cairo_close_path(cr);
     bootFill(-70, -37);
+    scene::NoteFoot(cr, -70, -15, -37, 0);
     cairo_move_to(cr, -68, -0.6);
     cairo_line_to(cr, -38, -0.6);
     SetColor(cr, Lighter(boot, 0.55), 0.8);
     cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
-    // The cloak: the back upright to the seat, over the lower leg lying
-    // behind and down to the snow; along the snow to the knee set down on
-    // it; up in an arch under the raised thigh to the back of the near
+    // The cloak: the back upright to the seat, and from there straight down
+    // to the snow over the knee set down on it; along the snow; up in an arch under the raised thigh to the back of the near
     // knee; the cloth hanging from the knee down over the shin, parted from
     // the far leg; round over the knee, back along the thigh to the waist
     // and up the chest.
@@ -3100,9 +3110,8 @@ void KneelingCaldrin(Canvas& c, double x, double y, double h) {
         cairo_move_to(cr, -6, -134);
         cairo_curve_to(cr, 8, -136, 20, -130, 23, -118);
         cairo_curve_to(cr, 26, -102, 22, -86, 22, -76);
-        cairo_curve_to(cr, 22, -64, 30, -54, 32, -42);
-        cairo_curve_to(cr, 34, -30, 42, -20, 50, -16);
-        cairo_curve_to(cr, 54, -13, 52, -4, 48, 0);
+        cairo_curve_to(cr, 22, -64, 28, -52, 29, -40);
+        cairo_curve_to(cr, 30, -26, 28, -12, 27, 0);
         cairo_line_to(cr, 4, 0);
         cairo_curve_to(cr, 2, -16, -10, -32, -22, -34);
         cairo_curve_to(cr, -30, -35, -35, -38, -37, -44);
@@ -3140,7 +3149,7 @@ void KneelingCaldrin(Canvas& c, double x, double y, double h) {
     // snow and along the lower leg behind, from the knee down the hanging
     // cloth, and on the chest.
     for (const auto& [x0, y0, x1, y1, bend] : std::initializer_list<std::tuple<double, double, double, double, double>>{
-             {2, -70, 8, -4, 3}, {12, -74, 24, -4, 5}, {22, -64, 40, -8, 6}, {-46, -62, -49, -26, -2},
+             {2, -70, 8, -4, 3}, {12, -74, 18, -4, 4}, {20, -66, 24, -6, 2}, {-46, -62, -49, -26, -2},
              {-52, -60, -55, -40, -2}, {2, -120, 6, -78, 3}, {14, -118, 20, -84, 3}}) {
         cairo_move_to(cr, x0, y0);
         cairo_curve_to(cr, x0 + bend, y0 + (y1 - y0) * 0.35, x1 - bend, y1 - (y1 - y0) * 0.35, x1, y1);
@@ -3153,8 +3162,8 @@ void KneelingCaldrin(Canvas& c, double x, double y, double h) {
     cairo_set_line_width(cr, 2.2);
     cairo_stroke(cr);
     // The stitched frost along the hem lying on the snow behind him.
-    for (int i = 0; i < 5; ++i) {
-        const double hx = 10 + i * 8.5, hy = 0;
+    for (int i = 0; i < 3; ++i) {
+        const double hx = 9 + i * 7, hy = 0;
         cairo_move_to(cr, hx, hy);
         cairo_line_to(cr, hx, hy - 12);
         for (double t : {-4.0, -8.0}) {
@@ -4883,10 +4892,12 @@ Page StoryPicture(int n) {
         case 44:
             s = Setting(Sky::Night, Terrain::Snow, 144, Weather::None, 0.62);
             s.sunY = -1;
-            pg.back = [s, guard = std::vector<Element>{On(s, Kind::Golem, 0.36, 0.1, 1.0, 7), On(s, Kind::Golem, 0.22, 0.55, 1.3, 0),
+            pg.back = [s, guard = std::vector<Element>{On(s, Kind::Golem, 0.36, 0.1, 1.0, 7), On(s, Kind::Golem, 0.175, 0.55, 1.3, 0),
                                                        On(s, Kind::Golem, 0.78, 0.55, 1.3, 5, true)}](Canvas& c) {
                 IceSpires(c, 400, 270, 360, 60, 150, false, 44);
-                StoneCircle(c, 400, 280, 230, 50, 70, false, 44, 0, 8);
+                // The cobble of the stone behind the left Warden lies
+                // whole behind him, not as a sliver at his side.
+                StoneCircle(c, 400, 280, 230, 50, 70, false, 44, 0, 8, 0.2, nullptr, 1u << 7);
                 Wardens(c, s, guard);
             };
             pg.front = [](Canvas& c) {
@@ -4912,7 +4923,8 @@ Page StoryPicture(int n) {
         case 46:
             s = Setting(Sky::Night, Terrain::Snow, 146, Weather::Sparkle, 0.6);
             s.sunY = -1;
-            pg.back = [](Canvas& c) { StoneCircle(c, 400, 290, 260, 50, 100, false, 46); };
+            // The near stone's cobble lies on its far side from his boots.
+            pg.back = [](Canvas& c) { StoneCircle(c, 400, 290, 260, 50, 100, false, 46, 0, 0, 0.2, nullptr, 1u << 5); };
             add(Posed(On(s, Kind::Apprentice, 0.5, 0.8, 2.6, 1),
                       Act(Mood::Wonder, 0.1).Tilt(-0.15).Reach(1.9, 2.2).Back(-1.9, -2.2, Hold::Open)));
             // The runes rise round the apprentice, none over him: the ring is
@@ -4938,10 +4950,12 @@ Page StoryPicture(int n) {
         // bright; Caldrin kneels in the snow and opens the first letter.
         case 47:
             s = Setting(Sky::Dawn, Terrain::Snow, 147, Weather::Snow, 0.6);
-            pg.back = [](Canvas& c) { StoneCircle(c, 400, 290, 260, 50, 80, false, 47, 0, 8); };
+            // The cobbles by the Warden's and by Caldrin's boots lie on the
+            // far side of their stones.
+            pg.back = [](Canvas& c) { StoneCircle(c, 400, 290, 260, 50, 80, false, 47, 0, 8, 0.2, nullptr, 1u << 4 | 1u << 6); };
             pg.front = [s](Canvas& c) {
                 cairo_t* cr = c.cr;
-                CrumblingWarden(c, s, 0.24, 0.62, 1.35);
+                CrumblingWarden(c, s, 0.31, 0.62, 1.35);
                 // The Rose rune: a warm sun of its own over the circle.
                 RadialGlow(cr, 420, 170, 190, Hex(0xffc890), 0.55);
                 RadialGlow(cr, 420, 170, 110, RuneOf(8).hue, 0.85);
@@ -5088,7 +5102,13 @@ void Story(std::vector<Recipe>& out) {
 // picture, index, "Cast", their kind, variant, scale and whether they
 // stand, kneel or sit; and which of the
 // figures caught are people of the tale (not a golem, a Warden or a ghost):
-// picture, the figure's index, "Person", 1 if the eyes are open. And what the page paints over
+// picture, the figure's index, "Person", 1 if the eyes are open. And each
+// boot (or a robe's hem) where a figure meets the ground: picture, index,
+// "Foot", its left, top, right and foot and the index of its figure; each
+// knee set down: picture, index, "Knee", its lowest point, the ground's y
+// under it and its figure's index; each stone or rune cobble laid on the
+// ground by hand: picture, index, "Ground", "stone" or "cobble" and its
+// left, top, right and foot. And what the page paints over
 // everything placed (its anvils, counters, screens of reeds): picture, 0,
 // "Front", the pixels it covers half opaque or more as a figure's runs.
 void ListStoryFigures(std::FILE* out) {
@@ -5210,6 +5230,19 @@ void ListStoryFigures(std::FILE* out) {
         propProbe = [&props](const char* kind, double x0, double y0, double x1, double y1) {
             props.emplace_back(kind, std::array<double, 4>{x0, y0, x1, y1});
         };
+        // Feet and knees belong to the figure being painted, the next one
+        // to be caught.
+        std::vector<std::array<double, 5>> feet, knees;
+        scene::SetFootProbe([&feet, &figures](double x0, double y0, double x1, double y1) {
+            feet.push_back({x0, y0, x1, y1, static_cast<double>(figures.size())});
+        });
+        scene::SetKneeProbe([&knees, &figures](double x, double y, double ground) {
+            knees.push_back({x, y, ground, static_cast<double>(figures.size()), 0});
+        });
+        std::vector<std::pair<std::string, std::array<double, 4>>> grounds;
+        groundProbe = [&grounds](const char* kind, double x0, double y0, double x1, double y1) {
+            grounds.emplace_back(kind, std::array<double, 4>{x0, y0, x1, y1});
+        };
         scene::PaintSky(c, pg.view);
         scene::PaintTerrain(c, pg.view);
         if (pg.back) pg.back(c);
@@ -5231,6 +5264,9 @@ void ListStoryFigures(std::FILE* out) {
         for (const Element& e : pg.view.elements) paintOne(c, pg.view, e);
         if (pg.boat) PaintBoat(c, pg.view, *pg.boat, paintOne);
         if (pg.front) pg.front(c);
+        scene::SetFootProbe({});
+        scene::SetKneeProbe({});
+        groundProbe = nullptr;
         // The library's posts and towers, each painted alone on a clear
         // canvas: what it covers (half opaque or more, so a glow is left
         // out) is its box.
@@ -5401,6 +5437,17 @@ void ListStoryFigures(std::FILE* out) {
                              e.variant, e.scale, e.pose.kneel ? "kneels" : e.pose.sit ? "sits" : "stands");
         for (size_t i = 0; i < people.size(); ++i)
             std::fprintf(out, "%s %zu Person %d\n", picture.c_str(), people[i], eyesOpen[i]);
+        for (size_t i = 0; i < feet.size(); ++i)
+            std::fprintf(out, "%s %zu Foot %.2f %.2f %.2f %.2f %.0f\n", picture.c_str(), i, feet[i][0], feet[i][1],
+                         feet[i][2], feet[i][3], feet[i][4]);
+        for (size_t i = 0; i < knees.size(); ++i)
+            std::fprintf(out, "%s %zu Knee %.2f %.2f %.2f %.0f\n", picture.c_str(), i, knees[i][0], knees[i][1],
+                         knees[i][2], knees[i][3]);
+        for (size_t i = 0; i < grounds.size(); ++i) {
+            const std::array<double, 4>& b = grounds[i].second;
+            std::fprintf(out, "%s %zu Ground %s %.2f %.2f %.2f %.2f\n", picture.c_str(), i, grounds[i].first.c_str(), b[0],
+                         b[1], b[2], b[3]);
+        }
         for (size_t i = 0; i < lava.size(); ++i) {
             std::fprintf(out, "%s %zu Lava %.2f ", picture.c_str(), i, lava[i].first);
             writePoints(lava[i].second);

@@ -2503,6 +2503,7 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
         Ellipse(cr, 3.3, -1.6, 1.1, 0.55);
         SetColor(cr, p.Col(Lighter(b.boots, 0.7)), 0.5 * (1 - p.haze));
         cairo_fill(cr);
+        NoteFoot(cr, -2.7, -5.2, 5.3, 0.5);
         cairo_restore(cr);
     };
     auto leg = [&](double x0, double y0, double kx, double ky, double fx, double fy, RGB col) {
@@ -2518,6 +2519,7 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
             leg(1, hip + 2, 11, -9, 18, -1, b.legs);
         } else if (pose.kneel) {
             leg(-3, hip + 1, -3, -2.5, -13, -2.5, Darker(b.legs, 0.15));
+            NoteKnee(cr, -3, -2.5 + 2.35, 0);
             leg(2, hip + 1, 10, hip + 2, 10, -1, b.legs);
         } else {
             leg(-3.2, hip, -3.4 + t, -9, -3.4 + t * 1.5, -1, Darker(b.legs, 0.15));
@@ -2527,7 +2529,13 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
     // Under a robe the legs are hidden. Kneeling, only the heel of the foot
     // knelt on shows behind the hem, its toes dug into the ground, small
     // and turned so it reads as a boot and not as a block.
-    if (b.robe && pose.kneel) boot(-16.8, -5.3, M_PI / 2);
+    if (b.robe && pose.kneel) {
+        boot(-16.8, -5.3, M_PI / 2);
+        // The knee set down under the robe, where its hem runs along the
+        // ground, carried round the hip as the body leans.
+        const double dx = -2, dy = 0.5 - hip;
+        NoteKnee(cr, dx * std::cos(pose.lean) - dy * std::sin(pose.lean), hip + dx * std::sin(pose.lean) + dy * std::cos(pose.lean), 0);
+    }
     cairo_save(cr);
     cairo_translate(cr, 0, hip);
     cairo_rotate(cr, pose.lean);
@@ -2578,6 +2586,8 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
     };
     body();
     p.Shade(b.cloth, -hw, hw, 0.35, 0.45);
+    // A robe's hem is its feet: what lies on the ground there meets it.
+    if (b.robe && !pose.sit) NoteFoot(cr, kneelRobe ? -16 : -hw, hem - 6, kneelRobe ? 20 : hw, hem + 0.8);
     body();
     RimLight(p, -hw, hw);
     // Inside the cloth: a shadow under the belt and along the hem, light
@@ -2935,6 +2945,7 @@ void Golem(Pen& p, const Element& e) {
     for (double x : {-24.0, 10.0}) {
         RoundRect(cr, x, -34, 16, 34, 4);
         p.Shade(st, x, x + 16, 0.2, 0.5);
+        NoteFoot(cr, x, -8, x + 16, 0);
     }
     RoundRect(cr, -34, -100, 68, 70, 14);
     p.Shade(st, -34, 34, 0.25, 0.5);
@@ -3274,6 +3285,33 @@ void SetLeafProbe(SpotProbe probe) { leafProbe = std::move(probe); }
 void SetLanternProbe(SpotProbe probe) { lanternProbe = std::move(probe); }
 
 void NoteHand(cairo_t* cr, double x, double y, double r) { NoteSpot(handProbe, cr, x, y, r); }
+
+namespace {
+thread_local FootProbe footProbe;
+thread_local KneeProbe kneeProbe;
+}  // namespace
+
+void SetFootProbe(FootProbe probe) { footProbe = std::move(probe); }
+void SetKneeProbe(KneeProbe probe) { kneeProbe = std::move(probe); }
+
+void NoteFoot(cairo_t* cr, double x0, double y0, double x1, double y1) {
+    if (!footProbe) return;
+    double lx = 1e9, ly = 1e9, hx = -1e9, hy = -1e9;
+    for (const auto& [cx, cy] : {std::pair{x0, y0}, std::pair{x1, y0}, std::pair{x0, y1}, std::pair{x1, y1}}) {
+        double dx = cx, dy = cy;
+        cairo_user_to_device(cr, &dx, &dy);
+        lx = std::min(lx, dx), hx = std::max(hx, dx), ly = std::min(ly, dy), hy = std::max(hy, dy);
+    }
+    footProbe(lx, ly, hx, hy);
+}
+
+void NoteKnee(cairo_t* cr, double x, double y, double groundY) {
+    if (!kneeProbe) return;
+    double gx = x;
+    cairo_user_to_device(cr, &gx, &groundY);
+    cairo_user_to_device(cr, &x, &y);
+    kneeProbe(x, y, groundY);
+}
 void NoteLantern(cairo_t* cr, double x, double y, double r) { NoteSpot(lanternProbe, cr, x, y, r); }
 
 void SetShaftProbe(ShaftProbe probe) { shaftProbe = std::move(probe); }

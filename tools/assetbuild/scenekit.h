@@ -232,6 +232,18 @@ void SetLeafProbe(SpotProbe probe);
 void SetLanternProbe(SpotProbe probe);
 void NoteLava(const std::vector<std::pair<double, double>>& course, double width);
 
+// Where figures meet the ground, for the listings the tests read: while
+// set, each boot (or a robe's hem where no boot shows) tells its box in
+// pixels, and each knee set down on the ground tells its lowest point and
+// the y of the ground the figure stands on there. Pictures drawing their
+// own figures tell theirs through NoteFoot and NoteKnee, in user space.
+using FootProbe = std::function<void(double x0, double y0, double x1, double y1)>;
+using KneeProbe = std::function<void(double x, double y, double ground)>;
+void SetFootProbe(FootProbe probe);
+void SetKneeProbe(KneeProbe probe);
+void NoteFoot(cairo_t* cr, double x0, double y0, double x1, double y1);
+void NoteKnee(cairo_t* cr, double x, double y, double groundY);
+
 // The y (fraction of the height) to give an Element standing at fraction x:
 // depth 0 is on the skyline of the nearest ground, 1 the bottom edge.
 double GroundAt(const SceneDesc& s, double x, double depth = 0);
