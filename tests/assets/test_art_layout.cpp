@@ -2041,6 +2041,168 @@ TEST_F(ArtLayout, HoverGlowLightsTheClothWithCleanEnds) {
     }
 }
 
+// The one glow picture in both its uses, each as the game draws it: under
+// the chosen player's name (tinted rose, squashed to a third) and under
+// every hovered caption of every menu page at full zoom (seven tenths high).
+// Row by row on the screen, what it adds to the panel's cloth: under the
+// name it lights every row of the letters' ink, from the capitals' serifs
+// to the J's tail, with a band one can see; under a caption it lights the
+// caption strongly and leaves no more than a faint warmth on the ink of the
+// captions above and below, which stand only 30 px apart on some pages. A
+// picture too short left the name's serifs and tails on bare cloth; one
+// simply made taller spread a full glow over the neighbouring captions.
+TEST_F(ArtLayout, OneGlowServesTheNameBarAndTheCaptions) {
+    LoadTheMenuWindow();
+    const plat::ImagePtr glowImage = optionsWindow->highlight;
+    const plat::PixmapPtr glow = Pixels("gfx/gui/podswietlacz2.png");
+    const plat::PixmapPtr panel = Pixels("gfx/gui/pod-menu.png");
+    ASSERT_TRUE(glowImage && glow && panel);
+    constexpr double kSeen = 10;     // levels: a band the eye finds round the letters
+    constexpr double kLit = 30;      // levels: the glow's body under its own line
+    constexpr double kFaint = 15;    // levels: the most a neighbour's ink may be warmed
+    const auto luma = [](double r, double g, double b) { return 0.299 * r + 0.587 * g + 0.114 * b; };
+    double cloth = 0;
+    int n = 0;
+    for (int y = 56; y < 322; y += 3)
+        for (int x = 40; x < 302; x += 3, ++n) {
+            const uint32_t c = plat::ReadPixel(panel, x, y);
+            cloth += luma((c >> 16) & 255, (c >> 8) & 255, c & 255);
+        }
+    cloth /= n;
+    // What one row of the picture adds to the cloth, across its even body
+    // (the middle 80%), drawn with that call's tint and alpha.
+    const auto rowLift = [&](const pt::DrawCall& c, int py) {
+        double sum = 0;
+        int m = 0;
+        for (int x = glow->width / 10; x < glow->width - glow->width / 10; ++x, ++m) {
+            const uint32_t p = plat::ReadPixel(glow, x, py);
+            const double a = (p >> 24) / 255.0;
+            const double tinted = luma(((p >> 16) & 255) * c.r / 255.0, ((p >> 8) & 255) * c.g / 255.0,
+                                       (p & 255) * c.b / 255.0);
+            sum += c.alpha * a * (tinted - cloth);
+        }
+        return sum / m;
+    };
+    // The same on screen row y, filtered between picture rows as the card
+    // samples a stretched picture; nothing outside it.
+    const auto liftAt = [&](const pt::DrawCall& c, int y) {
+        const quill_test::layout::Rect on = quill_test::layout::Covered(c);
+        const double v = (y + 0.5 - on.y0) / (on.y1 - on.y0) * glow->height - 0.5;
+        if (v < -0.5 || v > glow->height - 0.5) return 0.0;
+        const int r0 = static_cast<int>(std::floor(v));
+        const double f = v - r0;
+        const int a = std::clamp(r0, 0, glow->height - 1), b = std::clamp(r0 + 1, 0, glow->height - 1);
+        return (1 - f) * rowLift(c, a) + f * rowLift(c, b);
+    };
+    struct Use {
+        std::string what;
+        pt::DrawCall call;
+        quill_test::layout::Rect own;                 // the ink it lies under
+        std::vector<quill_test::layout::Rect> others;  // ink it must leave dark
+    };
+    std::vector<Use> uses;
+    const auto glowCall = [&]() -> std::optional<pt::DrawCall> {
+        for (const pt::DrawCall& c : pt::DrawCalls())
+            if (c.kind == pt::DrawCall::IMAGE && c.image == glowImage.get() && c.xy.size() >= 8) return c;
+        return std::nullopt;
+    };
+
+    // The chosen player on the list page, for names with and without tails.
+    profileLoader = std::make_shared<TProfileLoader>();
+    profileLoader->Load();
+    profileLinks.panelImage = [this] { return optionsWindow->bg; };
+    profileLinks.highlightImage = [glowImage] { return glowImage; };
+    const char* names[] = {"anna", "bob", "jolanta", "quig"};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        TTextPtr row = CreateText(names[i], CreateDim(0, TProfileLoader::kFirstRowY + TProfileLoader::kRowStep * i, 0, 0, 0, 1, 1, 0),
+                                  TObjectPtr(profileLoader->font), 1.0f, 0, 0, 0);
+        row->dim->x = 400.0f - row->Width() / 2.0f;
+        profileLoader->nameRows.push_back(row);
+    }
+    profileLoader->state = 1;
+    for (const char* name : {"bob", "jolanta", "quig"}) {
+        profileLoader->selectedName = name;
+        pt::ClearDrawCalls();
+        profileLoader->DrawPage();
+        const auto bar = glowCall();
+        ASSERT_TRUE(bar) << name;
+        quill_test::layout::Rect ink{800, 600, -1, -1};
+        for (const quill_test::layout::Letter& l : quill_test::layout::DrawnLetters({profileLoader->font}))
+            if (l.text == name) {
+                ink = {std::min(ink.x0, l.ink.x0), std::min(ink.y0, l.ink.y0), std::max(ink.x1, l.ink.x1),
+                       std::max(ink.y1, l.ink.y1)};
+            }
+        ASSERT_FALSE(ink.Empty()) << name;
+        uses.push_back({std::string("the bar under \"") + name + "\"", *bar, ink, {}});
+    }
+    profileLinks.panelImage = nullptr;
+    profileLinks.highlightImage = nullptr;
+
+    // Every caption that glows, on every page, at full zoom.
+    for (int page = 0; page <= 10; ++page) {
+        const menu_pages::MenuPage* table = menu_pages::Page(page);
+        if (!table) continue;
+        optionsWindow->SetState(page, 0, kMenuWindowX, kMenuWindowY);
+        optionsWindow->alpha = 1.0f;
+        pt::ClearDrawCalls();
+        optionsWindow->Draw();
+        const std::vector<pt::DrawCall> resting = pt::DrawCalls();
+        for (const menu_pages::PageButton& pb : table->buttons) {
+            if (!pb.glow) continue;
+            const auto button = std::dynamic_pointer_cast<TImageButton>(data->GetButton(pb.code));
+            ASSERT_TRUE(button) << "page " << page << ", button " << pb.code;
+            if (!button->visible || button->reflection != glowImage) continue;
+            std::vector<quill_test::layout::Rect> others;
+            for (const pt::DrawCall& c : resting) {
+                if (c.kind != pt::DrawCall::IMAGE || c.image == button->image.get() || c.image == optionsWindow->bg.get())
+                    continue;
+                const bool item = std::any_of(table->buttons.begin(), table->buttons.end(), [&](const auto& o) {
+                    const TButtonPtr ob = data->GetButton(o.code);
+                    return ob && ob->image.get() == c.image;
+                });
+                if (item) others.push_back(quill_test::layout::detail::PlacedInk(c, 64));
+            }
+            button->zoom = TImageButton::kZoomMax;
+            pt::ClearDrawCalls();
+            button->DrawEnlarged();
+            button->zoom = 1.0f;
+            const auto reflection = glowCall();
+            ASSERT_TRUE(reflection) << "page " << page << ", button " << pb.code;
+            quill_test::layout::Rect own{};
+            for (const pt::DrawCall& c : pt::DrawCalls())
+                if (c.kind == pt::DrawCall::IMAGE && c.image == button->image.get())
+                    own = quill_test::layout::detail::PlacedInk(c, 64);
+            // Its neighbours are the items above and below that it spreads
+            // across; the yes beside a no shares its line.
+            const quill_test::layout::Rect spread = quill_test::layout::Covered(*reflection);
+            std::erase_if(others, [&](const quill_test::layout::Rect& o) {
+                return o.Empty() || o.x1 <= spread.x0 || o.x0 >= spread.x1 || (o.y1 > own.y0 && o.y0 < own.y1);
+            });
+            uses.push_back({"the glow under button " + std::to_string(pb.code) + " of page " + std::to_string(page),
+                            *reflection, own, others});
+        }
+    }
+    ASSERT_GE(uses.size(), 20u);
+
+    for (const Use& u : uses) {
+        SCOPED_TRACE(u.what);
+        double least = 1e9, most = 0;
+        int leastRow = 0;
+        for (int y = static_cast<int>(std::floor(u.own.y0)); y < static_cast<int>(std::ceil(u.own.y1)); ++y) {
+            const double l = liftAt(u.call, y);
+            if (l < least) least = l, leastRow = y;
+            most = std::max(most, l);
+        }
+        EXPECT_GE(least, kSeen) << "its ink (y " << u.own.y0 << ".." << u.own.y1 << ") is lit by only " << least
+                                << " levels on row " << leastRow;
+        EXPECT_GE(most, kLit) << "its strongest row lifts the cloth by " << most;
+        for (const quill_test::layout::Rect& o : u.others)
+            for (int y = static_cast<int>(std::floor(o.y0)); y < static_cast<int>(std::ceil(o.y1)); ++y)
+                EXPECT_LE(liftAt(u.call, y), kFaint)
+                    << "a neighbour's ink (y " << o.y0 << ".." << o.y1 << ") is lit on row " << y;
+    }
+}
+
 // Every picture drawn behind a hovered or chosen item is gilt, of the
 // windows' gold: its opaque pixels, taken together, have a hue in the gold
 // range and a clear saturation, and next to none of them is grey. A pale

@@ -1067,35 +1067,46 @@ void Menus(std::vector<Recipe>& out) {
     // spark at each tip. The body is even from end to end, full across its
     // middle rows, so a name or caption is lit as brightly at its first and
     // last letters as at its middle; the points keep to the outer tenth.
-    // And it fills the picture's height: the name's bar is squashed to a
-    // third and centred a little below the middle of the row's capitals, so
-    // only a body running to the picture's top edge reaches up to them; the
-    // menus' glow, at seven tenths, still keeps off the captions above and
-    // below.
+    // One picture serves two heights. Squashed to a third under a name, its
+    // rows must reach from the capitals' tops to the tails of J and Q, a
+    // whole 22 px row; at seven tenths under a caption, on the pages whose
+    // captions stand 30 px apart, the same rows would reach into the lines
+    // above and below. So the lit body keeps to the middle rows, as tall as
+    // a caption's own line at seven tenths, and a faint halo of the same gold
+    // fills the rest out to the picture's edge: under a name it still frames
+    // the capitals' serifs and the tails, under a caption it only just warms
+    // the neighbours' outermost rows.
     out.push_back(Picture("gfx/gui/podswietlacz2.png", [](Context& ctx) {
-        // The flat top and foot run just past the picture's edge, so its
-        // first and last rows are body, not the blur's fade.
-        constexpr double kW = 256, kH = 48, kMid = kH / 2, kTip = 4, kShoulder = 24, kTop = -3;
+        constexpr double kW = 256, kH = 64, kMid = kH / 2, kTip = 4, kShoulder = 24;
+        // The body's half height, and the halo's strength against the body.
+        constexpr double kBody = 22, kHalo = 0.32;
         Canvas c(static_cast<int>(kW), static_cast<int>(kH));
         cairo_t* cr = c.cr;
         // The gold with its blue drawn off: thinned over the velvet even a
         // quarter of pal::gold's blue is enough to turn it grey.
         const auto warm = [](RGB g, double k) { return RGB{g.r, g.g, g.b * k}; };
         const RGB lit = Hex(0xfff200);
-        const RGB rim = warm(Mix(pal::gold, lit, 0.8), 0), body = warm(Mix(lit, pal::goldLight, 0.15), 0),
+        const RGB rim = warm(Mix(pal::gold, lit, 0.9), 0), body = warm(Mix(lit, pal::goldLight, 0.15), 0),
                   ridge = warm(Mix(lit, pal::goldLight, 0.6), 0.1);
-        const auto lozenge = [&](cairo_t* to, double in) {
+        // A lozenge whose flat top and foot lie `half` above and below the
+        // middle; the halo's runs just past the picture's edge, so its first
+        // and last rows are halo, not the blur's fade.
+        const auto lozenge = [&](cairo_t* to, double half, double in) {
+            const double top = kMid - half;
             cairo_move_to(to, kTip + in, kMid);
-            cairo_line_to(to, kShoulder + in * 0.4, kTop + in);
-            cairo_line_to(to, kW - kShoulder - in * 0.4, kTop + in);
+            cairo_line_to(to, kShoulder + in * 0.4, top + in);
+            cairo_line_to(to, kW - kShoulder - in * 0.4, top + in);
             cairo_line_to(to, kW - kTip - in, kMid);
-            cairo_line_to(to, kW - kShoulder - in * 0.4, kH - kTop - in);
-            cairo_line_to(to, kShoulder + in * 0.4, kH - kTop - in);
+            cairo_line_to(to, kW - kShoulder - in * 0.4, kH - top - in);
+            cairo_line_to(to, kShoulder + in * 0.4, kH - top - in);
             cairo_close_path(to);
         };
         SoftLayer(cr, 1.2, [&](cairo_t* to) {
-            lozenge(to, 0);
-            cairo_pattern_t* g = cairo_pattern_create_linear(0, kTop, 0, kH - kTop);
+            lozenge(to, kMid + 3, 0);
+            SetColor(to, body, kHalo);
+            cairo_fill(to);
+            lozenge(to, kBody, 0);
+            cairo_pattern_t* g = cairo_pattern_create_linear(0, kMid - kBody, 0, kMid + kBody);
             AddStop(g, 0, rim, 0.9);
             AddStop(g, 0.3, body, 1);
             AddStop(g, 0.7, body, 1);
@@ -1103,8 +1114,8 @@ void Menus(std::vector<Recipe>& out) {
             cairo_set_source(to, g);
             cairo_fill(to);
             cairo_pattern_destroy(g);
-            // The gilt rule just inside the picture's edge.
-            lozenge(to, 4.5);
+            // The gilt rule just inside the body's edge.
+            lozenge(to, kBody, 4.5);
             SetColor(to, ridge, 0.9);
             cairo_set_line_width(to, 1.4);
             cairo_stroke(to);
