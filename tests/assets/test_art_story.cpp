@@ -31,9 +31,13 @@
 //
 // Caldrin wears one look in every picture that shows him.
 //
+// A count the words give is the count painted; where the words put a
+// place's fires or lamps out, none of them burns.
+//
 // Index: parchment · fixture · lines on the parchment · the frame's join and
 // its button plates · pictures and words · figures in front of figures · faces ·
-// shafts of light · outlines · posts and towers · the shore · lava · runes in the air
+// shafts of light · outlines · posts and towers · the shore · lava · runes in the air ·
+// counts and lights that are out
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1441,9 +1445,10 @@ TEST(StoryLava, NoLavaRunsBehindOrUnderAFigure) {
                                    << " px from the figure whose head is at " << f.headX << ", " << f.headY;
         }
     }
-    // Emberpeak's forge by night and with the keeper and the apprentice at
-    // it; a listing without lava or without them passes above.
-    EXPECT_GE(lava.size(), 2u);
+    // Emberpeak's forge woken, with the keeper and the apprentice at it (by
+    // night, before it is woken, its lava lies cold); a listing without
+    // lava or without them passes above.
+    EXPECT_GE(lava.size(), 1u);
     EXPECT_GE(judged, 2);
 }
 
@@ -2429,6 +2434,155 @@ TEST(StoryGround, NoStoneOrCobbleLiesAtAFiguresFeet) {
     for (const char* picture : {"gfx/story/pic-44.jpg", "gfx/story/pic-46.jpg", "gfx/story/pic-47.jpg"})
         EXPECT_TRUE(feet.count(picture) && things.count(picture)) << picture << ": feet and cobbles in the circle";
     EXPECT_GE(judged, 50);
+}
+
+// ---- what the words say is painted: counts and lights that are out -------------------------------
+// Every page's words (lines joined by spaces) with the picture it shows, by
+// the "<<" rule.
+std::vector<std::pair<std::string, std::string>> PicturesAndWords() {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (int part = 1; part <= 16; ++part) {
+        TStoryPlayer player;
+        player.Load(part);
+        std::string picture;
+        for (int page = 0; page < player.part.pageCount; ++page) {
+            const TStoryPage& pg = player.part.pages[static_cast<size_t>(page)];
+            if (pg.picture != "<<") picture = pg.picture;
+            std::string text = " ";
+            for (int l = 0; l < pg.lineCount; ++l) text += pg.lines[static_cast<size_t>(l)] + " ";
+            out.emplace_back(picture, text);
+        }
+        player.Release();
+    }
+    return out;
+}
+
+// How many of something the words give, "three Wardens" or "eight runes":
+// the number word just before `noun` (either case at its start); -1 when
+// the words give none.
+int CountBefore(const std::string& text, const std::string& noun) {
+    static const char* const kWords[] = {"one", "two", "three", "four", "five", "six",
+                                         "seven", "eight", "nine", "ten", "eleven", "twelve"};
+    for (int n = 0; n < 12; ++n) {
+        std::string word = kWords[n];
+        for (int upper = 0; upper < 2; ++upper) {
+            if (upper) word[0] = static_cast<char>(word[0] - 'a' + 'A');
+            if (text.find(" " + word + " " + noun) != std::string::npos) return n + 1;
+        }
+    }
+    return -1;
+}
+
+TEST(StoryCounts, CountBeforeReadsTheNumberWordOfItsNounOnly) {
+    EXPECT_EQ(CountBefore(" Only three Wardens remain ", "Warden"), 3);
+    EXPECT_EQ(CountBefore(" Eight runes lived ", "runes"), 8);
+    EXPECT_EQ(CountBefore(" one Warden stands ", "Warden"), 1);
+    EXPECT_EQ(CountBefore(" Wardens, one for every colour ", "Warden"), -1);
+    EXPECT_EQ(CountBefore(" three runes and the Wardens ", "Warden"), -1);
+}
+
+// A count the words give is the count painted: "Only three Wardens remain"
+// shows three, and the Wardens carved "one for every colour" are as many as
+// the circle's runes (the tale opens on "Eight runes lived in the stone
+// circle"). Six carved for eight colours left two runes unguarded.
+TEST_F(StoryArt, EveryCountOfWardensTheWordsGiveIsPainted) {
+    std::map<std::string, int> painted;
+    for (const auto& [picture, numbers] : ListedOfKind("Warden")) ++painted[picture];
+    const auto pages = PicturesAndWords();
+    int colours = -1;
+    for (const auto& [picture, text] : pages)
+        if (text.find("runes lived in the stone circle") != std::string::npos) colours = CountBefore(text, "runes lived");
+    ASSERT_GT(colours, 0) << "the tale no longer says how many runes the circle holds";
+    int judged = 0;
+    for (const auto& [picture, text] : pages) {
+        int said = CountBefore(text, "Warden");
+        if (text.find("one for every colour") != std::string::npos && text.find("Warden") != std::string::npos)
+            said = colours;
+        if (said < 0) continue;
+        ++judged;
+        EXPECT_EQ(painted[picture], said) << picture << ": the words say" << text;
+    }
+    EXPECT_GE(judged, 2) << "the carving hall and the last guard";
+}
+
+// Reads a lamp's glass off the built picture: lit glass is bright and
+// warm, glass gone out dark or cold. The mean of the brightest channel and
+// red less blue over the glass, a pixel in from its frame. A burning lamp
+// gives near 200 and 65; dark glass under 105 and below 0; pale yellow
+// glass let through at half strength, which still reads as a flame, 136
+// and more and 26 and more.
+struct Glass {
+    double bright = 0, warm = 0;
+    bool Lit() const { return bright >= 120 && warm >= 15; }
+};
+
+Glass GlassOf(const plat::PixmapPtr& pic, double x0, double y0, double x1, double y1) {
+    Glass g;
+    int n = 0;
+    for (int y = static_cast<int>(std::ceil(y0)) + 1; y < static_cast<int>(y1) - 1; ++y)
+        for (int x = static_cast<int>(std::ceil(x0)) + 1; x < static_cast<int>(x1) - 1; ++x) {
+            if (x < 0 || y < 0 || x >= pic->width || y >= pic->height) continue;
+            const uint32_t px = plat::ReadPixel(pic, x, y);
+            const int r = (px >> 16) & 0xFF, gr = (px >> 8) & 0xFF, b = px & 0xFF;
+            g.bright += std::max({r, gr, b});
+            g.warm += r - b;
+            ++n;
+        }
+    if (n) g.bright /= n, g.warm /= n;
+    return g;
+}
+
+// Where the words put a place's fires or lamps out, none of them burns:
+// no lava runs molten, no crater, forge or lantern on a post is lit, and
+// every lamp's glass reads dark in the finished picture. A lantern carried
+// in a hand is the walkers' own light and may burn. Emberpeak's "great
+// fires are cold" showed glowing lava and a glowing crater; the library's
+// lamps that "went out" were painted with pale yellow glass that read lit.
+TEST_F(StoryArt, WhereTheWordsPutTheFiresOutNoneBurns) {
+    const char* const kOut[] = {
+        "every one of them is dark",  // the Lantern Steppe's road
+        "waiting for a spark",        // the hut behind the frozen waterfall
+        "great fires are cold",       // Emberpeak
+        "lamps went out",             // the Sunken Library
+    };
+    std::map<std::string, std::vector<std::string>> burning;
+    for (const auto& [picture, rest] : ListedOfKind("Flame")) burning[picture].push_back("a " + rest.substr(1, rest.find(' ', 1) - 1));
+    for (const auto& [picture, rest] : ListedOfKind("Lava")) burning[picture].push_back("molten lava");
+    std::map<std::string, std::vector<std::array<double, 4>>> lamps;
+    for (const auto& [picture, rest] : ListedOfKind("Lamp")) {
+        std::istringstream in(rest);
+        std::array<double, 4> b{};
+        ASSERT_TRUE(in >> b[0] >> b[1] >> b[2] >> b[3]) << picture << ":" << rest;
+        lamps[picture].push_back(b);
+    }
+    // The measure on a lamp the tale keeps burning (the steppe's last
+    // lantern, still lit as Nelt tells of the Rose), so it is seen to tell
+    // lit glass from dark.
+    {
+        const std::string lit = PictureOfPageSaying("Nelt tells the story as you walk");
+        ASSERT_FALSE(lit.empty());
+        const plat::PixmapPtr pic = Pixels(lit);
+        ASSERT_TRUE(pic);
+        int seen = 0;
+        for (const auto& b : lamps[lit]) seen += GlassOf(pic, b[0], b[1], b[2], b[3]).Lit();
+        EXPECT_GE(seen, 1) << lit << ": the burning lamp's glass does not read lit";
+    }
+    int judged = 0;
+    for (const char* phrase : kOut) {
+        SCOPED_TRACE(phrase);
+        const std::string picture = PictureOfPageSaying(phrase);
+        ASSERT_FALSE(picture.empty()) << "no page says it";
+        for (const std::string& what : burning[picture]) ADD_FAILURE() << picture << " paints " << what << " burning";
+        const plat::PixmapPtr pic = Pixels(picture);
+        ASSERT_TRUE(pic);
+        for (const auto& b : lamps[picture]) {
+            ++judged;
+            const Glass g = GlassOf(pic, b[0], b[1], b[2], b[3]);
+            EXPECT_FALSE(g.Lit()) << picture << ": the lamp at " << b[0] << ", " << b[1] << " reads lit (brightness "
+                                  << g.bright << ", warmth " << g.warm << ")";
+        }
+    }
+    EXPECT_GE(judged, 8) << "the steppe's and the library's lamps";
 }
 
 }  // namespace

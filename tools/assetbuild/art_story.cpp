@@ -224,6 +224,15 @@ void StoneFill(cairo_t* cr, double x0, double y0, double x1, double y1, RGB lit,
 // and foot in pixels.
 std::function<void(const char*, double, double, double, double)> propProbe;
 
+// Each fire a picture lights by hand (a forge's hearth, a lantern burning on
+// its post or a mast), as it is painted: what it is and where it burns.
+std::function<void(const char*, double, double)> flameProbe;
+// The glass of each lamp on a post, lit or not: its left, top, right and
+// foot in pixels, so its look can be read off the finished picture.
+std::function<void(double, double, double, double)> lampProbe;
+// Each Warden a picture shows, standing, fallen or crumbling: its foot.
+std::function<void(double, double)> wardenProbe;
+
 // Each stone and rune of a ring and each ice spire, in the order painted:
 // its kind ("stone", "rune", "spire"), then a stone's or rune's left, top,
 // right and foot, or a spire's three corners (left foot, peak, right foot).
@@ -1392,9 +1401,11 @@ void TowerClock(Canvas& c, const Element& tower, bool chiming) {
 // it `cools`, its last stretch crusts over and goes dull, as a flow's tongue
 // does where it stops. Its glow lights the rock about it; the course and
 // the glow's width go to the lava probe. Zigzags of even width read as
-// lightning lying on the ground, not as something that flows.
+// lightning lying on the ground, not as something that flows. A `cold`
+// course stopped long ago: a channel of black rock, ropy and cracked, with
+// no light in it at all.
 void LavaCourse(cairo_t* cr, const std::vector<std::pair<double, double>>& through, double w0, double w1, bool cools,
-                uint32_t seed) {
+                uint32_t seed, bool cold = false) {
     using P = std::pair<double, double>;
     // The middle line, through every point (a Catmull-Rom curve).
     std::vector<P> mid;
@@ -1439,6 +1450,32 @@ void LavaCourse(cairo_t* cr, const std::vector<std::pair<double, double>>& throu
         for (size_t i = right.size(); i-- > 0;) cairo_line_to(cr, right[i].first, right[i].second);
         cairo_close_path(cr);
     };
+    if (cold) {
+        band(1.5, 1.0);
+        SetColor(cr, Hex(0x141016), 0.95);
+        cairo_fill(cr);
+        band(1.0, 0.98);
+        SetColor(cr, Hex(0x2c2630), 0.95);
+        cairo_fill(cr);
+        band(0.35, 0.95);
+        SetColor(cr, Hex(0x4a4452), 0.5);
+        cairo_fill(cr);
+        // Ropes and cracks across the crust where it set as it ran.
+        for (size_t i = 2; i + 2 < m; i += 3) {
+            const double t = static_cast<double>(i) / (m - 1), w = (w0 + (w1 - w0) * t) * 0.45;
+            const auto& [px, py] = mid[i];
+            const auto& [qx, qy] = mid[i + 1];
+            const double len = std::max(std::hypot(qx - px, qy - py), 1e-6);
+            const double nx = -(qy - py) / len, ny = (qx - px) / len;
+            cairo_move_to(cr, px - nx * w, py - ny * w);
+            cairo_curve_to(cr, px + (qx - px) * 0.6, py + (qy - py) * 0.6, px + (qx - px) * 0.6, py + (qy - py) * 0.6,
+                           px + nx * w, py + ny * w);
+        }
+        SetColor(cr, Hex(0x5a5464), 0.5);
+        cairo_set_line_width(cr, 0.9);
+        cairo_stroke(cr);
+        return;
+    }
     const double molten = cools ? 0.72 : 1.0;
     // The glow on the rock: widest where the course runs widest.
     constexpr double kGlow = 2.6;
@@ -1491,12 +1528,14 @@ void LavaCourse(cairo_t* cr, const std::vector<std::pair<double, double>>& throu
 // third running on behind the forge; past the forge it comes on across the
 // ground in a channel, and another runs down the far left, so the middle
 // ground where the keeper and the apprentice stand lies clear.
-void EmberpeakLava(cairo_t* cr) {
-    LavaCourse(cr, {{248, 94}, {230, 116}, {198, 146}, {160, 170}, {124, 188}, {100, 204}}, 2.5, 7, true, 301);
-    LavaCourse(cr, {{257, 96}, {262, 118}, {254, 142}, {259, 166}}, 2.5, 5, true, 302);
-    LavaCourse(cr, {{264, 94}, {292, 116}, {330, 142}, {372, 164}, {416, 186}, {452, 212}, {490, 232}}, 2.5, 8, false, 303);
-    LavaCourse(cr, {{584, 236}, {628, 252}, {668, 276}, {690, 308}, {694, 344}, {718, 392}}, 5, 17, false, 304);
-    LavaCourse(cr, {{-12, 246}, {30, 268}, {58, 302}, {56, 340}, {34, 392}}, 6, 15, false, 305);
+// While the forge is cold the same courses lie set hard, black and dark.
+void EmberpeakLava(cairo_t* cr, bool cold) {
+    LavaCourse(cr, {{248, 94}, {230, 116}, {198, 146}, {160, 170}, {124, 188}, {100, 204}}, 2.5, 7, true, 301, cold);
+    LavaCourse(cr, {{257, 96}, {262, 118}, {254, 142}, {259, 166}}, 2.5, 5, true, 302, cold);
+    LavaCourse(cr, {{264, 94}, {292, 116}, {330, 142}, {372, 164}, {416, 186}, {452, 212}, {490, 232}}, 2.5, 8, false, 303,
+               cold);
+    LavaCourse(cr, {{584, 236}, {628, 252}, {668, 276}, {690, 308}, {694, 344}, {718, 392}}, 5, 17, false, 304, cold);
+    LavaCourse(cr, {{-12, 246}, {30, 268}, {58, 302}, {56, 340}, {34, 392}}, 6, 15, false, 305, cold);
 }
 
 // The smith's anvil, its horn to the left and its heel to the right, the
@@ -1621,6 +1660,7 @@ void StoneCourses(cairo_t* cr, RGB tone, double x0, double x1, double lean, uint
 void Forge(Canvas& c, bool lit) {
     cairo_t* cr = c.cr;
     const RGB stone = lit ? Hex(0x4a302c) : Hex(0x3c363c);
+    if (lit && flameProbe) flameProbe("forge", 500, 300);
     const auto outline = [cr] {
         Poly(cr, {410, 334, 404, 252, 418, 238, 450, 228, 468, 200, 473, 152, 484, 146, 526, 149, 531, 190, 552, 222,
                   586, 232, 600, 262, 592, 334});
@@ -2429,6 +2469,7 @@ void WardenFigure(Canvas& c, double x, double foot, double k, bool flip, RGB sto
     cairo_t* cr = c.cr;
     const RGB tone = Mix(stone, air, haze);
     const RGB lit0 = Lighter(tone, 0.2), shade = Darker(tone, 0.5), ink = Darker(tone, 0.7);
+    if (wardenProbe) wardenProbe(x, foot);
     cairo_save(cr);
     cairo_translate(cr, x, foot);
     cairo_scale(cr, flip ? -k : k, k);
@@ -2660,6 +2701,8 @@ void PostLantern(Canvas& c, double x, double foot, double k, bool lit) {
     cairo_t* cr = c.cr;
     // The post and the lantern hung from its arm, without the light's glow.
     if (propProbe) propProbe("post", x - 1.8 * k, foot - 62 * k, x + 17 * k, foot);
+    if (lampProbe) lampProbe(x + 6.5 * k, foot - 49 * k, x + 14.3 * k, foot - 39 * k);
+    if (lit && flameProbe) flameProbe("lantern", x + 10 * k, foot - 44 * k);
     cairo_save(cr);
     cairo_translate(cr, x, foot);
     cairo_scale(cr, k, k);
@@ -2726,6 +2769,7 @@ void HungLantern(cairo_t* cr, bool lit) {
 void MastLantern(Canvas& c, double x, double y, double k) {
     cairo_t* cr = c.cr;
     const double ringX = x - 7 * k;
+    if (flameProbe) flameProbe("lantern", ringX, y + 14 * k);
     RadialGlow(cr, ringX, y + 14 * k, 110, Hex(0xffc070), 0.5);
     cairo_move_to(cr, x + 1.5 * k, y - 0.5 * k);
     cairo_line_to(cr, ringX, y);
@@ -3508,7 +3552,9 @@ void DuskGate(Canvas& c, double x, double foot, uint32_t seed) {
     cairo_t* cr = c.cr;
     Reach reach;
     Rng r(seed);
-    const RGB tone = Hex(0x7c6a9a);
+    // A deep violet, well off the violet sky's own lilac: paler, the gate
+    // melted into the dusk behind it and read as grey card.
+    const RGB tone = Hex(0x644290);
     constexpr double opening = kGateOpening, post = 42, course = 19;
     const double spring = foot - kGateSpring, outer = opening + post;
     Ellipse(cr, x + 16, foot + 4, outer + 60, 14);
@@ -3522,6 +3568,25 @@ void DuskGate(Canvas& c, double x, double foot, uint32_t seed) {
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
+    // The gate's depth inside the opening: the inner face of the left post
+    // and the underside of the arch, turned towards the moon on the right.
+    cairo_save(cr);
+    DuskGateOpening(cr, x, foot);
+    cairo_clip(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    DuskGateOpening(cr, x, foot);
+    cairo_save(cr);
+    cairo_translate(cr, 16, 6);
+    DuskGateOpening(cr, x, foot);
+    cairo_restore(cr);
+    g = cairo_pattern_create_linear(x - opening, 0, x + opening, 0);
+    AddStop(g, 0, Lighter(tone, 0.25));
+    AddStop(g, 1, Darker(tone, 0.35));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_restore(cr);
     const auto block = [&](double x0, double y0, double w, double h, double lift) {
         RoundRect(cr, x0, y0, w, h, 2);
         reach.Add(cr);
@@ -3577,6 +3642,43 @@ void DuskGate(Canvas& c, double x, double foot, uint32_t seed) {
             cairo_fill(cr);
         }
     }
+    // The whole gate in one light, from the moon on its right: each stone
+    // shaded alone left it a flat wall of tiles. The left post turns to
+    // shade, the right one takes the light along its outer edge.
+    const auto silhouette = [&] {
+        cairo_rectangle(cr, x - outer - 8, spring, post + 16, foot - spring);
+        cairo_rectangle(cr, x + opening - 8, spring, post + 16, foot - spring);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x, spring, outer + 10, M_PI, 2 * M_PI);
+        cairo_arc_negative(cr, x, spring, opening, 2 * M_PI, M_PI);
+        cairo_close_path(cr);
+    };
+    cairo_save(cr);
+    silhouette();
+    cairo_clip(cr);
+    g = cairo_pattern_create_linear(x - outer, 0, x + outer, 0);
+    AddStop(g, 0, Hex(0x140a24), 0.45);
+    AddStop(g, 0.55, Hex(0x140a24), 0.05);
+    AddStop(g, 1, Hex(0xffe8ff), 0.12);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    // Darker towards its foot, where the dusk light no longer reaches.
+    g = cairo_pattern_create_linear(0, spring - outer, 0, foot);
+    AddStop(g, 0, Hex(0x000000), 0);
+    AddStop(g, 1, Hex(0x0a0414), 0.3);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
+    // The moonlit rim down the right post's outer edge and over the arch.
+    cairo_new_path(cr);
+    cairo_arc(cr, x, spring, outer + 1, 1.55 * M_PI, 2 * M_PI);
+    cairo_move_to(cr, x + outer - 1, spring + 10);
+    cairo_line_to(cr, x + outer - 1, foot - 16);
+    SetColor(cr, Hex(0xf0d8ff), 0.55);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
     reach.Note();
 }
 
@@ -3609,8 +3711,9 @@ void TracksFromTheGate(cairo_t* cr, double x, double foot, const std::vector<std
 }
 
 // The hall the Wardens were carved in, its floor at y floor: a far wall laid
-// in courses, and pillars carrying the arches of the vault.
-void HallOfWardens(Canvas& c, double floor) {
+// in courses, and pillars carrying the arches of the vault, `bays` of them
+// across the picture, the first pillar at x0.
+void HallOfWardens(Canvas& c, double floor, int bays, double x0) {
     cairo_t* cr = c.cr;
     const double W = c.w;
     // The far wall, laid in courses, dark but for the light the Wardens give.
@@ -3635,20 +3738,21 @@ void HallOfWardens(Canvas& c, double floor) {
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     // Pillars between the Wardens, carrying the vault's arches.
-    for (int i = 0; i <= 6; ++i) {
-        const double px = 34 + i * 124;
+    const double bay = (W - 2 * x0) / bays, span = bay / 2;
+    for (int i = 0; i <= bays; ++i) {
+        const double px = x0 + i * bay;
         cairo_rectangle(cr, px - 14, 30, 28, floor - 30);
         StoneFill(cr, px - 14, 0, px + 14, 0, Hex(0x6a5e62), Hex(0x463c42), Hex(0x201a20));
         RoundRect(cr, px - 20, floor - 12, 40, 12, 2);
         StoneFill(cr, px - 20, 0, px + 20, 0, Hex(0x6a5e62), Hex(0x463c42), Hex(0x201a20));
         RoundRect(cr, px - 20, 84, 40, 10, 2);
         StoneFill(cr, px - 20, 0, px + 20, 0, Hex(0x7a6e70), Hex(0x504648), Hex(0x241e22));
-        if (i < 6) {
+        if (i < bays) {
             cairo_new_path(cr);
-            cairo_arc(cr, px + 62, 84, 62, M_PI, 2 * M_PI);
-            cairo_arc_negative(cr, px + 62, 84, 48, 2 * M_PI, M_PI);
+            cairo_arc(cr, px + span, 84, span, M_PI, 2 * M_PI);
+            cairo_arc_negative(cr, px + span, 84, span - 14, 2 * M_PI, M_PI);
             cairo_close_path(cr);
-            StoneFill(cr, px, 20, px + 124, 84, Hex(0x6a5e62), Hex(0x463c42), Hex(0x201a20));
+            StoneFill(cr, px, 20, px + bay, 84, Hex(0x6a5e62), Hex(0x463c42), Hex(0x201a20));
         }
     }
 }
@@ -4132,6 +4236,74 @@ void CaldrinsShade(cairo_t* cr, double x, double foot, double h, RGB shade) {
     cairo_fill(cr);
 }
 
+// A river running through the fields to the sea along the given points
+// (canvas pixels, from its far end), w0 wide there and w1 at its mouth:
+// dark banks, water that takes the sky's blue nearer, and light on it.
+void River(cairo_t* cr, const std::vector<std::pair<double, double>>& through, double w0, double w1) {
+    using P = std::pair<double, double>;
+    std::vector<P> mid;
+    const size_t n = through.size();
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const P a = through[i > 0 ? i - 1 : 0], b = through[i], c = through[i + 1], d = through[std::min(i + 2, n - 1)];
+        for (int j = 0; j < 10; ++j) {
+            const double t = j / 10.0, t2 = t * t, t3 = t2 * t;
+            const auto at = [&](double p0, double p1, double p2, double p3) {
+                return 0.5 * (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t2 + (3 * p1 - p0 - 3 * p2 + p3) * t3);
+            };
+            mid.emplace_back(at(a.first, b.first, c.first, d.first), at(a.second, b.second, c.second, d.second));
+        }
+    }
+    mid.push_back(through.back());
+    const size_t m = mid.size();
+    const auto band = [&](double grow, double share) {
+        std::vector<P> left, right;
+        for (size_t i = 0; i < m; ++i) {
+            const double t = static_cast<double>(i) / (m - 1);
+            const P& q = mid[std::min(i + 1, m - 1)];
+            const P& o = mid[i > 0 ? i - 1 : 0];
+            double dx = q.first - o.first, dy = q.second - o.second;
+            const double len = std::max(std::hypot(dx, dy), 1e-6);
+            dx /= len, dy /= len;
+            // Seen from above at a slant, a river is wide across and thin
+            // along the line of sight.
+            const double half = ((w0 + (w1 - w0) * t) * share + grow) / 2 * (0.45 + 0.55 * std::fabs(dx));
+            left.emplace_back(mid[i].first - dy * half, mid[i].second + dx * half);
+            right.emplace_back(mid[i].first + dy * half, mid[i].second - dx * half);
+        }
+        cairo_move_to(cr, left[0].first, left[0].second);
+        for (const P& p : left) cairo_line_to(cr, p.first, p.second);
+        for (size_t i = right.size(); i-- > 0;) cairo_line_to(cr, right[i].first, right[i].second);
+        cairo_close_path(cr);
+    };
+    // A soft darker bank of wet grass, then the water, the sky's pale blue
+    // far off and deeper near, like the sea it runs into.
+    band(5, 1);
+    SetColor(cr, Hex(0x2e4a22), 0.35);
+    cairo_fill(cr);
+    band(1.5, 1);
+    SetColor(cr, Hex(0x3a4a2a), 0.5);
+    cairo_fill(cr);
+    band(0, 1);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, through.front().second, 0, through.back().second);
+    AddStop(g, 0, Hex(0xa8cce8));
+    AddStop(g, 0.5, Hex(0x5a8ec8));
+    AddStop(g, 1, Hex(0x3a6eac));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    // Ripples catching the light, short and broken across the current.
+    Rng r(49);
+    for (size_t i = 4; i + 2 < m; i += 2) {
+        const double t = static_cast<double>(i) / (m - 1), w = (w0 + (w1 - w0) * t) * 0.5;
+        const double off = r.Range(-0.5, 0.5) * w * 0.5, len = w * r.Range(0.3, 0.7);
+        cairo_move_to(cr, mid[i].first + off - len, mid[i].second + r.Range(-0.3, 0.3) * w * 0.3);
+        cairo_rel_line_to(cr, 2 * len, 0);
+    }
+    SetColor(cr, Hex(0xf0f8ff), 0.55);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+}
+
 // ---- the pictures ---------------------------------------------------------------------------------
 // Numbered in the order the tale shows them (the story part files name them).
 Page StoryPicture(int n) {
@@ -4493,17 +4665,38 @@ Page StoryPicture(int n) {
         case 21:
             s = Setting(Sky::Night, Terrain::Forest, 121, Weather::Sparkle, 0.58);
             s.sunX = 0.5, s.sunY = 0.15;
-            for (int i = 0; i < 6; ++i) add(On(s, Kind::TreeCrystal, 0.08 + i * 0.17, 0.2 + (i % 3) * 0.15, 1.5 + (i % 2) * 0.5, i));
+            // The Flame runes sit in the glass crowns, two to a tree, each
+            // lighting the shards about it and glazed over by one: embers
+            // in ice. Hung loose in the sky they had nothing to glow in.
+            {
+                std::vector<Element> trees;
+                for (int i = 0; i < 6; ++i)
+                    trees.push_back(On(s, Kind::TreeCrystal, 0.08 + i * 0.17, 0.2 + (i % 3) * 0.15, 1.5 + (i % 2) * 0.5, i));
+                pg.back = [trees, s](Canvas& c) {
+                    Rng r(21);
+                    for (const Element& e : trees) {
+                        scene::PaintElement(c, s, e);
+                        const double k = e.scale * c.w / 800.0, tx = e.x * c.w, ty = e.y * c.h;
+                        // Within the crown: 30 either side of the trunk,
+                        // from 45 to 100 above its foot.
+                        for (const auto& [dx, dy] : {std::pair{-13.0, -80.0}, std::pair{12.0, -60.0}}) {
+                            const double x = tx + (dx + r.Range(-4, 4)) * k, y = ty + (dy + r.Range(-5, 5)) * k;
+                            const double sz = 7.5 * k;
+                            RadialGlow(c.cr, x, y, 16 * k, RuneOf(6).hue, 0.55);
+                            DrawGem(c, x - sz / 2, y - sz / 2, sz, RuneOf(6), static_cast<uint32_t>(200 + x));
+                            cairo_save(c.cr);
+                            cairo_translate(c.cr, x + 2 * k, y);
+                            cairo_rotate(c.cr, r.Range(-0.5, 0.5));
+                            Poly(c.cr, {0, -11 * k, 3.5 * k, 0, 0, 11 * k, -3.5 * k, 0});
+                            cairo_restore(c.cr);
+                            SetColor(c.cr, Hex(0xe8f4ff), 0.28);
+                            cairo_fill(c.cr);
+                        }
+                    }
+                };
+            }
             add(Posed(On(s, Kind::Apprentice, 0.5, 0.82, 2.3, 1), Act(Mood::Wonder, 0.3).Tilt(-0.3).Reach(2.2, 2.6)));
             add(Posed(On(s, Kind::Keeper, 0.4, 0.8, 2.4), Act(Mood::Smile, 0.4).Tilt(-0.2).Staff()));
-            pg.front = [](Canvas& c) {
-                Rng r(21);
-                for (int i = 0; i < 12; ++i) {
-                    double x = r.Range(60, 740), y = r.Range(70, 200), sz = r.Range(14, 20);
-                    RadialGlow(c.cr, x, y, sz * 1.6, RuneOf(6).hue, 0.6);
-                    DrawGem(c, x - sz / 2, y - sz / 2, sz, RuneOf(6), 200 + i);
-                }
-            };
             break;
         // Two names carved in a frosted glass trunk.
         case 22:
@@ -4616,11 +4809,15 @@ Page StoryPicture(int n) {
             s = Setting(n == 29 ? Sky::Night : Sky::Ember, Terrain::Volcano, 100 + n,
                      n == 29 ? Weather::None : Weather::Embers, 0.6);
             s.lava = false;
-            pg.back = [](Canvas& c) {
+            // Before the forge is woken its fires are all out: the crater,
+            // the lava and the watchtower's windows dark.
+            s.fires = n == 31;
+            pg.back = [n](Canvas& c) {
                 ForgeRuin(c.cr);
-                EmberpeakLava(c.cr);
+                EmberpeakLava(c.cr, n == 29);
             };
             add(On(s, Kind::Tower, 0.9, 0.1, 0.8, 1));
+            s.elements.back().lit = n == 31;
             pg.front = [n](Canvas& c) {
                 cairo_t* cr = c.cr;
                 // The forge and its anvil.
@@ -4641,22 +4838,27 @@ Page StoryPicture(int n) {
                 pg.chill = 0.4;
             }
             break;
-        // Half-carved Wardens in a dark hall, one per colour.
+        // Half-carved Wardens in a dark hall, one for each of the circle's
+        // eight colours, each in its own bay.
         case 30:
             s = Setting(Sky::Night, Terrain::Ruins, 130, Weather::None, 0.5);
             s.sunY = -1;
             {
+                constexpr int kColours = 8;
+                constexpr double kFirst = 0.085, kStep = (1 - 2 * kFirst) / (kColours - 1);
                 std::vector<Element> wardens;
-                for (int i = 0; i < 6; ++i) {
+                for (int i = 0; i < kColours; ++i) {
                     // Near enough to be seen whole: the hall holds no far haze.
-                    Element e = On(s, Kind::Golem, 0.12 + i * 0.155, 0.35 + (i % 2) * 0.15, 1.0, i);
+                    Element e = On(s, Kind::Golem, kFirst + i * kStep, 0.35 + (i % 2) * 0.15, 0.88, i);
                     e.haze = 0;
                     wardens.push_back(e);
                 }
                 // Each Warden's colour lights the wall behind it and burns in the
                 // rune on its chest.
                 pg.back = [wardens, s](Canvas& c) {
-                    HallOfWardens(c, c.h * 0.5 + 6);
+                    const double bay = kStep * c.w;
+                    // A pillar between each two, and one beyond either end.
+                    HallOfWardens(c, c.h * 0.5 + 6, kColours, kFirst * c.w - bay / 2);
                     for (const Element& e : wardens)
                         RadialGlow(c.cr, e.x * c.w, e.y * c.h - kWardenChest * e.scale, 96, RuneOf(1 + e.variant).hue, 0.6);
                     Wardens(c, s, wardens);
@@ -4999,6 +5201,23 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Flowers, 0.25, 0.8, 2.0));
             add(At(Kind::Boat, 0.8, 0.5, 0.6, 1));
             add(At(Kind::Bird, 0.6, 0.25, 1.0, 1));
+            // The river running again: down from the far fields between the
+            // windmill and the cottage, past the mill and out over the
+            // sand into the sea.
+            pg.back = [](Canvas& c) {
+                // It melts into the sea over the last of the sand rather
+                // than ending in a cut across the waves.
+                cairo_push_group(c.cr);
+                River(c.cr, {{206, 193}, {198, 200}, {204, 209}, {236, 217}, {258, 229}, {244, 241}, {262, 254}, {318, 262},
+                             {366, 270}, {420, 279}},
+                      2, 30);
+                cairo_pop_group_to_source(c.cr);
+                cairo_pattern_t* fade = cairo_pattern_create_linear(376, 0, 418, 0);
+                cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 1);
+                cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0);
+                cairo_mask(c.cr, fade);
+                cairo_pattern_destroy(fade);
+            };
             pg.front = [](Canvas& c) { RadialGlow(c.cr, 640, 190, 60, Hex(0xffffff), 0.5); };
             break;
         // The festival: the whole land at the circle; Nelt hands over his lantern.
@@ -5111,6 +5330,11 @@ void Story(std::vector<Recipe>& out) {
 // left, top, right and foot. And what the page paints over
 // everything placed (its anvils, counters, screens of reeds): picture, 0,
 // "Front", the pixels it covers half opaque or more as a figure's runs.
+// And each fire that burns, not carried in a hand (a crater, a forge, a
+// lantern on a post or a mast): picture, index, "Flame", what it is and
+// where; each lamp's glass on a post, lit or not: picture, index, "Lamp",
+// its left, top, right and foot; and each Warden: picture, index,
+// "Warden", its foot.
 void ListStoryFigures(std::FILE* out) {
     using Mask = std::vector<uint8_t>;
     auto runs = [out](const Mask& m, int w, int h) {
@@ -5243,6 +5467,12 @@ void ListStoryFigures(std::FILE* out) {
         groundProbe = [&grounds](const char* kind, double x0, double y0, double x1, double y1) {
             grounds.emplace_back(kind, std::array<double, 4>{x0, y0, x1, y1});
         };
+        std::vector<std::pair<std::string, std::array<double, 2>>> flames;
+        flameProbe = [&flames](const char* what, double x, double y) { flames.emplace_back(what, std::array<double, 2>{x, y}); };
+        std::vector<std::array<double, 4>> lamps;
+        lampProbe = [&lamps](double x0, double y0, double x1, double y1) { lamps.push_back({x0, y0, x1, y1}); };
+        std::vector<std::array<double, 2>> wardens;
+        wardenProbe = [&wardens](double x, double foot) { wardens.push_back({x, foot}); };
         scene::PaintSky(c, pg.view);
         scene::PaintTerrain(c, pg.view);
         if (pg.back) pg.back(c);
@@ -5283,8 +5513,22 @@ void ListStoryFigures(std::FILE* out) {
                         x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
             if (x1 > x0) props.emplace_back(post ? "post" : "tower", std::array<double, 4>{1.0 * x0, 1.0 * y0, 1.0 * x1, 1.0 * y1});
         }
+        // The library's lamps on posts and its volcano's crater burn or
+        // not as the scene says; a lantern carried in a hand is the walkers'
+        // own light and is listed with their hands.
+        for (const Element& e : pg.view.elements) {
+            if (e.kind != Kind::Lantern || e.variant == 1) continue;
+            const double k = e.scale * w / 800.0, gx = e.x * w + (e.flip ? -10 : 10) * k, gy = e.y * h;
+            lamps.push_back({gx - 5 * k, gy - 54 * k, gx + 5 * k, gy - 40 * k});
+            if (e.lit) flames.emplace_back("lantern", std::array<double, 2>{gx, gy - 47 * k});
+        }
+        if (pg.view.terrain == Terrain::Volcano && pg.view.fires)
+            flames.emplace_back("crater", std::array<double, 2>{0.32 * w, 0.0});
         hullProbe = nullptr;
         propProbe = nullptr;
+        flameProbe = nullptr;
+        lampProbe = nullptr;
+        wardenProbe = nullptr;
         pierProbe = nullptr;
         scene::SetFigureProbe({});
         scene::SetShaftProbe({});
@@ -5448,6 +5692,14 @@ void ListStoryFigures(std::FILE* out) {
             std::fprintf(out, "%s %zu Ground %s %.2f %.2f %.2f %.2f\n", picture.c_str(), i, grounds[i].first.c_str(), b[0],
                          b[1], b[2], b[3]);
         }
+        for (size_t i = 0; i < flames.size(); ++i)
+            std::fprintf(out, "%s %zu Flame %s %.2f %.2f\n", picture.c_str(), i, flames[i].first.c_str(),
+                         flames[i].second[0], flames[i].second[1]);
+        for (size_t i = 0; i < lamps.size(); ++i)
+            std::fprintf(out, "%s %zu Lamp %.2f %.2f %.2f %.2f\n", picture.c_str(), i, lamps[i][0], lamps[i][1],
+                         lamps[i][2], lamps[i][3]);
+        for (size_t i = 0; i < wardens.size(); ++i)
+            std::fprintf(out, "%s %zu Warden %.2f %.2f\n", picture.c_str(), i, wardens[i][0], wardens[i][1]);
         for (size_t i = 0; i < lava.size(); ++i) {
             std::fprintf(out, "%s %zu Lava %.2f ", picture.c_str(), i, lava[i].first);
             writePoints(lava[i].second);

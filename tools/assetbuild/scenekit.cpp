@@ -600,8 +600,10 @@ void PaintTerrain(Canvas& c, const SceneDesc& s) {
         cairo_curve_to(cr, vx + bw * 0.2, top + H * 0.02, vx + bw * 0.4, hz - H * 0.05, vx + bw, hz + 8 * k);
         cairo_close_path(cr);
         pen.Shade(Hex(0x2a1614), vx - bw, vx + bw, 0.15, 0.5);
-        RadialGlow(cr, vx, top, 90 * k, Hex(0xff6020), 0.7);
-        RadialGlow(cr, vx, top, 30 * k, Hex(0xffd080), 0.9);
+        if (s.fires) {
+            RadialGlow(cr, vx, top, 90 * k, Hex(0xff6020), 0.7);
+            RadialGlow(cr, vx, top, 30 * k, Hex(0xffd080), 0.9);
+        }
         // Lava down the flanks.
         for (int i = 0; i < 5; ++i) {
             double x = vx + rng.Range(-bw * 0.08, bw * 0.08), y = top + 2;
@@ -628,10 +630,11 @@ void PaintTerrain(Canvas& c, const SceneDesc& s) {
             cairo_set_line_width(cr, 9 * k);
             cairo_stroke(cr);
         }
-        // Smoke.
+        // Smoke; a cold crater only breathes a thin haze. The draws are
+        // made either way, so the ground after comes out the same.
         for (int i = 0; i < 8; ++i)
             OvalGlow(cr, vx + i * 14 * k + rng.Range(-10, 10) * k, top - 30 * k - i * 26 * k, (40 + i * 12) * k, 0.6,
-                     Hex(0x3a1a18), 0.55);
+                     Hex(0x3a1a18), s.fires ? 0.55 : 0.15);
     }
     // The main ground, from the mid line to the bottom.
     cairo_new_path(cr);
@@ -3026,8 +3029,22 @@ void Lantern(Pen& p, const Element& e) {
     double x = h > 0 ? 10 : 0, y = -h + (h > 0 ? 14 : 0);
     p.Glow(x, y, 34, p.L.window, 1.0);
     RoundRect(cr, x - 5, y - 8, 10, 14, 3);
-    SetColor(cr, Mix(Hex(0xffe090), p.L.haze, p.haze * 0.3), p.lit ? 1 : 0.4);
-    cairo_fill(cr);
+    if (p.lit) {
+        SetColor(cr, Mix(Hex(0xffe090), p.L.haze, p.haze * 0.3));
+        cairo_fill(cr);
+    } else {
+        // Out: dark glass with a glint of the sky down one pane. Pale
+        // yellow glass let through at half strength still read as a flame.
+        cairo_pattern_t* g = cairo_pattern_create_linear(x - 5, y - 8, x + 5, y + 6);
+        AddStop(g, 0, Mix(Hex(0x4a5468), p.L.haze, p.haze * 0.3));
+        AddStop(g, 1, Mix(Hex(0x1a1e28), p.L.haze, p.haze * 0.3));
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        cairo_move_to(cr, x - 2.5, y - 5);
+        cairo_line_to(cr, x - 2, y + 3);
+        p.Stroke(Hex(0xc8d8f0), 0.9, 0.5);
+    }
     Poly(cr, {x - 7, y - 8, x, y - 14, x + 7, y - 8});
     p.Fill(Hex(0x3a2a20));
     cairo_rectangle(cr, x - 6, y + 6, 12, 2);

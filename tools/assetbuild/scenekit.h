@@ -120,6 +120,8 @@ struct SceneDesc {
     // ground; false leaves both to a picture that lays its lava by hand
     // around what stands there.
     bool lava = true;
+    // Volcano: its crater glows and smokes; false: its fires have gone cold.
+    bool fires = true;
     // People's skin keeps its own warmth under a cold light (night, deep
     // water, winter): the light darkens it but does not turn it grey-blue,
     // as a painter keeps a face alive in a moonlit scene.
