@@ -1,6 +1,7 @@
 // The stage pictures as the game uses them: every puzzle tile cut from its
 // picture must carry something to recognise and read clear, not veiled in
-// grey haze, at the tint of a piece at home, no two full-screen scenes may
+// grey haze, at the tint of a piece at home, nor scratched with streaks of
+// hairlines, no two full-screen scenes may
 // be near-copies of each other, no figure of a scene stands cut by a
 // board's frame or behind a panel of the play screen, and the title's moon
 // and rune stones show whole round the menu; the boss help page's moon and
@@ -8,7 +9,7 @@
 // the light falls in shafts fanning out from one window above the picture.
 //
 // Index: measuring · detail in every puzzle tile · every puzzle piece reads
-//        clear · distinct scenes ·
+//        clear · no streaks across the puzzle's tiles · distinct scenes ·
 //        figures clear of the boards and panels · the title round the menu ·
 //        the boss help page · shafts of light
 #include <gtest/gtest.h>
@@ -290,6 +291,28 @@ TEST(WashMeasure, FindsPaleFlatGreyNotSkyShadeOrTexture) {
     }
 }
 
+// Every picture a puzzle can cut: each quest puzzle's with its grid, and
+// every level background, which the gallery shows once revealed and cuts in
+// its free play at each size it offers; and each of them at the first quest
+// puzzle's grid too, the largest pieces.
+std::vector<PuzzleCut> EveryPuzzleCut() {
+    const std::pair<int, int> kSizes[] = {{6, 5}, {8, 6}, {8, 8}, {4, 3}};
+    std::vector<PuzzleCut> cuts = QuestPuzzleCuts();
+    std::set<std::string> backgrounds;
+    const fs::path levels = fs::path(QUILL_TEST_DATA_DIR) / ".." / "assets" / "data" / "razod_levels";
+    for (const auto& entry : fs::directory_iterator(levels)) {
+        if (entry.path().extension() != ".tsc") continue;
+        TTSCFilePtr f = CreateTSCFile();
+        EXPECT_NO_THROW(LoadTSCFile(f, entry.path().string()));
+        const std::string bg = GetTSCStringKey(f, "Settings::Graphics", "BackgroundImage", 0);
+        if (!bg.empty()) backgrounds.insert(bg);
+    }
+    EXPECT_GE(backgrounds.size(), 16u);
+    for (const std::string& bg : backgrounds)
+        for (const auto& [columns, rows] : kSizes) cuts.push_back({bg, columns, rows});
+    return cuts;
+}
+
 TEST_F(StagePictures, EveryPuzzlePieceReadsClearAtTheHomeTint) {
     // Every picture a puzzle can cut: each quest puzzle's with its grid, and
     // every level background, which the gallery shows once revealed and
@@ -299,20 +322,7 @@ TEST_F(StagePictures, EveryPuzzlePieceReadsClearAtTheHomeTint) {
     // cloud's even underside, the moon's disc): 0.1 of its windows and
     // under; a piece crossed by a band of haze, 0.12 and more.
     constexpr double kMaxWashShare = 0.1;
-    const std::pair<int, int> kSizes[] = {{6, 5}, {8, 6}, {8, 8}, {4, 3}};
-    std::vector<PuzzleCut> cuts = QuestPuzzleCuts();
-    std::set<std::string> backgrounds;
-    const fs::path levels = fs::path(QUILL_TEST_DATA_DIR) / ".." / "assets" / "data" / "razod_levels";
-    for (const auto& entry : fs::directory_iterator(levels)) {
-        if (entry.path().extension() != ".tsc") continue;
-        TTSCFilePtr f = CreateTSCFile();
-        ASSERT_NO_THROW(LoadTSCFile(f, entry.path().string()));
-        const std::string bg = GetTSCStringKey(f, "Settings::Graphics", "BackgroundImage", 0);
-        if (!bg.empty()) backgrounds.insert(bg);
-    }
-    EXPECT_GE(backgrounds.size(), 16u);
-    for (const std::string& bg : backgrounds)
-        for (const auto& [columns, rows] : kSizes) cuts.push_back({bg, columns, rows});
+    const std::vector<PuzzleCut> cuts = EveryPuzzleCut();
     std::map<std::string, ColourField> fields;
     for (const PuzzleCut& cut : cuts) {
         if (!fields.count(cut.image)) {
@@ -331,6 +341,112 @@ TEST_F(StagePictures, EveryPuzzlePieceReadsClearAtTheHomeTint) {
                                                 << c << ", row " << r << " is veiled in grey haze";
             }
         std::printf("%s %dx%d: most veiled piece %.3f\n", cut.image.c_str(), cut.columns, cut.rows, worst);
+    }
+}
+
+// ---- no streaks across the puzzle's tiles ------------------------------------------------
+// A hairline painted across a picture (a thin brush mark in the sky, a
+// ripple, a drift of snow, a wave crest) survives the picture's scaling to
+// the play area as a row of pixels lighter or darker than the rows two
+// above and two below it alike. Many of them, short and scattered, read as
+// horizontal streaks scratched over the tiles. A streak pixel is one such
+// ridge running on along its row, with the same sign, for kStreakRun pixels
+// or more: a step between two areas (a roof's eave, a cloud's underside) is
+// no ridge, a band thicker than four pixels is none, a grass blade or a
+// post runs down, not along, and grain or a star is too short.
+constexpr double kStreakStep = 6.0;
+constexpr int kStreakRun = 12;
+
+std::vector<char> StreakPixels(const Grey& g) {
+    std::vector<int> sign(g.v.size(), 0);
+    for (int y = 2; y + 2 < g.h; ++y)
+        for (int x = 0; x < g.w; ++x) {
+            const double up = g.At(x, y) - g.At(x, y - 2), down = g.At(x, y) - g.At(x, y + 2);
+            sign[static_cast<size_t>(y * g.w + x)] =
+                up > kStreakStep && down > kStreakStep ? 1 : (up < -kStreakStep && down < -kStreakStep ? -1 : 0);
+        }
+    std::vector<char> streak(g.v.size(), 0);
+    for (int y = 0; y < g.h; ++y)
+        for (int x = 0; x < g.w;) {
+            const int s = sign[static_cast<size_t>(y * g.w + x)];
+            int end = x + 1;
+            while (end < g.w && sign[static_cast<size_t>(y * g.w + end)] == s) ++end;
+            if (s != 0 && end - x >= kStreakRun)
+                for (int i = x; i < end; ++i) streak[static_cast<size_t>(y * g.w + i)] = 1;
+            x = end;
+        }
+    return streak;
+}
+
+double StreakShare(const Grey& g, const std::vector<char>& streak, int x0, int y0, int w, int h) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) n += streak[static_cast<size_t>(y * g.w + x)];
+    return static_cast<double>(n) / (w * h);
+}
+
+TEST(StreakMeasure, FindsHairlinesAlongTheRowNotBandsStepsBladesOrGrain) {
+    // On 80x60 pictures whose answer is known: a sky gradient with grain,
+    // and on it one thing each.
+    const struct {
+        const char* what;
+        int x0, y0, x1, y1;  // the painted thing, a rectangle of light 60 levels over the sky
+        bool streak;
+    } kCases[] = {
+        {"nothing but grain", 0, 0, 0, 0, false},
+        {"a hairline 30 wide", 20, 30, 50, 31, true},
+        {"a line two pixels thick", 10, 20, 70, 22, true},
+        {"a hairline too short to streak", 30, 30, 38, 31, false},
+        {"a band six pixels thick", 10, 20, 70, 26, false},
+        {"a step into a lighter lower half", 0, 30, 80, 60, false},
+        {"an upright blade", 40, 5, 41, 55, false},
+    };
+    for (const auto& k : kCases) {
+        SCOPED_TRACE(k.what);
+        Grey g;
+        g.w = 80, g.h = 60;
+        g.v.resize(80 * 60);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const bool in = x >= k.x0 && x < k.x1 && y >= k.y0 && y < k.y1;
+                g.v[static_cast<size_t>(y * 80 + x)] = 90 + y * 0.8 + ((x * 7 + y * 3) % 5) + (in ? 60 : 0);
+            }
+        const double share = StreakShare(g, StreakPixels(g), 0, 0, 80, 60);
+        if (k.streak)
+            EXPECT_GT(share, 0.005);
+        else
+            EXPECT_EQ(share, 0.0);
+    }
+}
+
+TEST_F(StagePictures, NoPuzzleCutIsStreakedAcrossItsTiles) {
+    // Cut as the puzzle cuts, every picture a puzzle can cut. A tile is
+    // streaked when more than 1% of it lies on streaks: a few hairlines
+    // scattered over it. A drawn thin thing (a fence's rails, a boat's
+    // gunwale, a boardwalk) marks the few tiles it crosses; brush marks,
+    // ripples, drifts or wave crests painted as hairlines over the sky, the
+    // water or the snow marked from a third to all of a picture's tiles.
+    constexpr double kStreakedTile = 0.01;
+    constexpr double kMaxStreakedTiles = 0.3;
+    const std::vector<PuzzleCut> cuts = EveryPuzzleCut();
+    std::map<std::string, std::pair<Grey, std::vector<char>>> measured;
+    for (const PuzzleCut& cut : cuts) {
+        if (!measured.count(cut.image)) {
+            plat::PixmapPtr pic = AtPlayArea(cut.image);
+            ASSERT_TRUE(pic) << cut.image;
+            Grey g = ToGrey(pic);
+            std::vector<char> streak = StreakPixels(g);
+            measured[cut.image] = {std::move(g), std::move(streak)};
+        }
+        const auto& [g, streak] = measured[cut.image];
+        const int pw = TPuzzleManager::kAreaWidth / cut.columns, ph = TPuzzleManager::kAreaHeight / cut.rows;
+        int streaked = 0;
+        for (int r = 0; r < cut.rows; ++r)
+            for (int c = 0; c < cut.columns; ++c) streaked += StreakShare(g, streak, c * pw, r * ph, pw, ph) > kStreakedTile;
+        const double share = static_cast<double>(streaked) / (cut.columns * cut.rows);
+        EXPECT_LE(share, kMaxStreakedTiles) << cut.image << " " << cut.columns << "x" << cut.rows << ": " << streaked
+                                            << " of " << cut.columns * cut.rows << " tiles streaked";
+        std::printf("%s %dx%d: streaked tiles %.2f\n", cut.image.c_str(), cut.columns, cut.rows, share);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <utility>
@@ -31,6 +32,7 @@
 #include "platform/pixmap.h"
 #include "platform/rng.h"
 #include "platform/time.h"
+#include "puzzle/hints.h"
 #include "puzzle/puzzle_manager.h"
 #include "ui/container.h"
 #include "ui/spark.h"
@@ -232,6 +234,11 @@ TEST_F(PuzzleDisplay, TheFirstPuzzlesIntroHints) {
     puzzle->Create(puzzle->image, puzzle->width, puzzle->height);
     plat::SeedRnd(11);
     ASSERT_EQ(puzzle->grid->Scramble(background), 0);
+    // As the game lays them: the start hint's two tiles each on the other's
+    // home, sparkling once the notes are read.
+    THints hints;
+    hints.show(*puzzle->grid, 1, puzzle->hintA, puzzle->hintB);
+    ASSERT_EQ(hints.showing, 1);
     plat::SetImageFont(popupManager->font);
     // The picture as the pieces are cut from it: fitted to the play area.
     const plat::PixmapPtr source = FLoadPixmap(puzzle->image);
@@ -254,6 +261,20 @@ TEST_F(PuzzleDisplay, TheFirstPuzzlesIntroHints) {
         }
         ASSERT_TRUE(frame);
         Save(frame, "puzzle-hint-" + std::to_string(++k) + ".png");
+        // The notes talk of the two tiles the start hint sparkles: no note
+        // lies over either of them, not even over a corner of where the
+        // sparks start (the top-left four fifths of each tile).
+        const int left = hint->x, top = hint->y;
+        const int right = left + plat::ImageWidth(hint->image), bottom = top + plat::ImageHeight(hint->image);
+        for (const auto& [x, y] : {std::pair{hints.firstX, hints.firstY}, std::pair{hints.secondX, hints.secondY}}) {
+            const int w = hints.rectWidth, h = hints.rectHeight;
+            const int coveredW = std::max(0, std::min(right, x + w) - std::max(left, x));
+            const int coveredH = std::max(0, std::min(bottom, y + h) - std::max(top, y));
+            EXPECT_LE(static_cast<double>(coveredW) * coveredH / (w * h), 0.05)
+                << "popup " << k << " lies over the hinted tile at (" << x << ", " << y << ")";
+            const bool sparksUnder = x < right && x + w * 4 / 5 > left && y < bottom && y + h * 4 / 5 > top;
+            EXPECT_FALSE(sparksUnder) << "popup " << k << " hides the sparks of the tile at (" << x << ", " << y << ")";
+        }
         // The hint's text is drawn on its panel.
         EXPECT_GT(Colours(frame, hint->x + 20, hint->textY, plat::ImageWidth(hint->image) - 40, 20).size(), 20u);
         // The board under the popup is as solid as in play: the pieces'

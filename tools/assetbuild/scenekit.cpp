@@ -11,6 +11,7 @@
 #include "scenekit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -264,7 +265,10 @@ void PaintSky(Canvas& c, const SceneDesc& s) {
     cairo_paint(cr);
     cairo_pattern_destroy(g);
     // Brush strokes along the sky, a little lighter and darker than the
-    // gradient under them, so the sky reads as painted, not printed.
+    // gradient under them, so the sky reads as painted, not printed. Each is
+    // a broad, faint sweep of the brush: thin ones read as scratches, and
+    // once the picture is scaled down and cut into puzzle tiles, as rows of
+    // streaks across every tile of sky.
     {
         int strokes = static_cast<int>(W * hz / 480);
         for (int i = 0; i < strokes; ++i) {
@@ -273,9 +277,9 @@ void PaintSky(Canvas& c, const SceneDesc& s) {
             RGB base = t < 0.55 ? Mix(L.top, L.mid, t / 0.55) : Mix(L.mid, L.hz, (t - 0.55) / 0.45);
             bool light = rng.Uniform() < 0.5;
             cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x + len * 0.3, y - 1.5 * k, x + len * 0.7, y + 1.5 * k, x + len, y + rng.Range(-2, 2) * k);
-            SetColor(cr, light ? Lighter(base, 0.22) : Darker(base, 0.18), rng.Range(0.25, 0.5));
-            cairo_set_line_width(cr, rng.Range(1.2, 3.0) * k);
+            cairo_curve_to(cr, x + len * 0.3, y - 4 * k, x + len * 0.7, y + 4 * k, x + len, y + rng.Range(-2, 2) * k);
+            SetColor(cr, light ? Lighter(base, 0.22) : Darker(base, 0.18), rng.Range(0.25, 0.5) * 0.9);
+            cairo_set_line_width(cr, rng.Range(1.2, 3.0) * 3 * k);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             cairo_stroke(cr);
         }
@@ -451,12 +455,13 @@ void GroundDabs(cairo_t* cr, const Pen& p, double W, double H, double top, RGB b
             Ellipse(cr, x, y, len * 0.5, len * 0.3);
             p.Fill(col, 0.6);
         } else if (kind == 2) {  // snow sparkle and drift shadows
-            Ellipse(cr, x, y, len * 1.5, len * 0.15);
-            p.Fill(rng.Uniform() < 0.5 ? Hex(0xffffff) : Hex(0xa8b8d8), 0.5);
-        } else {  // ripples on water
-            cairo_move_to(cr, x - len * 2, y);
-            cairo_line_to(cr, x + len * 2, y);
-            p.Stroke(rng.Uniform() < 0.5 ? Lighter(base, 0.4) : Darker(base, 0.3), 1.0 * k, 0.5);
+            // Soft drifts, not slivers: hairline drifts read as streaks.
+            Ellipse(cr, x, y, len * 1.5, std::max(3.5 * k, len * 0.3));
+            p.Fill(rng.Uniform() < 0.5 ? Hex(0xffffff) : Hex(0xa8b8d8), 0.3);
+        } else {  // ripples on water: soft flat swells, not hairlines, which
+                  // read as scratched streaks once the picture is scaled down
+            Ellipse(cr, x, y, len * 2, std::max(3.5 * k, len * 0.25));
+            p.Fill(rng.Uniform() < 0.5 ? Lighter(base, 0.4) : Darker(base, 0.3), 0.18);
         }
     }
 }
@@ -725,10 +730,13 @@ void PaintTerrain(Canvas& c, const SceneDesc& s) {
             for (int i = 0; i < 260; ++i) {
                 double y = rng.Range(hz + 6 * k, H), d = (y - hz) / depth;
                 double len = (6 + 30 * d) * k, x = rng.Range(water(tOf(y)) + len + 6 * k, W + len);
+                // A swell's lit or shaded back, broad and faint: hairline
+                // crests scaled down with the picture read as streaks.
                 cairo_move_to(cr, x - len, y);
                 cairo_curve_to(cr, x - len * 0.3, y - 3 * k * d, x + len * 0.3, y - 3 * k * d, x + len, y);
-                SetColor(cr, rng.Uniform() < 0.6 ? Hex(0xe8f4ff) : Hex(0x0a2a40), 0.4);
-                cairo_set_line_width(cr, (0.8 + 1.5 * d) * k);
+                SetColor(cr, rng.Uniform() < 0.6 ? Hex(0xe8f4ff) : Hex(0x0a2a40), 0.07);
+                cairo_set_line_width(cr, (9 + 5 * d) * k);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
                 cairo_stroke(cr);
             }
             // The sand, laid in thin washes whose left edges step across the
@@ -807,9 +815,11 @@ void PaintTerrain(Canvas& c, const SceneDesc& s) {
         case Terrain::Flooded: {
             // Pools mirroring the sky.
             int pools = s.terrain == Terrain::Marsh ? 9 : 3;
+            std::vector<std::array<double, 3>> poolShapes;
             for (int i = 0; i < pools; ++i) {
                 double y = top + (H - top) * rng.Range(0.08, 0.95), d = (y - top) / (H - top);
                 double x = rng.Range(0, W), rx = (60 + 180 * d) * k * (s.terrain == Terrain::Flooded ? 4 : 1);
+                poolShapes.push_back({x, y, rx});
                 Ellipse(cr, x, y, rx, rx * 0.14);
                 gr = cairo_pattern_create_linear(0, y - rx * 0.14, 0, y + rx * 0.14);
                 AddStop(gr, 0, Mix(L.hz, L.mid, 0.3), 0.85);
@@ -818,7 +828,16 @@ void PaintTerrain(Canvas& c, const SceneDesc& s) {
                 cairo_fill(cr);
                 cairo_pattern_destroy(gr);
             }
+            // Ripples only where there is water: on the marsh's grass they
+            // were pale dashes across the turf.
+            cairo_save(cr);
+            if (s.terrain == Terrain::Marsh) {
+                cairo_new_path(cr);
+                for (const auto& [px, py, prx] : poolShapes) Ellipse(cr, px, py, prx, prx * 0.14);
+                cairo_clip(cr);
+            }
             GroundDabs(cr, pen, W, H, top, Mix(L.hz, g.mid, 0.5), 3, rng);
+            cairo_restore(cr);
             GroundDabs(cr, pen, W, H, top, g.mid, s.terrain == Terrain::Marsh ? 0 : 1, rng);
             // A drowned land is water from edge to edge.
             if (waterProbe && s.terrain == Terrain::Flooded) waterProbe({{-1.0, top}, {-1.0, H}});
@@ -1196,11 +1215,10 @@ void Boat(Pen& p, const Element& e) {
         cairo_close_path(cr);
         p.Shade(Hex(0xf0e8d8), -24, -2, 0.3, 0.25);
     }
-    for (int i = 0; i < 4; ++i) {
-        cairo_move_to(cr, -46 + i * 6, 2 + i * 3);
-        cairo_line_to(cr, 46 - i * 6, 2 + i * 3);
-    }
-    p.Stroke(Hex(0xe0f0ff), 1, 0.35);
+    // The water stirred round the hull: one soft sheen, where hairline
+    // ripples read as streaks once the picture is scaled down.
+    Ellipse(cr, 0, 6, 44, 5.5);
+    p.Fill(Hex(0xe0f0ff), 0.2);
 }
 
 void Lighthouse(Pen& p, const Element& e) {
