@@ -7,11 +7,12 @@
 // and rune stones show whole round the menu; the boss help page's moon and
 // rune stones stand clear of its words and its demonstration. Under water
 // the light falls in shafts fanning out from one window above the picture.
+// No four-armed star stands by the lettering a picture lays over its sky.
 //
 // Index: measuring · detail in every puzzle tile · every puzzle piece reads
 //        clear · no streaks across the puzzle's tiles · distinct scenes ·
 //        figures clear of the boards and panels · the title round the menu ·
-//        the boss help page · shafts of light
+//        the boss help page · shafts of light · stars clear of the lettering
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -1422,6 +1424,187 @@ TEST(StageShafts, EveryUnderWaterStagesShaftsFanOutFromAboveIt) {
             << " times inside or under the picture";
     // The Sunken Library; a listing without shafts passes above.
     EXPECT_TRUE(byPicture.count("gfx/slides/slide-10.jpg"));
+}
+
+// ---- stars clear of the lettering ---------------------------------------------------------------------
+// A picture that lays words over a starry sky keeps its four-armed stars
+// off them: one between two words, or on a letter's rim, reads as a plus
+// sign in the line. Where the ink lies comes from the builder's listing,
+// not from the picture, whose compression wears the dark rim off tall
+// strokes, so a stroke's bright edge there passes for a bright spot of sky.
+
+// A star as a sky's painter lays it: a bright centre whose light runs out
+// along four thin arms (up, down, left, right), while between the arms it
+// falls straight to the sky's, as it does not round a round star or a glow.
+struct Spike {
+    int x = 0, y = 0;
+    double lift = 0;  // the centre over the sky round it
+    double arms = 0;  // the dimmest arm over the brightest gap between arms
+};
+
+// The sky round a centre is read on the square rings this far out and one
+// further; the arms and the gaps between them at kSpikeReach from it.
+constexpr int kSpikeSky = 6;
+constexpr double kSpikeReach = 2.0;
+constexpr double kSpikeLift = 40, kSpikeArms = 12;
+
+// Bilinear luminance at (x, y), inside the picture.
+double Sample(const Grey& g, double x, double y) {
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const double fx = x - x0, fy = y - y0;
+    return (g.At(x0, y0) * (1 - fx) + g.At(x0 + 1, y0) * fx) * (1 - fy) +
+           (g.At(x0, y0 + 1) * (1 - fx) + g.At(x0 + 1, y0 + 1) * fx) * fy;
+}
+
+// Every star whose centre lies in `where` and off `ink`. A sample that
+// touches ink tells nothing of a star's shape and is left out, so a star on
+// a letter's rim is still told by its three arms on the sky; a centre with
+// fewer than three arms and two gaps on the sky is no star anyone sees.
+std::vector<Spike> SpikesIn(const Grey& g, const Mask& where, const Mask& ink) {
+    const int margin = kSpikeSky + 2;
+    const auto inked = [&](double x, double y) {
+        const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+        return ink.At(x0, y0) || ink.At(x0 + 1, y0) || ink.At(x0, y0 + 1) || ink.At(x0 + 1, y0 + 1);
+    };
+    std::vector<Spike> found;
+    std::vector<double> sky;
+    for (int y = margin; y < std::min(g.h, Mask::H) - margin; ++y)
+        for (int x = margin; x < std::min(g.w, Mask::W) - margin; ++x) {
+            if (!where.At(x, y) || ink.At(x, y)) continue;
+            const double c = g.At(x, y);
+            bool peak = true;
+            for (int dy = -1; dy <= 1 && peak; ++dy)
+                for (int dx = -1; dx <= 1 && peak; ++dx) peak = g.At(x + dx, y + dy) <= c;
+            if (!peak) continue;
+            sky.clear();
+            for (int r = kSpikeSky; r <= kSpikeSky + 1; ++r)
+                for (int dy = -r; dy <= r; ++dy)
+                    for (int dx = -r; dx <= r; ++dx)
+                        if (std::max(std::abs(dx), std::abs(dy)) == r && !ink.At(x + dx, y + dy))
+                            sky.push_back(g.At(x + dx, y + dy));
+            if (sky.size() < 24) continue;
+            const auto mid = sky.begin() + static_cast<long>(sky.size() / 2);
+            std::nth_element(sky.begin(), mid, sky.end());
+            const double lift = c - *mid;
+            if (lift < kSpikeLift) continue;
+            double dimmestArm = 1e9, brightestGap = -1e9;
+            int arms = 0, gaps = 0;
+            for (int k = 0; k < 8; ++k) {
+                const double a = k * M_PI / 4, sx = x + kSpikeReach * std::cos(a), sy = y + kSpikeReach * std::sin(a);
+                if (inked(sx, sy)) continue;
+                const double v = Sample(g, sx, sy);
+                if (k % 2 == 0) dimmestArm = std::min(dimmestArm, v), ++arms;
+                else brightestGap = std::max(brightestGap, v), ++gaps;
+            }
+            if (arms < 3 || gaps < 2 || dimmestArm - brightestGap < kSpikeArms) continue;
+            found.push_back({x, y, lift, dimmestArm - brightestGap});
+        }
+    return found;
+}
+
+// The measure on made-up skies whose answer is known.
+TEST(SpikeMeasure, FindsAFourArmedStarButNoRoundStarOrLettersEdge) {
+    constexpr int W = 64, H = 48, CX = 32, CY = 24;
+    const auto put = [](Grey& g, int x, int y, double v) {
+        g.v[static_cast<size_t>(y * g.w + x)] = std::max(g.At(x, y), v);
+    };
+    const auto set = [](Grey& g, int x, int y, double v) { g.v[static_cast<size_t>(y * g.w + x)] = v; };
+    // A star: its centre 220, each arm fading over five pixels, a faint glow round.
+    const auto star = [&](Grey& g) {
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) put(g, CX + dx, CY + dy, 30 + 20 * std::max(0.0, 1 - std::hypot(dx, dy) / 4));
+        put(g, CX, CY, 220);
+        for (int d = 1; d <= 5; ++d)
+            for (const auto& [ux, uy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) put(g, CX + ux * d, CY + uy * d, 220 - d * 36);
+    };
+    // A letter's upright stroke, 4 px wide, gold darkening to its foot,
+    // ending at y = CY - 1 in a point; the ink is the stroke, with its dark
+    // rim when `rim`. Worn, the rim is gone, and the compression smears the
+    // point's light a pixel past it, brighter than the point, with a
+    // hairline serif either side too faint to be listed as ink.
+    const auto stroke = [&](Grey& g, Mask& ink, bool rim) {
+        for (int y = CY - 20; y < CY; ++y) {
+            const int half = std::min(2, CY - 1 - y);
+            for (int x = CX - half - 2; x <= CX + half + 2; ++x) {
+                const bool body = std::abs(x - CX) <= half;
+                if (!body && !rim) continue;
+                set(g, x, y, body ? 120 + 4 * (CY - y) : 12);
+                ink.Set(x, y);
+            }
+        }
+        if (rim) return;
+        for (int x = CX - 4; x <= CX + 4; ++x) set(g, x, CY, 140);
+        set(g, CX, CY, 150);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Grey&, Mask&)> paint;
+        int stars;
+    };
+    const Case cases[] = {
+        {"a four-armed star on dark sky", [&](Grey& g, Mask&) { star(g); }, 1},
+        {"a four-armed star whose upper arm runs onto a letter's rim",
+         [&](Grey& g, Mask& ink) {
+             star(g);
+             for (int y = CY - 12; y <= CY - 2; ++y)
+                 for (int x = CX - 6; x <= CX + 6; ++x) set(g, x, y, 12), ink.Set(x, y);
+         },
+         1},
+        {"a round star as bright, a disc of radius two in its glow",
+         [&](Grey& g, Mask&) {
+             for (int dy = -5; dy <= 5; ++dy)
+                 for (int dx = -5; dx <= 5; ++dx) {
+                     const double r = std::hypot(dx, dy);
+                     put(g, CX + dx, CY + dy, r <= 2 ? 220 - r * 30 : 30 + 130 * std::max(0.0, 1 - (r - 2) / 3));
+                 }
+         },
+         0},
+        {"a stroke's pointed end in its dark rim", [&](Grey& g, Mask& ink) { stroke(g, ink, true); }, 0},
+        {"a stroke's pointed end, its rim worn off", [&](Grey& g, Mask& ink) { stroke(g, ink, false); }, 0},
+        {"bare sky", [](Grey&, Mask&) {}, 0},
+    };
+    for (const Case& c : cases) {
+        Grey g;
+        g.w = W, g.h = H;
+        g.v.resize(static_cast<size_t>(W * H));
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) set(g, x, y, 30 + (x * 7 + y * 3) % 5);
+        Mask ink, where;
+        c.paint(g, ink);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) where.Set(x, y);
+        const std::vector<Spike> found = SpikesIn(g, where, ink);
+        EXPECT_EQ(static_cast<int>(found.size()), c.stars) << c.what;
+        if (c.stars == 1 && found.size() == 1u) EXPECT_TRUE(found[0].x == CX && found[0].y == CY) << c.what;
+    }
+}
+
+// Every picture whose lettering the builder lists: no star within
+// kLetteringCalm px of the ink.
+constexpr int kLetteringCalm = 12;
+
+TEST_F(StagePictures, NoStarStandsByThePicturesLettering) {
+    std::map<std::string, Mask> inkOf;
+    for (const auto& [picture, things] : StageFigures())
+        for (const Figure& f : things)
+            if (f.kind == "Caption")
+                for (int i : f.pixels) inkOf[picture].on[static_cast<size_t>(i)] = 1;
+    // The title's name and the start-up picture's lines over the night, the
+    // boss help page's words over its dusk.
+    for (const char* p : {"gfx/title/velmora-title.jpg", "gfx/title/portal-1.jpg", "gfx/gui/tutorial2boss.jpg"})
+        ASSERT_TRUE(inkOf.count(p) && inkOf[p].Count() > 1000) << p << ": its lettering is listed";
+    for (const auto& [picture, ink] : inkOf) {
+        const plat::PixmapPtr pic = plat::LoadPixmap(picture);
+        ASSERT_TRUE(pic) << picture;
+        const Grey g = ToGrey(pic);
+        const std::vector<Spike> stars = SpikesIn(g, ink.Grown(kLetteringCalm), ink);
+        std::ostringstream where;
+        for (size_t i = 0; i < std::min<size_t>(stars.size(), 6); ++i)
+            where << " (" << stars[i].x << ", " << stars[i].y << ") " << static_cast<int>(stars[i].lift) << "/"
+                  << static_cast<int>(stars[i].arms);
+        EXPECT_TRUE(stars.empty()) << picture << ": " << stars.size() << " stars within " << kLetteringCalm
+                                   << " px of its lettering, at (x, y) lift/arms:" << where.str();
+    }
 }
 
 }  // namespace

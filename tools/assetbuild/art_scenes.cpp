@@ -507,6 +507,18 @@ void TitleScenery(Canvas& c, const PagePanel* panel = nullptr) {
         if (e.kind == scene::Kind::RuneStone) CrispStone(c, night, e);
 }
 
+// The lettering laid over the night skies of the title and the start-up
+// picture; the figures listing lays the same strokes alone, so what it
+// lists is where the pictures carry their ink.
+void TitleName(Canvas& c) { DrawCaptionText(c, F_BLACKLETTER, 84, 398, 80, "Quillimar", CS_GOLD); }
+
+// On a band of the start-up picture kPortalLetteringTop px down.
+constexpr int kPortalLetteringTop = 180;
+void PortalLettering(Canvas& c) {
+    DrawCaptionText(c, F_BLACKLETTER, 60, 400, 90, "A tale of runes", CS_GOLD);
+    DrawCaptionText(c, F_UNCIAL, 26, 400, 140, "and of the stones that wait", CS_SILVER);
+}
+
 // A page over the title: its meadow under a night veil, and the page's panel.
 void TitlePage(std::vector<Recipe>& out, const std::string& path, double darken, const PagePanel* place,
                void (*panel)(Canvas&)) {
@@ -526,7 +538,7 @@ void TitleAndLoading(std::vector<Recipe>& out) {
         TitleScenery(c);
         // The game's name, under the glow the profile screen puts at (395, 46).
         Canvas title(800, 110);
-        DrawCaptionText(title, F_BLACKLETTER, 84, 398, 80, "Quillimar", CS_GOLD);
+        TitleName(title);
         title.Glow(10, Hex(0xffc860), 0.5);
         c.Paste(title, 0, 0);
         c.Opaque({0, 0, 0});
@@ -544,11 +556,8 @@ void TitleAndLoading(std::vector<Recipe>& out) {
     TitlePage(out, "gfx/title/credits.jpg", 0.3, &kCreditsPanel, CreditsPanel);
     // A start-up picture (the portal screen list may name it).
     out.push_back(Picture("gfx/title/portal-1.jpg", [](Context& ctx) {
-        constexpr int kTop = 180;
-        const auto letter = [](Canvas& t) {
-            DrawCaptionText(t, F_BLACKLETTER, 60, 400, 90, "A tale of runes", CS_GOLD);
-            DrawCaptionText(t, F_UNCIAL, 26, 400, 140, "and of the stones that wait", CS_SILVER);
-        };
+        constexpr int kTop = kPortalLetteringTop;
+        const auto letter = PortalLettering;
         const scene::SceneDesc night = BackdropScene(4);
         Canvas c(800, 600);
         scene::PaintScene(c, night);
@@ -1980,10 +1989,21 @@ void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
 // with the sky's disc (index -1) and the edges of the shafts of light under
 // water ("Shaft", index -1, six numbers: the top's y and the left and
 // right edge's x there, then the same at the foot) last, then each block of the boss help's
-// words ("Caption") and the demonstration's well in its frame ("Well").
+// words ("Caption") and the demonstration's well in its frame ("Well"). The
+// lettering of the title and of the start-up picture is listed as their
+// "Caption" after the title's things.
 void ListStageFigures(std::FILE* out) {
     for (int n = 1; n <= 16; ++n) ListScene(out, "gfx/slides/slide-" + Two(n) + ".jpg", SlideScene(n));
     ListScene(out, "gfx/title/velmora-title.jpg", BackdropScene(0));
+    {
+        Canvas c(800, 600);
+        TitleName(c);
+        ListRuns(out, "gfx/title/velmora-title.jpg", 0, "Caption", c);
+        Canvas band(800, 200), portal(800, 600);
+        PortalLettering(band);
+        portal.Paste(band, 0, kPortalLetteringTop);
+        ListRuns(out, "gfx/title/portal-1.jpg", 0, "Caption", portal);
+    }
     // The pages over the title: each one's things, its crystals on their
     // obelisks ("Obelisk", numbered on from the things) and the credits'
     // own panel ("Panel").

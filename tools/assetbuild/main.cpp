@@ -4,7 +4,7 @@
 //
 //   quill_assetbuild --out DIR [--contact DIR] [--assets DIR] [--jobs N]
 //                    [--force] [--only TEXT] [--list]
-//   quill_assetbuild --figures OUT.txt   (where each stage and title picture's things stand)
+//   quill_assetbuild --figures OUT.txt   (where each stage and title picture's things and lettering stand)
 //   quill_assetbuild --story-figures OUT.txt (where each story picture's figures stand)
 //
 // Index: registry · context · manifest · contact sheets · main
