@@ -232,6 +232,13 @@ void SetLeafProbe(SpotProbe probe);
 void SetLanternProbe(SpotProbe probe);
 void NoteLava(const std::vector<std::pair<double, double>>& course, double width);
 
+// Where a marsh's pools lie and where its grass grows, for the listings the
+// tests read: while set, each pool tells its middle and its two radii (an
+// ellipse), and each tuft of grass its root and height, in pixels.
+using PoolProbe = std::function<void(double x, double y, double rx, double ry)>;
+void SetPoolProbe(PoolProbe probe);
+void SetTuftProbe(SpotProbe probe);
+
 // The y (fraction of the height) to give an Element standing at fraction x:
 // depth 0 is on the skyline of the nearest ground, 1 the bottom edge.
 double GroundAt(const SceneDesc& s, double x, double depth = 0);
