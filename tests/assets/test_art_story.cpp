@@ -2585,4 +2585,191 @@ TEST_F(StoryArt, WhereTheWordsPutTheFiresOutNoneBurns) {
     EXPECT_GE(judged, 8) << "the steppe's and the library's lamps";
 }
 
+// ---- where things rest: feet, grass, snores, gems, hands --------------------------------------------
+// The nearest ground's skyline the builder lists for a picture, read at x.
+double SkylineAt(const Outline& skyline, double x) {
+    for (size_t i = 0; i + 1 < skyline.size(); ++i) {
+        const auto [x0, y0] = skyline[i];
+        const auto [x1, y1] = skyline[i + 1];
+        if (x >= x0 && x <= x1 && x1 > x0) return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
+    }
+    return skyline.empty() ? 0 : skyline.back().second;
+}
+
+// Every figure of the tale stands on the ground: its foot is at or under
+// the skyline of the nearest ground below it. One whose hem ends above the
+// land, against the far hills, hangs in the air.
+TEST(StoryFeet, EveryFigureStandsOnTheGroundAndNotInTheSky) {
+    constexpr double kOver = 3;
+    std::map<std::string, Outline> skylines;
+    for (const auto& [picture, points] : ListedOfKind("Ground")) skylines[picture] = PointsOf(points);
+    ASSERT_GE(skylines.size(), 40u) << "every picture lists its ground";
+    int judged = 0;
+    for (const StoryFigure& f : StoryFigures()) {
+        const auto it = skylines.find(f.picture);
+        if (it == skylines.end()) continue;
+        const auto [x, foot] = FootOf(f);
+        if (foot < 0) continue;  // lying down: nothing of it under its head
+        const double ground = SkylineAt(it->second, x);
+        ++judged;
+        EXPECT_GE(foot, ground - kOver) << f.picture << ": the figure whose head is at " << f.headX << ", " << f.headY
+                                        << " ends at y " << foot << ", over the ground at y " << ground;
+    }
+    EXPECT_GE(judged, 60) << "the figures of the tale";
+}
+
+// A marsh's grass grows on the land between its pools: no tuft has its root
+// or its blades' tips in the water, where it reads as scribbled on the
+// water's face.
+TEST(StoryMarsh, NoTuftOfGrassStandsInAPool) {
+    std::map<std::string, std::vector<std::array<double, 4>>> pools;
+    for (const auto& [picture, numbers] : ListedOfKind("Pool")) {
+        std::istringstream in(numbers);
+        std::array<double, 4> p{};
+        ASSERT_TRUE(in >> p[0] >> p[1] >> p[2] >> p[3]) << picture << ":" << numbers;
+        pools[picture].push_back(p);
+    }
+    const auto inPool = [](const std::array<double, 4>& p, double x, double y) {
+        return std::hypot((x - p[0]) / p[2], (y - p[1]) / p[3]) <= 1;
+    };
+    std::map<std::string, int> grass;
+    for (const auto& [picture, spot] : ListedSpots("Tuft")) {
+        for (const auto& [x, y, len] : spot) {
+            ++grass[picture];
+            for (const auto& p : pools[picture])
+                for (const auto& [tx, ty] : {std::pair{x, y}, std::pair{x - len / 2, y - len}, std::pair{x + len / 2, y - len}})
+                    EXPECT_FALSE(inPool(p, tx, ty)) << picture << ": the tuft rooted at " << x << ", " << y
+                                                    << " stands in the pool at " << p[0] << ", " << p[1];
+        }
+    }
+    for (const char* marsh : {"gfx/story/pic-08.jpg", "gfx/story/pic-09.jpg", "gfx/story/pic-10.jpg"}) {
+        EXPECT_GE(pools[marsh].size(), 5u) << marsh << ": the marsh's pools";
+        EXPECT_GE(grass[marsh], 100) << marsh << ": the grass between them";
+    }
+}
+
+// A snore rises from the sleeper's head: its first, smallest z starts close
+// beside a head whose eyes are shut, and that head is the one nearest it.
+// Started a head or more away it seems to come from whatever stands there (a
+// haystack), not from the sleeper.
+TEST(StorySnores, EverySnoreStartsBesideASleepersHead) {
+    constexpr double kReach = 2.2;  // head radii from the head's middle
+    std::map<std::pair<std::string, int>, bool> shut;
+    {
+        std::ifstream in(QUILL_STORY_FIGURES);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string picture, what;
+            int index = 0, open = 1;
+            if (words >> picture >> index >> what && what == "Person" && words >> open) shut[{picture, index}] = open == 0;
+        }
+    }
+    const std::vector<StoryFigure> figures = StoryFigures();
+    int snores = 0;
+    for (const auto& [picture, letters] : ListedSpots("Snore")) {
+        for (size_t i = 0; i < letters.size(); i += 3) {
+            const auto [x, y, size] = letters[i];
+            const StoryFigure* nearest = nullptr;
+            for (const StoryFigure& f : figures)
+                if (f.picture == picture &&
+                    (!nearest || std::hypot(x - f.headX, y - f.headY) < std::hypot(x - nearest->headX, y - nearest->headY)))
+                    nearest = &f;
+            ++snores;
+            ASSERT_TRUE(nearest) << picture << ": a snore with nobody to snore it";
+            EXPECT_TRUE((shut[{picture, nearest->index}])) << picture << ": the snore at " << x << ", " << y
+                                                         << " is nearest a head with open eyes";
+            EXPECT_LE(std::hypot(x - nearest->headX, y - nearest->headY), kReach * nearest->headR)
+                << picture << ": the snore's first letter at " << x << ", " << y << " is far from the head at "
+                << nearest->headX << ", " << nearest->headY;
+        }
+    }
+    EXPECT_GE(snores, 2) << "the shepherds asleep on the Amber Downs";
+}
+
+// A gem a figure carries stands clear of every mast and post: one laid over
+// a mast's or a post's line reads as a lamp fixed to it, not as the head of
+// a staff.
+TEST(StoryFigures, ACarriedGemStandsClearOfEveryMastAndPost) {
+    constexpr double kGap = 6;
+    const std::map<std::string, std::vector<Prop>> props = StoryProps();
+    int masts = 0, judged = 0;
+    for (const auto& [picture, numbers] : ListedOfKind("Gem")) {
+        std::istringstream in(numbers);
+        double x = 0, y = 0, r = 0;
+        ASSERT_TRUE(in >> x >> y >> r) << picture << ":" << numbers;
+        const auto it = props.find(picture);
+        if (it == props.end()) continue;
+        for (const Prop& p : it->second) {
+            if (p.kind != "mast" && p.kind != "post") continue;
+            masts += p.kind == "mast";
+            ++judged;
+            const bool level = y + r > p.top && y - r < p.foot;
+            const bool across = x + r + kGap > p.left && x - r - kGap < p.right;
+            EXPECT_FALSE(level && across) << picture << ": the gem at " << x << ", " << y << " lies on the " << p.kind
+                                          << " at " << p.left << "-" << p.right << ", " << p.top << "-" << p.foot;
+        }
+    }
+    EXPECT_GE(masts, 1) << "Nelt aboard Mirelle's boat";
+    EXPECT_GE(judged, 2);
+}
+
+// A hand laid on another person rests on the shoulder nearer its owner:
+// one reaching past the middle of the other's head lies across the neck,
+// the arm drawn over the throat, and one up by the jaw lies on the face.
+// The hand is among the other's head and shoulders when it is from the
+// crown to a little over two head radii down, two and a half radii either
+// side; it rests on the shoulder when it is under the chin, on its owner's
+// side, half a radius or more off the neck's middle.
+struct RestingHand {
+    double x, y, ownerX;
+};
+bool AcrossTheNeck(const RestingHand& h, double headX, double headY, double headR) {
+    const bool near = h.y > headY - headR && h.y < headY + 2.2 * headR && std::fabs(h.x - headX) < 2.5 * headR;
+    const bool shoulder = h.y >= headY + 1.1 * headR && (h.x - headX) * (h.ownerX - headX) > 0 &&
+                          std::fabs(h.x - headX) >= 0.5 * headR;
+    return near && !shoulder;
+}
+
+TEST(StoryFigures, TheNeckMeasureSeesAnArmAcrossAndLetsAHandOnTheShoulderBy) {
+    struct Case {
+        const char* what;
+        RestingHand hand;
+        bool across;
+    } cases[] = {  // a head at (100, 100), radius 20; the owner stands to its left
+        {"past the middle, at the far shoulder", {122, 118, 50}, true},
+        {"on the throat", {104, 124, 50}, true},
+        {"on the near side, up by the jaw", {80, 114, 50}, true},
+        {"on the near shoulder", {78, 126, 50}, false},
+        {"the owner on the right, on that shoulder", {124, 126, 160}, false},
+        {"held out at the side, clear of the body", {160, 120, 50}, false},
+        {"low at the other's waist", {122, 170, 50}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AcrossTheNeck(c.hand, 100, 100, 20), c.across) << c.what;
+}
+
+TEST(StoryFigures, NoHandLiesAcrossAnotherPersonsNeck) {
+    const std::vector<StoryFigure> figures = StoryFigures();
+    const std::set<std::pair<std::string, int>> people = People();
+    std::map<std::pair<std::string, int>, const StoryFigure*> byIndex;
+    for (const StoryFigure& f : figures) byIndex[{f.picture, f.index}] = &f;
+    int judged = 0;
+    for (const auto& [picture, numbers] : ListedOfKind("Hand")) {
+        std::istringstream in(numbers);
+        double x = 0, y = 0, r = 0;
+        int owner = -1;
+        ASSERT_TRUE(in >> x >> y >> r >> owner) << picture << ":" << numbers;
+        const auto it = byIndex.find({picture, owner});
+        ASSERT_TRUE(it != byIndex.end()) << picture << ": the hand at " << x << ", " << y << " has no owner";
+        ++judged;
+        for (const StoryFigure& other : figures) {
+            if (other.picture != picture || other.index == owner || !people.count({picture, other.index})) continue;
+            EXPECT_FALSE(AcrossTheNeck({x, y, it->second->headX}, other.headX, other.headY, other.headR))
+                << picture << ": the hand at " << x << ", " << y << " lies across the neck of the figure whose head is at "
+                << other.headX << ", " << other.headY;
+        }
+    }
+    EXPECT_GE(judged, 40) << "the hands of the tale's people";
+}
+
 }  // namespace

@@ -2338,11 +2338,24 @@ void WillowSpirit(Canvas& c, double x, double y, double s, int rune, double look
 }
 
 // A drowsy "z" drifting up from a sleeper's head.
-void Snore(cairo_t* cr, double x, double y, double size, double alpha) {
+// Each letter of a sleeper's snore, for the listing the tests read: its
+// middle and its height in canvas pixels, the smallest (first) first.
+std::function<void(double, double, double)> snoreProbe;
+
+// A sleeper's snore: three z's growing as they rise from (x, y), the
+// first one's left foot, drifting `drift` letters' widths sideways each (+
+// to the right), so they can rise away from what stands beside the head.
+void Snore(cairo_t* cr, double x, double y, double size, double alpha, double drift = 0.7) {
     TextBox b = MeasureText(F_UNCIAL, size, "z");
     for (int i = 0; i < 3; ++i) {
         const double k = 1 + i * 0.35;
-        TextPath(cr, F_UNCIAL, size * k, x + i * size * 0.7 - b.x0, y - i * size * 1.1, "z");
+        const double lx = x + i * size * drift - b.x0, ly = y - i * size * 1.1;
+        TextPath(cr, F_UNCIAL, size * k, lx, ly, "z");
+        if (snoreProbe) {
+            double mx = lx + (b.x0 + b.x1) / 2 * k, my = ly + (b.y0 + b.y1) / 2 * k, hh = (b.y1 - b.y0) * k;
+            cairo_user_to_device(cr, &mx, &my);
+            snoreProbe(mx, my, hh);
+        }
     }
     SetColor(cr, Hex(0x5a4a6a), alpha * 0.7);
     cairo_set_line_width(cr, 2.2);
@@ -4023,6 +4036,7 @@ void BoatInside(Canvas& c, const Rowboat& b) {
     // The mast stepped a little forward of the middle, the same cream sail
     // as at the pier, furled half-way for the still water.
     const double mx = b.stern + 0.56 * L, foot = b.RailAt(0.56), head = foot - 2.05 * (b.keel - b.rail) - 40;
+    if (propProbe) propProbe("mast", mx - 1.5, head, mx + 1.5, foot);
     cairo_move_to(cr, mx, foot);
     cairo_line_to(cr, mx, head);
     SetColor(cr, Tint(Hex(0x4a3020), b.light));
@@ -4329,14 +4343,16 @@ Page StoryPicture(int n) {
             s.wind = 0.6;
             add(On(s, Kind::TreeDead, 0.12, 0.3, 1.4, 1));
             add(On(s, Kind::TreeDead, 0.9, 0.25, 1.2, 2));
-            pg.back = [](Canvas& c) {
+            // He looms behind the circle, his hem on the land beyond its far
+            // stones and his shade on it: drawn over the circle with his hem
+            // against the far hills he hung in the air.
+            pg.back = [foot = scene::GroundAt(s, 0.5, 0.04) * kPicH](Canvas& c) {
                 OvalGlow(c.cr, 400, 120, 260, 0.5, Hex(0xe8f4ff), 0.5);
+                CaldrinsShade(c.cr, 400, foot, 180, Hex(0x141a28));
+                Caldrin(c, 400, foot, 180, false);
                 StoneCircle(c, 400, 270, 200, 46, 100, false, 12);
             };
-            pg.front = [](Canvas& c) {
-                Caldrin(c, 400, 210, 170, false);
-                RuneFlight(c, 470, 150, 745, 50, 7, 30, 13);
-            };
+            pg.front = [](Canvas& c) { RuneFlight(c, 470, 150, 745, 50, 7, 30, 13); };
             pg.chill = 0.55;
             break;
         // Grey Hearthmere at night; Nelt with his lantern.
@@ -4472,9 +4488,12 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Sheep, 0.79, 0.74, 1.7, 1, true));
             add(On(s, Kind::Sheep, 0.9, 0.92, 2.1, 1));
             add(On(s, Kind::Sheep, 0.1, 0.9, 2.0, 1));
+            // Each snore rises from its sleeper's head: hers straight up
+            // from her brow, clear of the haystack beside her, his up and
+            // away from his bowed head.
             pg.front = [](Canvas& c) {
-                Snore(c.cr, 236, 196, 16, 0.95);
-                Snore(c.cr, 512, 206, 16, 0.95);
+                Snore(c.cr, 184, 210, 16, 0.95, -0.15);
+                Snore(c.cr, 486, 222, 16, 0.95, 0.5);
             };
             pg.chill = 0.3;
             break;
@@ -4603,7 +4622,10 @@ Page StoryPicture(int n) {
                 b.stern = 200, b.bow = 490, b.rail = 281, b.keel = 326, b.water = 310;
                 b.light = Hex(0xf0d4d4);
                 b.aboard = {Mirelle(s, 0.345, 0.635, Act(Mood::Smile, 0.5).Front(0.45, 0.9).Back(0.3, 0.8)),
-                            Posed(On(s, Kind::Keeper, 0.51, 0.63, 2.0), Act(Mood::Sad, 0.5).Staff().PointAt(2.2)),
+                            // Nelt forward of the mast, so his staff's gem
+                            // stands clear of it and does not read as a lamp
+                            // hung on the mast.
+                            Posed(On(s, Kind::Keeper, 0.56, 0.63, 2.0), Act(Mood::Sad, 0.5).Staff().PointAt(2.2)),
                             Posed(On(s, Kind::Apprentice, 0.425, 0.64, 1.9), Act(Mood::Wonder, 0.6).Tilt(-0.25))};
                 pg.boat = b;
                 pg.front = [clock = s.elements[2]](Canvas& c) {
@@ -5054,7 +5076,9 @@ Page StoryPicture(int n) {
             add(On(s, Kind::TreeDead, 0.15, 0.3, 1.4));
             // The apprentice leads with the lantern, looking back; Nelt
             // leans on the apprentice's shoulder.
-            add(Posed(On(s, Kind::Keeper, 0.49, 0.75, 2.5), Act(Mood::Tired, 0.5).Tilt(0.15).Lean(0.12).Staff().Front(1.45, 1.75)));
+            // His hand rests on the near shoulder: reaching on to the far
+            // one laid his arm across the apprentice's neck.
+            add(Posed(On(s, Kind::Keeper, 0.49, 0.75, 2.5), Act(Mood::Tired, 0.5).Tilt(0.15).Lean(0.12).Staff().Front(0.1, 2.3)));
             add(Posed(On(s, Kind::Apprentice, 0.57, 0.77, 2.3, 1), Act(Mood::Smile, -0.45).Lantern(1.5)));
             break;
         // Caldrin waits in the Quiet Crown.
@@ -5415,8 +5439,17 @@ void ListStoryFigures(std::FILE* out) {
         caldrinProbe = [&caldrins](double x, double y, double r, bool front) { caldrins.push_back({x, y, r, front ? 1.0 : 0.0}); };
         std::vector<std::array<double, 3>> hands;
         caldrin::handProbe = [&hands](double x, double y, double r) { hands.push_back({x, y, r}); };
-        std::vector<std::array<double, 3>> heldHands;
-        scene::SetHandProbe([&heldHands](double x, double y, double r) { heldHands.push_back({x, y, r}); });
+        // A hand belongs to the figure being painted: the next one to be caught.
+        std::vector<std::array<double, 4>> heldHands;
+        scene::SetHandProbe([&heldHands, &figures](double x, double y, double r) {
+            heldHands.push_back({x, y, r, static_cast<double>(figures.size())});
+        });
+        std::vector<std::array<double, 3>> snores;
+        snoreProbe = [&snores](double x, double y, double hh) { snores.push_back({x, y, hh}); };
+        std::vector<std::array<double, 4>> pools;
+        scene::SetPoolProbe([&pools](double x, double y, double rx, double ry) { pools.push_back({x, y, rx, ry}); });
+        std::vector<std::array<double, 3>> tufts;
+        scene::SetTuftProbe([&tufts](double x, double y, double len) { tufts.push_back({x, y, len}); });
         // A lantern belongs to the hand just caught: its fist is told first.
         std::vector<std::array<double, 4>> lanterns;
         scene::SetLanternProbe([&lanterns, &heldHands](double x, double y, double r) {
@@ -5529,6 +5562,9 @@ void ListStoryFigures(std::FILE* out) {
         flameProbe = nullptr;
         lampProbe = nullptr;
         wardenProbe = nullptr;
+        snoreProbe = nullptr;
+        scene::SetPoolProbe({});
+        scene::SetTuftProbe({});
         pierProbe = nullptr;
         scene::SetFigureProbe({});
         scene::SetShaftProbe({});
@@ -5644,8 +5680,24 @@ void ListStoryFigures(std::FILE* out) {
         for (size_t i = 0; i < hands.size(); ++i)
             std::fprintf(out, "%s %zu CaldrinHand %.2f %.2f %.2f\n", picture.c_str(), i, hands[i][0], hands[i][1], hands[i][2]);
         for (size_t i = 0; i < heldHands.size(); ++i)
-            std::fprintf(out, "%s %zu Hand %.2f %.2f %.2f\n", picture.c_str(), i, heldHands[i][0], heldHands[i][1],
-                         heldHands[i][2]);
+            std::fprintf(out, "%s %zu Hand %.2f %.2f %.2f %.0f\n", picture.c_str(), i, heldHands[i][0], heldHands[i][1],
+                         heldHands[i][2], heldHands[i][3]);
+        for (size_t i = 0; i < snores.size(); ++i)
+            std::fprintf(out, "%s %zu Snore %.2f %.2f %.2f\n", picture.c_str(), i, snores[i][0], snores[i][1], snores[i][2]);
+        for (size_t i = 0; i < pools.size(); ++i)
+            std::fprintf(out, "%s %zu Pool %.2f %.2f %.2f %.2f\n", picture.c_str(), i, pools[i][0], pools[i][1], pools[i][2],
+                         pools[i][3]);
+        // The tufts only where there is water for them to keep out of.
+        for (size_t i = 0; i < tufts.size() && !pools.empty(); ++i)
+            std::fprintf(out, "%s %zu Tuft %.2f %.2f %.2f\n", picture.c_str(), i, tufts[i][0], tufts[i][1], tufts[i][2]);
+        // The skyline of the nearest ground, where a figure standing on the
+        // land has its feet at or under.
+        std::fprintf(out, "%s 0 Ground ", picture.c_str());
+        {
+            std::vector<std::pair<double, double>> skyline;
+            for (int x = 0; x <= w; x += 10) skyline.emplace_back(x, scene::GroundY(c, pg.view, x));
+            writePoints(skyline);
+        }
         for (size_t i = 0; i < lanterns.size(); ++i)
             std::fprintf(out, "%s %zu HeldLantern %.2f %.2f %.2f %.0f\n", picture.c_str(), i, lanterns[i][0],
                          lanterns[i][1], lanterns[i][2], lanterns[i][3]);

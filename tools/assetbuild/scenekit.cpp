@@ -32,6 +32,8 @@ WaterProbe waterProbe;
 DeckProbe deckProbe;
 GemProbe gemProbe;
 FringeProbe fringeProbe;
+PoolProbe poolProbe;
+SpotProbe tuftProbe;
 
 // A deck's box in the current user space, to the deck probe in pixels.
 void NoteDeck(cairo_t* cr, double x0, double y0, double x1, double y1) {
@@ -437,8 +439,22 @@ double MidLine(const SceneDesc& s, const Ground& g, double fx) {
     return s.horizon + 0.02 - g.midAmp * Fbm(fx / g.midPeriod, 5.1, 3, s.seed + 7);
 }
 
+// A pool of still water: an ellipse about its middle.
+struct Pool {
+    double x, y, rx, ry;
+    bool Holds(double px, double py) const {
+        const double dx = (px - x) / rx, dy = (py - y) / ry;
+        return dx * dx + dy * dy <= 1;
+    }
+};
+
 // Small dabs that give the ground its texture: grass tufts, stubble, stones.
-void GroundDabs(cairo_t* cr, const Pen& p, double W, double H, double top, RGB base, int kind, Rng& rng) {
+// No grass grows in a pool: a tuft rooted in the water, or one whose blades
+// rise over it, reads as drawn on the water's face. Such a tuft is left out
+// but its draws are made all the same, so the rest of the ground comes out
+// as it would without the pools.
+void GroundDabs(cairo_t* cr, const Pen& p, double W, double H, double top, RGB base, int kind, Rng& rng,
+                const std::vector<Pool>& pools = {}) {
     double k = W / 800.0;
     int n = static_cast<int>(W * (H - top) / 170);
     for (int i = 0; i < n; ++i) {
@@ -450,6 +466,19 @@ void GroundDabs(cairo_t* cr, const Pen& p, double W, double H, double top, RGB b
                 cairo_move_to(cr, x + b * len * 0.2, y);
                 cairo_line_to(cr, x + b * len * 0.5 + rng.Range(-1, 1) * k, y - len);
             }
+            // The blades' ink spreads a little past the root and the tips.
+            const double m = 1.5 * k;
+            bool wet = false;
+            for (const Pool& w : pools) {
+                const Pool edge{w.x, w.y, w.rx + m, w.ry + m};
+                wet |= edge.Holds(x, y) || edge.Holds(x, y - len) || edge.Holds(x - len * 0.5, y - len) ||
+                       edge.Holds(x + len * 0.5, y - len);
+            }
+            if (wet) {
+                cairo_new_path(cr);
+                continue;
+            }
+            if (tuftProbe) tuftProbe(x, y, len);
             p.Stroke(col, 0.9 * k, 0.7);
         } else if (kind == 1) {  // stones and pebbles
             Ellipse(cr, x, y, len * 0.5, len * 0.3);
@@ -815,11 +844,12 @@ void PaintTerrain(Canvas& c, const SceneDesc& s) {
         case Terrain::Flooded: {
             // Pools mirroring the sky.
             int pools = s.terrain == Terrain::Marsh ? 9 : 3;
-            std::vector<std::array<double, 3>> poolShapes;
+            std::vector<Pool> water;
             for (int i = 0; i < pools; ++i) {
                 double y = top + (H - top) * rng.Range(0.08, 0.95), d = (y - top) / (H - top);
                 double x = rng.Range(0, W), rx = (60 + 180 * d) * k * (s.terrain == Terrain::Flooded ? 4 : 1);
-                poolShapes.push_back({x, y, rx});
+                water.push_back({x, y, rx, rx * 0.14});
+                if (poolProbe) poolProbe(x, y, rx, rx * 0.14);
                 Ellipse(cr, x, y, rx, rx * 0.14);
                 gr = cairo_pattern_create_linear(0, y - rx * 0.14, 0, y + rx * 0.14);
                 AddStop(gr, 0, Mix(L.hz, L.mid, 0.3), 0.85);
@@ -833,12 +863,12 @@ void PaintTerrain(Canvas& c, const SceneDesc& s) {
             cairo_save(cr);
             if (s.terrain == Terrain::Marsh) {
                 cairo_new_path(cr);
-                for (const auto& [px, py, prx] : poolShapes) Ellipse(cr, px, py, prx, prx * 0.14);
+                for (const Pool& p : water) Ellipse(cr, p.x, p.y, p.rx, p.ry);
                 cairo_clip(cr);
             }
             GroundDabs(cr, pen, W, H, top, Mix(L.hz, g.mid, 0.5), 3, rng);
             cairo_restore(cr);
-            GroundDabs(cr, pen, W, H, top, g.mid, s.terrain == Terrain::Marsh ? 0 : 1, rng);
+            GroundDabs(cr, pen, W, H, top, g.mid, s.terrain == Terrain::Marsh ? 0 : 1, rng, water);
             // A drowned land is water from edge to edge.
             if (waterProbe && s.terrain == Terrain::Flooded) waterProbe({{-1.0, top}, {-1.0, H}});
             break;
@@ -3358,6 +3388,10 @@ void SetLavaProbe(LavaProbe probe) { lavaProbe = std::move(probe); }
 void SetWaterProbe(WaterProbe probe) { waterProbe = std::move(probe); }
 
 void SetDeckProbe(DeckProbe probe) { deckProbe = std::move(probe); }
+
+void SetPoolProbe(PoolProbe probe) { poolProbe = std::move(probe); }
+
+void SetTuftProbe(SpotProbe probe) { tuftProbe = std::move(probe); }
 void SetGemProbe(GemProbe probe) { gemProbe = std::move(probe); }
 void SetFringeProbe(FringeProbe probe) { fringeProbe = std::move(probe); }
 

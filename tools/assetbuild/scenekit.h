@@ -245,6 +245,12 @@ void SetFootProbe(FootProbe probe);
 void SetKneeProbe(KneeProbe probe);
 void NoteFoot(cairo_t* cr, double x0, double y0, double x1, double y1);
 void NoteKnee(cairo_t* cr, double x, double y, double groundY);
+// Where a marsh's pools lie and where its grass grows, for the listings the
+// tests read: while set, each pool tells its middle and its two radii (an
+// ellipse), and each tuft of grass its root and height, in pixels.
+using PoolProbe = std::function<void(double x, double y, double rx, double ry)>;
+void SetPoolProbe(PoolProbe probe);
+void SetTuftProbe(SpotProbe probe);
 
 // The y (fraction of the height) to give an Element standing at fraction x:
 // depth 0 is on the skyline of the nearest ground, 1 the bottom edge.
