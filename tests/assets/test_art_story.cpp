@@ -2602,7 +2602,7 @@ double SkylineAt(const Outline& skyline, double x) {
 TEST(StoryFeet, EveryFigureStandsOnTheGroundAndNotInTheSky) {
     constexpr double kOver = 3;
     std::map<std::string, Outline> skylines;
-    for (const auto& [picture, points] : ListedOfKind("Ground")) skylines[picture] = PointsOf(points);
+    for (const auto& [picture, points] : ListedOfKind("Skyline")) skylines[picture] = PointsOf(points);
     ASSERT_GE(skylines.size(), 40u) << "every picture lists its ground";
     int judged = 0;
     for (const StoryFigure& f : StoryFigures()) {

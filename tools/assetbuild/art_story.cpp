@@ -4345,12 +4345,16 @@ Page StoryPicture(int n) {
             add(On(s, Kind::TreeDead, 0.9, 0.25, 1.2, 2));
             // He looms behind the circle, his hem on the land beyond its far
             // stones and his shade on it: drawn over the circle with his hem
-            // against the far hills he hung in the air.
+            // against the far hills he hung in the air. The circle turns
+            // and lies so that he stands in the gap between its two farthest
+            // stones, their cobbles on their outer sides: no stone stands
+            // over his robe, no cobble lies at its foot, and no near stone
+            // hides the shade under him.
             pg.back = [foot = scene::GroundAt(s, 0.5, 0.04) * kPicH](Canvas& c) {
                 OvalGlow(c.cr, 400, 120, 260, 0.5, Hex(0xe8f4ff), 0.5);
                 CaldrinsShade(c.cr, 400, foot, 180, Hex(0x141a28));
                 Caldrin(c, 400, foot, 180, false);
-                StoneCircle(c, 400, 270, 200, 46, 100, false, 12);
+                StoneCircle(c, 378.6, 270, 200, 46, 100, false, 12, 0, 0, 0.5, nullptr, 1u << 8);
             };
             pg.front = [](Canvas& c) { RuneFlight(c, 470, 150, 745, 50, 7, 30, 13); };
             pg.chill = 0.55;
@@ -5320,7 +5324,8 @@ void Story(std::vector<Recipe>& out) {
 // time Caldrin is drawn: picture, index, "Caldrin", his face's middle and
 // radius and "front" or "back" for the way he faces; each of his hands:
 // picture, index, "CaldrinHand", its middle and half height; each hand of
-// a posed figure: picture, index, "Hand", its middle and radius; each
+// a posed figure: picture, index, "Hand", its middle, radius and the index
+// of its figure; each
 // lantern held in a hand: picture, index, "HeldLantern", the peak of its cap,
 // its half width and the index of the hand holding it; on a page
 // of falling leaves, each leaf the finished picture paints: picture, index,
@@ -5358,7 +5363,11 @@ void Story(std::vector<Recipe>& out) {
 // lantern on a post or a mast): picture, index, "Flame", what it is and
 // where; each lamp's glass on a post, lit or not: picture, index, "Lamp",
 // its left, top, right and foot; and each Warden: picture, index,
-// "Warden", its foot.
+// "Warden", its foot. And the skyline of the nearest ground: picture, 0,
+// "Skyline", its points "x,y" apart by ';'; each pool of a marsh: picture,
+// index, "Pool", its middle and two radii; each tuft of grass where there
+// are pools: picture, index, "Tuft", its root and height; each sleeper's
+// first snore letter: picture, index, "Snore", its middle and half height.
 void ListStoryFigures(std::FILE* out) {
     using Mask = std::vector<uint8_t>;
     auto runs = [out](const Mask& m, int w, int h) {
@@ -5692,7 +5701,7 @@ void ListStoryFigures(std::FILE* out) {
             std::fprintf(out, "%s %zu Tuft %.2f %.2f %.2f\n", picture.c_str(), i, tufts[i][0], tufts[i][1], tufts[i][2]);
         // The skyline of the nearest ground, where a figure standing on the
         // land has its feet at or under.
-        std::fprintf(out, "%s 0 Ground ", picture.c_str());
+        std::fprintf(out, "%s 0 Skyline ", picture.c_str());
         {
             std::vector<std::pair<double, double>> skyline;
             for (int x = 0; x <= w; x += 10) skyline.emplace_back(x, scene::GroundY(c, pg.view, x));
