@@ -717,6 +717,14 @@ TEST_F(QuestHints, EveryHintPictureAndWordMatchesItsLevel) {
                 EXPECT_EQ(std::multiset<int>(shown.begin(), shown.end()), h.bosses) << icon << " on level " << n;
             }
             for (int c : shown) EXPECT_TRUE(h.dealt.count(c)) << icon << " shows colour " << c << ", level " << n << " never deals it";
+            // Words that teach a rule of one colour show runes of one colour:
+            // three colours side by side read as the opposite rule.
+            std::string words;
+            for (int l = 0; l < p->lineCount; ++l) words += p->lines[static_cast<size_t>(l)] + " ";
+            if (words.find("of one colour") != std::string::npos && !bossIcon && !shown.empty()) {
+                EXPECT_EQ(std::set<int>(shown.begin(), shown.end()).size(), 1u)
+                    << icon << " shows " << shown.size() << " runes of more than one colour under \"" << words << "\"";
+            }
             if (fs::path(icon).stem().string().rfind("icon-sphere", 0) == 0) {
                 for (int c : shown) EXPECT_TRUE(h.spheres.count(c)) << icon << ": no sphere of colour " << c << " on level " << n;
             }

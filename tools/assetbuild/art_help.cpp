@@ -529,7 +529,7 @@ void PopupPictures(std::vector<Recipe>& out) {
     };
     // The boss and hourglass icons are made beside the boss and timer art
     // (art_board.cpp), so they always match what the board shows.
-    static const Icon kIcons[] = {{"icon-rune", 0, {1, 2, 3}}, {"icon-stone", 1, {2}}, {"icon-sphere", 2, {1}},
+    static const Icon kIcons[] = {{"icon-rune", 0, {1, 1, 1}}, {"icon-stone", 1, {2}}, {"icon-sphere", 2, {1}},
                                   {"icon-combo", 5, {1, 2}},   {"icon-ring", 6, {}},  {"icon-puzzle", 7, {}}};
     for (const Icon& ic : kIcons) {
         std::string path = std::string("gfx/info/") + ic.name;
@@ -539,16 +539,15 @@ void PopupPictures(std::vector<Recipe>& out) {
             // Runes in a hint stand at about the size they have on a board
             // (34 pixels), so every hint's picture reads at one scale.
             constexpr double kRune = 34;
-            const int w = ic.kind == 5 ? 112 : ic.kind == 0 ? 74 : 64;
-            const int h = ic.kind == 5 ? 88 : 64;
+            const int w = ic.kind == 5 ? 112 : ic.kind == 0 ? 108 : 64;
+            const int h = ic.kind == 5 ? 88 : ic.kind == 0 ? 38 : 64;
             Canvas c(w, h);
             cairo_t* cr = c.cr;
             const std::vector<int>& k = ic.colours;
             switch (ic.kind) {
                 case 0:
-                    DrawGem(c, 2, 0, kRune, RuneOf(k[0]), 1);
-                    DrawGem(c, 36, 0, kRune, RuneOf(k[1]), 1);
-                    DrawGem(c, 19, 28, kRune, RuneOf(k[2]), 1);
+                    // A row of runes as the board lines them up to clear.
+                    for (size_t i = 0; i < k.size(); ++i) DrawGem(c, 2 + 34.0 * i, 0, kRune, RuneOf(k[i]), 1);
                     break;
                 case 1: DrawStone(c, 6, 6, 52, &RuneOf(k[0]), 9); break;
                 case 2: {
