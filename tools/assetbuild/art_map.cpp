@@ -88,21 +88,12 @@ struct Pt {
 Pt Lerp(Pt a, Pt b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 double Dist(Pt a, Pt b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-// A Catmull-Rom curve through every point, in steps of about a pixel.
+// A smooth curve through every point, in steps of about a pixel.
 std::vector<Pt> Smooth(const std::vector<Pt>& p) {
+    std::vector<std::pair<double, double>> through;
+    for (const Pt& q : p) through.emplace_back(q.x, q.y);
     std::vector<Pt> out;
-    for (size_t i = 0; i + 1 < p.size(); ++i) {
-        const Pt p0 = p[i > 0 ? i - 1 : i], p1 = p[i], p2 = p[i + 1], p3 = p[i + 2 < p.size() ? i + 2 : i + 1];
-        const int steps = std::max(2, static_cast<int>(Dist(p1, p2)));
-        for (int s = 0; s < steps; ++s) {
-            const double t = static_cast<double>(s) / steps, t2 = t * t, t3 = t2 * t;
-            auto f = [&](double a, double b, double c, double d) {
-                return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (-a + 3 * b - 3 * c + d) * t3);
-            };
-            out.push_back({f(p0.x, p1.x, p2.x, p3.x), f(p0.y, p1.y, p2.y, p3.y)});
-        }
-    }
-    out.push_back(p.back());
+    for (const auto& [x, y] : CurveThrough(through, 0)) out.push_back({x, y});
     return out;
 }
 

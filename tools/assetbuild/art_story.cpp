@@ -1395,6 +1395,33 @@ void TowerClock(Canvas& c, const Element& tower, bool chiming) {
     ClockFace(c.cr, tower.x * c.w, tower.y * c.h - (body - 27) * k, 14 * k, chiming);
 }
 
+// The outline of a ribbon along the line `mid`, as far as `end` (a share of
+// the way along): `half(i, t, dx)` gives its half-width at point i, t of the
+// way along, where the line heads dx across (its unit direction's x).
+void Ribbon(cairo_t* cr, const std::vector<std::pair<double, double>>& mid, double end,
+            const std::function<double(size_t, double, double)>& half) {
+    std::vector<std::pair<double, double>> left, right;
+    const size_t m = mid.size();
+    for (size_t i = 0; i < m; ++i) {
+        const double t = static_cast<double>(i) / (m - 1);
+        if (t > end) break;
+        const auto& [px, py] = mid[i];
+        const auto& q = mid[std::min(i + 1, m - 1)];
+        const auto& o = mid[i > 0 ? i - 1 : 0];
+        double dx = q.first - o.first, dy = q.second - o.second;
+        const double len = std::max(std::hypot(dx, dy), 1e-6);
+        dx /= len, dy /= len;
+        const double h = half(i, t, dx);
+        left.emplace_back(px - dy * h, py + dx * h);
+        right.emplace_back(px + dy * h, py - dx * h);
+    }
+    if (left.empty()) return;
+    cairo_move_to(cr, left[0].first, left[0].second);
+    for (const auto& [x, y] : left) cairo_line_to(cr, x, y);
+    for (size_t i = right.size(); i-- > 0;) cairo_line_to(cr, right[i].first, right[i].second);
+    cairo_close_path(cr);
+}
+
 // A course of lava through the given points (canvas pixels), drawn smooth
 // through them: molten down its middle, crusted dark along its banks,
 // widening from w0 at its head to w1 at its foot as it comes nearer. When
@@ -1407,20 +1434,8 @@ void TowerClock(Canvas& c, const Element& tower, bool chiming) {
 void LavaCourse(cairo_t* cr, const std::vector<std::pair<double, double>>& through, double w0, double w1, bool cools,
                 uint32_t seed, bool cold = false) {
     using P = std::pair<double, double>;
-    // The middle line, through every point (a Catmull-Rom curve).
-    std::vector<P> mid;
-    const size_t n = through.size();
-    for (size_t i = 0; i + 1 < n; ++i) {
-        const P a = through[i > 0 ? i - 1 : 0], b = through[i], c = through[i + 1], d = through[std::min(i + 2, n - 1)];
-        for (int j = 0; j < 10; ++j) {
-            const double t = j / 10.0, t2 = t * t, t3 = t2 * t;
-            const auto at = [&](double p0, double p1, double p2, double p3) {
-                return 0.5 * (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t2 + (3 * p1 - p0 - 3 * p2 + p3) * t3);
-            };
-            mid.emplace_back(at(a.first, b.first, c.first, d.first), at(a.second, b.second, c.second, d.second));
-        }
-    }
-    mid.push_back(through.back());
+    // The middle line, smooth through every point.
+    const std::vector<P> mid = CurveThrough(through, 10);
     const size_t m = mid.size();
     // Its banks swell and pinch where the lava pooled or squeezed through.
     Rng r(seed);
@@ -1428,27 +1443,11 @@ void LavaCourse(cairo_t* cr, const std::vector<std::pair<double, double>>& throu
     // A band along the middle line, `share` of the course's width at each
     // point, ending in a point at `end` (a share of the way along).
     const auto band = [&](double share, double end) {
-        std::vector<P> left, right;
-        for (size_t i = 0; i < m; ++i) {
-            const double t = static_cast<double>(i) / (m - 1);
-            if (t > end) break;
-            const P& p = mid[i];
-            const P& q = mid[std::min(i + 1, m - 1)];
-            const P& o = mid[i > 0 ? i - 1 : 0];
-            double dx = q.first - o.first, dy = q.second - o.second;
-            const double len = std::max(std::hypot(dx, dy), 1e-6);
-            dx /= len, dy /= len;
+        Ribbon(cr, mid, end, [&](size_t i, double t, double) {
             const double taper = std::clamp((end - t) / 0.12, 0.0, 1.0) * std::min(1.0, 0.35 + t * 8);
             const double swell = 1 + 0.22 * std::sin(ph0 + i * 0.45) + 0.12 * std::sin(ph1 + i * 1.3);
-            const double half = (w0 + (w1 - w0) * t) * share * swell * std::sqrt(taper) / 2;
-            left.emplace_back(p.first - dy * half, p.second + dx * half);
-            right.emplace_back(p.first + dy * half, p.second - dx * half);
-        }
-        if (left.empty()) return;
-        cairo_move_to(cr, left[0].first, left[0].second);
-        for (const P& p : left) cairo_line_to(cr, p.first, p.second);
-        for (size_t i = right.size(); i-- > 0;) cairo_line_to(cr, right[i].first, right[i].second);
-        cairo_close_path(cr);
+            return (w0 + (w1 - w0) * t) * share * swell * std::sqrt(taper) / 2;
+        });
     };
     if (cold) {
         band(1.5, 1.0);
@@ -4255,39 +4254,14 @@ void CaldrinsShade(cairo_t* cr, double x, double foot, double h, RGB shade) {
 // dark banks, water that takes the sky's blue nearer, and light on it.
 void River(cairo_t* cr, const std::vector<std::pair<double, double>>& through, double w0, double w1) {
     using P = std::pair<double, double>;
-    std::vector<P> mid;
-    const size_t n = through.size();
-    for (size_t i = 0; i + 1 < n; ++i) {
-        const P a = through[i > 0 ? i - 1 : 0], b = through[i], c = through[i + 1], d = through[std::min(i + 2, n - 1)];
-        for (int j = 0; j < 10; ++j) {
-            const double t = j / 10.0, t2 = t * t, t3 = t2 * t;
-            const auto at = [&](double p0, double p1, double p2, double p3) {
-                return 0.5 * (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t2 + (3 * p1 - p0 - 3 * p2 + p3) * t3);
-            };
-            mid.emplace_back(at(a.first, b.first, c.first, d.first), at(a.second, b.second, c.second, d.second));
-        }
-    }
-    mid.push_back(through.back());
+    const std::vector<P> mid = CurveThrough(through, 10);
     const size_t m = mid.size();
     const auto band = [&](double grow, double share) {
-        std::vector<P> left, right;
-        for (size_t i = 0; i < m; ++i) {
-            const double t = static_cast<double>(i) / (m - 1);
-            const P& q = mid[std::min(i + 1, m - 1)];
-            const P& o = mid[i > 0 ? i - 1 : 0];
-            double dx = q.first - o.first, dy = q.second - o.second;
-            const double len = std::max(std::hypot(dx, dy), 1e-6);
-            dx /= len, dy /= len;
-            // Seen from above at a slant, a river is wide across and thin
-            // along the line of sight.
-            const double half = ((w0 + (w1 - w0) * t) * share + grow) / 2 * (0.45 + 0.55 * std::fabs(dx));
-            left.emplace_back(mid[i].first - dy * half, mid[i].second + dx * half);
-            right.emplace_back(mid[i].first + dy * half, mid[i].second - dx * half);
-        }
-        cairo_move_to(cr, left[0].first, left[0].second);
-        for (const P& p : left) cairo_line_to(cr, p.first, p.second);
-        for (size_t i = right.size(); i-- > 0;) cairo_line_to(cr, right[i].first, right[i].second);
-        cairo_close_path(cr);
+        // Seen from above at a slant, a river is wide across and thin along
+        // the line of sight.
+        Ribbon(cr, mid, 1.0, [&](size_t, double t, double dx) {
+            return ((w0 + (w1 - w0) * t) * share + grow) / 2 * (0.45 + 0.55 * std::fabs(dx));
+        });
     };
     // A soft darker bank of wet grass, then the water, the sky's pale blue
     // far off and deeper near, like the sea it runs into.

@@ -3,6 +3,7 @@
 // Index: rune classes · gems and stones · landscapes · widgets
 #include "artkit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -858,6 +859,27 @@ double Paragraph(Canvas& c, FontId f, double px, double x, double y, double widt
     return y;
 }
 
+
+std::vector<std::pair<double, double>> CurveThrough(const std::vector<std::pair<double, double>>& p, int perSpan) {
+    std::vector<std::pair<double, double>> out;
+    const size_t n = p.size();
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const auto& [ax, ay] = p[i > 0 ? i - 1 : i];
+        const auto& [bx, by] = p[i];
+        const auto& [cx, cy] = p[i + 1];
+        const auto& [dx, dy] = p[std::min(i + 2, n - 1)];
+        const int steps = perSpan > 0 ? perSpan : std::max(2, static_cast<int>(std::hypot(cx - bx, cy - by)));
+        for (int s = 0; s < steps; ++s) {
+            const double t = static_cast<double>(s) / steps, t2 = t * t, t3 = t2 * t;
+            const auto at = [&](double p0, double p1, double p2, double p3) {
+                return 0.5 * (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t2 + (3 * p1 - p0 - 3 * p2 + p3) * t3);
+            };
+            out.emplace_back(at(ax, bx, cx, dx), at(ay, by, cy, dy));
+        }
+    }
+    if (n > 0) out.push_back(p.back());
+    return out;
+}
 
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_save(cr);
