@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -967,20 +968,37 @@ TEST_F(ArtLayout, GallerySizePageButtonsReadApartFromTheGallerys) {
     std::printf("lettering of like size compared: %d pairs\n", compared);
 }
 
+// The gallery as the game opens it, on its first page, with the profile
+// store and the slides it reads; all dropped again when the test ends.
+struct GalleryOnItsFirstPage {
+    char folder[32] = "/tmp/quill_art_gallery_XXXXXX";
+    GalleryOnItsFirstPage() {
+        if (!mkdtemp(folder)) throw std::runtime_error("no folder for the gallery's profile");
+        profile = TProfileManager::CreateWithPortal(folder, "dat", "Velmora");
+        VersionInfo = std::make_shared<OSVersionInfo>();
+        slides = std::make_shared<TSlidesManager>();
+        gallery = std::make_shared<TGallery>();
+        gallery->loadGfx();
+        gallery->Start(1);
+    }
+    ~GalleryOnItsFirstPage() {
+        gallery.reset();
+        slides.reset();
+        VersionInfo.reset();
+        profile.reset();
+        plat::DeleteDir(folder, true);
+    }
+    GalleryOnItsFirstPage(const GalleryOnItsFirstPage&) = delete;
+    GalleryOnItsFirstPage& operator=(const GalleryOnItsFirstPage&) = delete;
+};
+
 // The arrows stand on the frame's bottom rail, where the built gallery
 // puts them: every pixel of their ink, and of their shadow, drawn as they
 // are and enlarged under the pointer, lies on the dark plate the frame
 // carries for them, not across the gold rail's edge, the window or the wall.
 TEST_F(ArtLayout, GalleryArrowsStandOnTheirPlate) {
     LoadTheMenuWindow();
-    char folder[] = "/tmp/quill_art_gallery_XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    profile = TProfileManager::CreateWithPortal(folder, "dat", "Velmora");
-    VersionInfo = std::make_shared<OSVersionInfo>();
-    slides = std::make_shared<TSlidesManager>();
-    gallery = std::make_shared<TGallery>();
-    gallery->loadGfx();
-    gallery->Start(1);
+    const GalleryOnItsFirstPage opened;
     const plat::PixmapPtr frame = Pixels("gfx/title/galeria.png");
     ASSERT_TRUE(frame && gallery->menu);
     // The plate: opaque, dark and cool enough not to be the gold.
@@ -1010,11 +1028,6 @@ TEST_F(ArtLayout, GalleryArrowsStandOnTheirPlate) {
                               << " zoom " << zoom << ": pixels off the plate";
         }
     }
-    gallery.reset();
-    slides.reset();
-    VersionInfo.reset();
-    profile.reset();
-    plat::DeleteDir(folder, true);
 }
 
 // Words set on the gallery's wall stand on a clear face, not across a join
@@ -1028,14 +1041,7 @@ TEST_F(ArtLayout, GalleryArrowsStandOnTheirPlate) {
 TEST_F(ArtLayout, GalleryLetteringStandsClearOfThePanellingsJoins) {
     constexpr double kLine = 8;  // luma levels: a bevel's edge; the cloth's stripes stay near 7, lit only
     LoadTheMenuWindow();
-    char folder[] = "/tmp/quill_art_joins_XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    profile = TProfileManager::CreateWithPortal(folder, "dat", "Velmora");
-    VersionInfo = std::make_shared<OSVersionInfo>();
-    slides = std::make_shared<TSlidesManager>();
-    gallery = std::make_shared<TGallery>();
-    gallery->loadGfx();
-    gallery->Start(1);
+    const GalleryOnItsFirstPage opened;
     const plat::PixmapPtr wall = Pixels("gfx/title/galeria.png");
     ASSERT_TRUE(wall && gallery->menu);
     auto luma = [&](int x, int y) {
@@ -1103,11 +1109,6 @@ TEST_F(ArtLayout, GalleryLetteringStandsClearOfThePanellingsJoins) {
             }
         }
     }
-    gallery.reset();
-    slides.reset();
-    VersionInfo.reset();
-    profile.reset();
-    plat::DeleteDir(folder, true);
 }
 
 // ---- gallery glass -------------------------------------------------------------------------------

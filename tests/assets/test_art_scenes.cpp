@@ -1575,7 +1575,9 @@ TEST(SpikeMeasure, FindsAFourArmedStarButNoRoundStarOrLettersEdge) {
             for (int x = 0; x < W; ++x) where.Set(x, y);
         const std::vector<Spike> found = SpikesIn(g, where, ink);
         EXPECT_EQ(static_cast<int>(found.size()), c.stars) << c.what;
-        if (c.stars == 1 && found.size() == 1u) EXPECT_TRUE(found[0].x == CX && found[0].y == CY) << c.what;
+        if (c.stars == 1 && found.size() == 1u) {
+            EXPECT_TRUE(found[0].x == CX && found[0].y == CY) << c.what;
+        }
     }
 }
 

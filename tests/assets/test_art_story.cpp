@@ -643,34 +643,67 @@ TEST_F(StoryArt, EveryFaceKeepsTheWarmthOfSkin) {
 
 // ---- shafts of light ----------------------------------------------------------------------------
 // The other lines of the builder's listing, word by word after the picture,
-// index and kind: the picture and the numbers, for every line of that kind.
-std::vector<std::pair<std::string, std::string>> ListedOfKind(const std::string& kind) {
-    std::vector<std::pair<std::string, std::string>> out;
+// index and kind: the picture, the index and the numbers, for every line of
+// that kind.
+struct ListedLine {
+    std::string picture;
+    int index = 0;
+    std::string numbers;
+};
+std::vector<ListedLine> ListedLines(const std::string& kind) {
+    std::vector<ListedLine> out;
     std::ifstream in(QUILL_STORY_FIGURES);
     EXPECT_TRUE(in) << QUILL_STORY_FIGURES;
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
-        std::string picture, what, rest;
-        int index = 0;
-        words >> picture >> index >> what;
-        if (what != kind) continue;
-        std::getline(words, rest);
-        out.emplace_back(picture, rest);
+        ListedLine l;
+        std::string what;
+        if (!(words >> l.picture >> l.index >> what) || what != kind) continue;
+        std::getline(words, l.numbers);
+        out.push_back(std::move(l));
     }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> ListedOfKind(const std::string& kind) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (ListedLine& l : ListedLines(kind)) out.emplace_back(std::move(l.picture), std::move(l.numbers));
     return out;
 }
 
 std::set<std::pair<std::string, int>> People() {
     std::set<std::pair<std::string, int>> out;
-    std::ifstream in(QUILL_STORY_FIGURES);
-    EXPECT_TRUE(in) << QUILL_STORY_FIGURES;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string picture, what;
-        int index = 0;
-        if (words >> picture >> index >> what && what == "Person") out.emplace(picture, index);
+    for (const ListedLine& l : ListedLines("Person")) out.emplace(l.picture, l.index);
+    return out;
+}
+
+// A disc the listing ties to one figure of its page (a carried gem, a hand):
+// its centre and radius, and the figure's own listing.
+struct HeldDisc {
+    std::string picture;
+    double x = 0, y = 0, r = 0;
+    const StoryFigure* by = nullptr;
+};
+std::vector<HeldDisc> HeldDiscs(const std::string& kind, const std::vector<StoryFigure>& figures) {
+    std::map<std::pair<std::string, int>, const StoryFigure*> byIndex;
+    for (const StoryFigure& f : figures) byIndex[{f.picture, f.index}] = &f;
+    std::vector<HeldDisc> out;
+    for (const auto& [picture, numbers] : ListedOfKind(kind)) {
+        std::istringstream in(numbers);
+        HeldDisc d{picture};
+        int by = -1;
+        if (!(in >> d.x >> d.y >> d.r >> by)) {
+            ADD_FAILURE() << kind << " line unread: " << picture << ":" << numbers;
+            continue;
+        }
+        const auto it = byIndex.find({picture, by});
+        if (it == byIndex.end()) {
+            ADD_FAILURE() << picture << ": no figure " << by << " holds the " << kind << " at " << d.x << ", " << d.y;
+            continue;
+        }
+        d.by = it->second;
+        out.push_back(d);
     }
     return out;
 }
@@ -1988,17 +2021,9 @@ TEST(StoryKneel, CaldrinKneelsOnOneKneeWithTheOtherRaised) {
 // its glow leaking round the head, a smudge of light on the hair.
 TEST(StoryFigures, ACarriedGemStandsClearOfItsBearersHead) {
     const std::vector<StoryFigure> figures = StoryFigures();
-    std::map<std::pair<std::string, int>, const StoryFigure*> byIndex;
-    for (const StoryFigure& f : figures) byIndex[{f.picture, f.index}] = &f;
     int judged = 0;
-    for (const auto& [picture, numbers] : ListedOfKind("Gem")) {
-        std::istringstream in(numbers);
-        double x = 0, y = 0, r = 0;
-        int bearer = -1;
-        ASSERT_TRUE(in >> x >> y >> r >> bearer) << picture << ":" << numbers;
-        const auto it = byIndex.find({picture, bearer});
-        ASSERT_TRUE(it != byIndex.end()) << picture << ": no figure " << bearer << " carries the gem at " << x << ", " << y;
-        const StoryFigure& f = *it->second;
+    for (const auto& [picture, x, y, r, bearer] : HeldDiscs("Gem", figures)) {
+        const StoryFigure& f = *bearer;
         ++judged;
         EXPECT_GE(std::hypot(x - f.headX, y - f.headY), f.headR + r)
             << picture << ": the gem at " << x << ", " << y << " lies behind the head at " << f.headX << ", " << f.headY;
@@ -2751,20 +2776,12 @@ TEST(StoryFigures, TheNeckMeasureSeesAnArmAcrossAndLetsAHandOnTheShoulderBy) {
 TEST(StoryFigures, NoHandLiesAcrossAnotherPersonsNeck) {
     const std::vector<StoryFigure> figures = StoryFigures();
     const std::set<std::pair<std::string, int>> people = People();
-    std::map<std::pair<std::string, int>, const StoryFigure*> byIndex;
-    for (const StoryFigure& f : figures) byIndex[{f.picture, f.index}] = &f;
     int judged = 0;
-    for (const auto& [picture, numbers] : ListedOfKind("Hand")) {
-        std::istringstream in(numbers);
-        double x = 0, y = 0, r = 0;
-        int owner = -1;
-        ASSERT_TRUE(in >> x >> y >> r >> owner) << picture << ":" << numbers;
-        const auto it = byIndex.find({picture, owner});
-        ASSERT_TRUE(it != byIndex.end()) << picture << ": the hand at " << x << ", " << y << " has no owner";
+    for (const auto& [picture, x, y, r, owner] : HeldDiscs("Hand", figures)) {
         ++judged;
         for (const StoryFigure& other : figures) {
-            if (other.picture != picture || other.index == owner || !people.count({picture, other.index})) continue;
-            EXPECT_FALSE(AcrossTheNeck({x, y, it->second->headX}, other.headX, other.headY, other.headR))
+            if (other.picture != picture || other.index == owner->index || !people.count({picture, other.index})) continue;
+            EXPECT_FALSE(AcrossTheNeck({x, y, owner->headX}, other.headX, other.headY, other.headR))
                 << picture << ": the hand at " << x << ", " << y << " lies across the neck of the figure whose head is at "
                 << other.headX << ", " << other.headY;
         }
