@@ -1914,6 +1914,19 @@ TEST_F(ArtLayout, TickBoxIsAWellOfThePanelsVelvet) {
     EXPECT_GT(mean(6, 22, 0), mean(6, 22, 16) + 20) << "the well's cloth is the panel's blue violet";
 }
 
+// The mean brightness of the menu panel's cloth, inside its frame, which
+// the chosen player's bar and the captions' glow lie on.
+double MenuClothLuma(const plat::PixmapPtr& panel) {
+    double cloth = 0;
+    int n = 0;
+    for (int y = 56; y < 322; y += 3)
+        for (int x = 40; x < 302; x += 3, ++n) {
+            const uint32_t c = plat::ReadPixel(panel, x, y);
+            cloth += 0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255);
+        }
+    return cloth / n;
+}
+
 // The chosen player's bar as the profile page draws it: at a quarter
 // strength, tinted (255, 200, 200), squashed to 0.35 of its height and
 // stretched to 1.25 times the name, so the name spans its middle 80%. Over
@@ -1925,14 +1938,7 @@ TEST_F(ArtLayout, ChosenPlayersBarLiftsTheWholeName) {
     const plat::PixmapPtr panel = Pixels("gfx/gui/pod-menu.png");
     ASSERT_TRUE(bar && panel);
     const auto luma = [](double r, double g, double b) { return 0.299 * r + 0.587 * g + 0.114 * b; };
-    double cloth = 0;
-    int n = 0;
-    for (int y = 56; y < 322; y += 3)
-        for (int x = 40; x < 302; x += 3, ++n) {
-            const uint32_t c = plat::ReadPixel(panel, x, y);
-            cloth += luma((c >> 16) & 255, (c >> 8) & 255, c & 255);
-        }
-    cloth /= n;
+    const double cloth = MenuClothLuma(panel);
     const int w = bar->width, h = bar->height;
     double least = 1e9, most = 0;
     for (int x = w / 10; x < w - w / 10; ++x) {
@@ -2062,14 +2068,7 @@ TEST_F(ArtLayout, OneGlowServesTheNameBarAndTheCaptions) {
     constexpr double kLit = 30;      // levels: the glow's body under its own line
     constexpr double kFaint = 15;    // levels: the most a neighbour's ink may be warmed
     const auto luma = [](double r, double g, double b) { return 0.299 * r + 0.587 * g + 0.114 * b; };
-    double cloth = 0;
-    int n = 0;
-    for (int y = 56; y < 322; y += 3)
-        for (int x = 40; x < 302; x += 3, ++n) {
-            const uint32_t c = plat::ReadPixel(panel, x, y);
-            cloth += luma((c >> 16) & 255, (c >> 8) & 255, c & 255);
-        }
-    cloth /= n;
+    const double cloth = MenuClothLuma(panel);
     // What one row of the picture adds to the cloth, across its even body
     // (the middle 80%), drawn with that call's tint and alpha.
     const auto rowLift = [&](const pt::DrawCall& c, int py) {

@@ -362,9 +362,10 @@ TEST_F(StoryArt, EveryButtonPlateOfTheFrameCarriesAButton) {
 }
 
 // ---- pictures and words ---------------------------------------------------------------------
-// The picture a page shows, by the "<<" rule, for the first page whose text
-// holds `phrase` (lines joined by spaces); "" when no page says it.
-std::string PictureOfPageSaying(const std::string& phrase) {
+// Every page's words (lines joined by spaces, with a space before and after)
+// with the picture it shows, by the "<<" rule.
+std::vector<std::pair<std::string, std::string>> PicturesAndWords() {
+    std::vector<std::pair<std::string, std::string>> out;
     for (int part = 1; part <= 16; ++part) {
         TStoryPlayer player;
         player.Load(part);
@@ -372,15 +373,20 @@ std::string PictureOfPageSaying(const std::string& phrase) {
         for (int page = 0; page < player.part.pageCount; ++page) {
             const TStoryPage& pg = player.part.pages[static_cast<size_t>(page)];
             if (pg.picture != "<<") picture = pg.picture;
-            std::string text;
+            std::string text = " ";
             for (int l = 0; l < pg.lineCount; ++l) text += pg.lines[static_cast<size_t>(l)] + " ";
-            if (text.find(phrase) != std::string::npos) {
-                player.Release();
-                return picture;
-            }
+            out.emplace_back(picture, text);
         }
         player.Release();
     }
+    return out;
+}
+
+// The picture a page shows, by the "<<" rule, for the first page whose text
+// holds `phrase` (lines joined by spaces); "" when no page says it.
+std::string PictureOfPageSaying(const std::string& phrase) {
+    for (const auto& [picture, text] : PicturesAndWords())
+        if (text.find(phrase) != std::string::npos) return picture;
     return "";
 }
 
@@ -2462,25 +2468,6 @@ TEST(StoryGround, NoStoneOrCobbleLiesAtAFiguresFeet) {
 }
 
 // ---- what the words say is painted: counts and lights that are out -------------------------------
-// Every page's words (lines joined by spaces) with the picture it shows, by
-// the "<<" rule.
-std::vector<std::pair<std::string, std::string>> PicturesAndWords() {
-    std::vector<std::pair<std::string, std::string>> out;
-    for (int part = 1; part <= 16; ++part) {
-        TStoryPlayer player;
-        player.Load(part);
-        std::string picture;
-        for (int page = 0; page < player.part.pageCount; ++page) {
-            const TStoryPage& pg = player.part.pages[static_cast<size_t>(page)];
-            if (pg.picture != "<<") picture = pg.picture;
-            std::string text = " ";
-            for (int l = 0; l < pg.lineCount; ++l) text += pg.lines[static_cast<size_t>(l)] + " ";
-            out.emplace_back(picture, text);
-        }
-        player.Release();
-    }
-    return out;
-}
 
 // How many of something the words give, "three Wardens" or "eight runes":
 // the number word just before `noun` (either case at its start); -1 when
