@@ -680,7 +680,7 @@ TEST_F(PanelArt, TheHelpPagesWordsKeepAMarginFromTheDemonstrationsFrames) {
     };
     const Frame frames[] = {{"gfx/gui/tutorial.jpg", "the upper well", 586, 40, 202, 168},
                             {"gfx/gui/tutorial.jpg", "the lower pairs' well", 556, 372, 208, 134},
-                            {"gfx/gui/tutorial.jpg", "the lower row's well", 32, 300, 226, 206},
+                            {"gfx/gui/tutorial.jpg", "the lower row's well", 32, 304, 226, 202},
                             {"gfx/gui/tutorial.jpg", "the turning block's alcove", 53, 0, 174, 167, 16},
                             {"gfx/gui/tutorial2boss.jpg", "the boss's board", 276, 131, 248, 248}};
     for (const Frame& f : frames) {

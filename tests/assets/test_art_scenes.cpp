@@ -5,14 +5,16 @@
 // be near-copies of each other, no figure of a scene stands cut by a
 // board's frame or behind a panel of the play screen, and the title's moon
 // and rune stones show whole round the menu; the boss help page's moon and
-// rune stones stand clear of its words and its demonstration. Under water
+// rune stones stand clear of its words and its demonstration, and on both
+// help pages each block of words stands with its own demonstration. Under water
 // the light falls in shafts fanning out from one window above the picture.
 // No four-armed star stands by the lettering a picture lays over its sky.
 //
 // Index: measuring · detail in every puzzle tile · every puzzle piece reads
 //        clear · no streaks across the puzzle's tiles · distinct scenes ·
 //        figures clear of the boards and panels · the title round the menu ·
-//        the boss help page · shafts of light · stars clear of the lettering
+//        the boss help page · the help pages' words · shafts of light ·
+//        stars clear of the lettering
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1312,9 +1314,9 @@ TEST_F(FiguresOnThePlayScreen, BossHelpMoonAndRuneStonesStandClearOfItsWordsAndD
     };
     std::vector<std::pair<std::string, Rect>> keepOff;
     std::vector<const Figure*> shown;
-    int moons = 0, stones = 0;
+    int moons = 0, stones = 0, blocks = 0;
     for (const Figure& f : it->second) {
-        if (f.kind == "Caption") keepOff.push_back({"words block " + std::to_string(f.index), boxOf(f)});
+        if (f.kind == "Caption") keepOff.push_back({"words block " + std::to_string(blocks++), boxOf(f)});
         if (f.kind == "Well") keepOff.push_back({"the demonstration's well", boxOf(f)});
         // The sky's disc is listed as a sun or a moon by the sky's light; the
         // dusk page's disc is its moon whichever name the light gives it.
@@ -1365,6 +1367,86 @@ TEST_F(FiguresOnThePlayScreen, BossHelpMoonAndRuneStonesStandClearOfItsWordsAndD
         for (const auto& [what, n] : near)
             EXPECT_EQ(n, 0) << n << " of " << f->pixels.size() << " px of the " << f->kind << " (thing " << f->index
                             << ") lie within " << kHelpClearance << " px of " << what;
+    }
+}
+
+// ---- the help pages' words ---------------------------------------------------------------------------
+// Both help pages' words read with their own demonstrations. The builder
+// lists each block of words with the well whose demonstration it speaks of
+// (or none). Such a block stands nearer its own well than any other, and
+// under or beside it, never over it: the pages caption a picture from below
+// or the side, so a block over a well reads as the words of the well above
+// it, or of none. A well's words under it stand as one block: two blocks
+// under one well read as two captions, one of them astray. Every block keeps
+// kWordsOffOtherWells px off every well it does not speak of: half a line
+// of the words, wider than the few pixels under its own well at which a
+// caption stands, so no block crowds a demonstration not its own.
+constexpr double kWordsOffOtherWells = 8;
+
+TEST(HelpPages, EveryBlockOfWordsStandsWithItsOwnDemonstration) {
+    struct Box {
+        int x0 = Mask::W, y0 = Mask::H, x1 = -1, y1 = -1;
+        std::string Name() const {
+            return "(" + std::to_string(x0) + ", " + std::to_string(y0) + ")-(" + std::to_string(x1) + ", " +
+                   std::to_string(y1) + ")";
+        }
+    };
+    const auto boxOf = [](const Figure& f) {
+        Box b;
+        for (int i : f.pixels) {
+            const int x = i % Mask::W, y = i / Mask::W;
+            b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
+        }
+        return b;
+    };
+    const auto gap = [](const Box& a, const Box& b) {
+        const int dx = std::max({0, a.x0 - b.x1, b.x0 - a.x1}), dy = std::max({0, a.y0 - b.y1, b.y0 - a.y1});
+        return std::hypot(dx, dy);
+    };
+    const auto across = [](const Box& a, const Box& b) { return a.x0 < b.x1 && a.x1 > b.x0; };
+    struct Page {
+        const char* picture;
+        size_t wells;
+        std::set<int> spokenOf;  // the wells whose demonstrations the words explain
+    };
+    // The main page's wells: the upper line, the lower pairs, the lower row
+    // and the turning block's alcove, which the keys' line explains.
+    const Page pages[] = {{"gfx/gui/tutorial.jpg", 4, {0, 1, 2}}, {"gfx/gui/tutorial2boss.jpg", 1, {0}}};
+    const auto figures = StageFigures();
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.picture);
+        const auto it = figures.find(page.picture);
+        ASSERT_NE(it, figures.end()) << "the page's wells and words are listed";
+        std::map<int, Box> wells;
+        std::vector<std::pair<int, Box>> words;
+        for (const Figure& f : it->second) {
+            if (f.kind == "Well") wells[f.index] = boxOf(f);
+            if (f.kind == "Caption") words.push_back({f.index, boxOf(f)});
+        }
+        ASSERT_EQ(wells.size(), page.wells);
+        std::set<int> spoken;
+        std::map<int, int> blocksUnder;
+        for (const auto& [own, w] : words) {
+            ASSERT_TRUE(own == -1 || wells.count(own)) << "the words at " << w.Name() << " speak of well " << own;
+            for (const auto& [i, well] : wells) {
+                if (i == own) continue;
+                EXPECT_GE(gap(w, well), kWordsOffOtherWells)
+                    << "the words at " << w.Name() << " stand " << gap(w, well) << " px off well " << i << "'s rim";
+                if (own >= 0)
+                    EXPECT_LT(gap(w, wells[own]), gap(w, well))
+                        << "the words at " << w.Name() << " stand " << gap(w, wells[own]) << " px off their well "
+                        << own << " and " << gap(w, well) << " px off well " << i;
+            }
+            if (own < 0) continue;
+            spoken.insert(own);
+            const Box& mine = wells[own];
+            EXPECT_FALSE(w.y1 <= mine.y0 && across(w, mine))
+                << "the words at " << w.Name() << " stand over their well " << own << ", " << mine.y0 - w.y1
+                << " px above its rim";
+            if (w.y0 >= mine.y1 && across(w, mine)) ++blocksUnder[own];
+        }
+        EXPECT_EQ(spoken, page.spokenOf) << "every demonstration has its words";
+        for (const auto& [i, n] : blocksUnder) EXPECT_EQ(n, 1) << n << " blocks of words under well " << i;
     }
 }
 

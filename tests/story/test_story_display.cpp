@@ -121,10 +121,14 @@ TEST_F(StoryDisplay, TheMainHelpPage) {
     emitter.centerY = 159;
     emitter.maxRadius = 30;
     plat::PixmapPtr frame, hintsTop, hintsBottom;
-    // Frame 196: comets on their way to the sphere, the lines fading, the
-    // spheres nearly full; the mouse over the close button. The hints' pulse
-    // is at its top in frame 50 and at its bottom in frame 100.
-    for (int f = 1; f <= 196; ++f) {
+    // Frame 40: each line's gap still open with its rune, pair or block on
+    // the way into it, which is what the page's words teach (the block has
+    // fallen 51 of its 80 px); later frames catch the lines clearing,
+    // where a row fading out under the block's two runes left behind reads
+    // as a whole row vanishing under a block. The mouse is over the close
+    // button. The hints' pulse is at its top in frame 50 and at its bottom
+    // in frame 100.
+    for (int f = 1; f <= 100; ++f) {
         plat::MoveMouse(400, 580);
         mouse->fetchFor(TMouse::Phase::kShown);
         delta = 1.0;
@@ -137,7 +141,7 @@ TEST_F(StoryDisplay, TheMainHelpPage) {
         mouse->Draw();
         if (f == 50) hintsTop = plat::GrabPixmap(0, 0, 800, 600);
         if (f == 100) hintsBottom = plat::GrabPixmap(0, 0, 800, 600);
-        if (f == 196) frame = plat::GrabPixmap(0, 0, 800, 600);
+        if (f == 40) frame = plat::GrabPixmap(0, 0, 800, 600);
         plat::Flip(-1);
     }
     ASSERT_TRUE(frame && hintsTop && hintsBottom);

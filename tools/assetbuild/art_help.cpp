@@ -164,6 +164,145 @@ void HintPictures(std::vector<Recipe>& out) {
     }));
 }
 
+// The page's sunken wells, where the live demonstrations play: the upper
+// one (a line of three, row or column), the lower pairs' (two rows of two
+// colours cleared together), the lower row's (a block dropped into a row of
+// five) and the turning block's alcove. Each holds every place its runes
+// pass through: the upper one the row's rune sliding in from x 740, the
+// lower ones their sliding pair and falling block. Each reaches under its
+// lines, and the upper one under the column's last comet, which sets off
+// below the column at y 190, so the glow of the comets leaving a completed
+// line lies on the well's own floor and crosses its rim only on the way to
+// the spheres; no further, so the row, shown first, sits in the middle of
+// its well rather than on an empty floor.
+enum HelpWell { kUpperWell, kPairsWell, kRowWell, kAlcove, kHelpWells };
+struct WellBox {
+    double x, y, w, h;
+};
+// The lower row's well starts 6 px above the block's first place (y 310),
+// leaving the keys' line above it a clear gap.
+const WellBox kWellBoxes[] = {{586, 40, 202, 168}, {556, 372, 208, 134}, {32, 304, 226, 202}};
+
+void HelpWellPaint(Canvas& c, int i) {
+    if (i != kAlcove) {
+        const WellBox& w = kWellBoxes[i];
+        RoundRect(c.cr, w.x, w.y, w.w, w.h, 10);
+        SetColor(c.cr, Hex(0x06061a), 0.55);
+        cairo_fill(c.cr);
+        GoldFrame(c, w.x, w.y, w.w, w.h, 2, 10);
+        return;
+    }
+    // The turning block's cells swing round its first cell's corner
+    // (120, 60) at up to 40 x sqrt(2) pixels, so together they sweep a
+    // round place about (140, 80) that reaches within 3 pixels of the
+    // page's top. A whole ring that wide cannot fit, so the well is an
+    // alcove hung from the top edge: a round foot, straight sides, and a
+    // gold lintel along the edge with a stud at each end, so the rim is
+    // closed on the page and reads as meant.
+    const double cx = 140, cy = 80, r = 87, lintel = 4;
+    cairo_t* cr = c.cr;
+    auto alcove = [&](double rr, double top, bool closed = true) {
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, cx + rr, top);
+        cairo_line_to(cr, cx + rr, cy);
+        cairo_arc(cr, cx, cy, rr, 0, M_PI);
+        cairo_line_to(cr, cx - rr, top);
+        if (closed) cairo_close_path(cr);
+    };
+    cairo_new_path(cr);
+    alcove(r, 0);
+    SetColor(cr, Hex(0x06061a), 0.55);
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_new_path(cr);
+    alcove(r, 0);
+    alcove(r - 2, 0);
+    GoldGradientFill(cr, cx - r, cy - r, cx + r * 0.4, cy + r);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    alcove(r - 1, lintel, false);
+    cairo_set_line_width(cr, 0.8);
+    SetColor(cr, pal::goldLight, 0.5);
+    cairo_stroke(cr);
+    // The lintel overhangs the sides a little, shaded under its lower
+    // edge, as a rail the alcove hangs from.
+    const double x0 = cx - r - 9, x1 = cx + r + 9;
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x0, lintel, x1 - x0, 1.5);
+    SetColor(cr, {0, 0, 0}, 0.5);
+    cairo_fill(cr);
+    // A whole rod, outlined above as below: lit on its top row it
+    // would read as the lower half of something cut by the edge.
+    cairo_new_path(cr);
+    RoundRect(cr, x0, 0, x1 - x0, lintel, 1.5);
+    GoldGradientFill(cr, 0, 0, 0, lintel);
+    cairo_new_path(cr);
+    for (double y : {0.5, lintel - 0.5}) {
+        cairo_move_to(cr, x0 + 2, y);
+        cairo_line_to(cr, x1 - 2, y);
+    }
+    cairo_set_line_width(cr, 1);
+    SetColor(cr, Darker(pal::goldDeep, 0.5), 0.9);
+    cairo_stroke(cr);
+    for (double x : {x0 + 1, x1 - 1}) Stud(cr, x, lintel, 4);
+}
+
+// The page's words, one block each, and the well whose demonstration a
+// block speaks of (-1: none, the heading, the keys' line and the middle
+// column's rules).
+constexpr int kHelpCaptions = 7;
+int HelpCaption(Canvas& c, int i) {
+    const RGB text = Hex(0xf4ead0);
+    switch (i) {
+        case 0:
+            // The page's heading: centred on the page, as the sphere panel
+            // under it and the Play button are, whole inside the picture's
+            // top edge and above the panel (y 74), clear of the dial and the
+            // upper well.
+            FitCaption(c, F_BLACKLETTER, 32, 400, 21, 280, "How to play", CS_GOLD);
+            return -1;
+        case 1:
+            // Right under the keys and both mice, a line apiece, so each says
+            // what it does next to it: the pause keys too, which no
+            // demonstration shows. Set close, so they keep clear of the
+            // lower row's well under them.
+            Paragraph(c, F_SERIF, 15, 4, 257, 310, "Space or right button turns the block,", text, true);
+            Paragraph(c, F_SERIF, 15, 4, 274, 310, "left click drops it, Esc or P pauses.", text, true);
+            return -1;
+        case 2:
+            // The middle column, centred under the dial between the lower
+            // wells, narrow enough to leave a clear margin to both wells'
+            // frames.
+            Paragraph(c, F_SERIF, 16, 266, 384, 268,
+                      "Fill each magic sphere with runes of its colour to win the level. Watch the hourglass in "
+                      "timed levels.",
+                      text, true);
+            return -1;
+        case 3:
+            Paragraph(c, F_SERIF, 16, 266, 470, 268,
+                      "Runes left too long turn to stone. A line cleared through a stone frees its rune.", text, true);
+            return -1;
+        case 4:
+            // Each demonstration's words stand under its well, centred on it.
+            Paragraph(c, F_SERIF, 16, kWellBoxes[kUpperWell].x + kWellBoxes[kUpperWell].w / 2 - 104, 216, 208,
+                      "Three or more runes of one colour in a row or a column vanish.", text, true);
+            return kUpperWell;
+        case 5:
+            // The lower pairs clear six runes of two colours with one move:
+            // a combo, and four or more at once, so both rules are theirs and
+            // stand as one block under their well, centred on it.
+            Paragraph(c, F_SERIF, 15, kWellBoxes[kPairsWell].x + kWellBoxes[kPairsWell].w / 2 - 112, 508, 224,
+                      "Clear runes of two or more colours at once for a combo. Clear four or more runes at once for a "
+                      "spell; clear a line through it to set it off.",
+                      text, true);
+            return kPairsWell;
+        default:
+            Paragraph(c, F_SERIF, 16, 30, 508, 230, "Drop the block into a gap to complete a line.", text, true);
+            return kRowWell;
+    }
+}
+
 void TutorialPages(std::vector<Recipe>& out) {
     out.push_back(Picture("gfx/gui/tutorial.jpg", [](Context& ctx) {
         Canvas c(800, 600);
@@ -171,106 +310,9 @@ void TutorialPages(std::vector<Recipe>& out) {
         sc.moonR = 0;
         PaintLandscape(c, sc, ctx.seed);
         Darken(c, 0.6);
-        // Sunken wells where the live demonstrations play, each holding
-        // every place its runes pass through: the upper one the row's rune
-        // sliding in from x 740, the lower ones their sliding pair and
-        // falling block. Each reaches under its lines, and the upper one
-        // under the column's last comet, which sets off below the column at
-        // y 190, so the glow of the comets leaving a completed line lies on
-        // the well's own floor and crosses its rim only on the way to the
-        // spheres; no further, so the row, shown first, sits in the middle
-        // of its well rather than on an empty floor.
-        struct Well {
-            double x, y, w, h;
-        };
-        for (Well w : {Well{586, 40, 202, 168}, Well{556, 372, 208, 134}, Well{32, 300, 226, 206}}) {
-            RoundRect(c.cr, w.x, w.y, w.w, w.h, 10);
-            SetColor(c.cr, Hex(0x06061a), 0.55);
-            cairo_fill(c.cr);
-            GoldFrame(c, w.x, w.y, w.w, w.h, 2, 10);
-        }
-        // The turning block's cells swing round its first cell's corner
-        // (120, 60) at up to 40 x sqrt(2) pixels, so together they sweep a
-        // round place about (140, 80) that reaches within 3 pixels of the
-        // page's top. A whole ring that wide cannot fit, so the well is an
-        // alcove hung from the top edge: a round foot, straight sides, and a
-        // gold lintel along the edge with a stud at each end, so the rim is
-        // closed on the page and reads as meant.
-        {
-            const double cx = 140, cy = 80, r = 87, lintel = 4;
-            cairo_t* cr = c.cr;
-            auto alcove = [&](double rr, double top, bool closed = true) {
-                cairo_new_sub_path(cr);
-                cairo_move_to(cr, cx + rr, top);
-                cairo_line_to(cr, cx + rr, cy);
-                cairo_arc(cr, cx, cy, rr, 0, M_PI);
-                cairo_line_to(cr, cx - rr, top);
-                if (closed) cairo_close_path(cr);
-            };
-            cairo_new_path(cr);
-            alcove(r, 0);
-            SetColor(cr, Hex(0x06061a), 0.55);
-            cairo_fill(cr);
-            cairo_save(cr);
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-            cairo_new_path(cr);
-            alcove(r, 0);
-            alcove(r - 2, 0);
-            GoldGradientFill(cr, cx - r, cy - r, cx + r * 0.4, cy + r);
-            cairo_restore(cr);
-            cairo_new_path(cr);
-            alcove(r - 1, lintel, false);
-            cairo_set_line_width(cr, 0.8);
-            SetColor(cr, pal::goldLight, 0.5);
-            cairo_stroke(cr);
-            // The lintel overhangs the sides a little, shaded under its lower
-            // edge, as a rail the alcove hangs from.
-            const double x0 = cx - r - 9, x1 = cx + r + 9;
-            cairo_new_path(cr);
-            cairo_rectangle(cr, x0, lintel, x1 - x0, 1.5);
-            SetColor(cr, {0, 0, 0}, 0.5);
-            cairo_fill(cr);
-            // A whole rod, outlined above as below: lit on its top row it
-            // would read as the lower half of something cut by the edge.
-            cairo_new_path(cr);
-            RoundRect(cr, x0, 0, x1 - x0, lintel, 1.5);
-            GoldGradientFill(cr, 0, 0, 0, lintel);
-            cairo_new_path(cr);
-            for (double y : {0.5, lintel - 0.5}) {
-                cairo_move_to(cr, x0 + 2, y);
-                cairo_line_to(cr, x1 - 2, y);
-            }
-            cairo_set_line_width(cr, 1);
-            SetColor(cr, Darker(pal::goldDeep, 0.5), 0.9);
-            cairo_stroke(cr);
-            for (double x : {x0 + 1, x1 - 1}) Stud(cr, x, lintel, 4);
-        }
+        for (int i = 0; i < kHelpWells; ++i) HelpWellPaint(c, i);
         EngravedHints(c);
-        RGB text = Hex(0xf4ead0);
-        // The page's heading: centred on the page, as the sphere panel under
-        // it and the Play button are, whole inside the picture's top edge and
-        // above the panel (y 74), clear of the dial and the upper well.
-        FitCaption(c, F_BLACKLETTER, 32, 400, 21, 280, "How to play", CS_GOLD);
-        // Beside each live demonstration.
-        Paragraph(c, F_SERIF, 16, 560, 216, 220,
-                  "Three or more runes of one colour in a row or a column vanish.", text, true);
-        Paragraph(c, F_SERIF, 16, 560, 318, 220, "Clear runes of two or more colours at once for a combo.", text, true);
-        // Right under the keys and both mice, a line apiece, so each says
-        // what it does next to it: the pause keys too, which no
-        // demonstration shows.
-        Paragraph(c, F_SERIF, 15, 4, 258, 310, "Space or right button turns the block,", text, true);
-        Paragraph(c, F_SERIF, 15, 4, 276, 310, "left click drops it, Esc or P pauses.", text, true);
-        Paragraph(c, F_SERIF, 16, 30, 508, 230, "Drop the block into a gap to complete a line.", text, true);
-        // The middle column, centred under the dial between the lower wells,
-        // narrow enough to leave a clear margin to both wells' frames.
-        Paragraph(c, F_SERIF, 16, 266, 384, 268,
-                  "Fill each magic sphere with runes of its colour to win the level. Watch the hourglass in "
-                  "timed levels.",
-                  text, true);
-        Paragraph(c, F_SERIF, 16, 266, 470, 268,
-                  "Runes left too long turn to stone. A line cleared through a stone frees its rune.", text, true);
-        Paragraph(c, F_SERIF, 15, 560, 508, 220, "Clear four or more runes at once for a spell; clear a line through it to set it off.",
-                  text, true);
+        for (int i = 0; i < kHelpCaptions; ++i) HelpCaption(c, i);
         Plaque(c, 369, 570, 64, 24, "Play", F_UNCIAL, 18, false, 3);
         c.Opaque({0, 0, 0});
         ctx.Jpeg(c, "gfx/gui/tutorial.jpg", 90);
@@ -587,6 +629,22 @@ void All(std::vector<Recipe>& out) {
 }
 
 }  // namespace
+
+// Each well of the main help page, then each block of its words, numbered by
+// the well it speaks of.
+void ListHelpPageFigures(std::FILE* out) {
+    const std::string page = "gfx/gui/tutorial.jpg";
+    for (int i = 0; i < kHelpWells; ++i) {
+        Canvas c(800, 600);
+        HelpWellPaint(c, i);
+        ListCoveredRuns(out, page, i, "Well", c);
+    }
+    for (int i = 0; i < kHelpCaptions; ++i) {
+        Canvas c(800, 600);
+        const int well = HelpCaption(c, i);
+        ListCoveredRuns(out, page, well, "Caption", c);
+    }
+}
 
 QAB_RECIPES(All);
 

@@ -1925,10 +1925,9 @@ void All(std::vector<Recipe>& out) {
 
 }  // namespace
 
-namespace {
 // One line of the listing: the covered runs of a canvas painted with one
 // thing alone.
-void ListRuns(std::FILE* out, const std::string& picture, long index, const char* kind, Canvas& c) {
+void ListCoveredRuns(std::FILE* out, const std::string& picture, long index, const char* kind, Canvas& c) {
     c.Flush();
     const uint32_t* px = c.Pixels();
     std::fprintf(out, "%s %ld %s ", picture.c_str(), index, kind);
@@ -1951,12 +1950,13 @@ void ListRuns(std::FILE* out, const std::string& picture, long index, const char
     std::fprintf(out, "\n");
 }
 
+namespace {
 // Each thing, then the sky's sun or moon (index -1) when it shows one.
 void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
     for (size_t i = 0; i < s.elements.size(); ++i) {
         Canvas c(800, 600);
         scene::PaintElement(c, s, s.elements[i]);
-        ListRuns(out, picture, static_cast<long>(i), scene::KindName(s.elements[i].kind), c);
+        ListCoveredRuns(out, picture, static_cast<long>(i), scene::KindName(s.elements[i].kind), c);
     }
     scene::Disc disc;
     if (scene::SunDisc(s, 800, 600, disc)) {
@@ -1964,7 +1964,7 @@ void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
         cairo_arc(c.cr, disc.x, disc.y, disc.r, 0, 2 * M_PI);
         cairo_set_source_rgb(c.cr, 1, 1, 1);
         cairo_fill(c.cr);
-        ListRuns(out, picture, -1, disc.moon ? "Moon" : "Sun", c);
+        ListCoveredRuns(out, picture, -1, disc.moon ? "Moon" : "Sun", c);
     }
     // The edges of its shafts of light under water, where they cross the
     // top and the foot of the picture.
@@ -1989,20 +1989,22 @@ void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
 // with the sky's disc (index -1) and the edges of the shafts of light under
 // water ("Shaft", index -1, six numbers: the top's y and the left and
 // right edge's x there, then the same at the foot) last, then each block of the boss help's
-// words ("Caption") and the demonstration's well in its frame ("Well"). The
-// lettering of the title and of the start-up picture is listed as their
-// "Caption" after the title's things.
+// words ("Caption", numbered by the well it speaks of, -1 for none) and the
+// demonstration's well in its frame ("Well" 0), then the main help page's
+// wells and blocks of words, listed alike. The lettering of the title and
+// of the start-up picture is listed as their "Caption" after the title's
+// things.
 void ListStageFigures(std::FILE* out) {
     for (int n = 1; n <= 16; ++n) ListScene(out, "gfx/slides/slide-" + Two(n) + ".jpg", SlideScene(n));
     ListScene(out, "gfx/title/velmora-title.jpg", BackdropScene(0));
     {
         Canvas c(800, 600);
         TitleName(c);
-        ListRuns(out, "gfx/title/velmora-title.jpg", 0, "Caption", c);
+        ListCoveredRuns(out, "gfx/title/velmora-title.jpg", 0, "Caption", c);
         Canvas band(800, 200), portal(800, 600);
         PortalLettering(band);
         portal.Paste(band, 0, kPortalLetteringTop);
-        ListRuns(out, "gfx/title/portal-1.jpg", 0, "Caption", portal);
+        ListCoveredRuns(out, "gfx/title/portal-1.jpg", 0, "Caption", portal);
     }
     // The pages over the title: each one's things, its crystals on their
     // obelisks ("Obelisk", numbered on from the things) and the credits'
@@ -2016,22 +2018,24 @@ void ListStageFigures(std::FILE* out) {
         for (const TitleCrystal& k : PageCrystals(panel)) {
             Canvas c(800, 600);
             Crystal(c, k.x, k.y, k.hue);
-            ListRuns(out, picture, index++, "Obelisk", c);
+            ListCoveredRuns(out, picture, index++, "Obelisk", c);
         }
     }
     Canvas credits(800, 600);
     CreditsPanel(credits);
-    ListRuns(out, "gfx/title/credits.jpg", 0, "Panel", credits);
+    ListCoveredRuns(out, "gfx/title/credits.jpg", 0, "Panel", credits);
     const std::string boss = "gfx/gui/tutorial2boss.jpg";
     ListScene(out, boss, BossHelpScene());
+    // The heading speaks of no well; the paragraphs all of the one well.
     for (int i = 0; i < kBossCaptions; ++i) {
         Canvas c(800, 600);
         BossCaption(c, i);
-        ListRuns(out, boss, i, "Caption", c);
+        ListCoveredRuns(out, boss, i == 0 ? -1 : 0, "Caption", c);
     }
     Canvas well(800, 600);
     BossWell(well);
-    ListRuns(out, boss, 0, "Well", well);
+    ListCoveredRuns(out, boss, 0, "Well", well);
+    ListHelpPageFigures(out);
 }
 
 QAB_RECIPES(All);

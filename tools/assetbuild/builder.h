@@ -62,8 +62,17 @@ Recipe Picture(const std::string& path, std::function<void(Context&)> make, cons
 // line each (--figures): the tests hold them against the boards and panels
 // the play screen puts over the picture. The title picture's things and its
 // moon follow, held against the menu's banner and panels; then the boss
-// help page's moon, rune stones, words and well, held against each other.
+// help page's moon, rune stones, words and well, held against each other,
+// and the main help page's wells and words.
 void ListStageFigures(std::FILE* out);
+
+// The main help page's part of that listing: its wells, then its blocks of
+// words, each numbered by the well it speaks of (-1: none).
+void ListHelpPageFigures(std::FILE* out);
+
+// One line of those listings: the pixels at least half covered on a canvas
+// painted with one thing alone.
+void ListCoveredRuns(std::FILE* out, const std::string& picture, long index, const char* kind, Canvas& c);
 
 // Every story picture's figures, their heads and what later figures hide of
 // them (--story-figures): the tests hold that no figure stands in front of
