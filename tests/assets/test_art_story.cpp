@@ -2811,13 +2811,15 @@ TEST(StoryLight, GlowAboveSeesALitThingAndNotADullOne) {
     EXPECT_GT(GlowAbove(field(0xfff0f8ffu), 50, 50, 70, 70), 100);
 }
 
-// What the words say glows (or shines, or is lit) again is painted
-// plainly alight: the thing the builder lists as lit for that page stands
-// out bright from what is round it. "The well of Hearthmere glows again!"
-// showed a grey well under a thin cyan haze (18 on the measure above).
-// Every page whose words say so is in the table, so a new one is not
+// What the words say glows, shines or is lit again is painted plainly
+// alight: each thing the builder lists as lit for that page stands out
+// bright from what is round it. "The well of Hearthmere glows again!"
+// showed a grey well under a thin cyan haze (18 on the measure above); the
+// Rose rune "glowing warm and bright" was a pink gem no brighter than the
+// dawn behind it (0), and the dimmest Flame rune "glowing in the branches"
+// 14. Every page whose words say so is in the table, so a new one is not
 // forgotten.
-TEST_F(StoryArt, WhatTheWordsSayIsLitAgainGlowsPlainly) {
+TEST_F(StoryArt, WhatTheWordsSayGlowsIsPaintedPlainlyAlight) {
     constexpr double kPlain = 30;
     struct Case {
         const char* phrase;
@@ -2825,13 +2827,15 @@ TEST_F(StoryArt, WhatTheWordsSayIsLitAgainGlowsPlainly) {
     };
     const Case cases[] = {
         {"The well of Hearthmere glows again", "well"},
+        {"Flame runes glow in the", "Flame"},
+        {"the Rose rune glows warm and bright", "Rose"},
     };
     for (const auto& [picture, text] : PicturesAndWords())
-        for (const char* said : {"glows again", "glow again", "shines again", "shine again", "lit again"})
+        for (const char* said : {" glow", " shine", "lit again"})
             if (text.find(said) != std::string::npos)
                 EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases),
                                         [&](const Case& c) { return text.find(c.phrase) != std::string::npos; }))
-                    << picture << ": the words say something is lit again, and no case holds it:" << text;
+                    << picture << ": the words say something glows, and no case holds it:" << text;
     std::map<std::string, std::vector<std::pair<std::string, std::array<double, 4>>>> lit;
     for (const auto& [picture, rest] : ListedOfKind("Lit")) {
         std::istringstream in(rest);

@@ -4774,6 +4774,11 @@ Page StoryPicture(int n) {
                             RadialGlow(c.cr, x, y, 16 * k, RuneOf(6).hue, 0.55);
                             RadialGlow(c.cr, x, y, 9 * k, Hex(0xfff0c8), 0.9);
                             DrawGem(c, x - sz / 2, y - sz / 2, sz, RuneOf(6), static_cast<uint32_t>(200 + x));
+                            // An ember's heart: the gem lit from within.
+                            cairo_save(c.cr);
+                            cairo_set_operator(c.cr, CAIRO_OPERATOR_ADD);
+                            RadialGlow(c.cr, x, y, sz * 0.6, Hex(0xffd8a0), 0.6);
+                            cairo_restore(c.cr);
                             if (litProbe) litProbe("Flame", x - sz / 2, y - sz / 2, x + sz / 2, y + sz / 2);
                             cairo_save(c.cr);
                             cairo_translate(c.cr, x + 2 * k, y);
@@ -5269,6 +5274,11 @@ Page StoryPicture(int n) {
                 // in the sky and not as a pink stone against the dawn.
                 RadialGlow(cr, 420, 172, 52, Hex(0xfff6ea), 0.95);
                 DrawGem(c, 392, 142, 56, RuneOf(8), 47);
+                // Lit from within: its face warms to near white at its heart.
+                cairo_save(cr);
+                cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+                RadialGlow(cr, 420, 174, 30, Hex(0xffd8c0), 0.55);
+                cairo_restore(cr);
                 if (litProbe) litProbe("Rose", 392, 142, 448, 198);
                 // Clear of the stones' rune cobbles: each shows whole or
                 // hides whole behind him, never as a coloured sliver.
