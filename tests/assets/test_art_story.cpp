@@ -55,6 +55,8 @@
 #include <vector>
 
 #include "art_test_util.h"
+#include "config/bca.h"
+#include "config/tsc_file.h"
 #include "core/delta_time.h"
 #include "core/helpers.h"
 #include "platform/files.h"
@@ -2774,6 +2776,139 @@ TEST(StoryFigures, NoHandLiesAcrossAnotherPersonsNeck) {
         }
     }
     EXPECT_GE(judged, 40) << "the hands of the tale's people";
+}
+
+// ---- what the words light, and the runes the Wardens guard -----------------------------------------
+// How plainly a thing glows: the brightness its brighter quarter reaches
+// (the 75th percentile of luminance over its own box) above the middle
+// brightness of the ring around it, from half its size out to a whole size
+// away (its own spill of light nearer in is left out). A grey well on grass
+// under a thin haze scores under 20; a well lit from its mouth, 45 and more.
+double GlowAbove(const plat::PixmapPtr& pic, double x0, double y0, double x1, double y1) {
+    const double size = std::max(x1 - x0, y1 - y0);
+    std::vector<double> inside, ring;
+    for (int y = static_cast<int>(y0 - size); y < static_cast<int>(y1 + size); ++y)
+        for (int x = static_cast<int>(x0 - size); x < static_cast<int>(x1 + size); ++x) {
+            if (x < 0 || y < 0 || x >= pic->width || y >= pic->height) continue;
+            const uint32_t px = plat::ReadPixel(pic, x, y);
+            const double lum = 0.3 * ((px >> 16) & 0xFF) + 0.59 * ((px >> 8) & 0xFF) + 0.11 * (px & 0xFF);
+            if (x >= x0 && x < x1 && y >= y0 && y < y1)
+                inside.push_back(lum);
+            else if (x < x0 - size / 2 || x >= x1 + size / 2 || y < y0 - size / 2 || y >= y1 + size / 2)
+                ring.push_back(lum);
+        }
+    if (inside.empty() || ring.empty()) return 0;
+    std::sort(inside.begin(), inside.end());
+    std::sort(ring.begin(), ring.end());
+    return inside[inside.size() * 3 / 4] - ring[ring.size() / 2];
+}
+
+TEST(StoryLight, GlowAboveSeesALitThingAndNotADullOne) {
+    // A 20 px square on a mid-grey field: dull grey, then lit white.
+    auto field = [](uint32_t thing) {
+        plat::PixmapPtr p = plat::CreatePixmap(120, 120);
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x) plat::WritePixel(p, x, y, x >= 50 && x < 70 && y >= 50 && y < 70 ? thing : 0xff787878u);
+        return p;
+    };
+    EXPECT_LT(GlowAbove(field(0xff808080u), 50, 50, 70, 70), 10);
+    EXPECT_GT(GlowAbove(field(0xfff0f8ffu), 50, 50, 70, 70), 100);
+}
+
+// What the words say glows, shines or is lit again is painted plainly
+// alight: each thing the builder lists as lit for that page stands out
+// bright from what is round it. "The well of Hearthmere glows again!"
+// showed a grey well under a thin cyan haze (18 on the measure above); the
+// Rose rune "glowing warm and bright" was a pink gem no brighter than the
+// dawn behind it (0), and the dimmest Flame rune "glowing in the branches"
+// 14. Every page whose words say so is in the table, so a new one is not
+// forgotten.
+TEST_F(StoryArt, WhatTheWordsSayGlowsIsPaintedPlainlyAlight) {
+    constexpr double kPlain = 30;
+    struct Case {
+        const char* phrase;
+        const char* thing;  // as the builder lists it
+    };
+    const Case cases[] = {
+        {"The well of Hearthmere glows again", "well"},
+        {"Flame runes glow in the", "Flame"},
+        {"the Rose rune glows warm and bright", "Rose"},
+    };
+    for (const auto& [picture, text] : PicturesAndWords())
+        for (const char* said : {" glow", " shine", "lit again"})
+            if (text.find(said) != std::string::npos)
+                EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases),
+                                        [&](const Case& c) { return text.find(c.phrase) != std::string::npos; }))
+                    << picture << ": the words say something glows, and no case holds it:" << text;
+    std::map<std::string, std::vector<std::pair<std::string, std::array<double, 4>>>> lit;
+    for (const auto& [picture, rest] : ListedOfKind("Lit")) {
+        std::istringstream in(rest);
+        std::string what;
+        std::array<double, 4> b{};
+        ASSERT_TRUE(in >> what >> b[0] >> b[1] >> b[2] >> b[3]) << picture << ":" << rest;
+        lit[picture].emplace_back(what, b);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phrase);
+        const std::string path = PictureOfPageSaying(c.phrase);
+        ASSERT_FALSE(path.empty()) << "no page says it";
+        const plat::PixmapPtr pic = Pixels(path);
+        ASSERT_TRUE(pic);
+        int judged = 0;
+        for (const auto& [what, b] : lit[path]) {
+            if (what != c.thing) continue;
+            ++judged;
+            const double glow = GlowAbove(pic, b[0], b[1], b[2], b[3]);
+            std::printf("%s: the %s glows %.0f above what is round it\n", path.c_str(), what.c_str(), glow);
+            EXPECT_GE(glow, kPlain) << path << ": the " << what << " at " << b[0] << "-" << b[2] << ", " << b[1] << "-"
+                                    << b[3] << " hardly glows";
+        }
+        EXPECT_GE(judged, 1) << path << ": the builder lists no lit " << c.thing;
+    }
+}
+
+// A Warden standing guard round a rune the words name never bears that
+// rune's own sign on its chest: the back Warden of "Only three Wardens
+// remain, standing guard round the Rose rune" carried the Rose's sign and
+// read as the rune itself, as did the one crumbling under the Rose "glowing
+// warm and bright". The runes are named by their titles in the rune
+// catalogue ("Rose rune"), each with its colour class, which is the sign
+// the builder lists for a Warden.
+TEST_F(StoryArt, NoWardenBearsTheSignOfTheRuneTheWordsName) {
+    TTSCFilePtr catalogue = CreateTSCFile();
+    ASSERT_NE(LoadTSCFileBB(catalogue, "data/settings.bca", "razod.tsc"), 0);
+    auto groups = GetTSCGroupList(catalogue, "List");
+    ASSERT_TRUE(groups);
+    std::map<std::string, int> classOf;  // "Rose rune" -> 8
+    for (const TTSCGroupPtr& g : groups->ToArray()) {
+        const std::string title = GetTSCStringKey(catalogue, "List::" + g->name, "title", 0);
+        if (title.size() > 5 && title.compare(title.size() - 5, 5, " rune") == 0)
+            classOf[title] = std::atoi(GetTSCStringKey(catalogue, "List::" + g->name, "color", 0).c_str());
+    }
+    ASSERT_GE(classOf.size(), 8u) << "the catalogue's runes";
+    std::map<std::string, std::vector<int>> signs;
+    for (const auto& [picture, rest] : ListedOfKind("Warden")) {
+        std::istringstream in(rest);
+        double x = 0, foot = 0;
+        int sign = 0;
+        ASSERT_TRUE(in >> x >> foot >> sign) << picture << ": a Warden listed without its sign:" << rest;
+        signs[picture].push_back(sign);
+    }
+    int pages = 0, wardens = 0;
+    for (const auto& [picture, text] : PicturesAndWords()) {
+        if (text.find("Warden") == std::string::npos || !signs.count(picture)) continue;
+        for (const auto& [title, colour] : classOf) {
+            if (text.find(" " + title) == std::string::npos) continue;
+            ++pages;
+            for (int sign : signs.at(picture)) {
+                ++wardens;
+                EXPECT_NE(sign, colour) << picture << ": a Warden bears the sign of the " << title << " the words name:"
+                                        << text;
+            }
+        }
+    }
+    EXPECT_GE(pages, 2) << "the last three Wardens and the last one crumbling";
+    EXPECT_GE(wardens, 4);
 }
 
 }  // namespace

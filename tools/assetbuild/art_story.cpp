@@ -230,8 +230,13 @@ std::function<void(const char*, double, double)> flameProbe;
 // The glass of each lamp on a post, lit or not: its left, top, right and
 // foot in pixels, so its look can be read off the finished picture.
 std::function<void(double, double, double, double)> lampProbe;
-// Each Warden a picture shows, standing, fallen or crumbling: its foot.
-std::function<void(double, double)> wardenProbe;
+// Each Warden a picture shows, standing, fallen or crumbling: its foot and
+// the rune class whose sign is carved on its chest.
+std::function<void(double, double, int)> wardenProbe;
+// Each thing a page's words say glows, as it is painted: what it is, then
+// the box of the thing itself (its left, top, right and foot), not of the
+// light it throws, so that light can be read off the finished picture.
+std::function<void(const char*, double, double, double, double)> litProbe;
 
 // Each stone and rune of a ring and each ice spire, in the order painted:
 // its kind ("stone", "rune", "spire"), then a stone's or rune's left, top,
@@ -2481,7 +2486,10 @@ void WardenFigure(Canvas& c, double x, double foot, double k, bool flip, RGB sto
     cairo_t* cr = c.cr;
     const RGB tone = Mix(stone, air, haze);
     const RGB lit0 = Lighter(tone, 0.2), shade = Darker(tone, 0.5), ink = Darker(tone, 0.7);
-    if (wardenProbe) wardenProbe(x, foot);
+    // The sign carved on its chest: a Warden guarding a rune never bears
+    // that rune's own sign, or it reads as the rune itself.
+    const int sign = 1 + variant % 15;
+    if (wardenProbe) wardenProbe(x, foot, sign);
     cairo_save(cr);
     cairo_translate(cr, x, foot);
     cairo_scale(cr, flip ? -k : k, k);
@@ -2615,7 +2623,7 @@ void WardenFigure(Canvas& c, double x, double foot, double k, bool flip, RGB sto
     cairo_save(cr);
     if (flip) cairo_scale(cr, -1, 1);
     cairo_new_path(cr);
-    GlyphPath(cr, F_RUNIC, RuneOf(1 + variant % 15).glyph, 22, 0, -kWardenChest);
+    GlyphPath(cr, F_RUNIC, RuneOf(sign).glyph, 22, 0, -kWardenChest);
     SetColor(cr, Darker(tone, 0.45), 0.9);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -2910,8 +2918,9 @@ void CrumblingWarden(Canvas& c, const SceneDesc& s, double fx, double depth, dou
     cairo_close_path(cr);
     cairo_clip(cr);
     cairo_identity_matrix(cr);
-    // The light in its eyes has gone out with its helm.
-    WardenFigure(c, bx, by, k, false, stone, false, 0, air, 7, false);
+    // The light in its eyes has gone out with its helm. Its chest keeps a
+    // sign of its own (the Tide's), not the Rose's that glows over it.
+    WardenFigure(c, bx, by, k, false, stone, false, 0, air, 1, false);
     cairo_restore(cr);
     cairo_save(cr);
     cairo_translate(cr, bx, by);
@@ -4242,6 +4251,60 @@ SceneDesc Setting(Sky sky, Terrain terrain, uint32_t seed, Weather weather = Wea
 // The shade Caldrin throws on the ground he stands on, (x, foot) and h as
 // he is drawn: a little wider than his hem and towards us, so he stands on
 // the ground and does not hang over it like a sheet.
+// The well of Hearthmere lit again from below: the library's well, then
+// the light of the spheres welling up out of its mouth, catching the
+// stones from the rim down, the underside of its roof, and lying in a pool
+// on the grass round its foot. Painted before the people, so they stand in
+// the light and not under it. The well's own box (what it covers half
+// opaque or more) goes to the listing, for its light to be read off the
+// finished picture.
+void GlowingWell(Canvas& c, const SceneDesc& s, const Element& e, RGB light) {
+    if (litProbe) {
+        Canvas alone(c.w, c.h);
+        scene::PaintElement(alone, s, e);
+        alone.Flush();
+        int x0 = c.w, y0 = c.h, x1 = -1, y1 = -1;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                if ((alone.Pixels()[y * alone.Stride() + x] >> 24) >= 128)
+                    x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+        if (x1 > x0) litProbe("well", x0, y0, x1, y1);
+    }
+    cairo_t* cr = c.cr;
+    const double k = e.scale * c.w / 800.0, x = e.x * c.w, foot = e.y * c.h;
+    const double rim = foot - 22 * k, half = 20 * k;
+    // The pool of light on the ground first, under the well's own stones.
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+    OvalGlow(cr, x, foot - 2 * k, 70 * k, 0.22, light, 0.5);
+    OvalGlow(cr, x, foot - 2 * k, 38 * k, 0.22, Hex(0xffffff), 0.2);
+    cairo_restore(cr);
+    scene::PaintElement(c, s, e);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+    // The stones lit from the rim down, brightest where the light spills
+    // over the lip; their courses still show through.
+    cairo_rectangle(cr, x - half, rim, 2 * half, 22 * k);
+    cairo_pattern_t* stones = cairo_pattern_create_linear(0, rim, 0, foot);
+    AddStop(stones, 0, light, 0.5);
+    AddStop(stones, 0.5, light, 0.2);
+    AddStop(stones, 1, light, 0.06);
+    cairo_set_source(cr, stones);
+    cairo_fill(cr);
+    cairo_pattern_destroy(stones);
+    // The light rising out of the mouth: full between the posts, where the
+    // roof holds it, and soft past its eaves, fading as it climbs.
+    OvalGlow(cr, x, rim - 12 * k, 22 * k, 1.1, light, 0.7);
+    OvalGlow(cr, x, rim - 10 * k, 12 * k, 1.4, Hex(0xffffff), 0.45);
+    OvalGlow(cr, x, rim - 56 * k, 30 * k, 1.9, Lighter(light, 0.4), 0.45);
+    // The mouth itself white hot.
+    OvalGlow(cr, x, rim, 26 * k, 0.3, Hex(0xffffff), 0.8);
+    cairo_restore(cr);
+    Ellipse(cr, x, rim, half * 0.92, 3.2 * k);
+    SetColor(cr, Hex(0xf4fcff), 0.9);
+    cairo_fill(cr);
+}
+
 void CaldrinsShade(cairo_t* cr, double x, double foot, double h, RGB shade) {
     const double k = h / 200.0;
     Ellipse(cr, x + 8 * k, foot + 2 * k, 80 * k, 9 * k);
@@ -4364,12 +4427,12 @@ Page StoryPicture(int n) {
             s = Setting(Sky::Dawn, Terrain::Hills, 105, Weather::Sparkle, 0.55);
             add(On(s, Kind::Cottage, 0.12, 0.08, 0.9, 1));
             add(On(s, Kind::Cottage, 0.88, 0.08, 0.9, 0));
-            add(On(s, Kind::Well, 0.5, 0.55, 2.0));
+            // The well is painted with its light before the two stand by it.
+            pg.back = [s, well = On(s, Kind::Well, 0.5, 0.55, 2.0)](Canvas& c) { GlowingWell(c, s, well, Hex(0x8ad4ff)); };
             add(Posed(On(s, Kind::Keeper, 0.7, 0.7, 2.2, 0, true), Act(Mood::Laugh, 0.4).Tilt(-0.15).Staff().Reach(2.5, 2.8)));
             add(Posed(On(s, Kind::Apprentice, 0.3, 0.72, 2.2, 1),
                       Act(Mood::Wonder, 0.5).Tilt(-0.2).Front(2.0, 2.5, Hold::Rune).Back(-0.3, -0.1)));
             pg.front = [](Canvas& c) {
-                RadialGlow(c.cr, 400, 230, 120, Hex(0x9ad8ff), 0.6);
                 const int cls[5] = {1, 2, 3, 4, 5};
                 for (int i = 0; i < 5; ++i) Sphere(c, 220 + i * 90, 80 + (i % 2) * 18, 24, RuneOf(cls[i]).hue, 0.8);
             };
@@ -4683,7 +4746,14 @@ Page StoryPicture(int n) {
                             const double x = tx + (dx + r.Range(-4, 4)) * k, y = ty + (dy + r.Range(-5, 5)) * k;
                             const double sz = 7.5 * k;
                             RadialGlow(c.cr, x, y, 16 * k, RuneOf(6).hue, 0.55);
+                            RadialGlow(c.cr, x, y, 9 * k, Hex(0xfff0c8), 0.9);
                             DrawGem(c, x - sz / 2, y - sz / 2, sz, RuneOf(6), static_cast<uint32_t>(200 + x));
+                            // An ember's heart: the gem lit from within.
+                            cairo_save(c.cr);
+                            cairo_set_operator(c.cr, CAIRO_OPERATOR_ADD);
+                            RadialGlow(c.cr, x, y, sz * 0.6, Hex(0xffd8a0), 0.6);
+                            cairo_restore(c.cr);
+                            if (litProbe) litProbe("Flame", x - sz / 2, y - sz / 2, x + sz / 2, y + sz / 2);
                             cairo_save(c.cr);
                             cairo_translate(c.cr, x + 2 * k, y);
                             cairo_rotate(c.cr, r.Range(-0.5, 0.5));
@@ -5096,7 +5166,9 @@ Page StoryPicture(int n) {
         case 44:
             s = Setting(Sky::Night, Terrain::Snow, 144, Weather::None, 0.62);
             s.sunY = -1;
-            pg.back = [s, guard = std::vector<Element>{On(s, Kind::Golem, 0.36, 0.1, 1.0, 7), On(s, Kind::Golem, 0.175, 0.55, 1.3, 0),
+            // None of them bears the Rose's sign on its chest, or the one
+            // behind the rune reads as the rune itself.
+            pg.back = [s, guard = std::vector<Element>{On(s, Kind::Golem, 0.36, 0.1, 1.0, 1), On(s, Kind::Golem, 0.175, 0.55, 1.3, 0),
                                                        On(s, Kind::Golem, 0.78, 0.55, 1.3, 5, true)}](Canvas& c) {
                 IceSpires(c, 400, 270, 360, 60, 150, false, 44);
                 // The cobble of the stone behind the left Warden lies
@@ -5172,7 +5244,16 @@ Page StoryPicture(int n) {
                 }
                 SetColor(cr, Hex(0xffe8c0), 0.35);
                 cairo_fill(cr);
+                // Its heart white hot, so it reads as the brightest thing
+                // in the sky and not as a pink stone against the dawn.
+                RadialGlow(cr, 420, 172, 52, Hex(0xfff6ea), 0.95);
                 DrawGem(c, 392, 142, 56, RuneOf(8), 47);
+                // Lit from within: its face warms to near white at its heart.
+                cairo_save(cr);
+                cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+                RadialGlow(cr, 420, 174, 30, Hex(0xffd8c0), 0.55);
+                cairo_restore(cr);
+                if (litProbe) litProbe("Rose", 392, 142, 448, 198);
                 // Clear of the stones' rune cobbles: each shows whole or
                 // hides whole behind him, never as a coloured sliver.
                 KneelingCaldrin(c, 645, 356, 280);
@@ -5337,7 +5418,9 @@ void Story(std::vector<Recipe>& out) {
 // lantern on a post or a mast): picture, index, "Flame", what it is and
 // where; each lamp's glass on a post, lit or not: picture, index, "Lamp",
 // its left, top, right and foot; and each Warden: picture, index,
-// "Warden", its foot. And the skyline of the nearest ground: picture, 0,
+// "Warden", its foot and the rune class of the sign on its chest; each thing
+// the words say glows: picture, index, "Lit", what it is and the box of the
+// thing itself (left, top, right, foot). And the skyline of the nearest ground: picture, 0,
 // "Skyline", its points "x,y" apart by ';'; each pool of a marsh: picture,
 // index, "Pool", its middle and two radii; each tuft of grass where there
 // are pools: picture, index, "Tuft", its root and height; each sleeper's
@@ -5487,8 +5570,12 @@ void ListStoryFigures(std::FILE* out) {
         flameProbe = [&flames](const char* what, double x, double y) { flames.emplace_back(what, std::array<double, 2>{x, y}); };
         std::vector<std::array<double, 4>> lamps;
         lampProbe = [&lamps](double x0, double y0, double x1, double y1) { lamps.push_back({x0, y0, x1, y1}); };
-        std::vector<std::array<double, 2>> wardens;
-        wardenProbe = [&wardens](double x, double foot) { wardens.push_back({x, foot}); };
+        std::vector<std::array<double, 3>> wardens;
+        wardenProbe = [&wardens](double x, double foot, int sign) { wardens.push_back({x, foot, 1.0 * sign}); };
+        std::vector<std::pair<std::string, std::array<double, 4>>> lit;
+        litProbe = [&lit](const char* what, double x0, double y0, double x1, double y1) {
+            lit.emplace_back(what, std::array<double, 4>{x0, y0, x1, y1});
+        };
         scene::PaintSky(c, pg.view);
         scene::PaintTerrain(c, pg.view);
         if (pg.back) pg.back(c);
@@ -5545,6 +5632,7 @@ void ListStoryFigures(std::FILE* out) {
         flameProbe = nullptr;
         lampProbe = nullptr;
         wardenProbe = nullptr;
+        litProbe = nullptr;
         snoreProbe = nullptr;
         scene::SetPoolProbe({});
         scene::SetTuftProbe({});
@@ -5734,7 +5822,11 @@ void ListStoryFigures(std::FILE* out) {
             std::fprintf(out, "%s %zu Lamp %.2f %.2f %.2f %.2f\n", picture.c_str(), i, lamps[i][0], lamps[i][1],
                          lamps[i][2], lamps[i][3]);
         for (size_t i = 0; i < wardens.size(); ++i)
-            std::fprintf(out, "%s %zu Warden %.2f %.2f\n", picture.c_str(), i, wardens[i][0], wardens[i][1]);
+            std::fprintf(out, "%s %zu Warden %.2f %.2f %.0f\n", picture.c_str(), i, wardens[i][0], wardens[i][1],
+                         wardens[i][2]);
+        for (size_t i = 0; i < lit.size(); ++i)
+            std::fprintf(out, "%s %zu Lit %s %.2f %.2f %.2f %.2f\n", picture.c_str(), i, lit[i].first.c_str(),
+                         lit[i].second[0], lit[i].second[1], lit[i].second[2], lit[i].second[3]);
         for (size_t i = 0; i < lava.size(); ++i) {
             std::fprintf(out, "%s %zu Lava %.2f ", picture.c_str(), i, lava[i].first);
             writePoints(lava[i].second);
