@@ -2532,22 +2532,63 @@ Glass GlassOf(const plat::PixmapPtr& pic, double x0, double y0, double x1, doubl
     return g;
 }
 
-// Where the words put a place's fires or lamps out, none of them burns:
-// no lava runs molten, no crater, forge or lantern on a post is lit, and
-// every lamp's glass reads dark in the finished picture. A lantern carried
-// in a hand is the walkers' own light and may burn. Emberpeak's "great
-// fires are cold" showed glowing lava and a glowing crater; the library's
-// lamps that "went out" were painted with pale yellow glass that read lit.
+// The firelight about a fire's place: the share of the pixels of its box,
+// grown by `reach` each side, that a fire's light paints bright and warm
+// (red bright and over blue). Orange fire and a lit window count, and so
+// does the faint warmth a glow leaves on ice or snow; dark ash, cold stone,
+// ice and snow in their own light do not, nor does timber in the shade.
+double FirelightAbout(const plat::PixmapPtr& pic, const std::array<double, 4>& box, int reach) {
+    int n = 0, lit = 0;
+    for (int y = static_cast<int>(box[1]) - reach; y < static_cast<int>(box[3]) + reach; ++y)
+        for (int x = static_cast<int>(box[0]) - reach; x < static_cast<int>(box[2]) + reach; ++x) {
+            if (x < 0 || y < 0 || x >= pic->width || y >= pic->height) continue;
+            const uint32_t px = plat::ReadPixel(pic, x, y);
+            const int r = (px >> 16) & 0xFF, b = px & 0xFF;
+            ++n;
+            lit += r >= 150 && r - b >= 20;
+        }
+    return n ? 1.0 * lit / n : 0;
+}
+
+// Where the words put a place's fires or lamps out, or say a fire is not
+// yet lit, none of them burns: no lava runs molten, no crater, forge or
+// lantern on a post is lit, every lamp's glass reads dark in the finished
+// picture, and no hearth throws firelight about it. A lantern carried in a
+// hand is the walkers' own light and may burn. Where the words name one
+// fire, only that one is held: the forge Nelt would wake stands under a
+// mountain whose lava still runs. Emberpeak's "great fires are cold"
+// showed glowing lava and a glowing crater; the library's lamps that "went
+// out" were painted with pale yellow glass that read lit; the hut's fire
+// "waiting for a spark" glowed orange through the ice, and the forge to be
+// woken roared.
 TEST_F(StoryArt, WhereTheWordsPutTheFiresOutNoneBurns) {
-    const char* const kOut[] = {
-        "every one of them is dark",  // the Lantern Steppe's road
-        "waiting for a spark",        // the hut behind the frozen waterfall
-        "great fires are cold",       // Emberpeak
-        "lamps went out",             // the Sunken Library
+    constexpr int kReach = 8;          // how far round a hearth its light would fall
+    constexpr double kFirelit = 0.02;  // of that, what a fire gone out may still show (embers, the sky)
+    struct Out {
+        const char* phrase;
+        const char* only;  // the one fire the words name; null: every fire of the page
     };
-    std::map<std::string, std::vector<std::string>> burning;
-    for (const auto& [picture, rest] : ListedOfKind("Flame")) burning[picture].push_back("a " + rest.substr(1, rest.find(' ', 1) - 1));
-    for (const auto& [picture, rest] : ListedOfKind("Lava")) burning[picture].push_back("molten lava");
+    const Out kOut[] = {
+        {"every one of them is dark", nullptr},  // the Lantern Steppe's road
+        {"waiting for a spark", nullptr},        // the hut behind the frozen waterfall
+        {"great fires are cold", nullptr},       // Emberpeak
+        {"lamps went out", nullptr},             // the Sunken Library
+        {"Wake the forge", "forge"},             // Emberpeak's forge, before it is woken
+    };
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> burning;
+    for (const auto& [picture, rest] : ListedOfKind("Flame")) {
+        const std::string what = rest.substr(1, rest.find(' ', 1) - 1);
+        burning[picture].emplace_back(what, "a " + what);
+    }
+    std::map<std::string, std::vector<std::pair<std::string, std::array<double, 4>>>> hearths;
+    for (const auto& [picture, rest] : ListedOfKind("Hearth")) {
+        std::istringstream in(rest);
+        std::string what;
+        std::array<double, 4> b{};
+        ASSERT_TRUE(in >> what >> b[0] >> b[1] >> b[2] >> b[3]) << picture << ":" << rest;
+        hearths[picture].emplace_back(what, b);
+    }
+    for (const auto& [picture, rest] : ListedOfKind("Lava")) burning[picture].emplace_back("lava", "molten lava");
     std::map<std::string, std::vector<std::array<double, 4>>> lamps;
     for (const auto& [picture, rest] : ListedOfKind("Lamp")) {
         std::istringstream in(rest);
@@ -2566,16 +2607,30 @@ TEST_F(StoryArt, WhereTheWordsPutTheFiresOutNoneBurns) {
         int seen = 0;
         for (const auto& b : lamps[lit]) seen += GlassOf(pic, b[0], b[1], b[2], b[3]).Lit();
         EXPECT_GE(seen, 1) << lit << ": the burning lamp's glass does not read lit";
+        // And the firelight measure sees the light that lamp throws.
+        double most = 0;
+        for (const auto& b : lamps[lit]) most = std::max(most, FirelightAbout(pic, b, kReach));
+        EXPECT_GT(most, kFirelit) << lit << ": the burning lamp throws no firelight about it";
     }
-    int judged = 0;
-    for (const char* phrase : kOut) {
-        SCOPED_TRACE(phrase);
-        const std::string picture = PictureOfPageSaying(phrase);
+    int judged = 0, hearthsJudged = 0;
+    for (const Out& out : kOut) {
+        SCOPED_TRACE(out.phrase);
+        const std::string picture = PictureOfPageSaying(out.phrase);
         ASSERT_FALSE(picture.empty()) << "no page says it";
-        for (const std::string& what : burning[picture]) ADD_FAILURE() << picture << " paints " << what << " burning";
+        const auto named = [&out](const std::string& what) { return !out.only || what == out.only; };
+        for (const auto& [what, said] : burning[picture])
+            if (named(what)) ADD_FAILURE() << picture << " paints " << said << " burning";
         const plat::PixmapPtr pic = Pixels(picture);
         ASSERT_TRUE(pic);
+        for (const auto& [what, b] : hearths[picture]) {
+            if (!named(what)) continue;
+            ++hearthsJudged;
+            const double light = FirelightAbout(pic, b, kReach);
+            EXPECT_LE(light, kFirelit) << picture << ": the " << what << "'s hearth at " << b[0] << ", " << b[1]
+                                       << " throws firelight (" << light << " of the pixels about it)";
+        }
         for (const auto& b : lamps[picture]) {
+            if (!named("lamp")) continue;
             ++judged;
             const Glass g = GlassOf(pic, b[0], b[1], b[2], b[3]);
             EXPECT_FALSE(g.Lit()) << picture << ": the lamp at " << b[0] << ", " << b[1] << " reads lit (brightness "
@@ -2583,6 +2638,7 @@ TEST_F(StoryArt, WhereTheWordsPutTheFiresOutNoneBurns) {
         }
     }
     EXPECT_GE(judged, 8) << "the steppe's and the library's lamps";
+    EXPECT_GE(hearthsJudged, 3) << "the hut's hearth and Emberpeak's forge, cold and before it is woken";
 }
 
 // ---- where things rest: feet, grass, snores, gems, hands --------------------------------------------

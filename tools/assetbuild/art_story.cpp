@@ -227,6 +227,11 @@ std::function<void(const char*, double, double, double, double)> propProbe;
 // Each fire a picture lights by hand (a forge's hearth, a lantern burning on
 // its post or a mast), as it is painted: what it is and where it burns.
 std::function<void(const char*, double, double)> flameProbe;
+// Each hearth a picture lays by hand, lit or not (a forge's mouth, the
+// hut's fire behind the frozen fall): what it is and the box round where
+// its fire lies, so the light it throws or doesn't can be read off the
+// finished picture.
+std::function<void(const char*, double, double, double, double)> hearthProbe;
 // The glass of each lamp on a post, lit or not: its left, top, right and
 // foot in pixels, so its look can be read off the finished picture.
 std::function<void(double, double, double, double)> lampProbe;
@@ -1656,11 +1661,13 @@ void StoneCourses(cairo_t* cr, RGB tone, double x0, double x1, double lean, uint
 // into shade and a hearth stone juts from the mouth, so it stands in depth;
 // a smooth slab with round corners read as a panel pasted on the picture.
 // When lit, the fire lights the stones round the mouth and the ground in
-// front, and smoke leaves the chimney.
-void Forge(Canvas& c, bool lit) {
+// front, and smoke leaves the chimney. Cold, it may keep a few `embers`
+// in the ash: dull red specks that light nothing round them.
+void Forge(Canvas& c, bool lit, bool embers = false) {
     cairo_t* cr = c.cr;
     const RGB stone = lit ? Hex(0x4a302c) : Hex(0x3c363c);
     if (lit && flameProbe) flameProbe("forge", 500, 300);
+    if (hearthProbe) hearthProbe("forge", 458, 233, 542, 334);
     const auto outline = [cr] {
         Poly(cr, {410, 334, 404, 252, 418, 238, 450, 228, 468, 200, 473, 152, 484, 146, 526, 149, 531, 190, 552, 222,
                   586, 232, 600, 262, 592, 334});
@@ -1730,6 +1737,25 @@ void Forge(Canvas& c, bool lit) {
     } else {
         SetColor(cr, Hex(0x151215));
         cairo_fill(cr);
+        // Grey ash on the hearth floor, and in it the last embers: small,
+        // dim and deep red, with no glow about them.
+        if (embers) {
+            cairo_save(cr);
+            mouth();
+            cairo_clip(cr);
+            Rng r(29);
+            for (int i = 0; i < 10; ++i) {
+                Ellipse(cr, r.Range(466, 534), r.Range(326, 332), r.Range(4, 8), r.Range(1.5, 2.5));
+                SetColor(cr, Hex(0x4a4446), r.Range(0.5, 0.8));
+                cairo_fill(cr);
+            }
+            for (int i = 0; i < 4; ++i) {
+                Ellipse(cr, r.Range(474, 526), r.Range(327, 331), r.Range(1.2, 2), r.Range(0.8, 1.2));
+                SetColor(cr, Hex(0x8a2a10), 0.75);
+                cairo_fill(cr);
+            }
+            cairo_restore(cr);
+        }
     }
     for (int i = 0; i <= 8; ++i) {
         const double a = M_PI + i * M_PI / 8;
@@ -1851,7 +1877,7 @@ double BrowLipAt(double x) {
 // the water wore under it, where the hut stands in shadow. The face is
 // rock, not a slab: planes of it catching the light or turning away, strata
 // that wander, tilt and break off, snow only on the ledges that hold it.
-void FrozenCliff(cairo_t* cr, double hutX) {
+void FrozenCliff(cairo_t* cr) {
     Rng r(27);
     const auto outline = [cr] {
         Poly(cr, {186, 0, 412, 0, 420, 22, 432, 30, 440, 56, 452, 62, 446, 96, 456, 124, 444, 150, 460, 182, 452, 210,
@@ -1945,8 +1971,7 @@ void FrozenCliff(cairo_t* cr, double hutX) {
     AddStop(g, 0.7, Hex(0x1e1c28));
     AddStop(g, 1, Hex(0x2a2a36));
     FillInked(cr, g, Hex(0x1a1820), 0.6, 1.4);
-    // The hut's light on the back of the hollow.
-    RadialGlow(cr, hutX, 250, 90, Hex(0xffb060), 0.35);
+    // No light from the hut: its fire is laid but not yet lit.
 }
 
 // The fall itself, over the hut: water that poured over the brow and
@@ -2055,8 +2080,10 @@ void FrozenIce(cairo_t* cr, double hutX, double hutFoot) {
         cairo_fill(cr);
     }
     cairo_restore(cr);
-    // The hut's window glowing through the ice.
-    RadialGlow(cr, hutX, hutFoot - 26, 34, Hex(0xffc070), 0.45);
+    // The hut's hearth is laid but unlit: its windows stay dark behind the
+    // ice, and the listing marks where the fire waits so its dark can be
+    // checked.
+    if (hearthProbe) hearthProbe("hut", hutX - 40, hutFoot - 56, hutX + 40, hutFoot);
     // The heap of ice where the columns meet the pool.
     for (int i = 0; i < 9; ++i) {
         const double x = 196 + i * 23 + r.Range(-4, 4), rx = r.Range(14, 22);
@@ -4815,7 +4842,8 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Cottage, 0.37, 0.4, 1.2, 2));
             add(On(s, Kind::TreePine, 0.2, 0.4, 1.5, 1));
             add(Posed(On(s, Kind::Keeper, 0.78, 0.75, 2.2, 0, true), Act(Mood::Smile, 0.5).Staff().Reach(1.1, 1.4)));
-            pg.back = [hut = s.elements.front()](Canvas& c) { FrozenCliff(c.cr, hut.x * c.w); };
+            s.elements.front().lit = false;
+            pg.back = [](Canvas& c) { FrozenCliff(c.cr); };
             pg.front = [hut = s.elements.front()](Canvas& c) { FrozenIce(c.cr, hut.x * c.w, hut.y * c.h); };
             break;
         // Stone Wardens marching through the snow.
@@ -4847,12 +4875,13 @@ Page StoryPicture(int n) {
             pg.front = [n](Canvas& c) {
                 cairo_t* cr = c.cr;
                 // The forge and its anvil.
-                Forge(c, n == 31);
+                // Still cold: the page's words are Nelt's call to wake it.
+                Forge(c, false, n == 31);
                 if (n == 31) {
                     RadialGlow(c.cr, 420, 206, 50, RuneOf(1).hue, 0.8);
                     DrawGem(c, 402, 188, 36, RuneOf(1), 31);
                 }
-                Anvil(cr, n == 31);
+                Anvil(cr, false);
             };
             if (n == 31) {
                 add(Posed(On(s, Kind::Keeper, 0.225, 0.8, 2.0), Act(Mood::Smile, 0.5).Staff().PointAt(1.5)));
@@ -5362,8 +5391,9 @@ void Story(std::vector<Recipe>& out) {
 // And each fire that burns, not carried in a hand (a crater, a forge, a
 // lantern on a post or a mast): picture, index, "Flame", what it is and
 // where; each lamp's glass on a post, lit or not: picture, index, "Lamp",
-// its left, top, right and foot; and each Warden: picture, index,
-// "Warden", its foot. And the skyline of the nearest ground: picture, 0,
+// its left, top, right and foot; each hearth laid by hand, lit or not:
+// picture, index, "Hearth", what it is and the box round its fire; and
+// each Warden: picture, index, "Warden", its foot. And the skyline of the nearest ground: picture, 0,
 // "Skyline", its points "x,y" apart by ';'; each pool of a marsh: picture,
 // index, "Pool", its middle and two radii; each tuft of grass where there
 // are pools: picture, index, "Tuft", its root and height; each sleeper's
@@ -5511,6 +5541,10 @@ void ListStoryFigures(std::FILE* out) {
         };
         std::vector<std::pair<std::string, std::array<double, 2>>> flames;
         flameProbe = [&flames](const char* what, double x, double y) { flames.emplace_back(what, std::array<double, 2>{x, y}); };
+        std::vector<std::pair<std::string, std::array<double, 4>>> hearths;
+        hearthProbe = [&hearths](const char* what, double x0, double y0, double x1, double y1) {
+            hearths.emplace_back(what, std::array<double, 4>{x0, y0, x1, y1});
+        };
         std::vector<std::array<double, 4>> lamps;
         lampProbe = [&lamps](double x0, double y0, double x1, double y1) { lamps.push_back({x0, y0, x1, y1}); };
         std::vector<std::array<double, 2>> wardens;
@@ -5569,6 +5603,7 @@ void ListStoryFigures(std::FILE* out) {
         hullProbe = nullptr;
         propProbe = nullptr;
         flameProbe = nullptr;
+        hearthProbe = nullptr;
         lampProbe = nullptr;
         wardenProbe = nullptr;
         snoreProbe = nullptr;
@@ -5756,6 +5791,11 @@ void ListStoryFigures(std::FILE* out) {
         for (size_t i = 0; i < flames.size(); ++i)
             std::fprintf(out, "%s %zu Flame %s %.2f %.2f\n", picture.c_str(), i, flames[i].first.c_str(),
                          flames[i].second[0], flames[i].second[1]);
+        for (size_t i = 0; i < hearths.size(); ++i) {
+            const std::array<double, 4>& b = hearths[i].second;
+            std::fprintf(out, "%s %zu Hearth %s %.2f %.2f %.2f %.2f\n", picture.c_str(), i, hearths[i].first.c_str(), b[0],
+                         b[1], b[2], b[3]);
+        }
         for (size_t i = 0; i < lamps.size(); ++i)
             std::fprintf(out, "%s %zu Lamp %.2f %.2f %.2f %.2f\n", picture.c_str(), i, lamps[i][0], lamps[i][1],
                          lamps[i][2], lamps[i][3]);
