@@ -2828,4 +2828,97 @@ TEST(StoryFigures, NoHandLiesAcrossAnotherPersonsNeck) {
     EXPECT_GE(judged, 40) << "the hands of the tale's people";
 }
 
+
+// ---- snow lying in heaps, not in beads ---------------------------------------------------------
+// A patch of snow as the picture shows it: a run of near-white pixels
+// joined side by side, its middle, its area and its box.
+struct SnowPatch {
+    double x = 0, y = 0;
+    int area = 0, w = 0, h = 0;
+};
+
+// The patches of lying snow small enough to be a lump (a drift or a bank
+// is larger, a falling flake smaller) and round: they fill most of their
+// box, and the box is not much wider than tall or taller than wide. Only
+// the picture's window inside the frame is read.
+std::vector<SnowPatch> RoundSnowLumps(const plat::PixmapPtr& pic) {
+    const int x0 = 24, x1 = std::min(776, pic->width), y0 = 22, y1 = std::min(381, pic->height);
+    const auto snow = [&pic](int x, int y) {
+        const uint32_t px = plat::ReadPixel(pic, x, y);
+        const int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+        return std::min({r, g, b}) >= 225 && std::max({r, g, b}) - std::min({r, g, b}) <= 30;
+    };
+    std::vector<uint8_t> seen(static_cast<size_t>(pic->width) * pic->height, 0);
+    std::vector<SnowPatch> out;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            if (seen[static_cast<size_t>(y) * pic->width + x] || !snow(x, y)) continue;
+            std::vector<std::pair<int, int>> stack{{x, y}};
+            seen[static_cast<size_t>(y) * pic->width + x] = 1;
+            long sx = 0, sy = 0;
+            int n = 0, lx = x, hx = x, ly = y, hy = y;
+            while (!stack.empty()) {
+                const auto [cx, cy] = stack.back();
+                stack.pop_back();
+                sx += cx, sy += cy, ++n;
+                lx = std::min(lx, cx), hx = std::max(hx, cx), ly = std::min(ly, cy), hy = std::max(hy, cy);
+                for (const auto& [nx, ny] : {std::pair{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}}) {
+                    if (nx < x0 || nx >= x1 || ny < y0 || ny >= y1) continue;
+                    uint8_t& s = seen[static_cast<size_t>(ny) * pic->width + nx];
+                    if (!s && snow(nx, ny)) s = 1, stack.emplace_back(nx, ny);
+                }
+            }
+            const int w = hx - lx + 1, h = hy - ly + 1;
+            if (n < 12 || n > 600 || n < 0.55 * w * h || w > 2 * h || h > 2 * w) continue;
+            out.push_back({1.0 * sx / n, 1.0 * sy / n, n, w, h});
+        }
+    return out;
+}
+
+// The longest string of beads among the lumps: lumps of about one size,
+// each the next along to the right on about the same row, a diameter or
+// more apart, at even spacing (the gaps' spread under a third of their
+// mean).
+std::vector<SnowPatch> StringOfBeads(std::vector<SnowPatch> lumps) {
+    std::sort(lumps.begin(), lumps.end(), [](const SnowPatch& a, const SnowPatch& b) { return a.x < b.x; });
+    std::vector<SnowPatch> longest;
+    for (size_t i = 0; i < lumps.size(); ++i) {
+        std::vector<SnowPatch> chain{lumps[i]};
+        for (size_t j = i + 1; j < lumps.size(); ++j) {
+            const SnowPatch &c = chain.back(), &d = lumps[j];
+            const double across = (c.w + c.h) / 2.0, dx = d.x - c.x, size = 1.0 * d.area / c.area;
+            if (std::fabs(d.y - c.y) <= 8 && dx >= 1.2 * across && dx <= 5 * across && size >= 0.6 && size <= 1.6)
+                chain.push_back(d);
+        }
+        if (chain.size() < 5 || chain.size() <= longest.size()) continue;
+        double mean = 0, spread = 0;
+        for (size_t k = 0; k + 1 < chain.size(); ++k) mean += chain[k + 1].x - chain[k].x;
+        mean /= static_cast<double>(chain.size() - 1);
+        for (size_t k = 0; k + 1 < chain.size(); ++k) spread += std::pow(chain[k + 1].x - chain[k].x - mean, 2);
+        spread = std::sqrt(spread / static_cast<double>(chain.size() - 1));
+        if (spread < 0.3 * mean) longest = chain;
+    }
+    return longest;
+}
+
+// Snow settles in heaps and drifts, uneven and run together: no picture
+// lays it in a row of round lumps of one size at even spacing. The snow
+// along the last Warden's broken shoulders was six such lumps, one to each
+// hollow of the break, and read as a string of beads.
+TEST_F(StoryArt, NoPictureLaysItsSnowInAStringOfBeads) {
+    std::set<std::string> pictures;
+    for (const auto& [picture, rest] : ListedOfKind("Skyline")) pictures.insert(picture);
+    ASSERT_GE(pictures.size(), 40u) << "every picture lists its ground";
+    for (const std::string& picture : pictures) {
+        const plat::PixmapPtr pic = Pixels(picture);
+        ASSERT_TRUE(pic) << picture;
+        const std::vector<SnowPatch> beads = StringOfBeads(RoundSnowLumps(pic));
+        if (beads.empty()) continue;
+        std::string where;
+        for (const SnowPatch& b : beads)
+            where += " (" + std::to_string(static_cast<int>(b.x)) + ", " + std::to_string(static_cast<int>(b.y)) + ")";
+        ADD_FAILURE() << picture << ": " << beads.size() << " round lumps of snow in a row at even spacing:" << where;
+    }
+}
+
 }  // namespace

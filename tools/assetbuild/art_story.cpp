@@ -2894,19 +2894,6 @@ void SnowLump(cairo_t* cr, double x, double y, double r, uint32_t seed) {
     FillInked(cr, f, Hex(0x7a7ea8), 0.7, 1.0);
 }
 
-// A soft clump of snow, no ink round it: lit on its upper left, shaded
-// under it.
-void SnowClump(cairo_t* cr, double x, double y, double r) {
-    Ellipse(cr, x, y, r, r * 0.85);
-    cairo_pattern_t* f = cairo_pattern_create_radial(x - r * 0.35, y - r * 0.35, r * 0.1, x, y, r);
-    AddStop(f, 0, Hex(0xffffff));
-    AddStop(f, 0.6, Hex(0xeceaf6));
-    AddStop(f, 1, Hex(0xb8bad8));
-    cairo_set_source(cr, f);
-    cairo_fill(cr);
-    cairo_pattern_destroy(f);
-}
-
 // The last Warden crumbling into snow: still a body of stone, solid and
 // dark, but sheared off across the shoulders, its helm fallen into the
 // drift at its feet; cracks run down from the break through the chest and
@@ -3013,8 +3000,69 @@ void CrumblingWarden(Canvas& c, const SceneDesc& s, double fx, double depth, dou
     cairo_set_line_width(cr, 1.3);
     cairo_stroke(cr);
     cairo_restore(cr);
-    for (size_t i = 2; i + 1 < brk.size(); i += 2)
-        if (brk[i].second > brk[i - 1].second) SnowClump(cr, brk[i].first, brk[i].second - 1.5, 4.2);
+    // Snow blown onto the break on the wind from the left: it fills the
+    // hollows between the teeth to one uneven bank, heaped deepest over the
+    // windward shoulder, where the teeth are buried or barely show, and
+    // thinning to the right, where a few hollows hold a little and the
+    // teeth stand bare. Each patch is rounded over as drifts are, with a
+    // soft rim. Lumps set one to a hollow read as a string of beads.
+    {
+        const auto breakAt = [&brk](double x) {
+            for (size_t i = 0; i + 1 < brk.size(); ++i)
+                if (x <= brk[i + 1].first) {
+                    const double t = (x - brk[i].first) / (brk[i + 1].first - brk[i].first);
+                    return brk[i].second + (brk[i + 1].second - brk[i].second) * std::clamp(t, 0.0, 1.0);
+                }
+            return brk.back().second;
+        };
+        const auto bank = [](double x) {
+            const double t = (x + 58) / 116;
+            return -112.5 + 11 * t + 2.2 * std::sin(x * 0.09 + 0.8) + 1.2 * std::sin(x * 0.23);
+        };
+        std::vector<Points> patches;
+        Points tops;
+        for (double x = brk.front().first + 1; x <= brk.back().first - 1; x += 0.5) {
+            const double under = breakAt(x), dust = 1.6 * std::max(0.0, 1 - (x + 58) / 50);
+            const double top = std::min(bank(x), under - dust);
+            if (top < under - 0.6) {
+                tops.emplace_back(x, top);
+            } else if (!tops.empty()) {
+                patches.push_back(tops);
+                tops.clear();
+            }
+        }
+        if (!tops.empty()) patches.push_back(tops);
+        for (Points& p : patches) {
+            const double x0 = p.front().first, span = p.back().first - x0;
+            if (span < 2) continue;
+            for (auto& [px, py] : p) py -= 1.6 * std::min(1.0, span / 18) * std::sin(M_PI * (px - x0) / span);
+            const auto path = [&] {
+                cairo_move_to(cr, p.front().first - 0.5, breakAt(p.front().first) + 1);
+                for (const auto& [px, py] : p) cairo_line_to(cr, px, py);
+                for (size_t i = p.size(); i-- > 0;) cairo_line_to(cr, p[i].first, breakAt(p[i].first) + 1.8);
+                cairo_close_path(cr);
+            };
+            // Its shadow on the stone under it, then a soft rim, then the
+            // snow: lit white along its crest, bluer down into the hollow.
+            cairo_save(cr);
+            cairo_translate(cr, 0.6, 1.4);
+            path();
+            SetColor(cr, snowInk, 0.3);
+            cairo_fill(cr);
+            cairo_restore(cr);
+            path();
+            SetColor(cr, Hex(0xeceaf6), 0.4);
+            cairo_set_line_width(cr, 2.2);
+            cairo_stroke_preserve(cr);
+            cairo_pattern_t* f = cairo_pattern_create_linear(0, -114, 0, -98);
+            AddStop(f, 0, Hex(0xffffff));
+            AddStop(f, 0.55, Hex(0xf0eef8));
+            AddStop(f, 1, Hex(0xbcbedc));
+            cairo_set_source(cr, f);
+            cairo_fill(cr);
+            cairo_pattern_destroy(f);
+        }
+    }
     cairo_restore(cr);
     // The pieces sheared off, tumbling up and away on the wind: the nearest
     // still stone, each inked and lit as the body, the further ones gone to
