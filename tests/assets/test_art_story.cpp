@@ -2546,22 +2546,63 @@ Glass GlassOf(const plat::PixmapPtr& pic, double x0, double y0, double x1, doubl
     return g;
 }
 
-// Where the words put a place's fires or lamps out, none of them burns:
-// no lava runs molten, no crater, forge or lantern on a post is lit, and
-// every lamp's glass reads dark in the finished picture. A lantern carried
-// in a hand is the walkers' own light and may burn. Emberpeak's "great
-// fires are cold" showed glowing lava and a glowing crater; the library's
-// lamps that "went out" were painted with pale yellow glass that read lit.
+// The firelight about a fire's place: the share of the pixels of its box,
+// grown by `reach` each side, that a fire's light paints bright and warm
+// (red bright and over blue). Orange fire and a lit window count, and so
+// does the faint warmth a glow leaves on ice or snow; dark ash, cold stone,
+// ice and snow in their own light do not, nor does timber in the shade.
+double FirelightAbout(const plat::PixmapPtr& pic, const std::array<double, 4>& box, int reach) {
+    int n = 0, lit = 0;
+    for (int y = static_cast<int>(box[1]) - reach; y < static_cast<int>(box[3]) + reach; ++y)
+        for (int x = static_cast<int>(box[0]) - reach; x < static_cast<int>(box[2]) + reach; ++x) {
+            if (x < 0 || y < 0 || x >= pic->width || y >= pic->height) continue;
+            const uint32_t px = plat::ReadPixel(pic, x, y);
+            const int r = (px >> 16) & 0xFF, b = px & 0xFF;
+            ++n;
+            lit += r >= 150 && r - b >= 20;
+        }
+    return n ? 1.0 * lit / n : 0;
+}
+
+// Where the words put a place's fires or lamps out, or say a fire is not
+// yet lit, none of them burns: no lava runs molten, no crater, forge or
+// lantern on a post is lit, every lamp's glass reads dark in the finished
+// picture, and no hearth throws firelight about it. A lantern carried in a
+// hand is the walkers' own light and may burn. Where the words name one
+// fire, only that one is held: the forge Nelt would wake stands under a
+// mountain whose lava still runs. Emberpeak's "great fires are cold"
+// showed glowing lava and a glowing crater; the library's lamps that "went
+// out" were painted with pale yellow glass that read lit; the hut's fire
+// "waiting for a spark" glowed orange through the ice, and the forge to be
+// woken roared.
 TEST_F(StoryArt, WhereTheWordsPutTheFiresOutNoneBurns) {
-    const char* const kOut[] = {
-        "every one of them is dark",  // the Lantern Steppe's road
-        "waiting for a spark",        // the hut behind the frozen waterfall
-        "great fires are cold",       // Emberpeak
-        "lamps went out",             // the Sunken Library
+    constexpr int kReach = 8;          // how far round a hearth its light would fall
+    constexpr double kFirelit = 0.02;  // of that, what a fire gone out may still show (embers, the sky)
+    struct Out {
+        const char* phrase;
+        const char* only;  // the one fire the words name; null: every fire of the page
     };
-    std::map<std::string, std::vector<std::string>> burning;
-    for (const auto& [picture, rest] : ListedOfKind("Flame")) burning[picture].push_back("a " + rest.substr(1, rest.find(' ', 1) - 1));
-    for (const auto& [picture, rest] : ListedOfKind("Lava")) burning[picture].push_back("molten lava");
+    const Out kOut[] = {
+        {"every one of them is dark", nullptr},  // the Lantern Steppe's road
+        {"waiting for a spark", nullptr},        // the hut behind the frozen waterfall
+        {"great fires are cold", nullptr},       // Emberpeak
+        {"lamps went out", nullptr},             // the Sunken Library
+        {"Wake the forge", "forge"},             // Emberpeak's forge, before it is woken
+    };
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> burning;
+    for (const auto& [picture, rest] : ListedOfKind("Flame")) {
+        const std::string what = rest.substr(1, rest.find(' ', 1) - 1);
+        burning[picture].emplace_back(what, "a " + what);
+    }
+    std::map<std::string, std::vector<std::pair<std::string, std::array<double, 4>>>> hearths;
+    for (const auto& [picture, rest] : ListedOfKind("Hearth")) {
+        std::istringstream in(rest);
+        std::string what;
+        std::array<double, 4> b{};
+        ASSERT_TRUE(in >> what >> b[0] >> b[1] >> b[2] >> b[3]) << picture << ":" << rest;
+        hearths[picture].emplace_back(what, b);
+    }
+    for (const auto& [picture, rest] : ListedOfKind("Lava")) burning[picture].emplace_back("lava", "molten lava");
     std::map<std::string, std::vector<std::array<double, 4>>> lamps;
     for (const auto& [picture, rest] : ListedOfKind("Lamp")) {
         std::istringstream in(rest);
@@ -2580,16 +2621,30 @@ TEST_F(StoryArt, WhereTheWordsPutTheFiresOutNoneBurns) {
         int seen = 0;
         for (const auto& b : lamps[lit]) seen += GlassOf(pic, b[0], b[1], b[2], b[3]).Lit();
         EXPECT_GE(seen, 1) << lit << ": the burning lamp's glass does not read lit";
+        // And the firelight measure sees the light that lamp throws.
+        double most = 0;
+        for (const auto& b : lamps[lit]) most = std::max(most, FirelightAbout(pic, b, kReach));
+        EXPECT_GT(most, kFirelit) << lit << ": the burning lamp throws no firelight about it";
     }
-    int judged = 0;
-    for (const char* phrase : kOut) {
-        SCOPED_TRACE(phrase);
-        const std::string picture = PictureOfPageSaying(phrase);
+    int judged = 0, hearthsJudged = 0;
+    for (const Out& out : kOut) {
+        SCOPED_TRACE(out.phrase);
+        const std::string picture = PictureOfPageSaying(out.phrase);
         ASSERT_FALSE(picture.empty()) << "no page says it";
-        for (const std::string& what : burning[picture]) ADD_FAILURE() << picture << " paints " << what << " burning";
+        const auto named = [&out](const std::string& what) { return !out.only || what == out.only; };
+        for (const auto& [what, said] : burning[picture])
+            if (named(what)) ADD_FAILURE() << picture << " paints " << said << " burning";
         const plat::PixmapPtr pic = Pixels(picture);
         ASSERT_TRUE(pic);
+        for (const auto& [what, b] : hearths[picture]) {
+            if (!named(what)) continue;
+            ++hearthsJudged;
+            const double light = FirelightAbout(pic, b, kReach);
+            EXPECT_LE(light, kFirelit) << picture << ": the " << what << "'s hearth at " << b[0] << ", " << b[1]
+                                       << " throws firelight (" << light << " of the pixels about it)";
+        }
         for (const auto& b : lamps[picture]) {
+            if (!named("lamp")) continue;
             ++judged;
             const Glass g = GlassOf(pic, b[0], b[1], b[2], b[3]);
             EXPECT_FALSE(g.Lit()) << picture << ": the lamp at " << b[0] << ", " << b[1] << " reads lit (brightness "
@@ -2597,6 +2652,7 @@ TEST_F(StoryArt, WhereTheWordsPutTheFiresOutNoneBurns) {
         }
     }
     EXPECT_GE(judged, 8) << "the steppe's and the library's lamps";
+    EXPECT_GE(hearthsJudged, 3) << "the hut's hearth and Emberpeak's forge, cold and before it is woken";
 }
 
 // ---- where things rest: feet, grass, snores, gems, hands --------------------------------------------
@@ -2909,6 +2965,98 @@ TEST_F(StoryArt, NoWardenBearsTheSignOfTheRuneTheWordsName) {
     }
     EXPECT_GE(pages, 2) << "the last three Wardens and the last one crumbling";
     EXPECT_GE(wardens, 4);
+}
+
+// ---- snow lying in heaps, not in beads ---------------------------------------------------------
+// A patch of snow as the picture shows it: a run of near-white pixels
+// joined side by side, its middle, its area and its box.
+struct SnowPatch {
+    double x = 0, y = 0;
+    int area = 0, w = 0, h = 0;
+};
+
+// The patches of lying snow small enough to be a lump (a drift or a bank
+// is larger, a falling flake smaller) and round: they fill most of their
+// box, and the box is not much wider than tall or taller than wide. Only
+// the picture's window inside the frame is read.
+std::vector<SnowPatch> RoundSnowLumps(const plat::PixmapPtr& pic) {
+    const int x0 = 24, x1 = std::min(776, pic->width), y0 = 22, y1 = std::min(381, pic->height);
+    const auto snow = [&pic](int x, int y) {
+        const uint32_t px = plat::ReadPixel(pic, x, y);
+        const int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+        return std::min({r, g, b}) >= 225 && std::max({r, g, b}) - std::min({r, g, b}) <= 30;
+    };
+    std::vector<uint8_t> seen(static_cast<size_t>(pic->width) * pic->height, 0);
+    std::vector<SnowPatch> out;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            if (seen[static_cast<size_t>(y) * pic->width + x] || !snow(x, y)) continue;
+            std::vector<std::pair<int, int>> stack{{x, y}};
+            seen[static_cast<size_t>(y) * pic->width + x] = 1;
+            long sx = 0, sy = 0;
+            int n = 0, lx = x, hx = x, ly = y, hy = y;
+            while (!stack.empty()) {
+                const auto [cx, cy] = stack.back();
+                stack.pop_back();
+                sx += cx, sy += cy, ++n;
+                lx = std::min(lx, cx), hx = std::max(hx, cx), ly = std::min(ly, cy), hy = std::max(hy, cy);
+                for (const auto& [nx, ny] : {std::pair{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}}) {
+                    if (nx < x0 || nx >= x1 || ny < y0 || ny >= y1) continue;
+                    uint8_t& s = seen[static_cast<size_t>(ny) * pic->width + nx];
+                    if (!s && snow(nx, ny)) s = 1, stack.emplace_back(nx, ny);
+                }
+            }
+            const int w = hx - lx + 1, h = hy - ly + 1;
+            if (n < 12 || n > 600 || n < 0.55 * w * h || w > 2 * h || h > 2 * w) continue;
+            out.push_back({1.0 * sx / n, 1.0 * sy / n, n, w, h});
+        }
+    return out;
+}
+
+// The longest string of beads among the lumps: lumps of about one size,
+// each the next along to the right on about the same row, a diameter or
+// more apart, at even spacing (the gaps' spread under a third of their
+// mean).
+std::vector<SnowPatch> StringOfBeads(std::vector<SnowPatch> lumps) {
+    std::sort(lumps.begin(), lumps.end(), [](const SnowPatch& a, const SnowPatch& b) { return a.x < b.x; });
+    std::vector<SnowPatch> longest;
+    for (size_t i = 0; i < lumps.size(); ++i) {
+        std::vector<SnowPatch> chain{lumps[i]};
+        for (size_t j = i + 1; j < lumps.size(); ++j) {
+            const SnowPatch &c = chain.back(), &d = lumps[j];
+            const double across = (c.w + c.h) / 2.0, dx = d.x - c.x, size = 1.0 * d.area / c.area;
+            if (std::fabs(d.y - c.y) <= 8 && dx >= 1.2 * across && dx <= 5 * across && size >= 0.6 && size <= 1.6)
+                chain.push_back(d);
+        }
+        if (chain.size() < 5 || chain.size() <= longest.size()) continue;
+        double mean = 0, spread = 0;
+        for (size_t k = 0; k + 1 < chain.size(); ++k) mean += chain[k + 1].x - chain[k].x;
+        mean /= static_cast<double>(chain.size() - 1);
+        for (size_t k = 0; k + 1 < chain.size(); ++k) spread += std::pow(chain[k + 1].x - chain[k].x - mean, 2);
+        spread = std::sqrt(spread / static_cast<double>(chain.size() - 1));
+        if (spread < 0.3 * mean) longest = chain;
+    }
+    return longest;
+}
+
+// Snow settles in heaps and drifts, uneven and run together: no picture
+// lays it in a row of round lumps of one size at even spacing. The snow
+// along the last Warden's broken shoulders was six such lumps, one to each
+// hollow of the break, and read as a string of beads.
+TEST_F(StoryArt, NoPictureLaysItsSnowInAStringOfBeads) {
+    std::set<std::string> pictures;
+    for (const auto& [picture, rest] : ListedOfKind("Skyline")) pictures.insert(picture);
+    ASSERT_GE(pictures.size(), 40u) << "every picture lists its ground";
+    for (const std::string& picture : pictures) {
+        const plat::PixmapPtr pic = Pixels(picture);
+        ASSERT_TRUE(pic) << picture;
+        const std::vector<SnowPatch> beads = StringOfBeads(RoundSnowLumps(pic));
+        if (beads.empty()) continue;
+        std::string where;
+        for (const SnowPatch& b : beads)
+            where += " (" + std::to_string(static_cast<int>(b.x)) + ", " + std::to_string(static_cast<int>(b.y)) + ")";
+        ADD_FAILURE() << picture << ": " << beads.size() << " round lumps of snow in a row at even spacing:" << where;
+    }
 }
 
 }  // namespace

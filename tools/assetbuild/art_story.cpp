@@ -227,6 +227,11 @@ std::function<void(const char*, double, double, double, double)> propProbe;
 // Each fire a picture lights by hand (a forge's hearth, a lantern burning on
 // its post or a mast), as it is painted: what it is and where it burns.
 std::function<void(const char*, double, double)> flameProbe;
+// Each hearth a picture lays by hand, lit or not (a forge's mouth, the
+// hut's fire behind the frozen fall): what it is and the box round where
+// its fire lies, so the light it throws or doesn't can be read off the
+// finished picture.
+std::function<void(const char*, double, double, double, double)> hearthProbe;
 // The glass of each lamp on a post, lit or not: its left, top, right and
 // foot in pixels, so its look can be read off the finished picture.
 std::function<void(double, double, double, double)> lampProbe;
@@ -1660,11 +1665,13 @@ void StoneCourses(cairo_t* cr, RGB tone, double x0, double x1, double lean, uint
 // into shade and a hearth stone juts from the mouth, so it stands in depth;
 // a smooth slab with round corners read as a panel pasted on the picture.
 // When lit, the fire lights the stones round the mouth and the ground in
-// front, and smoke leaves the chimney.
-void Forge(Canvas& c, bool lit) {
+// front, and smoke leaves the chimney. Cold, it may keep a few `embers`
+// in the ash: dull red specks that light nothing round them.
+void Forge(Canvas& c, bool lit, bool embers = false) {
     cairo_t* cr = c.cr;
     const RGB stone = lit ? Hex(0x4a302c) : Hex(0x3c363c);
     if (lit && flameProbe) flameProbe("forge", 500, 300);
+    if (hearthProbe) hearthProbe("forge", 458, 233, 542, 334);
     const auto outline = [cr] {
         Poly(cr, {410, 334, 404, 252, 418, 238, 450, 228, 468, 200, 473, 152, 484, 146, 526, 149, 531, 190, 552, 222,
                   586, 232, 600, 262, 592, 334});
@@ -1734,6 +1741,25 @@ void Forge(Canvas& c, bool lit) {
     } else {
         SetColor(cr, Hex(0x151215));
         cairo_fill(cr);
+        // Grey ash on the hearth floor, and in it the last embers: small,
+        // dim and deep red, with no glow about them.
+        if (embers) {
+            cairo_save(cr);
+            mouth();
+            cairo_clip(cr);
+            Rng r(29);
+            for (int i = 0; i < 10; ++i) {
+                Ellipse(cr, r.Range(466, 534), r.Range(326, 332), r.Range(4, 8), r.Range(1.5, 2.5));
+                SetColor(cr, Hex(0x4a4446), r.Range(0.5, 0.8));
+                cairo_fill(cr);
+            }
+            for (int i = 0; i < 4; ++i) {
+                Ellipse(cr, r.Range(474, 526), r.Range(327, 331), r.Range(1.2, 2), r.Range(0.8, 1.2));
+                SetColor(cr, Hex(0x8a2a10), 0.75);
+                cairo_fill(cr);
+            }
+            cairo_restore(cr);
+        }
     }
     for (int i = 0; i <= 8; ++i) {
         const double a = M_PI + i * M_PI / 8;
@@ -1855,7 +1881,7 @@ double BrowLipAt(double x) {
 // the water wore under it, where the hut stands in shadow. The face is
 // rock, not a slab: planes of it catching the light or turning away, strata
 // that wander, tilt and break off, snow only on the ledges that hold it.
-void FrozenCliff(cairo_t* cr, double hutX) {
+void FrozenCliff(cairo_t* cr) {
     Rng r(27);
     const auto outline = [cr] {
         Poly(cr, {186, 0, 412, 0, 420, 22, 432, 30, 440, 56, 452, 62, 446, 96, 456, 124, 444, 150, 460, 182, 452, 210,
@@ -1949,8 +1975,7 @@ void FrozenCliff(cairo_t* cr, double hutX) {
     AddStop(g, 0.7, Hex(0x1e1c28));
     AddStop(g, 1, Hex(0x2a2a36));
     FillInked(cr, g, Hex(0x1a1820), 0.6, 1.4);
-    // The hut's light on the back of the hollow.
-    RadialGlow(cr, hutX, 250, 90, Hex(0xffb060), 0.35);
+    // No light from the hut: its fire is laid but not yet lit.
 }
 
 // The fall itself, over the hut: water that poured over the brow and
@@ -2059,8 +2084,10 @@ void FrozenIce(cairo_t* cr, double hutX, double hutFoot) {
         cairo_fill(cr);
     }
     cairo_restore(cr);
-    // The hut's window glowing through the ice.
-    RadialGlow(cr, hutX, hutFoot - 26, 34, Hex(0xffc070), 0.45);
+    // The hut's hearth is laid but unlit: its windows stay dark behind the
+    // ice, and the listing marks where the fire waits so its dark can be
+    // checked.
+    if (hearthProbe) hearthProbe("hut", hutX - 40, hutFoot - 56, hutX + 40, hutFoot);
     // The heap of ice where the columns meet the pool.
     for (int i = 0; i < 9; ++i) {
         const double x = 196 + i * 23 + r.Range(-4, 4), rx = r.Range(14, 22);
@@ -2874,19 +2901,6 @@ void SnowLump(cairo_t* cr, double x, double y, double r, uint32_t seed) {
     FillInked(cr, f, Hex(0x7a7ea8), 0.7, 1.0);
 }
 
-// A soft clump of snow, no ink round it: lit on its upper left, shaded
-// under it.
-void SnowClump(cairo_t* cr, double x, double y, double r) {
-    Ellipse(cr, x, y, r, r * 0.85);
-    cairo_pattern_t* f = cairo_pattern_create_radial(x - r * 0.35, y - r * 0.35, r * 0.1, x, y, r);
-    AddStop(f, 0, Hex(0xffffff));
-    AddStop(f, 0.6, Hex(0xeceaf6));
-    AddStop(f, 1, Hex(0xb8bad8));
-    cairo_set_source(cr, f);
-    cairo_fill(cr);
-    cairo_pattern_destroy(f);
-}
-
 // The last Warden crumbling into snow: still a body of stone, solid and
 // dark, but sheared off across the shoulders, its helm fallen into the
 // drift at its feet; cracks run down from the break through the chest and
@@ -2994,8 +3008,69 @@ void CrumblingWarden(Canvas& c, const SceneDesc& s, double fx, double depth, dou
     cairo_set_line_width(cr, 1.3);
     cairo_stroke(cr);
     cairo_restore(cr);
-    for (size_t i = 2; i + 1 < brk.size(); i += 2)
-        if (brk[i].second > brk[i - 1].second) SnowClump(cr, brk[i].first, brk[i].second - 1.5, 4.2);
+    // Snow blown onto the break on the wind from the left: it fills the
+    // hollows between the teeth to one uneven bank, heaped deepest over the
+    // windward shoulder, where the teeth are buried or barely show, and
+    // thinning to the right, where a few hollows hold a little and the
+    // teeth stand bare. Each patch is rounded over as drifts are, with a
+    // soft rim. Lumps set one to a hollow read as a string of beads.
+    {
+        const auto breakAt = [&brk](double x) {
+            for (size_t i = 0; i + 1 < brk.size(); ++i)
+                if (x <= brk[i + 1].first) {
+                    const double t = (x - brk[i].first) / (brk[i + 1].first - brk[i].first);
+                    return brk[i].second + (brk[i + 1].second - brk[i].second) * std::clamp(t, 0.0, 1.0);
+                }
+            return brk.back().second;
+        };
+        const auto bank = [](double x) {
+            const double t = (x + 58) / 116;
+            return -112.5 + 11 * t + 2.2 * std::sin(x * 0.09 + 0.8) + 1.2 * std::sin(x * 0.23);
+        };
+        std::vector<Points> patches;
+        Points tops;
+        for (double x = brk.front().first + 1; x <= brk.back().first - 1; x += 0.5) {
+            const double under = breakAt(x), dust = 1.6 * std::max(0.0, 1 - (x + 58) / 50);
+            const double top = std::min(bank(x), under - dust);
+            if (top < under - 0.6) {
+                tops.emplace_back(x, top);
+            } else if (!tops.empty()) {
+                patches.push_back(tops);
+                tops.clear();
+            }
+        }
+        if (!tops.empty()) patches.push_back(tops);
+        for (Points& p : patches) {
+            const double x0 = p.front().first, span = p.back().first - x0;
+            if (span < 2) continue;
+            for (auto& [px, py] : p) py -= 1.6 * std::min(1.0, span / 18) * std::sin(M_PI * (px - x0) / span);
+            const auto path = [&] {
+                cairo_move_to(cr, p.front().first - 0.5, breakAt(p.front().first) + 1);
+                for (const auto& [px, py] : p) cairo_line_to(cr, px, py);
+                for (size_t i = p.size(); i-- > 0;) cairo_line_to(cr, p[i].first, breakAt(p[i].first) + 1.8);
+                cairo_close_path(cr);
+            };
+            // Its shadow on the stone under it, then a soft rim, then the
+            // snow: lit white along its crest, bluer down into the hollow.
+            cairo_save(cr);
+            cairo_translate(cr, 0.6, 1.4);
+            path();
+            SetColor(cr, snowInk, 0.3);
+            cairo_fill(cr);
+            cairo_restore(cr);
+            path();
+            SetColor(cr, Hex(0xeceaf6), 0.4);
+            cairo_set_line_width(cr, 2.2);
+            cairo_stroke_preserve(cr);
+            cairo_pattern_t* f = cairo_pattern_create_linear(0, -114, 0, -98);
+            AddStop(f, 0, Hex(0xffffff));
+            AddStop(f, 0.55, Hex(0xf0eef8));
+            AddStop(f, 1, Hex(0xbcbedc));
+            cairo_set_source(cr, f);
+            cairo_fill(cr);
+            cairo_pattern_destroy(f);
+        }
+    }
     cairo_restore(cr);
     // The pieces sheared off, tumbling up and away on the wind: the nearest
     // still stone, each inked and lit as the body, the further ones gone to
@@ -4859,7 +4934,8 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Cottage, 0.37, 0.4, 1.2, 2));
             add(On(s, Kind::TreePine, 0.2, 0.4, 1.5, 1));
             add(Posed(On(s, Kind::Keeper, 0.78, 0.75, 2.2, 0, true), Act(Mood::Smile, 0.5).Staff().Reach(1.1, 1.4)));
-            pg.back = [hut = s.elements.front()](Canvas& c) { FrozenCliff(c.cr, hut.x * c.w); };
+            s.elements.front().lit = false;
+            pg.back = [](Canvas& c) { FrozenCliff(c.cr); };
             pg.front = [hut = s.elements.front()](Canvas& c) { FrozenIce(c.cr, hut.x * c.w, hut.y * c.h); };
             break;
         // Stone Wardens marching through the snow.
@@ -4891,12 +4967,13 @@ Page StoryPicture(int n) {
             pg.front = [n](Canvas& c) {
                 cairo_t* cr = c.cr;
                 // The forge and its anvil.
-                Forge(c, n == 31);
+                // Still cold: the page's words are Nelt's call to wake it.
+                Forge(c, false, n == 31);
                 if (n == 31) {
                     RadialGlow(c.cr, 420, 206, 50, RuneOf(1).hue, 0.8);
                     DrawGem(c, 402, 188, 36, RuneOf(1), 31);
                 }
-                Anvil(cr, n == 31);
+                Anvil(cr, false);
             };
             if (n == 31) {
                 add(Posed(On(s, Kind::Keeper, 0.225, 0.8, 2.0), Act(Mood::Smile, 0.5).Staff().PointAt(1.5)));
@@ -5417,10 +5494,12 @@ void Story(std::vector<Recipe>& out) {
 // And each fire that burns, not carried in a hand (a crater, a forge, a
 // lantern on a post or a mast): picture, index, "Flame", what it is and
 // where; each lamp's glass on a post, lit or not: picture, index, "Lamp",
-// its left, top, right and foot; and each Warden: picture, index,
-// "Warden", its foot and the rune class of the sign on its chest; each thing
-// the words say glows: picture, index, "Lit", what it is and the box of the
-// thing itself (left, top, right, foot). And the skyline of the nearest ground: picture, 0,
+// its left, top, right and foot; each hearth laid by hand, lit or not:
+// picture, index, "Hearth", what it is and the box round its fire; and
+// each Warden: picture, index, "Warden", its foot and the rune class of
+// the sign on its chest; each thing the words say glows: picture, index,
+// "Lit", what it is and the box of the thing itself (left, top, right,
+// foot). And the skyline of the nearest ground: picture, 0,
 // "Skyline", its points "x,y" apart by ';'; each pool of a marsh: picture,
 // index, "Pool", its middle and two radii; each tuft of grass where there
 // are pools: picture, index, "Tuft", its root and height; each sleeper's
@@ -5568,6 +5647,10 @@ void ListStoryFigures(std::FILE* out) {
         };
         std::vector<std::pair<std::string, std::array<double, 2>>> flames;
         flameProbe = [&flames](const char* what, double x, double y) { flames.emplace_back(what, std::array<double, 2>{x, y}); };
+        std::vector<std::pair<std::string, std::array<double, 4>>> hearths;
+        hearthProbe = [&hearths](const char* what, double x0, double y0, double x1, double y1) {
+            hearths.emplace_back(what, std::array<double, 4>{x0, y0, x1, y1});
+        };
         std::vector<std::array<double, 4>> lamps;
         lampProbe = [&lamps](double x0, double y0, double x1, double y1) { lamps.push_back({x0, y0, x1, y1}); };
         std::vector<std::array<double, 3>> wardens;
@@ -5630,6 +5713,7 @@ void ListStoryFigures(std::FILE* out) {
         hullProbe = nullptr;
         propProbe = nullptr;
         flameProbe = nullptr;
+        hearthProbe = nullptr;
         lampProbe = nullptr;
         wardenProbe = nullptr;
         litProbe = nullptr;
@@ -5818,6 +5902,11 @@ void ListStoryFigures(std::FILE* out) {
         for (size_t i = 0; i < flames.size(); ++i)
             std::fprintf(out, "%s %zu Flame %s %.2f %.2f\n", picture.c_str(), i, flames[i].first.c_str(),
                          flames[i].second[0], flames[i].second[1]);
+        for (size_t i = 0; i < hearths.size(); ++i) {
+            const std::array<double, 4>& b = hearths[i].second;
+            std::fprintf(out, "%s %zu Hearth %s %.2f %.2f %.2f %.2f\n", picture.c_str(), i, hearths[i].first.c_str(), b[0],
+                         b[1], b[2], b[3]);
+        }
         for (size_t i = 0; i < lamps.size(); ++i)
             std::fprintf(out, "%s %zu Lamp %.2f %.2f %.2f %.2f\n", picture.c_str(), i, lamps[i][0], lamps[i][1],
                          lamps[i][2], lamps[i][3]);
