@@ -2877,6 +2877,108 @@ TEST_F(ArtLayout, HiscoreStripesRunFromRuleToRule) {
     }
 }
 
+// Relative luminance of a pixel's colour, 0 (black) to 1 (white).
+double Luminance(uint32_t c) {
+    auto lin = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin((c >> 16) & 255) + 0.7152 * lin((c >> 8) & 255) + 0.0722 * lin(c & 255);
+}
+
+// The white lettering of every line of a full table stands out of whatever
+// the frame's middle paints under it (a crest, the bands, the rules): at the
+// rows' own places, in the real font, each light pixel of a letter against
+// the frame's pixel under it. The dimmest twentieth of a line's letter
+// pixels keeps a contrast of kRowContrast to one or better; a crest or a
+// band bright enough to fog the names brings it under.
+constexpr double kRowContrast = 7.0;
+
+TEST_F(ArtLayout, HiscoreRowsKeepTheirContrastOverTheFramesMiddle) {
+    THiscoresScreen screen;
+    std::vector<TScorePtr> entries;
+    // Names across the whole middle, wide letters and narrow, and the widest score.
+    for (int i = 0; i < 10; ++i)
+        entries.push_back(HiscoreEntry(i % 2 ? std::string(24, 'm') : "abcdefghijklmnopqrstuvwxyz", 2147483647 - i));
+    LoadTyped(screen, entries);
+    pt::ClearDrawCalls();
+    screen.Draw();
+    const DrawnFrame frame(screen.frame);
+    ASSERT_EQ(frame.Pieces(), 9u);
+    std::map<const plat::Image*, plat::ImagePtr> letterImages;
+    for (const TLetterPtr& l : *fonts[1]->letters)
+        if (l->image) letterImages[l->image.get()] = l->image;
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE("line " + std::to_string(i));
+        std::vector<double> ratios;
+        for (const pt::DrawCall& d : LettersOnRow(static_cast<float>(offsetY + spaceY * i))) {
+            const auto img = letterImages.find(d.image);
+            if (img == letterImages.end()) continue;
+            const plat::PixmapPtr& px = img->second->frames[static_cast<size_t>(d.frame) % img->second->frames.size()];
+            const quill_test::layout::Rect on = quill_test::layout::Covered(d);
+            for (int y = 0; y < px->height; ++y)
+                for (int x = 0; x < px->width; ++x) {
+                    const uint32_t letter = plat::ReadPixel(px, x, y);
+                    if ((letter >> 24) < 200 || Luminance(letter) < 0.5) continue;
+                    const float sx = on.x0 + (x + 0.5f) * (on.x1 - on.x0) / px->width;
+                    const float sy = on.y0 + (y + 0.5f) * (on.y1 - on.y0) / px->height;
+                    const uint32_t under = frame.At(sx, sy);
+                    ratios.push_back((Luminance(letter) + 0.05) / (Luminance(under) + 0.05));
+                }
+        }
+        ASSERT_GT(ratios.size(), 500u) << "the line's letters were drawn";
+        std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 20, ratios.end());
+        EXPECT_GE(ratios[ratios.size() / 20], kRowContrast) << "the letters fade into the frame under them";
+    }
+}
+
+// With no score in it, the table's middle carries a picture of its own,
+// centred on the table, so the screen reads as a board waiting for names,
+// not an empty ruled sheet. Bands and rules run the table's whole width,
+// so along any pixel row they are one colour: what differs from its row's
+// usual colour by kCrestInk (red, green and blue differences summed) or more
+// is the picture.
+constexpr int kCrestInk = 8;
+
+TEST_F(ArtLayout, AnEmptyHiscoreTableShowsACrestInItsMiddle) {
+    THiscoresScreen screen;
+    LoadTyped(screen, {});
+    pt::ClearDrawCalls();
+    screen.Draw();
+    const DrawnFrame frame(screen.frame);
+    ASSERT_EQ(frame.Pieces(), 9u);
+    const int x0 = offsetX1, x1 = offsetX3, y0 = 121, y1 = 527;
+    long ink = 0;
+    double sumX = 0, sumY = 0;
+    int top = y1, bottom = y0;
+    for (int y = y0; y < y1; ++y) {
+        // The row's usual colour, channel by channel.
+        std::vector<uint32_t> row;
+        for (int x = x0; x < x1; ++x) row.push_back(frame.At(x + 0.5f, y + 0.5f));
+        int usual[3];
+        for (int ch = 0; ch < 3; ++ch) {
+            std::vector<int> v;
+            for (uint32_t c : row) v.push_back(static_cast<int>((c >> (16 - 8 * ch)) & 255));
+            std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+            usual[ch] = v[v.size() / 2];
+        }
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t c = row[static_cast<size_t>(x - x0)];
+            int off = 0;
+            for (int ch = 0; ch < 3; ++ch) off += std::abs(static_cast<int>((c >> (16 - 8 * ch)) & 255) - usual[ch]);
+            if (off >= kCrestInk) {
+                ++ink, sumX += x, sumY += y;
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+    }
+    const long area = static_cast<long>(x1 - x0) * (y1 - y0);
+    ASSERT_GE(ink, area / 20) << "the middle holds " << ink << " pixels off its bands' colour of " << area;
+    EXPECT_NEAR(sumX / ink, (x0 + x1) / 2.0, 4) << "the picture stands off the table's middle";
+    EXPECT_NEAR(sumY / ink, (y0 + y1) / 2.0, 8) << "the picture stands off the table's middle height";
+    EXPECT_GE(bottom - top, (y1 - y0) / 2) << "the picture is a speck, y " << top << " to " << bottom;
+}
+
 // ---- help pages -------------------------------------------------------------------------------------
 // The boss help page fills the cross round its boss picture with a rune:
 // the picture is the boss that rune's colour beats.

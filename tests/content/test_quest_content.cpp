@@ -619,6 +619,27 @@ protected:
         }
         return out;
     }
+    // The blocks a picture names, each with its count of runes from the
+    // game's block list: icon-blocks-b07-b09-02-01 -> {7: 4, 9: 4}. A block
+    // the list lacks counts 0 runes.
+    static std::map<int, int> NamedBlocks(const std::string& path) {
+        std::map<int, int> out;
+        const std::string stem = fs::path(path).stem().string();
+        if (stem.rfind("icon-blocks-", 0) != 0) return out;
+        const TTSCFilePtr f = Member("settings", "blocks.tsc");
+        if (!f) return out;
+        for (size_t at = stem.find("-b"); at != std::string::npos; at = stem.find("-b", at + 2)) {
+            const size_t end = stem.find('-', at + 2);
+            const std::string digits = stem.substr(at + 2, end == std::string::npos ? std::string::npos : end - at - 2);
+            if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+            const int id = std::stoi(digits);
+            out[id] = 0;
+            for (const TTSCGroupPtr& g : f->GetGroupList("List")->ToArray())
+                if (f->GetStringKey(g->KeyPath(), "id", 0) == std::to_string(id))
+                    out[id] = static_cast<int>(f->GetNumberKey(g->KeyPath(), "pieces", 0));
+        }
+        return out;
+    }
     // The colour of a catalogue rune picture, or -1 when the path is none.
     static int CatalogueColour(const std::string& path) {
         const TTSCFilePtr f = Member("settings", "razod.tsc");
@@ -632,7 +653,7 @@ protected:
 };
 
 struct HintedLevel {
-    std::set<int> dealt, spheres;
+    std::set<int> dealt, spheres, blocks;
     std::multiset<int> bosses;
     std::vector<std::string> spells;
 };
@@ -653,6 +674,8 @@ TEST_F(QuestHints, EveryHintPictureAndWordMatchesItsLevel) {
         ASSERT_EQ(level->TryLoad(0), 1);
         HintedLevel& h = levels[n];
         h.dealt = DealtColours(Member("razod_levels", e.file));
+        for (const std::string& id : Words(Member("razod_levels", e.file)->GetStringKey("Settings::Level", "AvailableBlocks", 0)))
+            h.blocks.insert(std::stoi(id));
         for (int c : magicSphere->sphereColor)
             if (c && level->goalType == 1) h.spheres.insert(c);
         if (level->goalType == 3)
@@ -740,9 +763,29 @@ TEST_F(QuestHints, EveryHintPictureAndWordMatchesItsLevel) {
                 EXPECT_NE(std::find(h.spells.begin(), h.spells.end(), kind), h.spells.end())
                     << icon << ": that spell is never granted on level " << n;
             }
+            // A picture of blocks names them (icon-blocks-b09-b06: blocks 9
+            // and 6 of the block list): blocks the board deals, and blocks of
+            // four where the words speak of shapes of four.
+            const std::map<int, int> blocks = NamedBlocks(icon);
+            for (const auto& [id, pieces] : blocks) {
+                EXPECT_TRUE(h.blocks.count(id)) << icon << " shows block " << id << ", level " << n << " never deals it";
+                if (words.find("of four") != std::string::npos) {
+                    EXPECT_EQ(pieces, 4) << icon << " shows block " << id << " under \"" << words << "\"";
+                }
+            }
+            if (words.find("of four") != std::string::npos) {
+                EXPECT_GE(blocks.size(), 2u) << icon << " shows no blocks of four under \"" << words << "\"";
+            }
             const int catalogued = CatalogueColour(icon);
             if (catalogued > 0) {
                 EXPECT_TRUE(h.dealt.count(catalogued)) << icon << " is a rune level " << n << " never deals";
+            }
+        }
+        {
+            std::string words;
+            for (int l = 0; l < p->lineCount; ++l) words += p->lines[static_cast<size_t>(l)] + " ";
+            if (words.find("of four") != std::string::npos) {
+                EXPECT_EQ(p->spell, -1) << "no picture of the blocks of four under \"" << words << "\"";
             }
         }
         if (!h.bosses.empty() && p->event == "BEGIN_LEVEL") {

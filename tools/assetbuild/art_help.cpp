@@ -1,7 +1,9 @@
 // The new quest's help page and the popups' panels and icons (the first
 // boss's help page is a painted scene, made with the other scenes).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -9,6 +11,8 @@
 
 #include "artkit.h"
 #include "builder.h"
+#include "config/tsc_file.h"
+#include "datasrc.hpp"
 
 namespace qab {
 namespace {
@@ -619,6 +623,69 @@ void PopupPictures(std::vector<Recipe>& out) {
             c.Shadow(1, 2, 2, {0, 0, 0}, 0.5);
             ctx.Png(c, path);
         }));
+    }
+    // The bigger blocks a board starts dealing, laid side by side in small
+    // rune tiles, each block in one colour so its shape reads at a glance.
+    // The shapes come from the game's own block list, so the picture always
+    // shows the blocks the board deals; the file names them (b09: block 9)
+    // and then their colours, in the same order.
+    struct Blocks {
+        std::vector<int> ids, colours;
+    };
+    static const Blocks kBlocks[] = {{{7, 9, 6}, {2, 1, 3}}};
+    const std::string blockFile = DataSourceDir() + "/settings/blocks.tsc";
+    for (const Blocks& b : kBlocks) {
+        std::string path = "gfx/info/icon-blocks";
+        for (int id : b.ids) path += "-b" + Two(id);
+        for (int k : b.colours) path += "-" + Two(k);
+        path += ".png";
+        Recipe r = Picture(path, [&b, path, blockFile](Context& ctx) {
+            TTSCFile f;
+            f.Load(blockFile);
+            struct Shape {
+                int w = 0, h = 0;
+                std::vector<std::pair<int, int>> cells;
+            };
+            std::vector<Shape> shapes;
+            for (int id : b.ids) {
+                Shape s;
+                const auto list = f.GetGroupList("List");
+                for (const TTSCGroupPtr& g : *list) {
+                    const std::string key = "List::" + g->name;
+                    if (f.GetStringKey(key, "id", 0) != std::to_string(id)) continue;
+                    s.w = static_cast<int>(f.GetNumberKey(key, "width", 0));
+                    s.h = static_cast<int>(f.GetNumberKey(key, "height", 0));
+                    const int n = static_cast<int>(f.GetNumberKey(key, "pieces", 0));
+                    for (int i = 1; i <= n; ++i) {
+                        const std::string cell = "piece" + std::to_string(i);
+                        s.cells.push_back({static_cast<int>(f.GetNumberKey(key, cell, 0)),
+                                           static_cast<int>(f.GetNumberKey(key, cell, 1))});
+                    }
+                }
+                if (s.cells.empty()) throw std::runtime_error("no block " + std::to_string(id) + " in blocks.tsc");
+                shapes.push_back(s);
+            }
+            // Tiles about half a board cell: three shapes fit under a few
+            // lines of words on a board-sized panel.
+            constexpr double kTile = 22, kGap = 18;
+            int rows = 0;
+            double width = 0;
+            for (const Shape& s : shapes) rows = std::max(rows, s.h), width += s.w * kTile;
+            width += kGap * (shapes.size() - 1);
+            Canvas c(static_cast<int>(std::ceil(width)) + 4, static_cast<int>(rows * kTile) + 4);
+            double x = 1;
+            for (size_t i = 0; i < shapes.size(); ++i) {
+                const Shape& s = shapes[i];
+                const double y = 1 + (rows - s.h) * kTile / 2;
+                for (const auto& [cx, cy] : s.cells)
+                    DrawGem(c, x + cx * kTile, y + cy * kTile, kTile, RuneOf(b.colours[i]), 1);
+                x += s.w * kTile + kGap;
+            }
+            c.Shadow(1, 2, 2, {0, 0, 0}, 0.5);
+            ctx.Png(c, path);
+        });
+        r.inputs.push_back(blockFile);
+        out.push_back(r);
     }
 }
 

@@ -1339,7 +1339,7 @@ void Menus(std::vector<Recipe>& out) {
                 if (std::fabs(x - W / 2.0) < 20) continue;
                 cairo_new_path(cr);
                 GlyphPath(cr, F_RUNIC, 0x16A0 + static_cast<uint32_t>(rng.Int(0, 40)), 11, x, (11 + kTop) / 2.0);
-                SetColor(cr, pal::goldLight, 0.35);
+                SetColor(cr, pal::goldLight, 0.05);
                 cairo_fill(cr);
             }
             Star(cr, W / 2.0, (11 + kTop) / 2.0, 9, 3, 4, 0);
@@ -1357,6 +1357,61 @@ void Menus(std::vector<Recipe>& out) {
                 cairo_rectangle(cr, kLeft, kTop + kPitch * i, W - 2 * kLeft, 1);  // one whole row
                 SetColor(cr, Hex(0xd6aa5a), 0.45);
                 cairo_fill(cr);
+            }
+            // A crest engraved in the velvet under the table: a laurel
+            // wreath round an eight-pointed star, cut in faint gold with a
+            // dark lip below each cut. An empty table then reads as a board
+            // waiting for its names rather than a bare ruled sheet, and the
+            // white lettering of a full one still stands well above it.
+            {
+                const double cx = W / 2.0, cy = H + MH / 2.0, R = 118;
+                auto crest = [cr, cx, cy, R](double dx, double dy) {
+                    cairo_new_path(cr);
+                    // The wreath: two sprays of leaves up from a tied foot,
+                    // open at the top.
+                    for (int side : {-1, 1}) {
+                        for (int t = 0; t < 15; ++t) {
+                            const double a = M_PI / 2 + side * (0.32 + 0.165 * t);
+                            const double off = (t % 2 ? 9 : -9);
+                            const double lx = cx + dx + (R + off) * std::cos(a), ly = cy + dy + (R + off) * std::sin(a);
+                            cairo_save(cr);
+                            cairo_translate(cr, lx, ly);
+                            // Each leaf points along the spray, up and away from the foot.
+                            cairo_rotate(cr, a + side * M_PI / 2 + (t % 2 ? -0.45 : 0.45) * side);
+                            cairo_scale(cr, 13, 5);
+                            cairo_new_sub_path(cr);
+                            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+                            cairo_restore(cr);
+                        }
+                        const double a0 = M_PI / 2 + side * 0.25, a1 = M_PI / 2 + side * 2.7;
+                        cairo_new_sub_path(cr);
+                        if (side > 0) {
+                            cairo_arc(cr, cx + dx, cy + dy, R, a0, a1);
+                            cairo_arc_negative(cr, cx + dx, cy + dy, R - 2.5, a1, a0);
+                        } else {
+                            cairo_arc_negative(cr, cx + dx, cy + dy, R, a0, a1);
+                            cairo_arc(cr, cx + dx, cy + dy, R - 2.5, a1, a0);
+                        }
+                        cairo_close_path(cr);
+                    }
+                    // The tie at the foot, and the star inside its ring.
+                    cairo_new_sub_path(cr);
+                    cairo_arc(cr, cx + dx, cy + dy + R, 6, 0, 2 * M_PI);
+                    Star(cr, cx + dx, cy + dy, 58, 20, 8, M_PI / 8);
+                    cairo_new_sub_path(cr);
+                    cairo_arc(cr, cx + dx, cy + dy, 72, 0, 2 * M_PI);
+                    cairo_arc_negative(cr, cx + dx, cy + dy, 69, 2 * M_PI, 0);
+                    cairo_close_path(cr);
+                };
+                cairo_save(cr);
+                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+                crest(1.2, 1.5);
+                SetColor(cr, Hex(0x04040e), 0.12);
+                cairo_fill(cr);
+                crest(0, 0);
+                SetColor(cr, pal::goldLight, 0.05);
+                cairo_fill(cr);
+                cairo_restore(cr);
             }
             // Each line is a place of the table, marked at both ends by a
             // small medallion in the margins the place number and the score
