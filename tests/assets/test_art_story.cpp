@@ -3059,4 +3059,47 @@ TEST_F(StoryArt, NoPictureLaysItsSnowInAStringOfBeads) {
     }
 }
 
+// ---- the scene's own ground things at the figures' feet -------------------------------------------
+// What the scene library lays on a page's ground of itself (a rock, a
+// fence, flowers, reeds, a rune stone, a haystack, a well, and the
+// terrain's own pebbles and tufts of grass) keeps off every boot and hem
+// as the stones and cobbles laid by hand do: a pebble at a toe reads as a
+// foot stepping into it, a tuft over a boot as the boot sunk in it.
+TEST(StoryGround, NothingTheSceneLaysOnTheGroundLiesAtAFiguresFeet) {
+    const auto feet = ListedGroundBoxes("Foot");
+    std::map<std::string, int> kinds;
+    std::map<std::string, std::vector<GroundBox>> things;
+    for (const auto& [picture, rest] : ListedOfKind("Underfoot")) {
+        std::istringstream in(rest);
+        GroundBox g;
+        ASSERT_TRUE(in >> g.kind >> g.box[0] >> g.box[1] >> g.box[2] >> g.box[3]) << picture << ":" << rest;
+        ++kinds[g.kind];
+        things[picture].push_back(g);
+    }
+    // Every kind the pages lay is listed: a thing the listing leaves out
+    // is one the rule below never sees.
+    for (const char* kind : {"rock", "fence", "flowers", "reeds", "runestone", "haystack", "well", "pebble"})
+        EXPECT_GT(kinds[kind], 0) << "no " << kind << " is listed";
+    int judged = 0;
+    for (const auto& [picture, laid] : things) {
+        if (!feet.count(picture)) continue;
+        int at = 0;
+        std::string first;
+        for (const GroundBox& foot : feet.at(picture))
+            for (const GroundBox& thing : laid) {
+                ++judged;
+                if (!LiesAtFoot(foot.box, thing.box)) continue;
+                if (!at++) {
+                    std::ostringstream what;
+                    what << "the " << thing.kind << " at " << thing.box[0] << "-" << thing.box[2] << ", " << thing.box[1]
+                         << "-" << thing.box[3] << " at the foot of figure " << foot.figure << " (" << foot.box[0] << "-"
+                         << foot.box[2] << ", " << foot.box[1] << "-" << foot.box[3] << ")";
+                    first = what.str();
+                }
+            }
+        EXPECT_EQ(at, 0) << picture << ": " << at << " things lie at a figure's feet, first " << first;
+    }
+    EXPECT_GE(judged, 20000) << "boots against the things on their ground";
+}
+
 }  // namespace

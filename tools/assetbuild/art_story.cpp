@@ -4273,9 +4273,32 @@ void Desaturate(Canvas& c, double amount) {
     cairo_surface_mark_dirty(c.surface);
 }
 
+// Where the page's figures meet the ground, every boot and hem as the foot
+// probe tells it: the page's things painted once on a scratch canvas, so
+// the terrain under them can keep its pebbles off their boots.
+// Call with no other probe listening.
+std::vector<ClearBox> SolesOf(const Page& pg, int w = kPicW, int h = kPicH) {
+    std::vector<ClearBox> soles;
+    scene::SetFootProbe([&soles](double x0, double y0, double x1, double y1) { soles.push_back({x0, y0, x1, y1}); });
+    Canvas scratch(w, h);
+    if (pg.back) pg.back(scratch);
+    scene::PaintElements(scratch, pg.view);
+    if (pg.boat) PaintBoat(scratch, pg.view, *pg.boat);
+    if (pg.front) pg.front(scratch);
+    scene::SetFootProbe({});
+    return soles;
+}
+
+// The page's terrain, its pebbles kept off the given boots.
+void PaintTerrainUnder(Canvas& c, const Page& pg, std::vector<ClearBox> soles) {
+    scene::SetSoles(std::move(soles));
+    scene::PaintTerrain(c, pg.view);
+    scene::SetSoles({});
+}
+
 void Paint(Canvas& c, const Page& pg) {
     scene::PaintSky(c, pg.view);
-    scene::PaintTerrain(c, pg.view);
+    PaintTerrainUnder(c, pg, SolesOf(pg, c.w, c.h));
     if (pg.back) pg.back(c);
     // Falling leaves keep off the faces and hands of everyone painted under
     // them: a red leaf lying by Caldrin's hand read as blood.
@@ -5488,7 +5511,11 @@ void Story(std::vector<Recipe>& out) {
 // knee set down: picture, index, "Knee", its lowest point, the ground's y
 // under it and its figure's index; each stone or rune cobble laid on the
 // ground by hand: picture, index, "Ground", "stone" or "cobble" and its
-// left, top, right and foot. And what the page paints over
+// left, top, right and foot; each thing the scene library lays or stands
+// low on the ground itself: picture, index, "Underfoot", its kind ("rock",
+// "bush", "fence", "flowers", "reeds", "runestone", "haystack", "well", or
+// the terrain's own "pebble") and its left, top, right and foot. And what
+// the page paints over
 // everything placed (its anvils, counters, screens of reeds): picture, 0,
 // "Front", the pixels it covers half opaque or more as a figure's runs.
 // And each fire that burns, not carried in a hand (a crater, a forge, a
@@ -5527,6 +5554,8 @@ void ListStoryFigures(std::FILE* out) {
     };
     for (int n = 1; n <= kPictures; ++n) {
         const Page pg = StoryPicture(n);
+        // Before any probe listens: the boots the terrain keeps clear.
+        const std::vector<ClearBox> soles = SolesOf(pg);
         Canvas c(kPicW, kPicH);
         const int w = c.w, h = c.h;
         auto grab = [&c, w, h] {
@@ -5645,6 +5674,10 @@ void ListStoryFigures(std::FILE* out) {
         groundProbe = [&grounds](const char* kind, double x0, double y0, double x1, double y1) {
             grounds.emplace_back(kind, std::array<double, 4>{x0, y0, x1, y1});
         };
+        std::vector<std::pair<std::string, std::array<double, 4>>> lying;
+        scene::SetLyingProbe([&lying](const char* kind, double x0, double y0, double x1, double y1) {
+            lying.emplace_back(kind, std::array<double, 4>{x0, y0, x1, y1});
+        });
         std::vector<std::pair<std::string, std::array<double, 2>>> flames;
         flameProbe = [&flames](const char* what, double x, double y) { flames.emplace_back(what, std::array<double, 2>{x, y}); };
         std::vector<std::pair<std::string, std::array<double, 4>>> hearths;
@@ -5660,7 +5693,7 @@ void ListStoryFigures(std::FILE* out) {
             lit.emplace_back(what, std::array<double, 4>{x0, y0, x1, y1});
         };
         scene::PaintSky(c, pg.view);
-        scene::PaintTerrain(c, pg.view);
+        PaintTerrainUnder(c, pg, soles);
         if (pg.back) pg.back(c);
         // The elements one by one, to tell the people of the tale among
         // the figures caught (a golem or a Warden is a figure too).
@@ -5682,6 +5715,7 @@ void ListStoryFigures(std::FILE* out) {
         if (pg.front) pg.front(c);
         scene::SetFootProbe({});
         scene::SetKneeProbe({});
+        scene::SetLyingProbe({});
         groundProbe = nullptr;
         // The library's posts and towers, each painted alone on a clear
         // canvas: what it covers (half opaque or more, so a glow is left
@@ -5749,7 +5783,7 @@ void ListStoryFigures(std::FILE* out) {
             const std::vector<uint32_t> painted = grab();
             Canvas bare(kPicW, kPicH);
             scene::PaintSky(bare, pg.view);
-            scene::PaintTerrain(bare, pg.view);
+            PaintTerrainUnder(bare, pg, soles);
             cairo_set_source_rgb(bare.cr, 1, 0, 1);
             cairo_paint(bare.cr);
             if (pg.back) pg.back(bare);
@@ -5897,6 +5931,11 @@ void ListStoryFigures(std::FILE* out) {
         for (size_t i = 0; i < grounds.size(); ++i) {
             const std::array<double, 4>& b = grounds[i].second;
             std::fprintf(out, "%s %zu Ground %s %.2f %.2f %.2f %.2f\n", picture.c_str(), i, grounds[i].first.c_str(), b[0],
+                         b[1], b[2], b[3]);
+        }
+        for (size_t i = 0; i < lying.size(); ++i) {
+            const std::array<double, 4>& b = lying[i].second;
+            std::fprintf(out, "%s %zu Underfoot %s %.2f %.2f %.2f %.2f\n", picture.c_str(), i, lying[i].first.c_str(), b[0],
                          b[1], b[2], b[3]);
         }
         for (size_t i = 0; i < flames.size(); ++i)

@@ -34,6 +34,46 @@ GemProbe gemProbe;
 FringeProbe fringeProbe;
 PoolProbe poolProbe;
 SpotProbe tuftProbe;
+thread_local LyingProbe lyingProbe;
+thread_local std::vector<std::array<double, 4>> soles;
+
+// Whether a thing on the ground (left, top, right, foot) lies at a boot:
+// their boxes share more than an antialiased edge, and the thing's foot is
+// no further down than a boot's height below the sole.
+bool AtSole(const std::array<double, 4>& boot, double x0, double y0, double x1, double y1) {
+    const double w = std::min(boot[2], x1) - std::max(boot[0], x0) - 2;
+    const double h = std::min(boot[3], y1) - std::max(boot[1], y0) - 2;
+    return w > 0 && h > 0 && y1 <= boot[3] + (boot[3] - boot[1]);
+}
+
+// A pebble, half width hw about x from top to foot, moved aside off any
+// boot it would lie at, just clear of the boot's nearer side: a pebble at
+// a toe reads as a foot stepping into it. False when it still lies at one
+// (it is then left out).
+bool OffTheSoles(double& x, double hw, double top, double foot) {
+    for (int tries = 0; tries < 4; ++tries) {
+        const std::array<double, 4>* at = nullptr;
+        for (const auto& b : soles)
+            if (AtSole(b, x - hw, top, x + hw, foot)) at = &b;
+        if (!at) return true;
+        const std::array<double, 4>& b = *at;
+        x = x < (b[0] + b[2]) / 2 ? b[0] - hw : b[2] + hw;
+    }
+    return false;
+}
+
+// A thing lying or standing low on the ground, its box in the current user
+// space, to the probe in pixels (a flipped element turns its corners).
+void NoteLying(cairo_t* cr, const char* kind, double x0, double y0, double x1, double y1) {
+    if (!lyingProbe) return;
+    double lx = 1e9, ly = 1e9, hx = -1e9, hy = -1e9;
+    for (const auto& [cx, cy] : {std::pair{x0, y0}, std::pair{x1, y0}, std::pair{x0, y1}, std::pair{x1, y1}}) {
+        double dx = cx, dy = cy;
+        cairo_user_to_device(cr, &dx, &dy);
+        lx = std::min(lx, dx), hx = std::max(hx, dx), ly = std::min(ly, dy), hy = std::max(hy, dy);
+    }
+    lyingProbe(kind, lx, ly, hx, hy);
+}
 
 // A deck's box in the current user space, to the deck probe in pixels.
 void NoteDeck(cairo_t* cr, double x0, double y0, double x1, double y1) {
@@ -461,6 +501,11 @@ void GroundDabs(cairo_t* cr, const Pen& p, double W, double H, double top, RGB b
         double y = rng.Range(top, H), d = (y - top) / std::max(1.0, H - top);
         double x = rng.Range(0, W), len = (3 + 9 * d) * k * rng.Range(0.6, 1.4);
         RGB col = rng.Uniform() < 0.5 ? Lighter(base, rng.Range(0.2, 0.45)) : Darker(base, rng.Range(0.25, 0.5));
+        // A pebble is moved off the boots; moving it draws nothing from the
+        // generator, so the rest of the ground comes out as it would with
+        // no one standing on it. Grass grows round every boot: a boot in
+        // the grass stands on the grass.
+        const bool clear = kind != 1 || OffTheSoles(x, len * 0.5, y - len * 0.3, y + len * 0.3);
         if (kind == 0) {  // grass
             for (int b = -1; b <= 1; ++b) {
                 cairo_move_to(cr, x + b * len * 0.2, y);
@@ -481,6 +526,8 @@ void GroundDabs(cairo_t* cr, const Pen& p, double W, double H, double top, RGB b
             if (tuftProbe) tuftProbe(x, y, len);
             p.Stroke(col, 0.9 * k, 0.7);
         } else if (kind == 1) {  // stones and pebbles
+            if (!clear) continue;
+            NoteLying(cr, "pebble", x - len * 0.5, y - len * 0.3, x + len * 0.5, y + len * 0.3);
             Ellipse(cr, x, y, len * 0.5, len * 0.3);
             p.Fill(col, 0.6);
         } else if (kind == 2) {  // snow sparkle and drift shadows
@@ -799,9 +846,15 @@ void PaintTerrain(Canvas& c, const SceneDesc& s) {
             // Pebbles and shell grit, larger nearer the viewer.
             for (int i = 0; i < 160; ++i) {
                 const double t = std::pow(rng.Uniform(), 0.7), y = seaTop + (H - seaTop) * t;
-                const double x = rng.Range(land(t) + feather(t), water(t) - 2 * k), r = (0.6 + 2.4 * t) * k * rng.Range(0.6, 1.3);
-                Ellipse(cr, x, y, r, r * 0.6);
+                double x = rng.Range(land(t) + feather(t), water(t) - 2 * k);
+                const double r = (0.6 + 2.4 * t) * k * rng.Range(0.6, 1.3);
+                // One moved off a boot stays on the sand, or is left out.
+                const bool clear = OffTheSoles(x, r, y - r * 0.6, y + r * 0.6) && x >= land(t) + feather(t) &&
+                                   x <= water(t) - 2 * k;
                 const RGB pebble = rng.Uniform() < 0.5 ? Hex(0x8a8478) : Hex(0xe8dcc4);
+                if (!clear) continue;
+                NoteLying(cr, "pebble", x - r, y - r * 0.6, x + r, y + r * 0.6);
+                Ellipse(cr, x, y, r, r * 0.6);
                 SetColor(cr, Mix(Mul(pebble, L.ambient), L.haze, 0.3 * (1 - t)), 0.55);
                 cairo_fill(cr);
             }
@@ -1511,6 +1564,7 @@ void Boardwalk(Pen& p, const Element& e) {
 
 void Haystack(Pen& p, const Element& e) {
     cairo_t* cr = p.cr;
+    NoteLying(cr, "haystack", -28, -46, 28, 0);
     FootShadow(p, 50);
     cairo_move_to(cr, -26, 0);
     cairo_curve_to(cr, -28, -30, -12, -46, 0, -46);
@@ -1530,6 +1584,7 @@ void Haystack(Pen& p, const Element& e) {
 void Fence(Pen& p, const Element& e) {
     cairo_t* cr = p.cr;
     int posts = 5 + e.variant;
+    NoteLying(cr, "fence", -posts * 10 - 2, -22, posts * 10 - 18, 0);
     for (int i = 0; i < posts; ++i) {
         double x = i * 20 - posts * 10;
         cairo_rectangle(cr, x - 2, -22, 4, 22);
@@ -1580,6 +1635,7 @@ void Wagon(Pen& p, const Element& e) {
 
 void Well(Pen& p, const Element& e) {
     cairo_t* cr = p.cr;
+    NoteLying(cr, "well", -24, -66, 24, 0);
     FootShadow(p, 44);
     cairo_rectangle(cr, -20, -22, 40, 22);
     p.Shade(Hex(0x9a9088), -20, 20);
@@ -1746,6 +1802,7 @@ void Bush(Pen& p, const Element& e) {
     cairo_t* cr = p.cr;
     Rng r(e.variant * 5 + 1);
     RGB c = e.variant >= 10 ? Hex(0xb0601a) : Hex(0x3a6a2a);
+    NoteLying(cr, "bush", -28, -29, 28, 2);
     FootShadow(p, 44);
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < 12; ++i) {
@@ -1773,6 +1830,7 @@ void Bush(Pen& p, const Element& e) {
 void Reeds(Pen& p, const Element& e) {
     cairo_t* cr = p.cr;
     Rng r(e.variant * 3 + 9);
+    NoteLying(cr, "reeds", -28, -50, 28, 0);
     for (int i = 0; i < 14; ++i) {
         double x = r.Range(-20, 20), h = r.Range(24, 50), lean = r.Range(-8, 8);
         cairo_move_to(cr, x, 0);
@@ -1789,6 +1847,7 @@ void Rock(Pen& p, const Element& e) {
     cairo_t* cr = p.cr;
     Rng r(e.variant * 11 + 4);
     double w = 26 + r.Range(0, 14), h = 18 + r.Range(0, 12);
+    NoteLying(cr, "rock", -w, -h * 1.1, w, 0);
     // The ground darkened round its foot, so it sits on the land rather
     // than floating over it.
     OvalGlow(cr, w * 0.08, h * 0.04, w * 1.45, 0.2, p.Col(Hex(0x141810)), 0.45);
@@ -1823,6 +1882,7 @@ void Rock(Pen& p, const Element& e) {
 void Flowers(Pen& p, const Element& e) {
     cairo_t* cr = p.cr;
     Rng r(e.variant * 29 + 8);
+    NoteLying(cr, "flowers", -43, -27, 43, 0);
     const RGB cols[4] = {Hex(0xf05a6a), Hex(0xf8d040), Hex(0xffffff), Hex(0xa070f0)};
     for (int i = 0; i < 24; ++i) {
         double x = r.Range(-40, 40), y = r.Range(-10, 0), h = r.Range(6, 14);
@@ -3179,6 +3239,7 @@ void RuneStoneEl(Pen& p, const Element& e) {
     // A rune turned to stone, resting on the ground.
     int cls = e.variant >= 1 && e.variant <= kRuneClasses ? e.variant : 0;
     FootShadow(p, 34);
+    NoteLying(p.cr, "runestone", -17, -32, 17, 2);
     Untransformed(p, -17, -32, 34, [&](double x, double y, double size) {
         DrawStone(p.c, x, y, size, cls ? &RuneOf(cls) : nullptr, static_cast<uint32_t>(e.variant + 1));
     });
@@ -3392,6 +3453,8 @@ void SetDeckProbe(DeckProbe probe) { deckProbe = std::move(probe); }
 void SetPoolProbe(PoolProbe probe) { poolProbe = std::move(probe); }
 
 void SetTuftProbe(SpotProbe probe) { tuftProbe = std::move(probe); }
+void SetLyingProbe(LyingProbe probe) { lyingProbe = std::move(probe); }
+void SetSoles(std::vector<std::array<double, 4>> boxes) { soles = std::move(boxes); }
 void SetGemProbe(GemProbe probe) { gemProbe = std::move(probe); }
 void SetFringeProbe(FringeProbe probe) { fringeProbe = std::move(probe); }
 

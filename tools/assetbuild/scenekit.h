@@ -11,6 +11,7 @@
 //
 // Index: sky, terrain, weather · elements · scene · painting
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -251,6 +252,17 @@ void NoteKnee(cairo_t* cr, double x, double y, double groundY);
 using PoolProbe = std::function<void(double x, double y, double rx, double ry)>;
 void SetPoolProbe(PoolProbe probe);
 void SetTuftProbe(SpotProbe probe);
+// Each thing the library lays or stands low on the ground, where a figure's
+// boot might meet it (a rock, a bush, a fence, flowers, reeds, a rune
+// stone, a haystack, a well, and the terrain's own pebbles), for the
+// listings the tests read: while set, each tells its kind and its box
+// (left, top, right, foot) in pixels.
+using LyingProbe = std::function<void(const char* kind, double x0, double y0, double x1, double y1)>;
+void SetLyingProbe(LyingProbe probe);
+// The boots (boxes in pixels, as the foot probe tells them) of the figures
+// a picture stands on the terrain painted next: while set, the terrain's
+// pebbles are moved aside off them. Set on one thread.
+void SetSoles(std::vector<std::array<double, 4>> boxes);
 
 // The y (fraction of the height) to give an Element standing at fraction x:
 // depth 0 is on the skyline of the nearest ground, 1 the bottom edge.
