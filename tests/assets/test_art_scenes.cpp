@@ -1432,10 +1432,11 @@ TEST(HelpPages, EveryBlockOfWordsStandsWithItsOwnDemonstration) {
                 if (i == own) continue;
                 EXPECT_GE(gap(w, well), kWordsOffOtherWells)
                     << "the words at " << w.Name() << " stand " << gap(w, well) << " px off well " << i << "'s rim";
-                if (own >= 0)
+                if (own >= 0) {
                     EXPECT_LT(gap(w, wells[own]), gap(w, well))
                         << "the words at " << w.Name() << " stand " << gap(w, wells[own]) << " px off their well "
                         << own << " and " << gap(w, well) << " px off well " << i;
+                }
             }
             if (own < 0) continue;
             spoken.insert(own);

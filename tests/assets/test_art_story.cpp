@@ -392,6 +392,19 @@ std::string PictureOfPageSaying(const std::string& phrase) {
     return "";
 }
 
+// That page's picture as built, its path in `path`; none, with the reason
+// as a failure, when no page says it or the picture is missing.
+plat::PixmapPtr PictureOfPage(const std::string& phrase, std::string& path) {
+    path = PictureOfPageSaying(phrase);
+    if (path.empty()) {
+        ADD_FAILURE() << "no page says it";
+        return nullptr;
+    }
+    plat::PixmapPtr pic = plat::LoadPixmap(path);
+    if (!pic) ADD_FAILURE() << path << " is not built";
+    return pic;
+}
+
 TEST_F(StoryArt, PicturesShowTheColdOrWarmthTheirPagesSpeakOf) {
     // Mean red against mean blue over the whole picture: snow and winter
     // skies lean blue, fields at dusk, autumn and forge fire lean red. The
@@ -406,13 +419,12 @@ TEST_F(StoryArt, PicturesShowTheColdOrWarmthTheirPagesSpeakOf) {
         {"The waves stand frozen", true},            // the frozen coast
         {"snow falls but never lands", true},        // the Frostmarch
         {"One autumn Liss sailed away", false},      // an autumn harbour at dusk
-        {"Wake the forge", false},                   // Emberpeak's fires lit again
+        {"Wake the forge", false},                   // Emberpeak: its lava and its ember sky
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.phrase);
-        const std::string path = PictureOfPageSaying(c.phrase);
-        ASSERT_FALSE(path.empty()) << "no page says it";
-        const plat::PixmapPtr pic = Pixels(path);
+        std::string path;
+        const plat::PixmapPtr pic = PictureOfPage(c.phrase, path);
         ASSERT_TRUE(pic);
         double red = 0, blue = 0;
         for (int y = 0; y < pic->height; ++y)
@@ -445,9 +457,8 @@ TEST_F(StoryArt, ARuneTheWordsPutInTheMiddleGlowsThere) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.phrase);
-        const std::string path = PictureOfPageSaying(c.phrase);
-        ASSERT_FALSE(path.empty()) << "no page says it";
-        const plat::PixmapPtr pic = Pixels(path);
+        std::string path;
+        const plat::PixmapPtr pic = PictureOfPage(c.phrase, path);
         ASSERT_TRUE(pic);
         const int hr = (c.hue >> 16) & 0xFF, hg = (c.hue >> 8) & 0xFF, hb = c.hue & 0xFF;
         int all = 0, middle = 0;
@@ -683,6 +694,21 @@ std::vector<std::pair<std::string, std::string>> ListedOfKind(const std::string&
 std::set<std::pair<std::string, int>> People() {
     std::set<std::pair<std::string, int>> out;
     for (const ListedLine& l : ListedLines("Person")) out.emplace(l.picture, l.index);
+    return out;
+}
+
+// The lines of a kind that name a thing and give its box: by picture, each
+// thing's name and its left, top, right and foot.
+using NamedBoxes = std::map<std::string, std::vector<std::pair<std::string, std::array<double, 4>>>>;
+NamedBoxes NamedBoxesOfKind(const std::string& kind) {
+    NamedBoxes out;
+    for (const auto& [picture, rest] : ListedOfKind(kind)) {
+        std::istringstream in(rest);
+        std::string what;
+        std::array<double, 4> b{};
+        if (in >> what >> b[0] >> b[1] >> b[2] >> b[3]) out[picture].emplace_back(what, b);
+        else ADD_FAILURE() << kind << " line unread: " << picture << ":" << rest;
+    }
     return out;
 }
 
@@ -2594,14 +2620,7 @@ TEST_F(StoryArt, WhereTheWordsPutTheFiresOutNoneBurns) {
         const std::string what = rest.substr(1, rest.find(' ', 1) - 1);
         burning[picture].emplace_back(what, "a " + what);
     }
-    std::map<std::string, std::vector<std::pair<std::string, std::array<double, 4>>>> hearths;
-    for (const auto& [picture, rest] : ListedOfKind("Hearth")) {
-        std::istringstream in(rest);
-        std::string what;
-        std::array<double, 4> b{};
-        ASSERT_TRUE(in >> what >> b[0] >> b[1] >> b[2] >> b[3]) << picture << ":" << rest;
-        hearths[picture].emplace_back(what, b);
-    }
+    NamedBoxes hearths = NamedBoxesOfKind("Hearth");
     for (const auto& [picture, rest] : ListedOfKind("Lava")) burning[picture].emplace_back("lava", "molten lava");
     std::map<std::string, std::vector<std::array<double, 4>>> lamps;
     for (const auto& [picture, rest] : ListedOfKind("Lamp")) {
@@ -2891,24 +2910,17 @@ TEST_F(StoryArt, WhatTheWordsSayGlowsIsPaintedPlainlyAlight) {
         {"the Rose rune glows warm and bright", "Rose"},
     };
     for (const auto& [picture, text] : PicturesAndWords())
-        for (const char* said : {" glow", " shine", "lit again"})
-            if (text.find(said) != std::string::npos)
-                EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases),
-                                        [&](const Case& c) { return text.find(c.phrase) != std::string::npos; }))
-                    << picture << ": the words say something glows, and no case holds it:" << text;
-    std::map<std::string, std::vector<std::pair<std::string, std::array<double, 4>>>> lit;
-    for (const auto& [picture, rest] : ListedOfKind("Lit")) {
-        std::istringstream in(rest);
-        std::string what;
-        std::array<double, 4> b{};
-        ASSERT_TRUE(in >> what >> b[0] >> b[1] >> b[2] >> b[3]) << picture << ":" << rest;
-        lit[picture].emplace_back(what, b);
-    }
+        for (const char* said : {" glow", " shine", "lit again"}) {
+            if (text.find(said) == std::string::npos) continue;
+            EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases),
+                                    [&](const Case& c) { return text.find(c.phrase) != std::string::npos; }))
+                << picture << ": the words say something glows, and no case holds it:" << text;
+        }
+    NamedBoxes lit = NamedBoxesOfKind("Lit");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.phrase);
-        const std::string path = PictureOfPageSaying(c.phrase);
-        ASSERT_FALSE(path.empty()) << "no page says it";
-        const plat::PixmapPtr pic = Pixels(path);
+        std::string path;
+        const plat::PixmapPtr pic = PictureOfPage(c.phrase, path);
         ASSERT_TRUE(pic);
         int judged = 0;
         for (const auto& [what, b] : lit[path]) {
