@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -3112,6 +3113,198 @@ TEST(StoryGround, NothingTheSceneLaysOnTheGroundLiesAtAFiguresFeet) {
         EXPECT_EQ(at, 0) << picture << ": " << at << " things lie at a figure's feet, first " << first;
     }
     EXPECT_GE(judged, 20000) << "boots against the things on their ground";
+}
+
+// ---- night and day, falling snow and snores ---------------------------------------------------
+// Words lower-cased, for looking up a word however a line starts.
+std::string Lower(std::string text) {
+    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return text;
+}
+
+// The mean brightness (0-255) of the sky band: the top quarter of the
+// picture's window inside the frame.
+double SkyBandBrightness(const plat::PixmapPtr& pic) {
+    const int x0 = 24, x1 = std::min(776, pic->width), y0 = 22, y1 = 22 + (381 - 22) / 4;
+    double sum = 0;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++n) {
+            const uint32_t c = plat::ReadPixel(pic, x, y);
+            sum += 0.299 * ((c >> 16) & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * (c & 0xFF);
+        }
+    return n ? sum / n : 0;
+}
+
+// A page whose words put the scene itself at night shows a night sky; one
+// that only tells of a night gone by keeps the light of its own hour. Every page that speaks of night or the moon is named here,
+// so a new one must be judged. The Stonesleep's coming "one winter night"
+// was painted under a pale daytime sky and read as a snowy day. A page
+// whose words put it in the day is never night-dark; the Amber Downs
+// under their clear sky show the measure tells a day sky. Night skies here
+// measure 40-90, the day skies 110-200.
+TEST_F(StoryArt, ANightTheWordsPutTheSceneInHasANightSky) {
+    constexpr double kNight = 95, kDay = 105;
+    struct Case {
+        const char* phrase;
+        bool shown;  // the scene is that night, not a page telling of it
+    };
+    const Case cases[] = {
+        {"Then one winter night the Stonesleep", true},
+        {"Tonight the whole land gathers", true},
+        {"lamps went out the night the", false},                        // the library under its lake, now
+        {"Nothing here has moved since that winter night", false},      // the Quiet Crown, now
+        {"the city that sank the night the Stonesleep began", false},  // the drowned city, now
+        {"Its hands froze at midnight", false},                         // the clock, now
+    };
+    int nights = 0, days = 0;
+    for (const auto& [picture, text] : PicturesAndWords()) {
+        const std::string words = Lower(text);
+        if (words.find("night") != std::string::npos || words.find("moon") != std::string::npos) {
+            const Case* c = nullptr;
+            for (const Case& k : cases)
+                if (text.find(k.phrase) != std::string::npos) c = &k;
+            if (!c) {
+                ADD_FAILURE() << picture << ": the words speak of night and no case judges the page:" << text;
+                continue;
+            }
+            if (!c->shown) continue;
+            ++nights;
+            const plat::PixmapPtr pic = Pixels(picture);
+            ASSERT_TRUE(pic);
+            const double sky = SkyBandBrightness(pic);
+            std::printf("%s: night sky %.0f\n", picture.c_str(), sky);
+            EXPECT_LE(sky, kNight) << picture << ": the words put it at night and its sky is as bright as day ("
+                                   << sky << "):" << text;
+        }
+        for (const char* day : {"dawn", "morning", "sunrise", "daylight", "midday", "noon", " day ", " day."}) {
+            if (words.find(day) == std::string::npos) continue;
+            ++days;
+            const plat::PixmapPtr pic = Pixels(picture);
+            ASSERT_TRUE(pic);
+            EXPECT_GE(SkyBandBrightness(pic), kDay) << picture << ": the words put it in the day and its sky is "
+                                                    << "night-dark:" << text;
+            break;
+        }
+    }
+    EXPECT_GE(nights, 2) << "the Stonesleep's coming and the last gathering";
+    std::string downs;
+    const plat::PixmapPtr day = PictureOfPage("The Amber Downs roll gold to the sky", downs);
+    ASSERT_TRUE(day);
+    EXPECT_GE(SkyBandBrightness(day), kDay) << downs << ": the measure misses a day sky";
+    std::printf("pages put in the day by their words: %d\n", days);
+}
+
+// The falling flakes in a picture: small white specks standing clear of a
+// darker ground round them, in the picture's window inside the frame. Each
+// counts once, at its brightest pixel. The ground round a flake is darker
+// than the moon's face, so its marks do not count.
+int FallingFlakes(const plat::PixmapPtr& pic) {
+    const auto lum = [&pic](int x, int y) {
+        const uint32_t c = plat::ReadPixel(pic, x, y);
+        return 0.299 * ((c >> 16) & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * (c & 0xFF);
+    };
+    const auto white = [&pic](int x, int y) {
+        const uint32_t c = plat::ReadPixel(pic, x, y);
+        const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        return std::min({r, g, b}) >= 225 && std::max({r, g, b}) - std::min({r, g, b}) <= 20;
+    };
+    constexpr int kRing = 4;  // a flake is smaller than this across
+    constexpr double kStandsOut = 35, kDarkerRound = 190;
+    int flakes = 0;
+    for (int x = 24 + kRing; x < std::min(776, pic->width) - kRing; ++x)
+        for (int y = 22 + kRing; y < std::min(381, pic->height) - kRing; ++y) {
+            if (!white(x, y)) continue;
+            const double here = lum(x, y);
+            bool peak = true;
+            double ring = 0;
+            int n = 0;
+            for (int dy = -kRing; dy <= kRing && peak; ++dy)
+                for (int dx = -kRing; dx <= kRing; ++dx) {
+                    if (dx == 0 && dy == 0) continue;
+                    const double there = lum(x + dx, y + dy);
+                    if (there > here || (there == here && (dy < 0 || (dy == 0 && dx < 0)))) {
+                        peak = false;
+                        break;
+                    }
+                    if (std::max(std::abs(dx), std::abs(dy)) == kRing) ring += there, ++n;
+                }
+            if (peak && here - ring / n >= kStandsOut && ring / n <= kDarkerRound) ++flakes;
+        }
+    return flakes;
+}
+
+// Where the words say the snow has stopped, the picture's snowfall has
+// stopped too: at most the last few flakes. The quiet beyond the Dusk Gate
+// still showed snow falling through the gate's opening, which read as snow
+// falling where they stand. The Stonesleep's coming, with its snow
+// falling, shows the count finds a snowfall.
+TEST_F(StoryArt, WhereTheWordsSayTheSnowHasStoppedNoneFalls) {
+    constexpr int kLastFew = 4, kFalling = 15;
+    std::string snowing;
+    const plat::PixmapPtr falls = PictureOfPage("Then one winter night the Stonesleep", snowing);
+    ASSERT_TRUE(falls);
+    const int seen = FallingFlakes(falls);
+    std::printf("%s: %d flakes falling\n", snowing.c_str(), seen);
+    EXPECT_GE(seen, kFalling) << snowing << ": the count misses a snowfall";
+    int stopped = 0;
+    for (const auto& [picture, text] : PicturesAndWords()) {
+        const std::string words = Lower(text);
+        bool said = false;
+        for (const char* stop : {"snow gives way", "snow stops", "snow has stopped", "snow stopped", "snow ceases"})
+            said = said || words.find(stop) != std::string::npos;
+        if (!said) continue;
+        ++stopped;
+        const plat::PixmapPtr pic = Pixels(picture);
+        ASSERT_TRUE(pic);
+        const int flakes = FallingFlakes(pic);
+        std::printf("%s: %d flakes falling\n", picture.c_str(), flakes);
+        EXPECT_LE(flakes, kLastFew) << picture << ": the words say the snow has stopped and " << flakes
+                                    << " flakes fall:" << text;
+    }
+    EXPECT_GE(stopped, 1) << "the quiet beyond the Dusk Gate";
+}
+
+// The share of a letter's columns whose topmost ink lies within a pixel
+// of the highest: near 1 when one straight bar runs along its top, less
+// when an end of its top curls down, as a two's does. The letter is the
+// listed one, centre (x, y) and height h; its ink is its pale, nearly grey
+// fill.
+double ShareOfTopOnOneRow(const plat::PixmapPtr& pic, double x, double y, double h) {
+    const auto ink = [&pic](int px, int py) {
+        const uint32_t c = plat::ReadPixel(pic, px, py);
+        const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        return 0.299 * r + 0.587 * g + 0.114 * b >= 212 && std::max({r, g, b}) - std::min({r, g, b}) <= 20;
+    };
+    std::vector<int> tops;
+    for (int px = static_cast<int>(x - 0.8 * h); px <= static_cast<int>(x + 0.8 * h); ++px)
+        for (int py = static_cast<int>(y - 0.7 * h); py <= static_cast<int>(y + 0.7 * h); ++py)
+            if (ink(px, py)) {
+                tops.push_back(py);
+                break;
+            }
+    if (tops.empty()) return 0;
+    const int highest = *std::min_element(tops.begin(), tops.end());
+    return 1.0 * std::count_if(tops.begin(), tops.end(), [highest](int t) { return t <= highest + 1; }) / tops.size();
+}
+
+// Every letter of a snore reads as a z: its top is one straight bar. Set in
+// the story's lettering, the z's top curled down at its left end and the
+// letters read as the digit two.
+TEST_F(StoryArt, EverySnoreLetterHasAStraightTopBar) {
+    constexpr double kStraight = 0.9;
+    int letters = 0;
+    for (const auto& [picture, spots] : ListedSpots("Snore")) {
+        const plat::PixmapPtr pic = Pixels(picture);
+        ASSERT_TRUE(pic);
+        for (const auto& [x, y, h] : spots) {
+            ++letters;
+            const double share = ShareOfTopOnOneRow(pic, x, y, h);
+            EXPECT_GE(share, kStraight) << picture << ": the snore letter at " << x << ", " << y << " has only " << share
+                                        << " of its columns topped on one row";
+        }
+    }
+    EXPECT_GE(letters, 6) << "the two shepherds' snores";
 }
 
 }  // namespace

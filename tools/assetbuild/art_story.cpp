@@ -2376,12 +2376,21 @@ std::function<void(double, double, double)> snoreProbe;
 // A sleeper's snore: three z's growing as they rise from (x, y), the
 // first one's left foot, drifting `drift` letters' widths sideways each (+
 // to the right), so they can rise away from what stands beside the head.
+// Each z is drawn as straight bars, not set in the story's lettering: its
+// z's top curls down at the left and reads as the digit two at this size.
 void Snore(cairo_t* cr, double x, double y, double size, double alpha, double drift = 0.7) {
     TextBox b = MeasureText(F_UNCIAL, size, "z");
     for (int i = 0; i < 3; ++i) {
         const double k = 1 + i * 0.35;
         const double lx = x + i * size * drift - b.x0, ly = y - i * size * 1.1;
-        TextPath(cr, F_UNCIAL, size * k, lx, ly, "z");
+        // The outline of a z with its sides flush: a top bar, a bottom bar
+        // and the diagonal between them, each as thick as a fifth of the
+        // letter's height; the diagonal a little wider across, as a pen
+        // draws it.
+        const double l = lx + b.x0 * k, r = lx + b.x1 * k, t = ly + b.y0 * k, bottom = ly + b.y1 * k;
+        const double w = (bottom - t) * 0.2, d = w * 1.3;
+        Poly(cr, {l, t, r, t, r, t + w, l + d, bottom - w, r, bottom - w, r, bottom, l, bottom, l, bottom - w, r - d, t + w,
+                  l, t + w});
         if (snoreProbe) {
             double mx = lx + (b.x0 + b.x1) / 2 * k, my = ly + (b.y0 + b.y1) / 2 * k, hh = (b.y1 - b.y0) * k;
             cairo_user_to_device(cr, &mx, &my);
@@ -3778,17 +3787,6 @@ void DuskGate(Canvas& c, double x, double foot, uint32_t seed) {
     reach.Note();
 }
 
-// Snow still falling on the far side of the Dusk Gate on (x, foot), seen
-// only through its opening: the near side stays still.
-void StormBeyondTheGate(Canvas& c, SceneDesc s, double x, double foot) {
-    cairo_save(c.cr);
-    DuskGateOpening(c.cr, x, foot);
-    cairo_clip(c.cr);
-    s.weather = Weather::Snow;
-    scene::PaintWeather(c, s);
-    cairo_restore(c.cr);
-}
-
 // A trail of footprints in the snow from the foot of the gate's opening
 // at (x, foot) out to each walker's feet, the prints growing as they near.
 void TracksFromTheGate(cairo_t* cr, double x, double foot, const std::vector<std::pair<double, double>>& feet) {
@@ -4472,9 +4470,13 @@ Page StoryPicture(int n) {
             pg.back = [](Canvas& c) { StoneCircle(c, 430, 250, 190, 48, 110, true, 11); };
             break;
         // The Stonesleep comes: a pale figure over the circle, runes fleeing.
+        // It comes on a winter night: a dark sky with the snow still falling,
+        // the moon to the left, clear of the fleeing runes, and the pale glow
+        // round him lighting the figure and the stones.
         case 2:
-            s = Setting(Sky::Winter, Terrain::Hills, 102, Weather::Snow, 0.58);
-            s.sunY = -1;
+            s = Setting(Sky::Night, Terrain::Hills, 102, Weather::Snow, 0.58);
+            s.sunX = 0.2, s.sunY = 0.2;
+            s.clouds = 4;
             s.wind = 0.6;
             add(On(s, Kind::TreeDead, 0.12, 0.3, 1.4, 1));
             add(On(s, Kind::TreeDead, 0.9, 0.25, 1.2, 2));
@@ -4487,6 +4489,9 @@ Page StoryPicture(int n) {
             // hides the shade under him.
             pg.back = [foot = scene::GroundAt(s, 0.5, 0.04) * kPicH](Canvas& c) {
                 OvalGlow(c.cr, 400, 120, 260, 0.5, Hex(0xe8f4ff), 0.5);
+                // The snow-light about him lies on the ground at his hem too:
+                // on the dark ground of the night his shade shows only on it.
+                OvalGlow(c.cr, 400, foot + 14, 150, 0.3, Hex(0xd8e4ff), 0.4);
                 CaldrinsShade(c.cr, 400, foot, 180, Hex(0x141a28));
                 Caldrin(c, 400, foot, 180, false);
                 StoneCircle(c, 378.6, 270, 200, 46, 100, false, 12, 0, 0, 0.5, nullptr, 1u << 8);
@@ -5204,12 +5209,11 @@ Page StoryPicture(int n) {
                 add(Posed(On(s, Kind::Keeper, 0.43, 0.93, 2.1), Act(Mood::Stern, 0.3).Tilt(-0.2).Staff()));
                 add(Posed(On(s, Kind::Apprentice, 0.55, 0.94, 2.0, 1), Act(Mood::Stern, 0.2).Tilt(-0.2).Front(1.8, 2.4, Hold::Rune)));
             } else {
-                // Through the gate and out on its quiet side: the storm they
-                // left still blows beyond the arch, none of it reaches here,
-                // and their tracks lead out of the opening to their feet.
-                pg.back = [gate = pg.back, s, foot = scene::GroundAt(s, 0.5, 0.2) * kPicH + 10](Canvas& c) {
+                // Through the gate and out on its quiet side, where the snow
+                // has stopped: no flake falls, not even in the opening, and
+                // their tracks lead out of it to their feet.
+                pg.back = [gate = pg.back, foot = scene::GroundAt(s, 0.5, 0.2) * kPicH + 10](Canvas& c) {
                     gate(c);
-                    StormBeyondTheGate(c, s, 400, foot);
                     TracksFromTheGate(c.cr, 400, foot, {{312, 362}, {404, 366}});
                 };
                 add(Posed(On(s, Kind::Apprentice, 0.5, 0.88, 2.3, 1), Act(Mood::Calm, 0.6).Lantern(1.6)));
