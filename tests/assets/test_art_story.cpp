@@ -52,6 +52,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -3305,6 +3306,161 @@ TEST_F(StoryArt, EverySnoreLetterHasAStraightTopBar) {
         }
     }
     EXPECT_GE(letters, 6) << "the two shepherds' snores";
+}
+
+// ---- things apart: Wardens, rune discs, stones and shoulders ----------------------------------------
+// The share of the smaller of two footprints that the other covers too.
+double SharedShare(const std::set<std::pair<int, int>>& a, const std::set<std::pair<int, int>>& b) {
+    const auto& [small, large] = a.size() <= b.size() ? std::tie(a, b) : std::tie(b, a);
+    if (small.empty()) return 0.0;
+    size_t both = 0;
+    for (const auto& p : small) both += large.count(p);
+    return static_cast<double>(both) / small.size();
+}
+
+TEST(StoryApart, TheSharedShareSeesArmsMeetingAndLetsAGapBy) {
+    const auto body = Block(0, 0, 40, 100);
+    EXPECT_GT(SharedShare(body, Block(34, 10, 80, 100)), 0.1) << "an arm over the neighbour's shoulder";
+    EXPECT_EQ(SharedShare(body, Block(46, 10, 80, 100)), 0.0) << "a gap between them";
+    EXPECT_EQ(SharedShare(body, {}), 0.0);
+}
+
+// Wardens (and whatever else a picture shows that is none of the tale's
+// people) are carved of one grey: two whose outlines meet read as one
+// block of stone, so each stands clear of the others.
+TEST(StoryApart, NoTwoWardensRunTogether) {
+    constexpr double kMost = 0.01;
+    const std::set<std::pair<std::string, int>> people = People();
+    std::map<std::string, std::vector<const StoryFigure*>> stone;
+    const std::vector<StoryFigure> figures = StoryFigures();
+    for (const StoryFigure& f : figures)
+        if (!people.count({f.picture, f.index})) stone[f.picture].push_back(&f);
+    for (const auto& [picture, row] : stone)
+        for (size_t i = 0; i < row.size(); ++i)
+            for (size_t j = i + 1; j < row.size(); ++j)
+                EXPECT_LE(SharedShare(row[i]->footprint, row[j]->footprint), kMost)
+                    << picture << ": the figures with heads at " << row[i]->headX << "," << row[i]->headY << " and "
+                    << row[j]->headX << "," << row[j]->headY << " run together";
+    EXPECT_GE(stone["gfx/story/pic-28.jpg"].size(), 5u) << "the Wardens marching through the snow";
+}
+
+// Every rune disc the listing gives, by picture: a ring's gems and sleeping
+// cobbles, runes hanging in the air or in flight, gems carried: middle and
+// radius.
+std::map<std::string, std::vector<std::array<double, 3>>> RuneDiscs() {
+    std::map<std::string, std::vector<std::array<double, 3>>> out;
+    for (const auto& [picture, parts] : RingParts())
+        for (const RingPart& p : parts)
+            if (p.kind == "rune" && p.v.size() == 4)
+                out[picture].push_back({(p.v[0] + p.v[2]) / 2, (p.v[1] + p.v[3]) / 2, (p.v[2] - p.v[0]) / 2});
+    for (const char* kind : {"Rune", "Flight", "Gem"})
+        for (const auto& [picture, numbers] : ListedOfKind(kind)) {
+            std::istringstream in(numbers);
+            std::array<double, 3> d{};
+            EXPECT_TRUE(in >> d[0] >> d[1] >> d[2]) << picture << ":" << numbers;
+            if (std::string(kind) == "Flight") d[2] /= 2;  // listed by its size across
+            out[picture].push_back(d);
+        }
+    return out;
+}
+
+bool DiscsMeet(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::hypot(a[0] - b[0], a[1] - b[1]) < a[2] + b[2];
+}
+
+TEST(StoryApart, DiscsMeetOnlyWhenTheyOverlap) {
+    struct Case {
+        const char* what;
+        std::array<double, 3> other;
+        bool meets;
+    } cases[] = {
+        {"one rune half over the other", {110, 100, 10}, true},
+        {"rims crossing by a pixel", {119, 100, 10}, true},
+        {"rims crossing on a slant", {114, 114, 10}, true},
+        {"a pixel apart", {121, 100, 10}, false},
+        {"well apart above", {100, 70, 10}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DiscsMeet({100, 100, 10}, c.other), c.meets) << c.what;
+}
+
+// No rune disc lies over another: a glowing rune over a dull one reads as
+// clutter, and two gems run together as one shape.
+TEST(StoryApart, NoTwoRuneDiscsOverlap) {
+    const auto discs = RuneDiscs();
+    int judged = 0;
+    for (const auto& [picture, all] : discs)
+        for (size_t i = 0; i < all.size(); ++i)
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                ++judged;
+                EXPECT_FALSE(DiscsMeet(all[i], all[j]))
+                    << picture << ": the rune at " << all[i][0] << "," << all[i][1] << " (r " << all[i][2]
+                    << ") overlaps the one at " << all[j][0] << "," << all[j][1] << " (r " << all[j][2] << ")";
+            }
+    for (const char* picture : {"gfx/story/pic-01.jpg", "gfx/story/pic-46.jpg", "gfx/story/pic-50.jpg"})
+        EXPECT_GE(discs.count(picture) ? discs.at(picture).size() : 0u, 8u) << picture << ": the circle's eight runes";
+    EXPECT_GE(judged, 200);
+}
+
+// Whether a standing stone's top lies at a figure's shoulder line: in a
+// column of the stone's middle half, the top is within a few pixels over
+// the figure's outline, or hidden under it by less than a head's radius
+// (so the stone comes out from under the shoulder or arm). A stone rising
+// well clear above, or hidden low behind the body, reads as apart.
+bool StoneTopAtShoulder(const Prop& p, const StoryFigure& f) {
+    constexpr double kOver = 8;
+    std::map<int, int> line;  // the figure's topmost pixel in each column
+    for (const auto& [x, y] : f.footprint) {
+        const auto it = line.find(x);
+        if (it == line.end() || y < it->second) line[x] = y;
+    }
+    const double quarter = (p.right - p.left) / 4;
+    for (int x = static_cast<int>(std::ceil(p.left + quarter)); x <= static_cast<int>(p.right - quarter); ++x) {
+        const auto it = line.find(x);
+        if (it == line.end()) continue;
+        const double below = p.top - it->second;
+        if (below >= -kOver && below <= f.headR) return true;
+    }
+    return false;
+}
+
+TEST(StoryApart, AStoneTopMeetsAShoulderOnlyAtItsLine) {
+    // A head 28 across over shoulders 60 wide, their line at y 80.
+    auto figure = Block(86, 46, 114, 80);
+    for (const auto& p : Block(70, 80, 130, 160)) figure.insert(p);
+    const StoryFigure f = MadeUpFigure(100, 60, 14, figure);
+    struct Case {
+        const char* what;
+        Prop stone;
+        bool meets;
+    } cases[] = {
+        {"its top hidden just under the shoulder", {"stone", 110, 84, 130, 200}, true},
+        {"its top a little over the shoulder", {"stone", 110, 74, 130, 200}, true},
+        {"rising well clear over the shoulder", {"stone", 110, 40, 130, 200}, false},
+        {"its top low behind the body", {"stone", 110, 110, 130, 200}, false},
+        {"beside the figure", {"stone", 140, 84, 160, 200}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StoneTopAtShoulder(c.stone, f), c.meets) << c.what;
+}
+
+// No standing stone behind one of the tale's people has its top at their
+// shoulder or arm: its edge and theirs run as one line, and the stone
+// reads as part of them.
+TEST(StoryApart, NoStandingStoneTopsAPersonsShoulder) {
+    const std::map<std::string, std::vector<Prop>> props = StoryProps();
+    const std::set<std::pair<std::string, int>> people = People();
+    int judged = 0;
+    for (const StoryFigure& f : StoryFigures()) {
+        const auto it = props.find(f.picture);
+        if (it == props.end() || !people.count({f.picture, f.index})) continue;
+        for (const Prop& p : it->second) {
+            if (p.kind != "stone") continue;
+            ++judged;
+            EXPECT_FALSE(StoneTopAtShoulder(p, f))
+                << f.picture << ": the stone at " << p.left << "-" << p.right << ", top " << p.top
+                << " stands at the shoulder of figure " << f.index << " (head at " << f.headX << "," << f.headY << ")";
+        }
+    }
+    EXPECT_GE(judged, 40) << "people before the circle's stones";
 }
 
 }  // namespace

@@ -285,7 +285,9 @@ void Menhir(cairo_t* cr, double x, double y, double w, double h, RGB tone) {
 // Where `shown` is given, each stone's and rune's box is added to it. A
 // sleeping rune's cobble lies at its stone's right foot, or at its left
 // where bit `rune` of `leftCobbles` is set: the side a figure stands on
-// is kept clear, so no boot steps into a cobble.
+// is kept clear, so no boot steps into a cobble. With `onlyRune` set to
+// kRunesRisen every rune has left its stone: the stones stand bare.
+constexpr int kRunesRisen = -1;
 void StoneCircle(Canvas& c, double cx, double cy, double rx, double ry, double stoneH, bool lit, uint32_t seed,
                  int onlyRune = 0, int leaveOut = 0, double turn = 0.2, std::vector<ClearBox>* shown = nullptr,
                  unsigned leftCobbles = 0) {
@@ -309,6 +311,10 @@ void StoneCircle(Canvas& c, double cx, double cy, double rx, double ry, double s
         slots.push_back({i, cx + std::cos(a) * rx, cy + std::sin(a) * ry});
     }
     std::sort(slots.begin(), slots.end(), [](const Slot& p, const Slot& q) { return p.y < q.y; });
+    // The gems already hung (middle and radius): where two stones stand
+    // close at the oval's ends, a nearer stone's gem is moved aside along
+    // the row until it clears the farther one's, or the two run together.
+    std::vector<std::array<double, 3>> hung;
     for (const Slot& s : slots) {
         const int idx = s.idx;
         double depth = (s.y - (cy - ry)) / (2 * ry);  // 0 far, 1 near
@@ -320,9 +326,19 @@ void StoneCircle(Canvas& c, double cx, double cy, double rx, double ry, double s
         if ((onlyRune && rune != onlyRune) || rune == leaveOut) continue;
         double gs = stoneH * 0.34 * k;
         if (lit) {
-            RadialGlow(cr, s.x, s.y - stoneH * k - gs * 0.6, gs * 2.2, RuneOf(rune).hue, 0.55);
-            DrawGem(c, s.x - gs / 2, s.y - stoneH * k - gs * 1.2, gs, RuneOf(rune), seed + rune);
-            note("rune", s.x - gs / 2, s.y - stoneH * k - gs * 1.2, s.x + gs / 2, s.y - stoneH * k - gs * 0.2);
+            double gx = s.x;
+            const double gy = s.y - stoneH * k - gs * 0.7;
+            for (int pass = 0; pass < 3; ++pass)
+                for (const auto& [hx, hy, hr] : hung) {
+                    const double dy = gy - hy, reach = hr + gs / 2 + 2;
+                    if (std::fabs(dy) >= reach) continue;
+                    const double need = std::sqrt(reach * reach - dy * dy);
+                    if (std::fabs(gx - hx) < need) gx = hx + (gx < hx || (gx == hx && s.x < cx) ? -need : need);
+                }
+            hung.push_back({gx, gy, gs / 2});
+            RadialGlow(cr, gx, gy + gs * 0.1, gs * 2.2, RuneOf(rune).hue, 0.55);
+            DrawGem(c, gx - gs / 2, gy - gs / 2, gs, RuneOf(rune), seed + rune);
+            note("rune", gx - gs / 2, gy - gs / 2, gx + gs / 2, gy + gs / 2);
         } else {
             const double side = (leftCobbles >> rune) & 1u ? -1 : 1;
             const double x0 = s.x - gs / 2 + side * stoneH * 0.25 * k, y0 = s.y - gs * 0.7;
@@ -4971,8 +4987,13 @@ Page StoryPicture(int n) {
             s = Setting(Sky::Winter, Terrain::Snow, 128, Weather::Snow, 0.5);
             s.sunY = -1;
             pg.back = [s](Canvas& c) {
+                // Each a little apart from the next, spaced by their widths:
+                // the nearer ones are broader, and at an even step their
+                // arms met their neighbours' shoulders in one grey, so two
+                // read as one block.
+                constexpr double kAcross[] = {0.1325, 0.27125, 0.43625, 0.63, 0.85};
                 std::vector<Element> row;
-                for (int i = 0; i < 5; ++i) row.push_back(On(s, Kind::Golem, 0.2 + i * 0.15, 0.15 + i * 0.12, 0.8 + i * 0.2, i));
+                for (int i = 0; i < 5; ++i) row.push_back(On(s, Kind::Golem, kAcross[i], 0.15 + i * 0.12, 0.8 + i * 0.2, i));
                 Wardens(c, s, row);
             };
             pg.chill = 0.2;
@@ -5303,8 +5324,11 @@ Page StoryPicture(int n) {
         case 46:
             s = Setting(Sky::Night, Terrain::Snow, 146, Weather::Sparkle, 0.6);
             s.sunY = -1;
-            // The near stone's cobble lies on its far side from his boots.
-            pg.back = [](Canvas& c) { StoneCircle(c, 400, 290, 260, 50, 100, false, 46, 0, 0, 0.2, nullptr, 1u << 5); };
+            // The runes have left their stones, so none lies at a stone's
+            // foot to double one rising. The ring is wide and turned so its
+            // nearest two stones stand out past his raised hands, their tops
+            // under them: one rising behind his shoulder read as part of him.
+            pg.back = [](Canvas& c) { StoneCircle(c, 400, 290, 300, 50, 90, false, 46, kRunesRisen, 0, 0.26); };
             add(Posed(On(s, Kind::Apprentice, 0.5, 0.8, 2.6, 1),
                       Act(Mood::Wonder, 0.1).Tilt(-0.15).Reach(1.9, 2.2).Back(-1.9, -2.2, Hold::Open)));
             // The runes rise round the apprentice, none over him: the ring is
@@ -5411,10 +5435,11 @@ Page StoryPicture(int n) {
         case 50:
             s = Setting(Sky::Night, Terrain::Hills, 150, Weather::Sparkle, 0.52);
             s.sunX = 0.85, s.sunY = 0.15;
-            // The ring wide and turned so its stones stand in pairs in the
-            // gaps between the people: a stone rising straight behind a head
-            // read as a tall pointed hat.
-            pg.back = [](Canvas& c) { StoneCircle(c, 400, 235, 295, 40, 90, true, 50, 0, 0, 0.48); };
+            // The ring wide and turned so its stones stand in the gaps
+            // between the people: a stone rising straight behind a head read
+            // as a tall pointed hat, and one whose top stood at Nelt's
+            // shoulder as the stone his staff's light sat on.
+            pg.back = [](Canvas& c) { StoneCircle(c, 400, 235, 295, 40, 90, true, 50, 0, 0, 0.30); };
             add(On(s, Kind::Bunting, 0.5, 0.0, 1.8));
             add(On(s, Kind::Villager, 0.08, 0.5, 1.8, 5));
             add(On(s, Kind::Villager, 0.25, 0.55, 1.7, 6));
