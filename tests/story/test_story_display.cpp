@@ -90,6 +90,9 @@ TEST_F(StoryDisplay, AStoryPage) {
     ASSERT_NE(player.topImage, nullptr);
     ASSERT_NE(player.bottomImage, nullptr);
     player.BeginPages();
+    // The pointer where a reader's would be, on its way to Next, not in
+    // the screen's corner.
+    plat::MoveMouse(455, 585);
     plat::PixmapPtr frame;
     for (int f = 0; f < 4; ++f) {
         player.PageDraw();
