@@ -38,6 +38,7 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
+#include "platform/input.h"
 #include "platform/pixmap.h"
 #include "platform/time.h"
 #include "screens/options_window.h"
@@ -75,6 +76,14 @@ protected:
         DisplayTest::TearDown();
     }
 };
+
+// A hint waits for its OK: the pointer rests on the button, where a
+// player's would be, rather than in the screen's corner; on its lower right,
+// so the arrow leaves the button's word readable.
+void PointAtOk(const TPopupPtr& p) {
+    const plat::ImagePtr ok = popupManager->okButton->image;
+    plat::MoveMouse(p->buttonX + plat::ImageWidth(ok) * 4 / 5, p->buttonY + plat::ImageHeight(ok) * 3 / 4);
+}
 
 // What the loading screen loads for a board level.
 void LoadBoardLevel() {
@@ -114,13 +123,24 @@ TEST_F(ModesDisplay, PlayThePauseMenuAndAPopup) {
     magicSphere->sphereFill[0] = magicSphere->sphereCapacity[0] / 2;
     points->pointsActual = 640;
 
+    // The pointer where a player's would be: over the board's empty upper
+    // rows, the held block following it there.
+    const int cs = board->cellSize;
+    const int aimX = board->originX + (fx + 1) * cs + cs / 2, aimY = board->originY + (fy + 1) * cs + cs / 2;
     plat::PixmapPtr playFrame;
     for (int f = 0; f < 40; ++f) {
+        plat::MoveMouse(aimX, aimY);
         ASSERT_EQ(play.Step(), TQuestPlay::kGoOn);
         if (f == 39) playFrame = plat::GrabPixmap(0, 0, 800, 600);
         play.Present();
     }
     ASSERT_TRUE(playFrame);
+    // The same scene with the pointer off the board: no block there.
+    plat::MoveMouse(790, 590);
+    ASSERT_EQ(play.Step(), TQuestPlay::kGoOn);
+    const plat::PixmapPtr offBoardFrame = plat::GrabPixmap(0, 0, 800, 600);
+    play.Present();
+    plat::MoveMouse(aimX, aimY);
 
     // The pause menu as the player sees it: the game's own menu window on
     // its in-game page, faded in over the frozen scene.
@@ -138,8 +158,9 @@ TEST_F(ModesDisplay, PlayThePauseMenuAndAPopup) {
     menu.Close();
     ASSERT_TRUE(pauseFrame);
 
-    // The level's welcome popup, faded in.
+    // The level's welcome popup, faded in, the pointer on its way to OK.
     plat::PixmapPtr popupFrame;
+    PointAtOk(welcome);
     for (int f = 0; f < 12; ++f) {
         ASSERT_EQ(popupManager->DrawPopup(welcome), 0);
         if (f == 11) popupFrame = plat::GrabPixmap(0, 0, 800, 600);
@@ -156,6 +177,9 @@ TEST_F(ModesDisplay, PlayThePauseMenuAndAPopup) {
     EXPECT_GT(Colours(playFrame, 31, 352, 140, 200).size(), 20u) << "points panel";
     EXPECT_GT(Colours(playFrame, board->originX, board->originY, w * board->cellSize, h * board->cellSize).size(), 20u)
         << "board";
+    // A block spans up to four cells right and down of the pointer's cell.
+    EXPECT_GT(Differing(playFrame, offBoardFrame, aimX - cs / 2, aimY - cs / 2, 2 * cs, 2 * cs), cs * cs / 2)
+        << "the held block at the pointer";
     EXPECT_GT(Differing(playFrame, pauseFrame, 260, 230, 280, 40), 200) << "the menu's caption";
     // The window's panel hangs from y 108 at the window's x, its caption
     // centred at (400, 190): the band of the caption's line is the panel
@@ -196,6 +220,7 @@ TEST_F(ModesDisplay, HintPopupsOverTheirBoards) {
         ASSERT_EQ(board->alpha, 1.0f);
         for (size_t k = 0; k < hints.size(); ++k) {
             plat::PixmapPtr frame;
+            PointAtOk(hints[k]);
             for (int f = 0; f < 12; ++f) {
                 ASSERT_EQ(popupManager->DrawPopup(hints[k]), 0);
                 if (f == 11) frame = plat::GrabPixmap(0, 0, 800, 600);

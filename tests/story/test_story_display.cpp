@@ -90,6 +90,9 @@ TEST_F(StoryDisplay, AStoryPage) {
     ASSERT_NE(player.topImage, nullptr);
     ASSERT_NE(player.bottomImage, nullptr);
     player.BeginPages();
+    // The pointer where a reader's would be, on its way to Next, not in
+    // the screen's corner.
+    plat::MoveMouse(455, 585);
     plat::PixmapPtr frame;
     for (int f = 0; f < 4; ++f) {
         player.PageDraw();
@@ -121,14 +124,17 @@ TEST_F(StoryDisplay, TheMainHelpPage) {
     emitter.centerY = 159;
     emitter.maxRadius = 30;
     plat::PixmapPtr frame, hintsTop, hintsBottom;
-    // Frame 40: each line's gap still open with its rune, pair or block on
-    // the way into it, which is what the page's words teach (the block has
-    // fallen 51 of its 80 px); later frames catch the lines clearing,
-    // where a row fading out under the block's two runes left behind reads
-    // as a whole row vanishing under a block. The mouse is over the close
-    // button. The hints' pulse is at its top in frame 50 and at its bottom
-    // in frame 100.
-    for (int f = 1; f <= 100; ++f) {
+    // Frame 110: every line stands whole at once and sparkles before it
+    // clears, which is what the page's words teach: the slid rune makes the
+    // row of three, the pair makes its two rows, the dropped block fills
+    // the gap of five. Earlier frames have the upper rune still sliding
+    // (red, red, gap, red reads as no line at all); from tick 100 the lines
+    // fade, and a row fading under the block's two runes left behind reads
+    // as a whole row vanishing under a block. The circling block is at rest
+    // here too. The mouse is over the close button. The hints' pulse is at
+    // its top in frame 50 and at its bottom in frame 100.
+    int upperTicks = -1, lowerTicks = -1;
+    for (int f = 1; f <= 110; ++f) {
         plat::MoveMouse(400, 580);
         mouse->fetchFor(TMouse::Phase::kShown);
         delta = 1.0;
@@ -141,7 +147,11 @@ TEST_F(StoryDisplay, TheMainHelpPage) {
         mouse->Draw();
         if (f == 50) hintsTop = plat::GrabPixmap(0, 0, 800, 600);
         if (f == 100) hintsBottom = plat::GrabPixmap(0, 0, 800, 600);
-        if (f == 40) frame = plat::GrabPixmap(0, 0, 800, 600);
+        if (f == 110) {
+            frame = plat::GrabPixmap(0, 0, 800, 600);
+            upperTicks = tutorial->slideTicks;
+            lowerTicks = tutorial->lowerTicks;
+        }
         plat::Flip(-1);
     }
     ASSERT_TRUE(frame && hintsTop && hintsBottom);
@@ -149,6 +159,19 @@ TEST_F(StoryDisplay, TheMainHelpPage) {
     EXPECT_EQ(tutorial->overPlay, 1);
     EXPECT_GT(Colours(frame, 312, 74, 180, 180).size(), 40u) << "the sphere panel";
     EXPECT_GT(Colours(frame, 590, 40, 140, 130).size(), 20u) << "the upper demonstration";
+    // Ticks 1 to 99 of each demonstration: its rune, pair or block has landed
+    // and its lines sparkle whole, before they fade.
+    EXPECT_TRUE(upperTicks > 0 && upperTicks < 100) << "the upper row is whole: tick " << upperTicks;
+    EXPECT_TRUE(lowerTicks > 0 && lowerTicks < 100) << "the lower lines are whole: tick " << lowerTicks;
+    // The strip between the row's second and third cells: a rune's red, not
+    // the dark panel, once the slid rune stands in its place.
+    int redInGap = 0;
+    for (int y = 108; y < 132; ++y)
+        for (int x = 682; x < 698; ++x) {
+            const uint32_t c = plat::ReadPixel(frame, x, y);
+            redInGap += Red(c) > 150 && Green(c) < 100 ? 1 : 0;
+        }
+    EXPECT_GT(redInGap, 100) << "the third rune of the upper row in its cell";
     // The Space, Esc and P keys and the two mice read as light keycaps on the
     // dark page at the top of their pulse, and fade out at its bottom.
     auto light = [](const plat::PixmapPtr& p, int x0, int y0, int w, int h) {

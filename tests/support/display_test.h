@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -61,11 +62,35 @@ inline int Dark(const plat::PixmapPtr& p, int x0, int y0, int w, int h) {
     return n;
 }
 
-// Saves a frame as test-output/<name>; its path.
+// 1 when the frame's top-left corner shows the game's pointer drawn at
+// (0, 0): a test that never placed the pointer, so the picture shows it
+// where no player's would be. The pointer's tip is its picture's (14, 6).
+inline bool PointerLeftInCorner(const plat::PixmapPtr& frame) {
+    const plat::PixmapPtr cursor = plat::LoadPixmap("gfx/gui/kursor.png");
+    if (!frame || !cursor) return false;
+    int opaque = 0, same = 0;
+    for (int y = 6; y < plat::PixmapHeight(cursor); ++y)
+        for (int x = 14; x < plat::PixmapWidth(cursor); ++x) {
+            const uint32_t c = plat::ReadPixel(cursor, x, y);
+            if ((c >> 24) != 255) continue;
+            ++opaque;
+            const uint32_t f = plat::ReadPixel(frame, x - 14, y - 6);
+            same += std::abs(Red(c) - Red(f)) <= 8 && std::abs(Green(c) - Green(f)) <= 8 &&
+                            std::abs(Blue(c) - Blue(f)) <= 8
+                        ? 1
+                        : 0;
+        }
+    return opaque >= 20 && same * 10 >= opaque * 9;
+}
+
+// Saves a frame as test-output/<name>; its path. A saved frame is for a
+// person to look at as a player would see it, so the pointer stands where
+// the test put it, never in the corner it starts in.
 inline std::string Save(const plat::PixmapPtr& frame, const std::string& name) {
     mkdir(QUILL_TEST_OUTPUT_DIR, 0755);
     const std::string path = std::string(QUILL_TEST_OUTPUT_DIR) + "/" + name;
     EXPECT_TRUE(frame) << name;
+    EXPECT_FALSE(PointerLeftInCorner(frame)) << name << ": the pointer is left in the screen's corner";
     if (frame) {
         EXPECT_TRUE(plat::SavePixmapPNG(frame, path)) << path;
     }
