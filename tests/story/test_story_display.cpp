@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -123,28 +124,28 @@ TEST_F(StoryDisplay, TheMainHelpPage) {
     emitter.centerX = 397;
     emitter.centerY = 159;
     emitter.maxRadius = 30;
-    plat::PixmapPtr frame, hintsTop, hintsBottom;
-    // Frame 110: every line stands whole at once and sparkles before it
-    // clears, which is what the page's words teach: the slid rune makes the
-    // row of three, the pair makes its two rows, the dropped block fills
-    // the gap of five. Earlier frames have the upper rune still sliding
-    // (red, red, gap, red reads as no line at all); from tick 100 the lines
-    // fade, and a row fading under the block's two runes left behind reads
-    // as a whole row vanishing under a block. The circling block is at rest
-    // here too. The mouse is over the close button. The hints' pulse is at
-    // its top in frame 50 and at its bottom in frame 100.
+    plat::PixmapPtr frame, hintsTop, hintsBottom, again;
     int upperTicks = -1, lowerTicks = -1;
-    for (int f = 1; f <= 110; ++f) {
-        plat::MoveMouse(400, 580);
-        mouse->fetchFor(TMouse::Phase::kShown);
-        delta = 1.0;
-        tutorial->Update();
-        tutorial->Draw();
-        emitter.Update();
-        TSpark::UpdateAll();
-        TCometEmiter::updateAll();
-        TRingEmiter::UpdateAll();
-        mouse->Draw();
+    const auto runPage = [&](TMagicSphereEmiter& sphere, int frames, const std::function<void(int)>& grab) {
+        for (int f = 1; f <= frames; ++f) {
+            plat::MoveMouse(400, 580);
+            mouse->fetchFor(TMouse::Phase::kShown);
+            delta = 1.0;
+            tutorial->Update();
+            tutorial->Draw();
+            sphere.Update();
+            TSpark::UpdateAll();
+            TCometEmiter::updateAll();
+            TRingEmiter::UpdateAll();
+            mouse->Draw();
+            grab(f);
+            plat::Flip(-1);
+        }
+    };
+    // The first showing, as a new quest opens it. At frame 110 every line
+    // stands whole and sparkles before it clears. The hints' pulse is at its
+    // top in frame 50 and at its bottom in frame 100.
+    runPage(emitter, 110, [&](int f) {
         if (f == 50) hintsTop = plat::GrabPixmap(0, 0, 800, 600);
         if (f == 100) hintsBottom = plat::GrabPixmap(0, 0, 800, 600);
         if (f == 110) {
@@ -152,10 +153,34 @@ TEST_F(StoryDisplay, TheMainHelpPage) {
             upperTicks = tutorial->slideTicks;
             lowerTicks = tutorial->lowerTicks;
         }
-        plat::Flip(-1);
-    }
-    ASSERT_TRUE(frame && hintsTop && hintsBottom);
-    Save(frame, "tutorial-main.png");
+    });
+    // Closed there and opened again from the pause menu: the upper rune's
+    // slide is not reset, so its row stands whole from the first frame while
+    // the lower block still falls. Frame 30 of that showing is the one still
+    // in which every demonstration shows its point: the row of three whole,
+    // the pair sliding into its two rows, the block above the gap it is
+    // about to fill. That is the page's picture.
+    TSpark::destroyAll();
+    cometList->Clear();
+    ringEmiterList->Clear();
+    tutorial->free();
+    tutorial->loadGfx();
+    tutorial->ResetMain();
+    TMagicSphereEmiter emitterAgain;
+    emitterAgain.centerX = 397;
+    emitterAgain.centerY = 159;
+    emitterAgain.maxRadius = 30;
+    int upperAgain = -1, lowerAgain = -1;
+    float blockAngle = -1;
+    runPage(emitterAgain, 30, [&](int f) {
+        if (f != 30) return;
+        again = plat::GrabPixmap(0, 0, 800, 600);
+        upperAgain = tutorial->slideTicks;
+        lowerAgain = tutorial->lowerTicks;
+        blockAngle = tutorial->lowerAngle;
+    });
+    ASSERT_TRUE(frame && hintsTop && hintsBottom && again);
+    Save(again, "tutorial-main.png");
     EXPECT_EQ(tutorial->overPlay, 1);
     EXPECT_GT(Colours(frame, 312, 74, 180, 180).size(), 40u) << "the sphere panel";
     EXPECT_GT(Colours(frame, 590, 40, 140, 130).size(), 20u) << "the upper demonstration";
@@ -172,6 +197,25 @@ TEST_F(StoryDisplay, TheMainHelpPage) {
             redInGap += Red(c) > 150 && Green(c) < 100 ? 1 : 0;
         }
     EXPECT_GT(redInGap, 100) << "the third rune of the upper row in its cell";
+    // The still saved: the upper row whole and sparkling, the lower block
+    // still falling, its red rune above the gap of the row of five and the
+    // gap itself open.
+    EXPECT_TRUE(upperAgain > 0 && upperAgain < 100) << "the upper row is whole: tick " << upperAgain;
+    EXPECT_EQ(lowerAgain, 0) << "the lower block still falls";
+    EXPECT_TRUE(blockAngle > 10 && blockAngle < 60) << "the block is on its way down: " << blockAngle;
+    const auto reds = [](const plat::PixmapPtr& p, int x0, int y0, int w, int h) {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) {
+                const uint32_t c = plat::ReadPixel(p, x, y);
+                n += Red(c) > 150 && Green(c) < 100 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_GT(reds(again, 682, 108, 16, 24), 100) << "the third rune of the upper row in its cell";
+    EXPECT_GT(reds(again, 130, 396, 30, 30), 200) << "the block's red rune above the gap";
+    EXPECT_LT(reds(again, 130, 438, 30, 26), 40) << "the gap of the row of five still open";
+    EXPECT_GT(reds(again, 90, 438, 30, 26), 200) << "the row's rune left of the gap";
     // The Space, Esc and P keys and the two mice read as light keycaps on the
     // dark page at the top of their pulse, and fade out at its bottom.
     auto light = [](const plat::PixmapPtr& p, int x0, int y0, int w, int h) {
