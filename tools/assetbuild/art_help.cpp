@@ -492,6 +492,106 @@ void PuzzleIcon(Canvas& c, uint32_t seed) {
     }
 }
 
+// Where cleared runes go: a rune on the right, its light arcing up and to
+// the left, as on the board, into a glass sphere that is filling with its
+// colour. The sphere is the board's own: dark glass in a gold ring, the
+// rune's glyph on it, its colour welling up from the bottom. The trail is
+// a row of glows, smallest at the rune and brightest at the sphere's lip,
+// with a few sparks, so it reads as one light in flight and not as beads.
+void SphereFlight(Canvas& c, const RuneClass& rc) {
+    cairo_t* cr = c.cr;
+    const double sx = 30, sy = 30, r = 26;
+    // The glass, its lower part filled with the rune's colour.
+    cairo_new_path(cr);
+    cairo_arc(cr, sx, sy, r, 0, 2 * M_PI);
+    cairo_pattern_t* g = cairo_pattern_create_radial(sx - r * 0.3, sy - r * 0.35, r * 0.1, sx, sy, r);
+    AddStop(g, 0, Hex(0x3a3a5a));
+    AddStop(g, 0.6, Hex(0x14142a));
+    AddStop(g, 1, Hex(0x06060e));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, sx, sy, r - 1, 0, 2 * M_PI);
+    cairo_clip(cr);
+    const double level = sy + r * 0.15;
+    g = cairo_pattern_create_linear(0, level, 0, sy + r);
+    AddStop(g, 0, Lighter(rc.hue, 0.25));
+    AddStop(g, 1, Darker(rc.hue, 0.6));
+    cairo_set_source(cr, g);
+    cairo_rectangle(cr, sx - r, level, 2 * r, r);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    GlyphPath(cr, F_RUNIC, rc.glyph, 26, sx, sy);
+    cairo_set_line_width(cr, 2);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    SetColor(cr, Hex(0x000000), 0.6);
+    cairo_stroke_preserve(cr);
+    SetColor(cr, Hex(0xfffaf0));
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, sx - r * 0.3, sy - r * 0.5);
+    cairo_rotate(cr, -0.5);
+    cairo_scale(cr, 1, 0.55);
+    RadialGlow(cr, 0, 0, r * 0.45, {1, 1, 1}, 0.8);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, sx, sy, r, 0, 2 * M_PI);
+    cairo_set_line_width(cr, 3);
+    g = cairo_pattern_create_linear(sx - r, sy - r, sx + r, sy + r);
+    AddStop(g, 0, pal::goldLight);
+    AddStop(g, 1, pal::goldDeep);
+    cairo_set_source(cr, g);
+    cairo_stroke(cr);
+    cairo_pattern_destroy(g);
+    // The flight: from the rune (right, low) up over an arc into the
+    // sphere's right side.
+    const double x0 = 108, y0 = 42, cx = 84, cy = 0, x1 = sx + r + 2, y1 = sy - 2;
+    auto at = [&](double t, double& x, double& y) {
+        x = (1 - t) * (1 - t) * x0 + 2 * (1 - t) * t * cx + t * t * x1;
+        y = (1 - t) * (1 - t) * y0 + 2 * (1 - t) * t * cy + t * t * y1;
+    };
+    // On pale parchment a glow alone washes out: the trail is laid in the
+    // rune's own colour, thickening towards the sphere, with a light core.
+    constexpr int kSteps = 48;
+    for (int i = 0; i <= kSteps; ++i) {
+        const double t = static_cast<double>(i) / kSteps;
+        double x, y;
+        at(t, x, y);
+        cairo_new_path(cr);
+        cairo_arc(cr, x, y, 1.2 + 3.8 * t, 0, 2 * M_PI);
+        SetColor(cr, rc.hue, 0.12 + 0.3 * t);
+        cairo_fill(cr);
+    }
+    for (int i = 0; i <= kSteps; ++i) {
+        const double t = static_cast<double>(i) / kSteps;
+        double x, y;
+        at(t, x, y);
+        cairo_new_path(cr);
+        cairo_arc(cr, x, y, 0.5 + 1.5 * t, 0, 2 * M_PI);
+        SetColor(cr, Lighter(rc.hue, 0.7), 0.5 + 0.4 * t);
+        cairo_fill(cr);
+    }
+    RadialGlow(cr, x1 - 2, y1, 9, Lighter(rc.hue, 0.5), 0.9);
+    // Sparks shed by the light, gold rimmed dark so they show on parchment.
+    const double sparks[3][3] = {{0.35, -3, 8}, {0.6, 2, -9}, {0.85, -2, 9}};
+    for (const auto& sp : sparks) {
+        double x, y;
+        at(sp[0], x, y);
+        Star(cr, x + sp[1], y + sp[2], 4.5, 1.6, 4);
+        SetColor(cr, Hex(0x2a1806), 0.8);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke_preserve(cr);
+        SetColor(cr, pal::goldLight);
+        cairo_fill(cr);
+    }
+    // The rune itself, at a board cell's size, where the flight begins.
+    DrawGem(c, 104, 28, 34, rc, 1);
+}
+
 void PopupPictures(std::vector<Recipe>& out) {
     // Hint popup panels: light parchment under black text, OK at 72 % height.
     struct Panel {
@@ -575,7 +675,7 @@ void PopupPictures(std::vector<Recipe>& out) {
     };
     // The boss and hourglass icons are made beside the boss and timer art
     // (art_board.cpp), so they always match what the board shows.
-    static const Icon kIcons[] = {{"icon-rune", 0, {1, 1, 1}}, {"icon-stone", 1, {2}}, {"icon-sphere", 2, {1}},
+    static const Icon kIcons[] = {{"icon-rune", 0, {1, 1, 1}}, {"icon-stone", 1, {2}}, {"icon-sphere-flight", 2, {1}},
                                   {"icon-combo", 5, {1, 2}},   {"icon-ring", 6, {}},  {"icon-puzzle", 7, {}}};
     for (const Icon& ic : kIcons) {
         std::string path = std::string("gfx/info/") + ic.name;
@@ -585,7 +685,7 @@ void PopupPictures(std::vector<Recipe>& out) {
             // Runes in a hint stand at about the size they have on a board
             // (34 pixels), so every hint's picture reads at one scale.
             constexpr double kRune = 34;
-            const int w = ic.kind == 5 ? 112 : ic.kind == 0 ? 108 : 64;
+            const int w = ic.kind == 5 ? 112 : ic.kind == 0 ? 108 : ic.kind == 2 ? 140 : 64;
             const int h = ic.kind == 5 ? 88 : ic.kind == 0 ? 38 : 64;
             Canvas c(w, h);
             cairo_t* cr = c.cr;
@@ -596,12 +696,7 @@ void PopupPictures(std::vector<Recipe>& out) {
                     for (size_t i = 0; i < k.size(); ++i) DrawGem(c, 2 + 34.0 * i, 0, kRune, RuneOf(k[i]), 1);
                     break;
                 case 1: DrawStone(c, 6, 6, 52, &RuneOf(k[0]), 9); break;
-                case 2: {
-                    RuneClass rc = RuneOf(k[0]);
-                    rc.shape = 0;
-                    DrawGem(c, 6, 6, 52, rc, 1);
-                    break;
-                }
+                case 2: SphereFlight(c, RuneOf(k[0])); break;
                 case 5:
                     // A combo is two colours cleared by one drop: a row of
                     // each, stacked as they would lie on the board, and a
