@@ -495,12 +495,17 @@ void PuzzleIcon(Canvas& c, uint32_t seed) {
 // Where cleared runes go: a rune on the right, its light arcing up and to
 // the left, as on the board, into a glass sphere that is filling with its
 // colour. The sphere is the board's own: dark glass in a gold ring, the
-// rune's glyph on it, its colour welling up from the bottom. The trail is
-// a row of glows, smallest at the rune and brightest at the sphere's lip,
-// with a few sparks, so it reads as one light in flight and not as beads.
+// rune's glyph on it, its colour welling up from the bottom.
+// Laid on pale parchment, every edge of the picture is inked dark, as the
+// other hint pictures are: a walnut line round the sphere's gold ring (whose
+// lit side is as pale as the paper), and the flight a comet of the rune's
+// colour in a deep rim of that colour. The comet narrows to a thread at the
+// rune and opens wide into the sphere, so its way reads at a glance; its
+// light may fade towards the tail, its rim never does.
 void SphereFlight(Canvas& c, const RuneClass& rc) {
     cairo_t* cr = c.cr;
-    const double sx = 30, sy = 30, r = 26;
+    const double sx = 30, sy = 31, r = 25;
+    const RGB walnut = Hex(0x2a1806), deep = Darker(rc.hue, 0.6);
     // The glass, its lower part filled with the rune's colour.
     cairo_new_path(cr);
     cairo_arc(cr, sx, sy, r, 0, 2 * M_PI);
@@ -547,43 +552,82 @@ void SphereFlight(Canvas& c, const RuneClass& rc) {
     cairo_set_source(cr, g);
     cairo_stroke(cr);
     cairo_pattern_destroy(g);
-    // The flight: from the rune (right, low) up over an arc into the
-    // sphere's right side.
-    const double x0 = 108, y0 = 42, cx = 84, cy = 0, x1 = sx + r + 2, y1 = sy - 2;
-    auto at = [&](double t, double& x, double& y) {
+    cairo_new_path(cr);
+    cairo_arc(cr, sx, sy, r + 2.2, 0, 2 * M_PI);
+    cairo_set_line_width(cr, 1.6);
+    SetColor(cr, walnut);
+    cairo_stroke(cr);
+
+    // The flight: from the rune (right, low) up over an arc and down into
+    // the sphere's upper right, ending inside the glass.
+    const double x0 = 116, y0 = 42, cx = 88, cy = 0, x1 = sx + r * 0.45, y1 = sy - r * 0.45;
+    const auto at = [&](double t, double& x, double& y) {
         x = (1 - t) * (1 - t) * x0 + 2 * (1 - t) * t * cx + t * t * x1;
         y = (1 - t) * (1 - t) * y0 + 2 * (1 - t) * t * cy + t * t * y1;
     };
-    // On pale parchment a glow alone washes out: the trail is laid in the
-    // rune's own colour, thickening towards the sphere, with a light core.
-    constexpr int kSteps = 48;
-    for (int i = 0; i <= kSteps; ++i) {
-        const double t = static_cast<double>(i) / kSteps;
-        double x, y;
-        at(t, x, y);
+    // The comet leaves the rune a little behind it, in flight, its tail a
+    // point and its head as wide as a sphere's mouth.
+    const auto comet = [&](double widest) {
+        constexpr int kSteps = 40;
+        constexpr double kTail = 0.2;
+        double px[kSteps + 1], py[kSteps + 1], nx[kSteps + 1], ny[kSteps + 1];
+        for (int i = 0; i <= kSteps; ++i) {
+            const double u = static_cast<double>(i) / kSteps, t = kTail + (1 - kTail) * u;
+            at(t, px[i], py[i]);
+            const double dx = 2 * (1 - t) * (cx - x0) + 2 * t * (x1 - cx), dy = 2 * (1 - t) * (cy - y0) + 2 * t * (y1 - cy);
+            const double len = std::hypot(dx, dy), w = widest * std::pow(u, 0.8);
+            nx[i] = -dy / len * w;
+            ny[i] = dx / len * w;
+        }
         cairo_new_path(cr);
-        cairo_arc(cr, x, y, 1.2 + 3.8 * t, 0, 2 * M_PI);
-        SetColor(cr, rc.hue, 0.12 + 0.3 * t);
-        cairo_fill(cr);
-    }
-    for (int i = 0; i <= kSteps; ++i) {
-        const double t = static_cast<double>(i) / kSteps;
-        double x, y;
-        at(t, x, y);
-        cairo_new_path(cr);
-        cairo_arc(cr, x, y, 0.5 + 1.5 * t, 0, 2 * M_PI);
-        SetColor(cr, Lighter(rc.hue, 0.7), 0.5 + 0.4 * t);
-        cairo_fill(cr);
-    }
-    RadialGlow(cr, x1 - 2, y1, 9, Lighter(rc.hue, 0.5), 0.9);
-    // Sparks shed by the light, gold rimmed dark so they show on parchment.
-    const double sparks[3][3] = {{0.35, -3, 8}, {0.6, 2, -9}, {0.85, -2, 9}};
+        for (int i = 0; i <= kSteps; ++i) cairo_line_to(cr, px[i] + nx[i], py[i] + ny[i]);
+        for (int i = kSteps; i >= 0; --i) cairo_line_to(cr, px[i] - nx[i], py[i] - ny[i]);
+        cairo_close_path(cr);
+    };
+    // It pours into the glass: outside the ring it is drawn whole, rim and
+    // all; over the glass only its light shows, so no line crosses the ring.
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 0, 0, c.w, c.h);
+    cairo_arc_negative(cr, sx, sy, r + 1.5, 2 * M_PI, 0);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    comet(6.5);
+    g = cairo_pattern_create_linear(x0, y0, x1, y1);
+    AddStop(g, 0, rc.hue, 0.55);
+    AddStop(g, 0.5, rc.hue, 0.9);
+    AddStop(g, 1, Lighter(rc.hue, 0.3));
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_line_width(cr, 1.6);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    SetColor(cr, deep);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    // Its light core, brightest where it enters.
+    cairo_save(cr);
+    comet(2.4);
+    g = cairo_pattern_create_linear(x0, y0, x1, y1);
+    AddStop(g, 0, Lighter(rc.hue, 0.6), 0);
+    AddStop(g, 0.6, Lighter(rc.hue, 0.7), 0.8);
+    AddStop(g, 1, Lighter(rc.hue, 0.85));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
+    RadialGlow(cr, x1, y1, 9, Lighter(rc.hue, 0.6), 0.9);
+    // Sparks shed along the way, each in its own dark rim.
+    const double sparks[3][3] = {{0.3, -2, 9}, {0.55, 3, -9}, {0.78, -3, 9}};
     for (const auto& sp : sparks) {
         double x, y;
         at(sp[0], x, y);
-        Star(cr, x + sp[1], y + sp[2], 4.5, 1.6, 4);
-        SetColor(cr, Hex(0x2a1806), 0.8);
-        cairo_set_line_width(cr, 1.2);
+        cairo_new_path(cr);
+        Star(cr, x + sp[1], y + sp[2], 4.8, 1.8, 4);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        SetColor(cr, walnut);
+        cairo_set_line_width(cr, 1.5);
         cairo_stroke_preserve(cr);
         SetColor(cr, pal::goldLight);
         cairo_fill(cr);
