@@ -619,7 +619,7 @@ void SphereFlight(Canvas& c, const RuneClass& rc) {
     cairo_restore(cr);
     RadialGlow(cr, x1, y1, 9, Lighter(rc.hue, 0.6), 0.9);
     // Sparks shed along the way, each in its own dark rim.
-    const double sparks[3][3] = {{0.3, -2, 9}, {0.55, 3, -9}, {0.78, -3, 9}};
+    const double sparks[3][3] = {{0.3, -2, 9}, {0.55, 3, -7}, {0.78, -3, 9}};
     for (const auto& sp : sparks) {
         double x, y;
         at(sp[0], x, y);
