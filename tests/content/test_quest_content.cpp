@@ -787,6 +787,14 @@ TEST_F(QuestHints, EveryHintPictureAndWordMatchesItsLevel) {
             if (words.find("of four") != std::string::npos) {
                 EXPECT_EQ(p->spell, -1) << "no picture of the blocks of four under \"" << words << "\"";
             }
+            // Words telling that cleared runes fly into the spheres show that
+            // flight (icon-sphere-flight-NN: a rune's light into a sphere of
+            // its colour); a rune alone shows nothing of where it goes.
+            if (words.find("fly into") != std::string::npos) {
+                const std::string icon = p->spell == -1 ? info->GetStringKey(g->KeyPath(), "IconImg", 0) : "";
+                EXPECT_EQ(fs::path(icon).stem().string().rfind("icon-sphere-flight-", 0), 0u)
+                    << "\"" << icon << "\" shows no rune flying into a sphere under \"" << words << "\"";
+            }
         }
         if (!h.bosses.empty() && p->event == "BEGIN_LEVEL") {
             const std::string icon = p->spell == -1 ? info->GetStringKey(g->KeyPath(), "IconImg", 0) : "";

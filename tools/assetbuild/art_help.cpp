@@ -492,6 +492,150 @@ void PuzzleIcon(Canvas& c, uint32_t seed) {
     }
 }
 
+// Where cleared runes go: a rune on the right, its light arcing up and to
+// the left, as on the board, into a glass sphere that is filling with its
+// colour. The sphere is the board's own: dark glass in a gold ring, the
+// rune's glyph on it, its colour welling up from the bottom.
+// Laid on pale parchment, every edge of the picture is inked dark, as the
+// other hint pictures are: a walnut line round the sphere's gold ring (whose
+// lit side is as pale as the paper), and the flight a comet of the rune's
+// colour in a deep rim of that colour. The comet narrows to a thread at the
+// rune and opens wide into the sphere, so its way reads at a glance; its
+// light may fade towards the tail, its rim never does.
+void SphereFlight(Canvas& c, const RuneClass& rc) {
+    cairo_t* cr = c.cr;
+    const double sx = 30, sy = 31, r = 25;
+    const RGB walnut = Hex(0x2a1806), deep = Darker(rc.hue, 0.6);
+    // The glass, its lower part filled with the rune's colour.
+    cairo_new_path(cr);
+    cairo_arc(cr, sx, sy, r, 0, 2 * M_PI);
+    cairo_pattern_t* g = cairo_pattern_create_radial(sx - r * 0.3, sy - r * 0.35, r * 0.1, sx, sy, r);
+    AddStop(g, 0, Hex(0x3a3a5a));
+    AddStop(g, 0.6, Hex(0x14142a));
+    AddStop(g, 1, Hex(0x06060e));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, sx, sy, r - 1, 0, 2 * M_PI);
+    cairo_clip(cr);
+    const double level = sy + r * 0.15;
+    g = cairo_pattern_create_linear(0, level, 0, sy + r);
+    AddStop(g, 0, Lighter(rc.hue, 0.25));
+    AddStop(g, 1, Darker(rc.hue, 0.6));
+    cairo_set_source(cr, g);
+    cairo_rectangle(cr, sx - r, level, 2 * r, r);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    GlyphPath(cr, F_RUNIC, rc.glyph, 26, sx, sy);
+    cairo_set_line_width(cr, 2);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    SetColor(cr, Hex(0x000000), 0.6);
+    cairo_stroke_preserve(cr);
+    SetColor(cr, Hex(0xfffaf0));
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, sx - r * 0.3, sy - r * 0.5);
+    cairo_rotate(cr, -0.5);
+    cairo_scale(cr, 1, 0.55);
+    RadialGlow(cr, 0, 0, r * 0.45, {1, 1, 1}, 0.8);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, sx, sy, r, 0, 2 * M_PI);
+    cairo_set_line_width(cr, 3);
+    g = cairo_pattern_create_linear(sx - r, sy - r, sx + r, sy + r);
+    AddStop(g, 0, pal::goldLight);
+    AddStop(g, 1, pal::goldDeep);
+    cairo_set_source(cr, g);
+    cairo_stroke(cr);
+    cairo_pattern_destroy(g);
+    cairo_new_path(cr);
+    cairo_arc(cr, sx, sy, r + 2.2, 0, 2 * M_PI);
+    cairo_set_line_width(cr, 1.6);
+    SetColor(cr, walnut);
+    cairo_stroke(cr);
+
+    // The flight: from the rune (right, low) up over an arc and down into
+    // the sphere's upper right, ending inside the glass.
+    const double x0 = 116, y0 = 42, cx = 88, cy = 0, x1 = sx + r * 0.45, y1 = sy - r * 0.45;
+    const auto at = [&](double t, double& x, double& y) {
+        x = (1 - t) * (1 - t) * x0 + 2 * (1 - t) * t * cx + t * t * x1;
+        y = (1 - t) * (1 - t) * y0 + 2 * (1 - t) * t * cy + t * t * y1;
+    };
+    // The comet leaves the rune a little behind it, in flight, its tail a
+    // point and its head as wide as a sphere's mouth.
+    const auto comet = [&](double widest) {
+        constexpr int kSteps = 40;
+        constexpr double kTail = 0.2;
+        double px[kSteps + 1], py[kSteps + 1], nx[kSteps + 1], ny[kSteps + 1];
+        for (int i = 0; i <= kSteps; ++i) {
+            const double u = static_cast<double>(i) / kSteps, t = kTail + (1 - kTail) * u;
+            at(t, px[i], py[i]);
+            const double dx = 2 * (1 - t) * (cx - x0) + 2 * t * (x1 - cx), dy = 2 * (1 - t) * (cy - y0) + 2 * t * (y1 - cy);
+            const double len = std::hypot(dx, dy), w = widest * std::pow(u, 0.8);
+            nx[i] = -dy / len * w;
+            ny[i] = dx / len * w;
+        }
+        cairo_new_path(cr);
+        for (int i = 0; i <= kSteps; ++i) cairo_line_to(cr, px[i] + nx[i], py[i] + ny[i]);
+        for (int i = kSteps; i >= 0; --i) cairo_line_to(cr, px[i] - nx[i], py[i] - ny[i]);
+        cairo_close_path(cr);
+    };
+    // It pours into the glass: outside the ring it is drawn whole, rim and
+    // all; over the glass only its light shows, so no line crosses the ring.
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 0, 0, c.w, c.h);
+    cairo_arc_negative(cr, sx, sy, r + 1.5, 2 * M_PI, 0);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    comet(6.5);
+    g = cairo_pattern_create_linear(x0, y0, x1, y1);
+    AddStop(g, 0, rc.hue, 0.55);
+    AddStop(g, 0.5, rc.hue, 0.9);
+    AddStop(g, 1, Lighter(rc.hue, 0.3));
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_line_width(cr, 1.6);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    SetColor(cr, deep);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    // Its light core, brightest where it enters.
+    cairo_save(cr);
+    comet(2.4);
+    g = cairo_pattern_create_linear(x0, y0, x1, y1);
+    AddStop(g, 0, Lighter(rc.hue, 0.6), 0);
+    AddStop(g, 0.6, Lighter(rc.hue, 0.7), 0.8);
+    AddStop(g, 1, Lighter(rc.hue, 0.85));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
+    RadialGlow(cr, x1, y1, 9, Lighter(rc.hue, 0.6), 0.9);
+    // Sparks shed along the way, each in its own dark rim.
+    const double sparks[3][3] = {{0.3, -2, 9}, {0.55, 3, -7}, {0.78, -3, 9}};
+    for (const auto& sp : sparks) {
+        double x, y;
+        at(sp[0], x, y);
+        cairo_new_path(cr);
+        Star(cr, x + sp[1], y + sp[2], 4.8, 1.8, 4);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        SetColor(cr, walnut);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke_preserve(cr);
+        SetColor(cr, pal::goldLight);
+        cairo_fill(cr);
+    }
+    // The rune itself, at a board cell's size, where the flight begins.
+    DrawGem(c, 104, 28, 34, rc, 1);
+}
+
 void PopupPictures(std::vector<Recipe>& out) {
     // Hint popup panels: light parchment under black text, OK at 72 % height.
     struct Panel {
@@ -575,7 +719,7 @@ void PopupPictures(std::vector<Recipe>& out) {
     };
     // The boss and hourglass icons are made beside the boss and timer art
     // (art_board.cpp), so they always match what the board shows.
-    static const Icon kIcons[] = {{"icon-rune", 0, {1, 1, 1}}, {"icon-stone", 1, {2}}, {"icon-sphere", 2, {1}},
+    static const Icon kIcons[] = {{"icon-rune", 0, {1, 1, 1}}, {"icon-stone", 1, {2}}, {"icon-sphere-flight", 2, {1}},
                                   {"icon-combo", 5, {1, 2}},   {"icon-ring", 6, {}},  {"icon-puzzle", 7, {}}};
     for (const Icon& ic : kIcons) {
         std::string path = std::string("gfx/info/") + ic.name;
@@ -585,7 +729,7 @@ void PopupPictures(std::vector<Recipe>& out) {
             // Runes in a hint stand at about the size they have on a board
             // (34 pixels), so every hint's picture reads at one scale.
             constexpr double kRune = 34;
-            const int w = ic.kind == 5 ? 112 : ic.kind == 0 ? 108 : 64;
+            const int w = ic.kind == 5 ? 112 : ic.kind == 0 ? 108 : ic.kind == 2 ? 140 : 64;
             const int h = ic.kind == 5 ? 88 : ic.kind == 0 ? 38 : 64;
             Canvas c(w, h);
             cairo_t* cr = c.cr;
@@ -596,12 +740,7 @@ void PopupPictures(std::vector<Recipe>& out) {
                     for (size_t i = 0; i < k.size(); ++i) DrawGem(c, 2 + 34.0 * i, 0, kRune, RuneOf(k[i]), 1);
                     break;
                 case 1: DrawStone(c, 6, 6, 52, &RuneOf(k[0]), 9); break;
-                case 2: {
-                    RuneClass rc = RuneOf(k[0]);
-                    rc.shape = 0;
-                    DrawGem(c, 6, 6, 52, rc, 1);
-                    break;
-                }
+                case 2: SphereFlight(c, RuneOf(k[0])); break;
                 case 5:
                     // A combo is two colours cleared by one drop: a row of
                     // each, stacked as they would lie on the board, and a
