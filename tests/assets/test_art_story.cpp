@@ -3463,4 +3463,244 @@ TEST(StoryApart, NoStandingStoneTopsAPersonsShoulder) {
     EXPECT_GE(judged, 40) << "people before the circle's stones";
 }
 
+
+// ---- hands on things and the sky's disc ------------------------------------------------------
+// What the words say a hand does, the hand does: where a page's words put a
+// person's hand on a thing (taps it, holds it up, gives it, squeezes it),
+// one of that person's hands reaches the thing in the picture, not a hand's
+// length short of it. And nothing hanging in the sky (a sphere, a rune)
+// lies over the sun's or moon's disc, so the disc never peeps out behind it
+// as a sliver.
+
+// A thing a hand may reach: a box with its corners rounded by r (a disc is
+// a box of no size at its middle).
+struct Reachable {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0, r = 0;
+};
+
+// The pixels between a hand's rim (middle x, y, radius r) and the thing's
+// edge; 0 or less where they meet.
+double GapToHand(double x, double y, double r, const Reachable& t) {
+    const double dx = std::max({t.x0 - x, 0.0, x - t.x1}), dy = std::max({t.y0 - y, 0.0, y - t.y1});
+    return std::hypot(dx, dy) - t.r - r;
+}
+
+TEST(StoryHands, TheGapSeesAHandOnAThingAndOneShortOfIt) {
+    const Reachable sphere{100, 100, 100, 100, 20}, box{100, 100, 140, 160, 0};
+    struct Case {
+        const char* what;
+        double x, y;
+        const Reachable& thing;
+        double gap;
+    } cases[] = {
+        {"fingertips on the sphere's underside", 100, 125, sphere, 0},
+        {"a hand's length under the sphere", 100, 200, sphere, 75},
+        {"beside the sphere on a slant", 130, 140, sphere, 25},
+        {"the fist inside the box", 120, 150, box, -5},
+        {"under the box's corner", 143, 164, box, 0},
+        {"left of the box", 80, 130, box, 15},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(GapToHand(c.x, c.y, 5, c.thing), c.gap, 1e-9) << c.what;
+}
+
+// Each person's figure index on their picture, by kind ("Keeper",
+// "Apprentice"): the people are cast in the order their figures are caught.
+std::map<std::string, std::map<std::string, std::vector<int>>> CastFigures() {
+    std::map<std::string, std::vector<int>> people;
+    for (const ListedLine& l : ListedLines("Person")) people[l.picture].push_back(l.index);
+    std::map<std::string, std::map<std::string, std::vector<int>>> out;
+    for (const ListedLine& l : ListedLines("Cast")) {
+        std::istringstream in(l.numbers);
+        std::string kind;
+        EXPECT_TRUE(in >> kind) << l.picture << ":" << l.numbers;
+        const std::vector<int>& figures = people[l.picture];
+        if (l.index < static_cast<int>(figures.size()))
+            out[l.picture][kind].push_back(figures[static_cast<size_t>(l.index)]);
+        else
+            ADD_FAILURE() << l.picture << ": cast " << l.index << " is no person of the picture";
+    }
+    return out;
+}
+
+// A posed figure's hand: middle, radius, and the figure's index.
+struct ListedHand {
+    double x = 0, y = 0, r = 0;
+    int figure = -1;
+};
+std::map<std::string, std::vector<ListedHand>> ListedHands() {
+    std::map<std::string, std::vector<ListedHand>> out;
+    for (const ListedLine& l : ListedLines("Hand")) {
+        std::istringstream in(l.numbers);
+        ListedHand h;
+        EXPECT_TRUE(in >> h.x >> h.y >> h.r >> h.figure) << l.picture << ":" << l.numbers;
+        out[l.picture].push_back(h);
+    }
+    return out;
+}
+
+// The things of the pictures the words may put a hand on, by picture and
+// by what the table below calls them: "sphere", a held thing by its name
+// ("sack"), "lantern" (its glass and the bail up to the fist that carries
+// it), and "hand of KIND" (a person's hands).
+std::map<std::string, std::map<std::string, std::vector<Reachable>>> ThingsToReach(
+    const std::map<std::string, std::vector<ListedHand>>& hands,
+    const std::map<std::string, std::map<std::string, std::vector<int>>>& cast) {
+    std::map<std::string, std::map<std::string, std::vector<Reachable>>> out;
+    for (const auto& [picture, spheres] : ListedSpots("Sphere"))
+        for (const auto& [x, y, r] : spheres) out[picture]["sphere"].push_back({x, y, x, y, r});
+    for (const auto& [picture, numbers] : ListedOfKind("HeldLantern")) {
+        std::istringstream in(numbers);
+        double x = 0, y = 0, half = 0;
+        size_t hand = 0;
+        EXPECT_TRUE(in >> x >> y >> half >> hand) << picture << ":" << numbers;
+        const auto it = hands.find(picture);
+        const double top = it != hands.end() && hand < it->second.size() ? std::min(y, it->second[hand].y) : y;
+        out[picture]["lantern"].push_back({x - half, top, x + half, y + 2 * half, 0});
+    }
+    for (const auto& [picture, people] : cast) {
+        const auto it = hands.find(picture);
+        if (it == hands.end()) continue;
+        for (const auto& [kind, figures] : people)
+            for (const ListedHand& h : it->second)
+                if (std::count(figures.begin(), figures.end(), h.figure))
+                    out[picture]["hand of " + kind].push_back({h.x, h.y, h.x, h.y, h.r});
+    }
+    for (const auto& [picture, things] : NamedBoxesOfKind("Held"))
+        for (const auto& [what, b] : things) out[picture][what].push_back({b[0], b[1], b[2], b[3], 0});
+    return out;
+}
+
+// Every page whose words have a hand word in them is judged here or left
+// out here, with the thing the words mean and why.
+struct HandOnThing {
+    const char* phrase;  // says which page
+    const char* who;     // the person whose hand it is; nullptr: left out
+    const char* thing;   // what the hand reaches, or why the page is left out
+};
+const HandOnThing kHandsOnThings[] = {
+    {"Nelt laughs and taps the magic spheres", "Keeper", "sphere"},
+    {"You hold up the sack of letters", "Apprentice", "sack"},
+    {"Nelt squeezes your hand", "Keeper", "hand of Apprentice"},
+    {"Nelt gives you his lantern", "Keeper", "lantern"},
+    {"Nelt gives you his lantern", "Apprentice", "lantern"},
+    {"Nelt turns its broken face in his hands", nullptr, "the face rests on his palm as his own figure paints it"},
+    {"Caldrin kneels and opens a letter", nullptr, "his hands are painted on the letter's edges with the letter"},
+    {"Mirelle points at the great clock", nullptr, "she points across the harbour: an aim, not a touch"},
+    {"Its hands froze at midnight", nullptr, "the clock's hands"},
+    {"\"Take care, apprentice.", nullptr, "a warning, nothing taken"},
+    {"as you take the north road", nullptr, "a road taken"},
+    {"the Lantern Steppe opens", nullptr, "the land opens"},
+    {"warm as a kind hand", nullptr, "a likeness"},
+    {"a fire is laid in a hut", nullptr, "laid before the page, by no one in it"},
+    {"You took your time", nullptr, "time taken"},
+    {"He shows you a sack of letters frozen", nullptr, "shown, not held: the sack stands frozen in its ice"},
+    {"The Stonesleep held her letters back", nullptr, "the Stonesleep, no hand"},
+    {"the snow gives way to a quiet", nullptr, "the snow gives way"},
+    {"waiting for your hand", nullptr, "not yet reached"},
+    {"they will show you the way", nullptr, "a way shown"},
+    {"The road reaches the Mistral Coast", nullptr, "a road reaching"},
+};
+
+// Every page whose words tell of a hand, or of a hand's deed, is in the
+// table: a new page that puts a hand on a thing is judged, or left out on
+// purpose.
+TEST_F(StoryArt, EveryPageThatSpeaksOfAHandIsInTheTable) {
+    static const std::set<std::string> kHandWords = {
+        "tap",   "taps",  "touch", "touches", "hold", "holds", "held",    "hand",     "hands", "give",  "gives",
+        "gave",  "point", "points", "squeeze", "squeezes", "open", "opens", "lay", "lays", "laid",  "grip",
+        "grips", "take",  "takes", "took",    "show", "shows", "reach",   "reaches",  "offers", "carries", "lifts"};
+    int spoken = 0;
+    for (const auto& [picture, text] : PicturesAndWords()) {
+        std::string word, lower;
+        bool speaks = false;
+        for (const char ch : text + " ") {
+            if (std::isalpha(static_cast<unsigned char>(ch))) {
+                word += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                continue;
+            }
+            speaks = speaks || kHandWords.count(word);
+            word.clear();
+        }
+        if (!speaks) continue;
+        ++spoken;
+        const auto says = [&text = text](const HandOnThing& h) { return text.find(h.phrase) != std::string::npos; };
+        const bool listed = std::any_of(std::begin(kHandsOnThings), std::end(kHandsOnThings), says);
+        EXPECT_TRUE(listed) << picture << ": the words speak of a hand, and the table neither judges nor leaves out"
+                            << text;
+    }
+    EXPECT_GE(spoken, 18);
+}
+
+TEST_F(StoryArt, AHandTheWordsPutOnAThingReachesIt) {
+    constexpr double kFew = 3;  // pixels from the hand's rim to the thing, at most
+    const auto hands = ListedHands();
+    const auto cast = CastFigures();
+    const auto things = ThingsToReach(hands, cast);
+    const auto pages = PicturesAndWords();
+    int judged = 0;
+    for (const HandOnThing& h : kHandsOnThings) {
+        const auto page = std::find_if(pages.begin(), pages.end(), [&h](const auto& pw) {
+            return pw.second.find(h.phrase) != std::string::npos;
+        });
+        EXPECT_TRUE(page != pages.end()) << "no page says \"" << h.phrase << "\"";
+        if (!h.who || page == pages.end()) continue;
+        const std::string& picture = page->first;
+        SCOPED_TRACE(picture + ": \"" + h.phrase + "\"");
+        const auto here = things.find(picture);
+        ASSERT_TRUE(here != things.end() && here->second.count(h.thing)) << "the listing shows no " << h.thing;
+        const std::string hand = std::string("hand of ") + h.who;
+        ASSERT_TRUE(here->second.count(hand)) << "no hand of the " << h.who << " in the picture";
+        double nearest = 1e9;
+        std::string at;
+        for (const Reachable& by : here->second.at(hand))
+            for (const Reachable& t : here->second.at(h.thing)) {
+                const double gap = GapToHand(by.x0, by.y0, by.r, t);
+                if (gap >= nearest) continue;
+                nearest = gap;
+                at = std::to_string(static_cast<int>(by.x0)) + "," + std::to_string(static_cast<int>(by.y0));
+            }
+        ++judged;
+        EXPECT_LE(nearest, kFew) << "the " << h.who << "'s nearest hand (at " << at << ") stops " << nearest
+                                 << " px short of the " << h.thing;
+    }
+    EXPECT_GE(judged, 5);
+}
+
+// The sun's or moon's disc of each picture whose sky shows one: middle and
+// radius.
+std::map<std::string, std::array<double, 3>> SkyDiscs() {
+    std::map<std::string, std::array<double, 3>> out;
+    for (const auto& [picture, rest] : ListedOfKind("SkyDisc")) {
+        std::istringstream in(rest);
+        std::string what;
+        std::array<double, 3> d{};
+        if (in >> what >> d[0] >> d[1] >> d[2]) out[picture] = d;
+        else ADD_FAILURE() << "SkyDisc line unread: " << picture << ":" << rest;
+    }
+    return out;
+}
+
+// No sphere or rune disc lies over the sun's or moon's disc: the disc's rim
+// peeping out behind a sphere reads as a crescent moon, and the two as one
+// muddled shape.
+TEST(StoryApart, NoSphereOrRuneCoversTheSkysDisc) {
+    auto things = RuneDiscs();
+    for (const auto& [picture, spheres] : ListedSpots("Sphere"))
+        for (const auto& s : spheres) things[picture].push_back(s);
+    const auto discs = SkyDiscs();
+    int judged = 0;
+    for (const auto& [picture, disc] : discs) {
+        const auto it = things.find(picture);
+        if (it == things.end()) continue;
+        for (const auto& t : it->second) {
+            ++judged;
+            EXPECT_FALSE(DiscsMeet(t, disc)) << picture << ": the sphere or rune at " << t[0] << "," << t[1] << " (r "
+                                             << t[2] << ") lies over the sky's disc at " << disc[0] << "," << disc[1]
+                                             << " (r " << disc[2] << ")";
+        }
+    }
+    EXPECT_GE(discs.size(), 30u) << "the pictures whose sky shows the sun or the moon";
+    EXPECT_GE(judged, 40);
+}
+
 }  // namespace

@@ -369,9 +369,18 @@ void SnowSeal(cairo_t* cr, double cx, double cy, double r, RGB ink, double alpha
     cairo_stroke(cr);
 }
 
+// Each thing a hand may hold that the figures do not draw themselves, for
+// the listing the tests read: what it is and its left, top, right and foot.
+std::function<void(const char*, double, double, double, double)> heldProbe;
+
+// Where each glass sphere hangs, for the listing the tests read: its
+// middle and radius in canvas pixels.
+std::function<void(double, double, double)> sphereProbe;
+
 // A glass sphere with light swirling inside it.
 void Sphere(Canvas& c, double cx, double cy, double r, RGB light, double fill) {
     cairo_t* cr = c.cr;
+    if (sphereProbe) sphereProbe(cx, cy, r);
     RadialGlow(cr, cx, cy, r * 2.2, light, 0.35 * fill);
     cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r);
     AddStop(g, 0, Lighter(light, 0.7), 0.95);
@@ -979,6 +988,16 @@ void LetterSack(Canvas& c, double x, double y, double s, bool iced) {
     cairo_set_line_width(cr, 1.4);
     cairo_stroke(cr);
     if (iced) IceBlock(cr);
+    // Carried, not frozen: a hand may hold it, so its box is told.
+    if (heldProbe && !iced) {
+        sack();
+        double x0, y0, x1, y1;
+        cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+        cairo_new_path(cr);
+        cairo_user_to_device(cr, &x0, &y0);
+        cairo_user_to_device(cr, &x1, &y1);
+        heldProbe("sack", std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+    }
     cairo_restore(cr);
 }
 
@@ -4476,8 +4495,11 @@ Page StoryPicture(int n) {
     switch (n) {
         // Velmora sings: the circle bright above the land.
         case 1:
+            // The sun rises at the left, over the open fields: at the right
+            // it sat low behind the circle's far runes, a pale rim peeping
+            // out between them.
             s = Setting(Sky::Dawn, Terrain::Hills, 101, Weather::Sparkle, 0.55);
-            s.sunX = 0.8, s.sunY = 0.25;
+            s.sunX = 0.07, s.sunY = 0.36;
             add(On(s, Kind::Cottage, 0.12, 0.1, 0.8, 1));
             add(On(s, Kind::Windmill, 0.86, 0.05, 0.8));
             add(On(s, Kind::TreeRound, 0.2, 0.3, 1.2, 1));
@@ -4551,9 +4573,14 @@ Page StoryPicture(int n) {
             add(Posed(On(s, Kind::Keeper, 0.7, 0.7, 2.2, 0, true), Act(Mood::Laugh, 0.4).Tilt(-0.15).Staff().Reach(2.5, 2.8)));
             add(Posed(On(s, Kind::Apprentice, 0.3, 0.72, 2.2, 1),
                       Act(Mood::Wonder, 0.5).Tilt(-0.2).Front(2.0, 2.5, Hold::Rune).Back(-0.3, -0.1)));
+            // The spheres hang in an arc that swings down to Nelt's raised
+            // hand, the last resting on his fingertips as he taps it: hung
+            // level across the sky they floated far over his reach, and the
+            // last sat over the pale dawn sun as over a moon.
             pg.front = [](Canvas& c) {
                 const int cls[5] = {1, 2, 3, 4, 5};
-                for (int i = 0; i < 5; ++i) Sphere(c, 220 + i * 90, 80 + (i % 2) * 18, 24, RuneOf(cls[i]).hue, 0.8);
+                const double at[5][2] = {{200, 70}, {280, 76}, {360, 88}, {440, 110}, {520, 152}};
+                for (int i = 0; i < 5; ++i) Sphere(c, at[i][0], at[i][1], 24, RuneOf(cls[i]).hue, 0.8);
             };
             break;
         // The road on a painted map.
@@ -5555,11 +5582,16 @@ void Story(std::vector<Recipe>& out) {
 // each Warden: picture, index, "Warden", its foot and the rune class of
 // the sign on its chest; each thing the words say glows: picture, index,
 // "Lit", what it is and the box of the thing itself (left, top, right,
-// foot). And the skyline of the nearest ground: picture, 0,
-// "Skyline", its points "x,y" apart by ';'; each pool of a marsh: picture,
-// index, "Pool", its middle and two radii; each tuft of grass where there
-// are pools: picture, index, "Tuft", its root and height; each sleeper's
-// first snore letter: picture, index, "Snore", its middle and half height.
+// foot). Each glass sphere: picture, index, "Sphere", its middle and
+// radius; each thing a hand may hold that is not drawn by the figure
+// holding it (a sack of letters): picture, index, "Held", what it is and its
+// left, top, right and foot; the sun's or moon's disc where the sky shows
+// one: picture, 0, "SkyDisc", "sun" or "moon", its middle and radius.
+// And the skyline of the nearest ground: picture, 0, "Skyline", its points
+// "x,y" apart by ';'; each pool of a marsh: picture, index, "Pool", its
+// middle and two radii; each tuft of grass where there are pools: picture,
+// index, "Tuft", its root and height; each sleeper's first snore letter:
+// picture, index, "Snore", its middle and half height.
 void ListStoryFigures(std::FILE* out) {
     using Mask = std::vector<uint8_t>;
     auto runs = [out](const Mask& m, int w, int h) {
@@ -5721,6 +5753,12 @@ void ListStoryFigures(std::FILE* out) {
         litProbe = [&lit](const char* what, double x0, double y0, double x1, double y1) {
             lit.emplace_back(what, std::array<double, 4>{x0, y0, x1, y1});
         };
+        std::vector<std::array<double, 3>> spheres;
+        sphereProbe = [&spheres](double x, double y, double r) { spheres.push_back({x, y, r}); };
+        std::vector<std::pair<std::string, std::array<double, 4>>> held;
+        heldProbe = [&held](const char* what, double x0, double y0, double x1, double y1) {
+            held.emplace_back(what, std::array<double, 4>{x0, y0, x1, y1});
+        };
         scene::PaintSky(c, pg.view);
         PaintTerrainUnder(c, pg, soles);
         if (pg.back) pg.back(c);
@@ -5780,6 +5818,8 @@ void ListStoryFigures(std::FILE* out) {
         lampProbe = nullptr;
         wardenProbe = nullptr;
         litProbe = nullptr;
+        sphereProbe = nullptr;
+        heldProbe = nullptr;
         snoreProbe = nullptr;
         scene::SetPoolProbe({});
         scene::SetTuftProbe({});
@@ -5984,6 +6024,15 @@ void ListStoryFigures(std::FILE* out) {
         for (size_t i = 0; i < lit.size(); ++i)
             std::fprintf(out, "%s %zu Lit %s %.2f %.2f %.2f %.2f\n", picture.c_str(), i, lit[i].first.c_str(),
                          lit[i].second[0], lit[i].second[1], lit[i].second[2], lit[i].second[3]);
+        for (size_t i = 0; i < spheres.size(); ++i)
+            std::fprintf(out, "%s %zu Sphere %.2f %.2f %.2f\n", picture.c_str(), i, spheres[i][0], spheres[i][1],
+                         spheres[i][2]);
+        for (size_t i = 0; i < held.size(); ++i)
+            std::fprintf(out, "%s %zu Held %s %.2f %.2f %.2f %.2f\n", picture.c_str(), i, held[i].first.c_str(),
+                         held[i].second[0], held[i].second[1], held[i].second[2], held[i].second[3]);
+        if (scene::Disc d; scene::SunDisc(pg.view, w, h, d))
+            std::fprintf(out, "%s 0 SkyDisc %s %.2f %.2f %.2f\n", picture.c_str(), d.moon ? "moon" : "sun", d.x, d.y,
+                         d.r);
         for (size_t i = 0; i < lava.size(); ++i) {
             std::fprintf(out, "%s %zu Lava %.2f ", picture.c_str(), i, lava[i].first);
             writePoints(lava[i].second);
