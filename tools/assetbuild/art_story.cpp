@@ -531,6 +531,7 @@ void Caldrin(Canvas& c, double x, double y, double h, bool facingAway, double th
     cloak();
     NoteOutline(cr);
     NoteOutline(cr, solidProbe);
+    scene::NoteKneeCloth(cr);
     // Lit from the upper left: a sideways fall from the pale lit side to the
     // shade, and a darker foot.
     cairo_pattern_t* g = cairo_pattern_create_linear(-60, 0, 60, 0);
@@ -3414,6 +3415,7 @@ void KneelingCaldrin(Canvas& c, double x, double y, double h) {
     cloak();
     NoteOutline(cr);
     NoteOutline(cr, solidProbe);
+    scene::NoteKneeCloth(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(-50, -120, 60, 0);
     AddStop(g, 0, lit);
     AddStop(g, 0.45, cloth);
@@ -4955,12 +4957,23 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Ruin, 0.2, 0.2, 1.6, 1));
             add(On(s, Kind::Arch, 0.7, 0.15, 1.4, 2));
             for (int i = 0; i < 14; ++i) add(On(s, Kind::RuneGem, 0.08 + i * 0.065, 0.35 + (i * 37 % 50) / 100.0, 0.9, 1 + i % 5));
-            // Each gem as it lies in the picture, for the listing of what glimmers.
+            // Each gem catches the light through the water like a coin: a
+            // pale sheen over its face and a glint at its edge.
             pg.front = [gems = s.elements](Canvas& c) {
                 for (const Element& e : gems) {
-                    if (e.kind != Kind::RuneGem || !litProbe) continue;
+                    if (e.kind != Kind::RuneGem) continue;
                     const double k = e.scale * c.w / 800.0, x = e.x * c.w, y = e.y * c.h;
-                    litProbe("runes", x - 16 * k, y - 32 * k, x + 16 * k, y);
+                    RadialGlow(c.cr, x, y - 16 * k, 18 * k, Hex(0xfff4d8), 0.6);
+                    const double gx = x + 6 * k, gy = y - 23 * k;
+                    for (const auto& [dx, dy, len] : {std::array<double, 3>{1, 0, 7}, std::array<double, 3>{0, 1, 7},
+                                                      std::array<double, 3>{0.7, 0.7, 3}, std::array<double, 3>{0.7, -0.7, 3}}) {
+                        cairo_move_to(c.cr, gx - dx * len * k, gy - dy * len * k);
+                        cairo_line_to(c.cr, gx + dx * len * k, gy + dy * len * k);
+                    }
+                    SetColor(c.cr, Hex(0xffffff), 0.9);
+                    cairo_set_line_width(c.cr, 1.2 * k);
+                    cairo_stroke(c.cr);
+                    if (litProbe) litProbe("runes", x - 16 * k, y - 32 * k, x + 16 * k, y);
                 }
             };
             break;
@@ -5689,7 +5702,7 @@ void Story(std::vector<Recipe>& out) {
 // boot (or a robe's hem) where a figure meets the ground: picture, index,
 // "Foot", its left, top, right and foot and the index of its figure; each
 // knee set down: picture, index, "Knee", its lowest point, the ground's y
-// under it and its figure's index; each stone or rune cobble laid on the
+// under it, its figure's index and 1 if the figure's own cloth holds it; each stone or rune cobble laid on the
 // ground by hand: picture, index, "Ground", "stone" or "cobble" and its
 // left, top, right and foot; each thing the scene library lays or stands
 // low on the ground itself: picture, index, "Underfoot", its kind ("rock",
@@ -5850,6 +5863,9 @@ void ListStoryFigures(std::FILE* out) {
         scene::SetKneeProbe([&knees, &figures](double x, double y, double ground) {
             knees.push_back({x, y, ground, static_cast<double>(figures.size()), 0});
         });
+        scene::SetKneeClothProbe([&knees](bool held) {
+            if (!knees.empty()) knees.back()[4] = held;
+        });
         std::vector<std::pair<std::string, std::array<double, 4>>> grounds;
         groundProbe = [&grounds](const char* kind, double x0, double y0, double x1, double y1) {
             grounds.emplace_back(kind, std::array<double, 4>{x0, y0, x1, y1});
@@ -5895,6 +5911,7 @@ void ListStoryFigures(std::FILE* out) {
         if (pg.front) pg.front(c);
         scene::SetFootProbe({});
         scene::SetKneeProbe({});
+        scene::SetKneeClothProbe({});
         scene::SetLyingProbe({});
         groundProbe = nullptr;
         // The library's posts and towers, each painted alone on a clear
@@ -6106,8 +6123,8 @@ void ListStoryFigures(std::FILE* out) {
             std::fprintf(out, "%s %zu Foot %.2f %.2f %.2f %.2f %.0f\n", picture.c_str(), i, feet[i][0], feet[i][1],
                          feet[i][2], feet[i][3], feet[i][4]);
         for (size_t i = 0; i < knees.size(); ++i)
-            std::fprintf(out, "%s %zu Knee %.2f %.2f %.2f %.0f\n", picture.c_str(), i, knees[i][0], knees[i][1],
-                         knees[i][2], knees[i][3]);
+            std::fprintf(out, "%s %zu Knee %.2f %.2f %.2f %.0f %.0f\n", picture.c_str(), i, knees[i][0], knees[i][1],
+                         knees[i][2], knees[i][3], knees[i][4]);
         for (size_t i = 0; i < grounds.size(); ++i) {
             const std::array<double, 4>& b = grounds[i].second;
             std::fprintf(out, "%s %zu Ground %s %.2f %.2f %.2f %.2f\n", picture.c_str(), i, grounds[i].first.c_str(), b[0],
