@@ -540,6 +540,7 @@ void Caldrin(Canvas& c, double x, double y, double h, bool facingAway, double th
     cloak();
     NoteOutline(cr);
     NoteOutline(cr, solidProbe);
+    scene::NoteKneeCloth(cr);
     // Lit from the upper left: a sideways fall from the pale lit side to the
     // shade, and a darker foot.
     cairo_pattern_t* g = cairo_pattern_create_linear(-60, 0, 60, 0);
@@ -1440,6 +1441,63 @@ void TowerClock(Canvas& c, const Element& tower, bool chiming) {
     ClockFace(c.cr, tower.x * c.w, tower.y * c.h - (body - 27) * k, 14 * k, chiming);
 }
 
+// A drowned tower of Ostrel awake again: three windows to a floor, lit warm,
+// from under its top window down to over its door, with the glow of its
+// rooms on the stone round them; none lower than `clear` (the picture's y),
+// where a nearer thing stands before the tower. The lit body goes to the
+// listing.
+void LitTower(Canvas& c, const Element& t, double clear) {
+    cairo_t* cr = c.cr;
+    const double k = t.scale * c.w / 800.0, x = t.x * c.w, foot = t.y * c.h, body = 150 + 30 * t.variant;
+    const double top = foot - (body - 40) * k, bottom = foot - 24 * k;
+    RadialGlow(cr, x, (top + std::min(bottom, clear)) / 2, 34 * k, Hex(0xffb050), 0.35);
+    for (double y = top; y + 12 * k <= bottom; y += 19 * k) {
+        if (y + 12 * k > clear) break;
+        for (const double dx : {-12.5, -3.5, 5.5}) {
+            cairo_rectangle(cr, x + dx * k, y, 7 * k, 12 * k);
+            cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + 12 * k);
+            AddStop(g, 0, Hex(0xffe6a0));
+            AddStop(g, 1, Hex(0xffb850));
+            cairo_set_source(cr, g);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
+            // The mullion and the sill, dark against the light.
+            cairo_move_to(cr, x + (dx + 3.5) * k, y);
+            cairo_line_to(cr, x + (dx + 3.5) * k, y + 12 * k);
+            cairo_move_to(cr, x + dx * k, y + 12 * k);
+            cairo_line_to(cr, x + (dx + 7) * k, y + 12 * k);
+            SetColor(cr, Hex(0x3a2a28), 0.7);
+            cairo_set_line_width(cr, 0.9 * k);
+            cairo_stroke(cr);
+        }
+    }
+    if (litProbe) litProbe("city", x - 14 * k, top, x + 14 * k, bottom);
+}
+
+// The light of the awake city on the still water: a warm glow along the
+// foot of each tower and ruin, and its lit windows drawn out on the water
+// under it in broken streaks, fading as they come nearer.
+void CityLightOnWater(Canvas& c, const std::vector<Element>& buildings) {
+    cairo_t* cr = c.cr;
+    Rng r(2020);
+    for (const Element& e : buildings) {
+        const double k = e.scale * c.w / 800.0, x = e.x * c.w, foot = e.y * c.h;
+        const bool tower = e.kind == Kind::Tower;
+        const double half = (tower ? 16 : 50) * k;
+        RadialGlow(cr, x, foot, (tower ? 60 : 80) * k, Hex(0xffb050), 0.45);
+        for (double y = foot + 3; y < foot + (tower ? 110 : 60) * k; y += r.Range(3.5, 6)) {
+            const double t = (y - foot) / ((tower ? 110 : 60) * k);
+            const double w = half * r.Range(0.5, 1.1) * (1 - 0.4 * t);
+            const double cx = x + r.Range(-4, 4) * k;
+            cairo_move_to(cr, cx - w, y);
+            cairo_line_to(cr, cx + w, y);
+            SetColor(cr, Hex(0xffd080), 0.75 * (1 - t));
+            cairo_set_line_width(cr, r.Range(1.2, 2.4));
+            cairo_stroke(cr);
+        }
+    }
+}
+
 // The outline of a ribbon along the line `mid`, as far as `end` (a share of
 // the way along): `half(i, t, dx)` gives its half-width at point i, t of the
 // way along, where the line heads dx across (its unit direction's x).
@@ -2013,6 +2071,34 @@ void FrozenCliff(cairo_t* cr) {
     // No light from the hut: its fire is laid but not yet lit.
 }
 
+// The hut's door standing open on the dark inside, and on the hearthstone
+// there the fire laid and waiting: split logs crossed over kindling, cold
+// grey-brown wood with no ember in it. (x, foot) is the hut's middle on
+// the ground, k its scale.
+void LaidFire(cairo_t* cr, double x, double foot, double k) {
+    cairo_rectangle(cr, x - 6 * k, foot - 20 * k, 12 * k, 20 * k);
+    SetColor(cr, Hex(0x14121a));
+    cairo_fill(cr);
+    // The door swung in against the jamb.
+    cairo_rectangle(cr, x - 6 * k, foot - 20 * k, 2.5 * k, 20 * k);
+    SetColor(cr, Hex(0x5a3418));
+    cairo_fill(cr);
+    // The hearthstone and the logs on it.
+    cairo_rectangle(cr, x - 3 * k, foot - 2.2 * k, 8.5 * k, 2.2 * k);
+    SetColor(cr, Hex(0x5a5660));
+    cairo_fill(cr);
+    for (const auto& [x0, y0, x1, y1] : {std::array<double, 4>{-2.5, -2.5, 4.5, -6.5}, std::array<double, 4>{-2, -6.8, 5, -2.6},
+                                         std::array<double, 4>{-1.5, -3.6, 5, -3.8}}) {
+        cairo_move_to(cr, x + x0 * k, foot + y0 * k);
+        cairo_line_to(cr, x + x1 * k, foot + y1 * k);
+        SetColor(cr, Hex(0x6a5040));
+        cairo_set_line_width(cr, 1.6 * k);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
 // The fall itself, over the hut: water that poured over the brow and
 // stopped, in rounded columns of uneven width that bulge where the ice
 // built up, lit blue-white down their left and shaded down their right,
@@ -2054,20 +2140,56 @@ void FrozenIce(cairo_t* cr, double hutX, double hutFoot) {
     body();
     NoteOutline(cr);
     // Thin, clear ice between the columns: the hollow and the hut show.
+    // Over the hut itself the water thinned to a glassy sheet before it
+    // froze, so its dark shape and its door read through.
+    const auto pane = [cr, hutX, hutFoot] {
+        cairo_move_to(cr, hutX - 50, hutFoot + 2);
+        cairo_line_to(cr, hutX - 50, hutFoot - 60);
+        cairo_curve_to(cr, hutX - 44, hutFoot - 100, hutX + 44, hutFoot - 100, hutX + 50, hutFoot - 60);
+        cairo_line_to(cr, hutX + 50, hutFoot + 2);
+        cairo_close_path(cr);
+    };
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 50, 0, 300);
     AddStop(g, 0, Hex(0xd8eefa), 0.8);
     AddStop(g, 0.4, Hex(0xa8d0ea), 0.45);
     AddStop(g, 1, Hex(0xc8e4f4), 0.5);
+    cairo_new_path(cr);
+    cairo_save(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_rectangle(cr, 0, 0, 4000, 4000);
+    pane();
+    cairo_clip(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    body();
     cairo_set_source(cr, g);
     cairo_fill(cr);
+    cairo_restore(cr);
     cairo_pattern_destroy(g);
+    // The hut stands in the hollow's shade, and the sheet over it tints it
+    // cold: its timber must not read as a fire's glow through the ice.
+    pane();
+    SetColor(cr, Hex(0x283048), 0.3);
+    cairo_fill(cr);
+    pane();
+    SetColor(cr, Hex(0xa8cce8), 0.22);
+    cairo_fill_preserve(cr);
+    // The sheet's edge, where it thickens into the curtain round it: a
+    // frosted rim fading out from the gap.
+    for (const auto& [width, alpha] : {std::pair{7.0, 0.18}, std::pair{3.5, 0.3}, std::pair{1.4, 0.55}}) {
+        SetColor(cr, Hex(0xe4f4ff), alpha);
+        cairo_set_line_width(cr, width);
+        cairo_stroke_preserve(cr);
+    }
+    cairo_new_path(cr);
     cairo_save(cr);
     body();
     cairo_clip(cr);
     // The columns, back ones first: x, width, where it stops (a column that
     // stops short of the pool ends in icicles).
-    const double cols[][3] = {{208, 13, 304}, {234, 10, 236}, {256, 15, 304}, {284, 9, 200}, {304, 14, 304},
-                              {328, 10, 250}, {350, 15, 304}, {376, 12, 304}, {318, 7, 170}, {242, 7, 150}};
+    // Those over the hut stopped short above its roof, in the gap the
+    // thin sheet fills.
+    const double cols[][3] = {{208, 13, 304}, {234, 10, 236}, {256, 15, 186}, {284, 9, 176}, {304, 14, 190},
+                              {328, 10, 182}, {350, 15, 304}, {376, 12, 304}, {318, 7, 164}, {242, 7, 150}};
     for (const auto& col : cols) {
         const double x = col[0], w = col[1], foot = col[2], top = BrowLipAt(x) - 4;
         const double phase = r.Range(0, 6.3), bulge = r.Range(0.06, 0.14), sway = r.Range(-3, 3);
@@ -2114,8 +2236,10 @@ void FrozenIce(cairo_t* cr, double hutX, double hutFoot) {
     }
     // Bubbles and frost caught in the ice.
     for (int i = 0; i < 50; ++i) {
-        cairo_arc(cr, r.Range(200, 390), r.Range(60, 290), r.Range(0.6, 1.6), 0, 2 * M_PI);
-        SetColor(cr, Hex(0xffffff), r.Range(0.35, 0.75));
+        const double x = r.Range(200, 390), y = r.Range(60, 290), rad = r.Range(0.6, 1.6), a = r.Range(0.35, 0.75);
+        if (std::fabs(x - hutX) < 50 && y > hutFoot - 90) continue;
+        cairo_arc(cr, x, y, rad, 0, 2 * M_PI);
+        SetColor(cr, Hex(0xffffff), a);
         cairo_fill(cr);
     }
     cairo_restore(cr);
@@ -3310,6 +3434,7 @@ void KneelingCaldrin(Canvas& c, double x, double y, double h) {
     cloak();
     NoteOutline(cr);
     NoteOutline(cr, solidProbe);
+    scene::NoteKneeCloth(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(-50, -120, 60, 0);
     AddStop(g, 0, lit);
     AddStop(g, 0.45, cloth);
@@ -4789,6 +4914,7 @@ Page StoryPicture(int n) {
                 // picture's edge, Mirelle at its end.
                 pg.back = [s](Canvas& c) {
                     StillSea(c, s);
+                    CityLightOnWater(c, {s.elements[0], s.elements[1], s.elements[2], s.elements[3]});
                     const double k = 1.5 * c.w / 800.0, feet = scene::GroundAt(s, 0.26, 0.7) * c.h;
                     Pier(c, 0, 0.36 * c.w, feet, k, Hex(0x9aa4c8));
                 };
@@ -4798,9 +4924,24 @@ Page StoryPicture(int n) {
                 b.stern = 556, b.bow = 716, b.rail = 322, b.keel = 350, b.water = 340;
                 b.light = Hex(0x9aa4c8);
                 pg.boat = b;
-                pg.front = [clock = s.elements[2]](Canvas& c) {
+                // The city awake: every tower lit from its door to the
+                // clock, floor over floor; the sail of the moored boat
+                // stands before the last tower's lower floors.
+                pg.front = [clock = s.elements[2], ruin = s.elements[1],
+                            towers = std::vector<Element>{s.elements[0], s.elements[2], s.elements[3]}](Canvas& c) {
                     TowerClock(c, clock, true);
-                    for (int i = 0; i < 7; ++i) RadialGlow(c.cr, 120 + i * 100, 300 + (i % 2) * 20, 40, Hex(0xffc870), 0.4);
+                    for (const Element& t : towers) LitTower(c, t, t.x > 0.8 ? 218 : c.h);
+                    // The ruin's arched window lit from within, high over
+                    // Mirelle's head.
+                    const double k = ruin.scale * c.w / 800.0, x = ruin.x * c.w, foot = ruin.y * c.h;
+                    cairo_move_to(c.cr, x - 38 * k, foot - 42 * k);
+                    cairo_line_to(c.cr, x - 38 * k, foot - 62 * k);
+                    cairo_arc(c.cr, x - 30 * k, foot - 62 * k, 8 * k, M_PI, 2 * M_PI);
+                    cairo_line_to(c.cr, x - 22 * k, foot - 42 * k);
+                    cairo_close_path(c.cr);
+                    SetColor(c.cr, Hex(0xffc868), 0.9);
+                    cairo_fill(c.cr);
+                    RadialGlow(c.cr, x - 30 * k, foot - 56 * k, 30 * k, Hex(0xffb050), 0.35);
                 };
             } else {
                 // Mirelle at the stern with her steering oar, her passengers
@@ -4843,6 +4984,25 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Ruin, 0.2, 0.2, 1.6, 1));
             add(On(s, Kind::Arch, 0.7, 0.15, 1.4, 2));
             for (int i = 0; i < 14; ++i) add(On(s, Kind::RuneGem, 0.08 + i * 0.065, 0.35 + (i * 37 % 50) / 100.0, 0.9, 1 + i % 5));
+            // Each gem catches the light through the water like a coin: a
+            // pale sheen over its face and a glint at its edge.
+            pg.front = [gems = s.elements](Canvas& c) {
+                for (const Element& e : gems) {
+                    if (e.kind != Kind::RuneGem) continue;
+                    const double k = e.scale * c.w / 800.0, x = e.x * c.w, y = e.y * c.h;
+                    RadialGlow(c.cr, x, y - 16 * k, 18 * k, Hex(0xfff4d8), 0.6);
+                    const double gx = x + 6 * k, gy = y - 23 * k;
+                    for (const auto& [dx, dy, len] : {std::array<double, 3>{1, 0, 7}, std::array<double, 3>{0, 1, 7},
+                                                      std::array<double, 3>{0.7, 0.7, 3}, std::array<double, 3>{0.7, -0.7, 3}}) {
+                        cairo_move_to(c.cr, gx - dx * len * k, gy - dy * len * k);
+                        cairo_line_to(c.cr, gx + dx * len * k, gy + dy * len * k);
+                    }
+                    SetColor(c.cr, Hex(0xffffff), 0.9);
+                    cairo_set_line_width(c.cr, 1.2 * k);
+                    cairo_stroke(c.cr);
+                    if (litProbe) litProbe("runes", x - 16 * k, y - 32 * k, x + 16 * k, y);
+                }
+            };
             break;
         // Mirelle points at the clock tower stuck at midnight.
         case 19: {
@@ -5007,7 +5167,10 @@ Page StoryPicture(int n) {
             add(Posed(On(s, Kind::Keeper, 0.78, 0.75, 2.2, 0, true), Act(Mood::Smile, 0.5).Staff().Reach(1.1, 1.4)));
             s.elements.front().lit = false;
             pg.back = [](Canvas& c) { FrozenCliff(c.cr); };
-            pg.front = [hut = s.elements.front()](Canvas& c) { FrozenIce(c.cr, hut.x * c.w, hut.y * c.h); };
+            pg.front = [hut = s.elements.front()](Canvas& c) {
+                LaidFire(c.cr, hut.x * c.w, hut.y * c.h, hut.scale * c.w / 800.0);
+                FrozenIce(c.cr, hut.x * c.w, hut.y * c.h);
+            };
             break;
         // Stone Wardens marching through the snow.
         case 28:
@@ -5214,6 +5377,7 @@ Page StoryPicture(int n) {
                 // The star comes to rest on the apprentice's open palm.
                 RadialGlow(c.cr, 466, 234, 90, RuneOf(7).hue, 0.8);
                 DrawGem(c, 450, 214, 32, RuneOf(7), 36);
+                if (litProbe) litProbe("Frost", 450, 214, 482, 246);
             };
             break;
         // Far north: the circle inside its crown of ice.
@@ -5466,7 +5630,7 @@ Page StoryPicture(int n) {
             // between the people: a stone rising straight behind a head read
             // as a tall pointed hat, and one whose top stood at Nelt's
             // shoulder as the stone his staff's light sat on.
-            pg.back = [](Canvas& c) { StoneCircle(c, 400, 235, 295, 40, 90, true, 50, 0, 0, 0.30); };
+            pg.back = [](Canvas& c) { StoneCircle(c, 400, 230, 295, 56, 90, true, 50, 0, 0, 0.30); };
             add(On(s, Kind::Bunting, 0.5, 0.0, 1.8));
             add(On(s, Kind::Villager, 0.08, 0.5, 1.8, 5));
             add(On(s, Kind::Villager, 0.25, 0.55, 1.7, 6));
@@ -5565,7 +5729,7 @@ void Story(std::vector<Recipe>& out) {
 // boot (or a robe's hem) where a figure meets the ground: picture, index,
 // "Foot", its left, top, right and foot and the index of its figure; each
 // knee set down: picture, index, "Knee", its lowest point, the ground's y
-// under it and its figure's index; each stone or rune cobble laid on the
+// under it, its figure's index and 1 if the figure's own cloth holds it; each stone or rune cobble laid on the
 // ground by hand: picture, index, "Ground", "stone" or "cobble" and its
 // left, top, right and foot; each thing the scene library lays or stands
 // low on the ground itself: picture, index, "Underfoot", its kind ("rock",
@@ -5731,6 +5895,9 @@ void ListStoryFigures(std::FILE* out) {
         scene::SetKneeProbe([&knees, &figures](double x, double y, double ground) {
             knees.push_back({x, y, ground, static_cast<double>(figures.size()), 0});
         });
+        scene::SetKneeClothProbe([&knees](bool held) {
+            if (!knees.empty()) knees.back()[4] = held;
+        });
         std::vector<std::pair<std::string, std::array<double, 4>>> grounds;
         groundProbe = [&grounds](const char* kind, double x0, double y0, double x1, double y1) {
             grounds.emplace_back(kind, std::array<double, 4>{x0, y0, x1, y1});
@@ -5782,6 +5949,7 @@ void ListStoryFigures(std::FILE* out) {
         if (pg.front) pg.front(c);
         scene::SetFootProbe({});
         scene::SetKneeProbe({});
+        scene::SetKneeClothProbe({});
         scene::SetLyingProbe({});
         groundProbe = nullptr;
         // The library's posts and towers, each painted alone on a clear
@@ -5995,8 +6163,8 @@ void ListStoryFigures(std::FILE* out) {
             std::fprintf(out, "%s %zu Foot %.2f %.2f %.2f %.2f %.0f\n", picture.c_str(), i, feet[i][0], feet[i][1],
                          feet[i][2], feet[i][3], feet[i][4]);
         for (size_t i = 0; i < knees.size(); ++i)
-            std::fprintf(out, "%s %zu Knee %.2f %.2f %.2f %.0f\n", picture.c_str(), i, knees[i][0], knees[i][1],
-                         knees[i][2], knees[i][3]);
+            std::fprintf(out, "%s %zu Knee %.2f %.2f %.2f %.0f %.0f\n", picture.c_str(), i, knees[i][0], knees[i][1],
+                         knees[i][2], knees[i][3], knees[i][4]);
         for (size_t i = 0; i < grounds.size(); ++i) {
             const std::array<double, 4>& b = grounds[i].second;
             std::fprintf(out, "%s %zu Ground %s %.2f %.2f %.2f %.2f\n", picture.c_str(), i, grounds[i].first.c_str(), b[0],

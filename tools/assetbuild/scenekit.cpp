@@ -2631,6 +2631,9 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
         } else if (pose.kneel) {
             leg(-3, hip + 1, -3, -2.5, -13, -2.5, Darker(b.legs, 0.15));
             NoteKnee(cr, -3, -2.5 + 2.35, 0);
+            SegmentPath(cr, -3, hip + 1, 2.9, -3, -2.5, 2.35);  // the thigh, ending round the knee
+            NoteKneeCloth(cr);
+            cairo_new_path(cr);
             leg(2, hip + 1, 10, hip + 2, 10, -1, b.legs);
         } else {
             leg(-3.2, hip, -3.4 + t, -9, -3.4 + t * 1.5, -1, Darker(b.legs, 0.15));
@@ -2696,6 +2699,7 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
         cairo_close_path(cr);
     };
     body();
+    if (kneelRobe) NoteKneeCloth(cr);
     p.Shade(b.cloth, -hw, hw, 0.35, 0.45);
     // A robe's hem is its feet: what lies on the ground there meets it.
     if (b.robe && !pose.sit) NoteFoot(cr, kneelRobe ? -16 : -hw, hem - 6, kneelRobe ? 20 : hw, hem + 0.8);
@@ -3415,10 +3419,13 @@ void NoteHand(cairo_t* cr, double x, double y, double r) { NoteSpot(handProbe, c
 namespace {
 thread_local FootProbe footProbe;
 thread_local KneeProbe kneeProbe;
+thread_local KneeClothProbe kneeClothProbe;
+thread_local double lastKneeX = 0, lastKneeY = 0;
 }  // namespace
 
 void SetFootProbe(FootProbe probe) { footProbe = std::move(probe); }
 void SetKneeProbe(KneeProbe probe) { kneeProbe = std::move(probe); }
+void SetKneeClothProbe(KneeClothProbe probe) { kneeClothProbe = std::move(probe); }
 
 void NoteFoot(cairo_t* cr, double x0, double y0, double x1, double y1) {
     if (!footProbe) return;
@@ -3436,7 +3443,20 @@ void NoteKnee(cairo_t* cr, double x, double y, double groundY) {
     double gx = x;
     cairo_user_to_device(cr, &gx, &groundY);
     cairo_user_to_device(cr, &x, &y);
+    lastKneeX = x, lastKneeY = y;
     kneeProbe(x, y, groundY);
+}
+
+void NoteKneeCloth(cairo_t* cr) {
+    if (!kneeClothProbe) return;
+    bool held = false;
+    for (int dy = -3; dy <= 0 && !held; ++dy)
+        for (int dx = -2; dx <= 2 && !held; ++dx) {
+            double x = std::floor(lastKneeX) + dx + 0.5, y = std::floor(lastKneeY) + dy + 0.5;
+            cairo_device_to_user(cr, &x, &y);
+            held = cairo_in_fill(cr, x, y);
+        }
+    kneeClothProbe(held);
 }
 void NoteLantern(cairo_t* cr, double x, double y, double r) { NoteSpot(lanternProbe, cr, x, y, r); }
 

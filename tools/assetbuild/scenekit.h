@@ -246,6 +246,14 @@ void SetFootProbe(FootProbe probe);
 void SetKneeProbe(KneeProbe probe);
 void NoteFoot(cairo_t* cr, double x0, double y0, double x1, double y1);
 void NoteKnee(cairo_t* cr, double x, double y, double groundY);
+// Whether the cloth whose path is current (not yet filled) holds the knee
+// last noted: any pixel from the knee's lowest point up three rows and two
+// columns either side lies inside it. Told to its probe, so the knee's
+// place is checked against the figure's own shape and not against pixels
+// that may match the ground behind.
+using KneeClothProbe = std::function<void(bool held)>;
+void SetKneeClothProbe(KneeClothProbe probe);
+void NoteKneeCloth(cairo_t* cr);
 // Where a marsh's pools lie and where its grass grows, for the listings the
 // tests read: while set, each pool tells its middle and its two radii (an
 // ellipse), and each tuft of grass its root and height, in pixels.
