@@ -644,8 +644,8 @@ void SphereFlight(Canvas& c, const RuneClass& rc) {
 void SwapTiles(Canvas& c) {
     cairo_t* cr = c.cr;
     const RGB walnut = Hex(0x2a1806);
-    constexpr double kTile = 46, kTop = 6;
-    const double lefts[2] = {6, 112};
+    constexpr double kTile = 32, kTop = 4;
+    const double lefts[2] = {8, 96};
     for (int t = 0; t < 2; ++t) {
         const double x = lefts[t], y = kTop;
         // The scene on the tile: evening sky over a meadow; the left tile
@@ -662,13 +662,13 @@ void SwapTiles(Canvas& c) {
         cairo_pattern_destroy(g);
         if (t == 0) {
             cairo_new_path(cr);
-            cairo_arc(cr, x + 30, y + 20, 8, 0, 2 * M_PI);
+            cairo_arc(cr, x + 21, y + 13, 5.5, 0, 2 * M_PI);
             SetColor(cr, Hex(0xfff4d8));
             cairo_fill(cr);
         }
         cairo_new_path(cr);
-        cairo_move_to(cr, x, y + (t == 0 ? 38 : 30));
-        cairo_curve_to(cr, x + 14, y + (t == 0 ? 32 : 18), x + 30, y + (t == 0 ? 36 : 20), x + kTile, y + (t == 0 ? 34 : 30));
+        cairo_move_to(cr, x, y + (t == 0 ? 26 : 21));
+        cairo_curve_to(cr, x + 10, y + (t == 0 ? 22 : 12), x + 21, y + (t == 0 ? 25 : 14), x + kTile, y + (t == 0 ? 24 : 21));
         cairo_line_to(cr, x + kTile, y + kTile);
         cairo_line_to(cr, x, y + kTile);
         cairo_close_path(cr);
@@ -680,7 +680,7 @@ void SwapTiles(Canvas& c) {
         cairo_new_path(cr);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_rectangle(cr, x, y, kTile, kTile);
-        cairo_rectangle(cr, x + 3, y + 3, kTile - 6, kTile - 6);
+        cairo_rectangle(cr, x + 2.5, y + 2.5, kTile - 5, kTile - 5);
         g = cairo_pattern_create_linear(x, y, x + kTile, y + kTile);
         AddStop(g, 0, Hex(0xfff0d0));
         AddStop(g, 0.5, Hex(0xa08a6a));
@@ -696,7 +696,7 @@ void SwapTiles(Canvas& c) {
     }
     // The swap: one arrow each way between the tiles.
     const auto arrow = [&](double y, double from, double to) {
-        const double dir = to > from ? 1 : -1, shaft = 2.6, head = 7, headLen = 10;
+        const double dir = to > from ? 1 : -1, shaft = 2.2, head = 5.5, headLen = 8;
         cairo_new_path(cr);
         cairo_move_to(cr, from, y - shaft);
         cairo_line_to(cr, to - dir * headLen, y - shaft);
@@ -708,21 +708,21 @@ void SwapTiles(Canvas& c) {
         cairo_close_path(cr);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         SetColor(cr, walnut, 0.95);
-        cairo_set_line_width(cr, 1.6);
+        cairo_set_line_width(cr, 1.5);
         cairo_stroke_preserve(cr);
         GoldGradientFill(cr, std::min(from, to), y - head, std::max(from, to), y + head);
     };
-    arrow(kTop + 15, 60, 104);
-    arrow(kTop + 32, 104, 60);
+    arrow(kTop + 10, 48, 88);
+    arrow(kTop + 23, 88, 48);
     // The sparkle on both tiles.
-    const double sparks[][3] = {{10, 8, 6}, {44, 22, 4.5}, {24, 46, 5}, {116, 10, 4.5}, {150, 30, 6}, {128, 48, 4.5}};
+    const double sparks[][3] = {{11, 6, 5}, {37, 19, 4}, {22, 35, 4}, {100, 8, 4}, {126, 27, 5}, {110, 35, 4}};
     for (const auto& sp : sparks) {
         RadialGlow(cr, sp[0], sp[1], sp[2] * 1.8, pal::goldLight, 0.6);
         cairo_new_path(cr);
         Star(cr, sp[0], sp[1], sp[2], sp[2] * 0.36, 4);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         SetColor(cr, walnut);
-        cairo_set_line_width(cr, 1.5);
+        cairo_set_line_width(cr, 1.3);
         cairo_stroke_preserve(cr);
         SetColor(cr, Hex(0xfff4c0));
         cairo_fill(cr);
@@ -825,8 +825,8 @@ void PopupPictures(std::vector<Recipe>& out) {
             // Runes in a hint stand at about the size they have on a board
             // (34 pixels), so every hint's picture reads at one scale.
             constexpr double kRune = 34;
-            const int w = ic.kind == 5 ? 112 : ic.kind == 0 ? 108 : ic.kind == 2 ? 140 : ic.kind == 8 ? 168 : 64;
-            const int h = ic.kind == 5 ? 88 : ic.kind == 0 ? 38 : ic.kind == 8 ? 58 : 64;
+            const int w = ic.kind == 5 ? 112 : ic.kind == 0 ? 108 : ic.kind == 2 ? 140 : ic.kind == 8 ? 136 : 64;
+            const int h = ic.kind == 5 ? 88 : ic.kind == 0 ? 38 : ic.kind == 8 ? 42 : 64;
             Canvas c(w, h);
             cairo_t* cr = c.cr;
             const std::vector<int>& k = ic.colours;
