@@ -218,8 +218,9 @@ std::vector<Pic> Inventory() {
     for (const char* p : {"panel", "panel-wide", "panel-small", "panel-tall", "panel-short", "panel-narrow", "panel-narrow-tall",
                           "panel-246x246", "panel-246x166", "panel-286x286", "panel-286x246", "panel-286x206",
                           "panel-326x206", "panel-326x198", "panel-358x358", "panel-294x166", "panel-366x126", "panel-206x206",
-                          "icon-rune-01-01-01", "icon-stone-02", "icon-sphere-flight-01", "icon-timer",
-                          "icon-combo-01-02", "icon-ring", "icon-puzzle", "icon-boss-01-02", "icon-boss-05-06-03"})
+                          "panel-366x286", "icon-rune-01-01-01", "icon-stone-02", "icon-sphere-flight-01", "icon-timer",
+                          "icon-combo-01-02", "icon-ring", "icon-puzzle", "icon-boss-01-02", "icon-boss-05-06-03",
+                          "icon-seal-heal-02", "icon-swap-tiles"})
         png(std::string("gfx/info/") + p + ".png", -1);
     for (int b = 1; b <= 6; ++b) png(Num("gfx/info/icon-boss-%02d.png", b), -1, 64, 64);
     jpg("gfx/title/portal-1.jpg", -1, 800, 600);

@@ -1110,6 +1110,43 @@ TEST_F(Data, TextsFitTheirPanelsAndPages) {
     plat::SetImageFont(nullptr);
 }
 
+// A hint's words keep clear of its panel's gold frame and corner studs: a
+// line that runs up to them reads as cramped, squeezed into the frame. Each
+// line, centred as the popup draws it, and the first line's top stand at
+// least kClear pixels inside the frame's inner edge (kFrame from the
+// picture's border), on the left, the right and above.
+TEST_F(Data, HintWordsStandClearOfTheirPanelsFrame) {
+    constexpr int kFrame = 8, kClear = 16;
+    plat::FontPtr popupFont = plat::LoadImageFont("gfx/fonts/QueenEmpress.ttf", 16);
+    ASSERT_TRUE(popupFont);
+    plat::SetImageFont(popupFont);
+    int checked = 0;
+    for (const char* member : {"info.tsc", "infoPZ.tsc", "infoRG.tsc"}) {
+        TTSCFilePtr f = Member("popups", member);
+        ASSERT_TRUE(f) << member;
+        for (const std::string& g : GroupPaths(f, "")) {
+            SCOPED_TRACE(std::string(member) + " " + g);
+            plat::PixmapPtr panel = plat::LoadPixmap(Text(f, g, "Image"));
+            ASSERT_TRUE(panel);
+            const int lines = Int(f, g, "Lines");
+            const int textY = Int(f, g, "TextY") == -1 ? static_cast<int>(panel->height * 0.2f) : Int(f, g, "TextY");
+            if (lines > 0) {
+                EXPECT_GE(textY, kFrame + kClear) << "the first line starts " << textY - kFrame << " px below the frame";
+            }
+            for (int i = 1; i <= lines; ++i) {
+                const std::string line = Text(f, g, "Line" + std::to_string(i));
+                const int w = plat::TextWidth(line), left = panel->width / 2 - w / 2, right = left + w;
+                EXPECT_GE(std::min(left, panel->width - right), kFrame + kClear)
+                    << "\"" << line << "\" (" << w << " px) runs to " << std::min(left, panel->width - right) - kFrame
+                    << " px of the frame of a panel " << panel->width << " wide";
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 50);
+    plat::SetImageFont(nullptr);
+}
+
 // ---- start-up ----------------------------------------------------------------------------------------
 TEST_F(Data, PortalNameAndStartUpPictures) {
     if (TTSCFilePtr f = Member("settings", "portal.tsc")) {

@@ -640,6 +640,47 @@ protected:
         }
         return out;
     }
+    // The pictures a board of `cell`-pixel cells draws for the catalogue
+    // runes that pass `take` (given the rune's id, colour and blocked flag).
+    template <class Take>
+    static std::vector<std::string> CataloguePictures(int cell, Take take) {
+        std::vector<std::string> out;
+        const TTSCFilePtr f = Member("settings", "razod.tsc");
+        if (!f) return out;
+        for (const TTSCGroupPtr& g : f->GetGroupList("List")->ToArray()) {
+            const std::string id = f->GetStringKey(g->KeyPath(), "id", 0);
+            const int colour = std::stoi(f->GetStringKey(g->KeyPath(), "color", 0));
+            const int blocked = static_cast<int>(f->GetNumberKey(g->KeyPath(), "blocked", 0));
+            if (take(id, colour, blocked)) out.push_back(f->GetStringKey(g->KeyPath(), cell == 40 ? "fileName2" : "fileName", 0));
+        }
+        return out;
+    }
+    // Whether `part` lies in `picture` as it is: every solid pixel of it at
+    // one place, each channel within 2 levels (the picture's own shadow may
+    // tint only its soft rim).
+    static bool Holds(const plat::PixmapPtr& picture, const plat::PixmapPtr& part) {
+        if (!picture || !part) return false;
+        std::vector<std::array<int, 3>> solid;
+        for (int y = 0; y < part->height; ++y)
+            for (int x = 0; x < part->width; ++x)
+                if ((plat::ReadPixel(part, x, y) >> 24) == 255) solid.push_back({x, y, static_cast<int>(plat::ReadPixel(part, x, y))});
+        if (solid.size() < 16) return false;
+        for (int oy = 0; oy + part->height <= picture->height; ++oy)
+            for (int ox = 0; ox + part->width <= picture->width; ++ox) {
+                bool all = true;
+                for (const auto& [x, y, c] : solid) {
+                    const uint32_t q = plat::ReadPixel(picture, ox + x, oy + y), k = static_cast<uint32_t>(c);
+                    for (int shift : {0, 8, 16, 24})
+                        if (std::abs(static_cast<int>((q >> shift) & 255) - static_cast<int>((k >> shift) & 255)) > 2) {
+                            all = false;
+                            break;
+                        }
+                    if (!all) break;
+                }
+                if (all) return true;
+            }
+        return false;
+    }
     // The colour of a catalogue rune picture, or -1 when the path is none.
     static int CatalogueColour(const std::string& path) {
         const TTSCFilePtr f = Member("settings", "razod.tsc");
@@ -653,6 +694,7 @@ protected:
 };
 
 struct HintedLevel {
+    int cell = 32;
     std::set<int> dealt, spheres, blocks;
     std::multiset<int> bosses;
     std::vector<std::string> spells;
@@ -673,6 +715,7 @@ TEST_F(QuestHints, EveryHintPictureAndWordMatchesItsLevel) {
         level->Set(e.file);
         ASSERT_EQ(level->TryLoad(0), 1);
         HintedLevel& h = levels[n];
+        h.cell = board->fitCellSize();  // the size the level is played at
         h.dealt = DealtColours(Member("razod_levels", e.file));
         for (const std::string& id : Words(Member("razod_levels", e.file)->GetStringKey("Settings::Level", "AvailableBlocks", 0)))
             h.blocks.insert(std::stoi(id));
@@ -794,6 +837,31 @@ TEST_F(QuestHints, EveryHintPictureAndWordMatchesItsLevel) {
                 const std::string icon = p->spell == -1 ? info->GetStringKey(g->KeyPath(), "IconImg", 0) : "";
                 EXPECT_EQ(fs::path(icon).stem().string().rfind("icon-sphere-flight-", 0), 0u)
                     << "\"" << icon << "\" shows no rune flying into a sphere under \"" << words << "\"";
+            }
+        }
+        // Words about seals show one as the board draws it: a grey seal is
+        // a plain rock, and a stone is a rock too, so only the board's own
+        // pictures tell the player which is which. Where the words say a
+        // seal becomes a stone, the picture holds that stone as well, in a
+        // colour the board deals.
+        {
+            std::string words;
+            for (int l = 0; l < p->lineCount; ++l) words += p->lines[static_cast<size_t>(l)] + " ";
+            if (words.find("seal") != std::string::npos) {
+                const std::string icon = p->spell == -1 ? info->GetStringKey(g->KeyPath(), "IconImg", 0) : "";
+                const plat::PixmapPtr picture = icon.empty() ? nullptr : plat::LoadPixmap(icon);
+                const auto seals = CataloguePictures(h.cell, [](const std::string& id, int, int) { return id == "13"; });
+                ASSERT_EQ(seals.size(), 1u);
+                EXPECT_TRUE(Holds(picture, plat::LoadPixmap(seals[0])))
+                    << "\"" << icon << "\" shows no seal as the board draws it (" << seals[0] << ") under \"" << words << "\"";
+                if (words.find("into stones") != std::string::npos) {
+                    const auto stones = CataloguePictures(h.cell, [&h](const std::string& id, int colour, int blocked) {
+                        return id != "13" && blocked != 0 && h.dealt.count(colour) > 0;
+                    });
+                    bool shown = false;
+                    for (const std::string& stone : stones) shown = shown || Holds(picture, plat::LoadPixmap(stone));
+                    EXPECT_TRUE(shown) << "\"" << icon << "\" shows no stone the seal becomes under \"" << words << "\"";
+                }
             }
         }
         if (!h.bosses.empty() && p->event == "BEGIN_LEVEL") {

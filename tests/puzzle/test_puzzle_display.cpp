@@ -275,6 +275,16 @@ TEST_F(PuzzleDisplay, TheFirstPuzzlesIntroHints) {
             const bool sparksUnder = x < right && x + w * 4 / 5 > left && y < bottom && y + h * 4 / 5 > top;
             EXPECT_FALSE(sparksUnder) << "popup " << k << " hides the sparks of the tile at (" << x << ", " << y << ")";
         }
+        // What the words promise is on screen while they are read. The
+        // start hint makes its sparks only once play begins, so a note that
+        // speaks of sparkling tiles shows them in its own picture.
+        std::string words;
+        for (int l = 0; l < hint->lineCount; ++l) words += hint->lines[static_cast<size_t>(l)] + " ";
+        if (words.find("sparkl") != std::string::npos) {
+            const int sparks = SparkList ? SparkList->Count() : 0;
+            EXPECT_TRUE(sparks > 0 || hint->iconImage)
+                << "popup " << k << " speaks of sparkling tiles over " << sparks << " sparks and no picture: \"" << words << "\"";
+        }
         // The hint's text is drawn on its panel.
         EXPECT_GT(Colours(frame, hint->x + 20, hint->textY, plat::ImageWidth(hint->image) - 40, 20).size(), 20u);
         // The board under the popup is as solid as in play: the pieces'

@@ -98,6 +98,12 @@ void DrawRuneGem(Canvas& c, double size, const RuneClass& rc, uint32_t seed) {
     cairo_restore(cr);
 }
 
+// A stone of a rune's colour and the grey seal that matches none, as a
+// board of `size`-pixel cells draws them. The hints that show them paint
+// them with these very calls, so a hint's seal is the board's seal.
+void BoardStone(Canvas& cv, int size, int colour) { DrawStone(cv, 0, 0, size, &RuneOf(colour), 1000 + colour); }
+void BoardSeal(Canvas& cv, int size) { DrawStone(cv, 0, 0, size, nullptr, 77); }
+
 void Runes(std::vector<Recipe>& out) {
     for (int size : {32, 40}) {
         std::string dir = size == 32 ? "gfx/runy/" : "gfx/runy-40x40/";
@@ -109,13 +115,13 @@ void Runes(std::vector<Recipe>& out) {
             }));
             out.push_back(Picture(dir + "stone-" + Two(c) + ".png", [size, c, dir](Context& ctx) {
                 Canvas cv(size, size);
-                DrawStone(cv, 0, 0, size, &RuneOf(c), 1000 + c);
+                BoardStone(cv, size, c);
                 ctx.Png(cv, dir + "stone-" + Two(c) + ".png");
             }));
         }
         out.push_back(Picture(dir + "rock.png", [size, dir](Context& ctx) {
             Canvas cv(size, size);
-            DrawStone(cv, 0, 0, size, nullptr, 77);
+            BoardSeal(cv, size);
             ctx.Png(cv, dir + "rock.png");
         }));
         // Soft dark silhouette drawn under every rune at +5,+4.
@@ -2013,6 +2019,55 @@ void SpellMedallion(cairo_t* cr, int k, double cx, double cy, const MedallionLoo
     cairo_stroke(cr);
 }
 
+// The seals' hint: a grey seal, Heal's emblem over an arrow, and the stone
+// the seal becomes, the two as the level's 40-pixel board draws them
+// (pasted whole, not redrawn at another size), so the player meets on the
+// board exactly what the hint showed. The file name gives the stone's
+// colour class.
+constexpr int kSealHintStone = 2;
+void SealHealIcon(std::vector<Recipe>& out) {
+    const std::string path = "gfx/info/icon-seal-heal-" + Two(kSealHintStone) + ".png";
+    out.push_back(Picture(path, [path](Context& ctx) {
+        constexpr int kCell = 40;
+        Canvas c(184, 84);
+        cairo_t* cr = c.cr;
+        Canvas seal(kCell, kCell), stone(kCell, kCell);
+        BoardSeal(seal, kCell);
+        BoardStone(stone, kCell, kSealHintStone);
+        c.Paste(seal, 8, 40);
+        c.Paste(stone, 136, 40);
+        // The arrow from the seal to the stone: gold in a walnut rim, like
+        // the other marks drawn on the hints' parchment.
+        const double y = 60, x0 = 56, x1 = 128, shaft = 4.5, head = 11, headLen = 16;
+        cairo_new_path(cr);
+        cairo_move_to(cr, x0, y - shaft);
+        cairo_line_to(cr, x1 - headLen, y - shaft);
+        cairo_line_to(cr, x1 - headLen, y - head);
+        cairo_line_to(cr, x1, y);
+        cairo_line_to(cr, x1 - headLen, y + head);
+        cairo_line_to(cr, x1 - headLen, y + shaft);
+        cairo_line_to(cr, x0, y + shaft);
+        cairo_close_path(cr);
+        GoldGradientFill(cr, x0, y - head, x1, y + head);
+        cairo_move_to(cr, x0, y - shaft);
+        cairo_line_to(cr, x1 - headLen, y - shaft);
+        cairo_line_to(cr, x1 - headLen, y - head);
+        cairo_line_to(cr, x1, y);
+        cairo_line_to(cr, x1 - headLen, y + head);
+        cairo_line_to(cr, x1 - headLen, y + shaft);
+        cairo_line_to(cr, x0, y + shaft);
+        cairo_close_path(cr);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        SetColor(cr, Hex(0x2a1806), 0.95);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        // Heal, the spell that does it, above the arrow as its hint shows it.
+        SpellMedallion(cr, 4, 92, 24, HintEmblem());
+        c.Shadow(1, 2, 2, {0, 0, 0}, 0.5);
+        ctx.Png(c, path);
+    }));
+}
+
 void PopupIcons(std::vector<Recipe>& out) {
     out.push_back(Picture("gfx/info/icon-timer.png", [](Context& ctx) {
         Canvas c(64, 64);
@@ -2065,6 +2120,7 @@ void RingAwards(std::vector<Recipe>& out) {
 
 void All(std::vector<Recipe>& out) {
     PopupIcons(out);
+    SealHealIcon(out);
     BossHintIcons(out);
     Runes(out);
     Boards(out);

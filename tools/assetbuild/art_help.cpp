@@ -636,6 +636,99 @@ void SphereFlight(Canvas& c, const RuneClass& rc) {
     DrawGem(c, 104, 28, 34, rc, 1);
 }
 
+// The puzzle's start hint as the player will find it once the notes are
+// read: two tiles of the picture, each in the other's place, sparkling, and
+// the swap that sends both home. The sparks only fly once play begins, so
+// the note shows them. Tiles in the puzzle's own bevelled frame, sparks
+// and arrows in gold inked walnut, so every edge shows on the parchment.
+void SwapTiles(Canvas& c) {
+    cairo_t* cr = c.cr;
+    const RGB walnut = Hex(0x2a1806);
+    constexpr double kTile = 32, kTop = 4;
+    const double lefts[2] = {8, 96};
+    for (int t = 0; t < 2; ++t) {
+        const double x = lefts[t], y = kTop;
+        // The scene on the tile: evening sky over a meadow; the left tile
+        // holds the sun, the right one the hill's crest.
+        cairo_save(cr);
+        cairo_rectangle(cr, x, y, kTile, kTile);
+        cairo_clip(cr);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + kTile);
+        AddStop(g, 0, Hex(0x6a5aa8));
+        AddStop(g, 0.55, Hex(0xe8a0a8));
+        AddStop(g, 1, Hex(0xf0c890));
+        cairo_set_source(cr, g);
+        cairo_paint(cr);
+        cairo_pattern_destroy(g);
+        if (t == 0) {
+            cairo_new_path(cr);
+            cairo_arc(cr, x + 21, y + 13, 5.5, 0, 2 * M_PI);
+            SetColor(cr, Hex(0xfff4d8));
+            cairo_fill(cr);
+        }
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, y + (t == 0 ? 26 : 21));
+        cairo_curve_to(cr, x + 10, y + (t == 0 ? 22 : 12), x + 21, y + (t == 0 ? 25 : 14), x + kTile, y + (t == 0 ? 24 : 21));
+        cairo_line_to(cr, x + kTile, y + kTile);
+        cairo_line_to(cr, x, y + kTile);
+        cairo_close_path(cr);
+        SetColor(cr, Hex(0x5a7a2a));
+        cairo_fill(cr);
+        cairo_restore(cr);
+        // The frame: light on the upper left, dark on the lower right, as
+        // every piece of the puzzle wears it, inked walnut outside.
+        cairo_new_path(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_rectangle(cr, x, y, kTile, kTile);
+        cairo_rectangle(cr, x + 2.5, y + 2.5, kTile - 5, kTile - 5);
+        g = cairo_pattern_create_linear(x, y, x + kTile, y + kTile);
+        AddStop(g, 0, Hex(0xfff0d0));
+        AddStop(g, 0.5, Hex(0xa08a6a));
+        AddStop(g, 1, Hex(0x3a2a1a));
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_rectangle(cr, x + 0.75, y + 0.75, kTile - 1.5, kTile - 1.5);
+        SetColor(cr, walnut);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    }
+    // The swap: one arrow each way between the tiles.
+    const auto arrow = [&](double y, double from, double to) {
+        const double dir = to > from ? 1 : -1, shaft = 2.2, head = 5.5, headLen = 8;
+        cairo_new_path(cr);
+        cairo_move_to(cr, from, y - shaft);
+        cairo_line_to(cr, to - dir * headLen, y - shaft);
+        cairo_line_to(cr, to - dir * headLen, y - head);
+        cairo_line_to(cr, to, y);
+        cairo_line_to(cr, to - dir * headLen, y + head);
+        cairo_line_to(cr, to - dir * headLen, y + shaft);
+        cairo_line_to(cr, from, y + shaft);
+        cairo_close_path(cr);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        SetColor(cr, walnut, 0.95);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke_preserve(cr);
+        GoldGradientFill(cr, std::min(from, to), y - head, std::max(from, to), y + head);
+    };
+    arrow(kTop + 10, 48, 88);
+    arrow(kTop + 23, 88, 48);
+    // The sparkle on both tiles.
+    const double sparks[][3] = {{11, 6, 5}, {37, 19, 4}, {22, 35, 4}, {100, 8, 4}, {126, 27, 5}, {110, 35, 4}};
+    for (const auto& sp : sparks) {
+        RadialGlow(cr, sp[0], sp[1], sp[2] * 1.8, pal::goldLight, 0.6);
+        cairo_new_path(cr);
+        Star(cr, sp[0], sp[1], sp[2], sp[2] * 0.36, 4);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        SetColor(cr, walnut);
+        cairo_set_line_width(cr, 1.3);
+        cairo_stroke_preserve(cr);
+        SetColor(cr, Hex(0xfff4c0));
+        cairo_fill(cr);
+    }
+}
+
 void PopupPictures(std::vector<Recipe>& out) {
     // Hint popup panels: light parchment under black text, OK at 72 % height.
     struct Panel {
@@ -666,7 +759,8 @@ void PopupPictures(std::vector<Recipe>& out) {
     // 358 nine and eleven 32-pixel ones; 198 high is six 32-pixel rows.
     // The 366 x 126 band is nine 40-pixel columns by three rows: laid
     // across the middle of a board whose runes keep to its outer rows, it
-    // holds a few long lines and no picture. The 206 square is five
+    // holds a few long lines and no picture; the 366 x 286 one is the same
+    // nine columns by seven rows, for long lines over a picture. The 206 square is five
     // 40-pixel columns by five rows: the bare middle of a board ringed by
     // runes, holding four short lines over its picture.
     for (Panel p : {Panel{"panel", 326, 246}, Panel{"panel-wide", 340, 334}, Panel{"panel-small", 340, 170},
@@ -675,7 +769,8 @@ void PopupPictures(std::vector<Recipe>& out) {
                     Panel{"panel-246x166", 246, 166}, Panel{"panel-286x286", 286, 286}, Panel{"panel-286x246", 286, 246},
                     Panel{"panel-286x206", 286, 206}, Panel{"panel-326x206", 326, 206}, Panel{"panel-326x198", 326, 198},
                     Panel{"panel-358x358", 358, 358}, Panel{"panel-294x166", 294, 166},
-                    Panel{"panel-366x126", 366, 126}, Panel{"panel-206x206", 206, 206}}) {
+                    Panel{"panel-366x126", 366, 126}, Panel{"panel-206x206", 206, 206},
+                    Panel{"panel-366x286", 366, 286}}) {
         std::string path = std::string("gfx/info/") + p.name + ".png";
         out.push_back(Picture(path, [=](Context& ctx) {
             Canvas c(p.w, p.h);
@@ -720,7 +815,8 @@ void PopupPictures(std::vector<Recipe>& out) {
     // The boss and hourglass icons are made beside the boss and timer art
     // (art_board.cpp), so they always match what the board shows.
     static const Icon kIcons[] = {{"icon-rune", 0, {1, 1, 1}}, {"icon-stone", 1, {2}}, {"icon-sphere-flight", 2, {1}},
-                                  {"icon-combo", 5, {1, 2}},   {"icon-ring", 6, {}},  {"icon-puzzle", 7, {}}};
+                                  {"icon-combo", 5, {1, 2}},   {"icon-ring", 6, {}},  {"icon-puzzle", 7, {}},
+                                  {"icon-swap-tiles", 8, {}}};
     for (const Icon& ic : kIcons) {
         std::string path = std::string("gfx/info/") + ic.name;
         for (int k : ic.colours) path += "-" + Two(k);
@@ -729,8 +825,8 @@ void PopupPictures(std::vector<Recipe>& out) {
             // Runes in a hint stand at about the size they have on a board
             // (34 pixels), so every hint's picture reads at one scale.
             constexpr double kRune = 34;
-            const int w = ic.kind == 5 ? 112 : ic.kind == 0 ? 108 : ic.kind == 2 ? 140 : 64;
-            const int h = ic.kind == 5 ? 88 : ic.kind == 0 ? 38 : 64;
+            const int w = ic.kind == 5 ? 112 : ic.kind == 0 ? 108 : ic.kind == 2 ? 140 : ic.kind == 8 ? 136 : 64;
+            const int h = ic.kind == 5 ? 88 : ic.kind == 0 ? 38 : ic.kind == 8 ? 42 : 64;
             Canvas c(w, h);
             cairo_t* cr = c.cr;
             const std::vector<int>& k = ic.colours;
@@ -757,6 +853,7 @@ void PopupPictures(std::vector<Recipe>& out) {
                     cairo_stroke(cr);
                     break;
                 case 6: RingIcon(c); break;
+                case 8: SwapTiles(c); break;
                 default: PuzzleIcon(c, ctx.seed); break;
             }
             c.Shadow(1, 2, 2, {0, 0, 0}, 0.5);
