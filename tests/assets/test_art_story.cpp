@@ -3022,7 +3022,7 @@ TEST_F(StoryArt, NoWardenBearsTheSignOfTheRuneTheWordsName) {
 // cobble or stone is no gem and is not counted. The page that frees each
 // rune is found by its words: the Rose is freed only when "the Rose rune
 // glows warm and bright", so the runes that "rise around you" as you step
-// into the circle two pages before were seven, and showed the Rose rising
+// into the circle the page before are seven: they showed the Rose rising
 // among them. The pages that tell of the past, or show a rune the words
 // keep held (caught in ice, guarded by Wardens), are listed with their
 // reason and the runes they may show.
