@@ -2117,7 +2117,7 @@ TEST(StoryRunes, NoRuneInTheAirHangsOverAFigure) {
                                                        << ", " << f.headY;
         }
     }
-    EXPECT_GE(runes["gfx/story/pic-46.jpg"].size(), 8u) << "the runes rising round the apprentice";
+    EXPECT_GE(runes["gfx/story/pic-46.jpg"].size(), 7u) << "the runes rising round the apprentice";
     EXPECT_EQ(runes["gfx/story/pic-44.jpg"].size(), 1u) << "the Rose among the Wardens";
     EXPECT_GE(judged, 10);
 }
@@ -2970,17 +2970,25 @@ TEST_F(StoryArt, WhatTheWordsSayGlowsIsPaintedPlainlyAlight) {
 // warm and bright". The runes are named by their titles in the rune
 // catalogue ("Rose rune"), each with its colour class, which is the sign
 // the builder lists for a Warden.
-TEST_F(StoryArt, NoWardenBearsTheSignOfTheRuneTheWordsName) {
+// The runes of the catalogue by title, each with its colour class:
+// "Rose rune" -> 8.
+std::map<std::string, int> RuneClassesByTitle() {
+    std::map<std::string, int> classOf;
     TTSCFilePtr catalogue = CreateTSCFile();
-    ASSERT_NE(LoadTSCFileBB(catalogue, "data/settings.bca", "razod.tsc"), 0);
+    EXPECT_NE(LoadTSCFileBB(catalogue, "data/settings.bca", "razod.tsc"), 0);
     auto groups = GetTSCGroupList(catalogue, "List");
-    ASSERT_TRUE(groups);
-    std::map<std::string, int> classOf;  // "Rose rune" -> 8
+    EXPECT_TRUE(groups);
+    if (!groups) return classOf;
     for (const TTSCGroupPtr& g : groups->ToArray()) {
         const std::string title = GetTSCStringKey(catalogue, "List::" + g->name, "title", 0);
         if (title.size() > 5 && title.compare(title.size() - 5, 5, " rune") == 0)
             classOf[title] = std::atoi(GetTSCStringKey(catalogue, "List::" + g->name, "color", 0).c_str());
     }
+    return classOf;
+}
+
+TEST_F(StoryArt, NoWardenBearsTheSignOfTheRuneTheWordsName) {
+    const std::map<std::string, int> classOf = RuneClassesByTitle();
     ASSERT_GE(classOf.size(), 8u) << "the catalogue's runes";
     std::map<std::string, std::vector<int>> signs;
     for (const auto& [picture, rest] : ListedOfKind("Warden")) {
@@ -3005,6 +3013,97 @@ TEST_F(StoryArt, NoWardenBearsTheSignOfTheRuneTheWordsName) {
     }
     EXPECT_GE(pages, 2) << "the last three Wardens and the last one crumbling";
     EXPECT_GE(wardens, 4);
+}
+
+// The story's census of the circle's eight runes: no picture shows a rune
+// free before the words have freed it. A rune painted awake, as a lit gem
+// (the listing's RuneGem: over its stone in a lit ring, rising or hanging in
+// the air, in flight, in a hand, lying lit), is free; one asleep as a grey
+// cobble or stone is no gem and is not counted. The page that frees each
+// rune is found by its words: the Rose is freed only when "the Rose rune
+// glows warm and bright", so the runes that "rise around you" as you step
+// into the circle the page before are seven: they showed the Rose rising
+// among them. The pages that tell of the past, or show a rune the words
+// keep held (caught in ice, guarded by Wardens), are listed with their
+// reason and the runes they may show.
+TEST_F(StoryArt, NoRuneIsShownFreeBeforeTheStoryFreesIt) {
+    struct Freed {
+        const char* rune;     // its title in the catalogue
+        const char* phrase;   // words of the page that frees it
+    };
+    const Freed census[] = {
+        // Not named as they wake: the apprentice's play wakes them from
+        // the first glowing well on.
+        {"Ember rune", "Every rune you clear flies home to them"},
+        {"Tide rune", "Every rune you clear flies home to them"},
+        {"Fern rune", "Every rune you clear flies home to them"},
+        {"Sun rune", "Every rune you clear flies home to them"},
+        {"Dusk rune", "Nelt hums, and the runes wake and follow you"},
+        // Seen caught in the glass, never told freed: awake by the time
+        // only the Rose is missing.
+        {"Flame rune", "Only the Rose is missing now"},
+        {"Frost rune", "the seventh rune, Frost"},
+        {"Rose rune", "the Rose rune glows warm and bright"},
+    };
+    struct Apart {
+        const char* phrase;
+        std::vector<const char*> runes;  // those it may show, free or not
+        const char* why;
+    };
+    const std::vector<const char*> all{"Ember rune", "Tide rune", "Fern rune", "Sun rune",
+                                       "Dusk rune",  "Flame rune", "Frost rune", "Rose rune"};
+    const Apart apart[] = {
+        {"Long ago, the land of Velmora sang", all, "long ago, before the Stonesleep"},
+        {"The runes scattered like frightened birds", all, "the night they scattered"},
+        {"Flame runes glow in the branches like embers caught in ice", {"Flame rune"}, "caught in the glass"},
+        {"Liss kept the Rose, the eighth rune", {"Rose rune"}, "Nelt's tale of Liss, long ago"},
+        {"standing guard round the Rose rune", {"Rose rune"}, "held by the last Wardens"},
+    };
+    const std::map<std::string, int> classOf = RuneClassesByTitle();
+    // Each page in telling order, and each picture's first page.
+    const auto pages = PicturesAndWords();
+    const auto pageSaying = [&pages](const std::string& phrase) {
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (pages[i].second.find(phrase) != std::string::npos) return static_cast<int>(i);
+        ADD_FAILURE() << "no page says \"" << phrase << "\"";
+        return -1;
+    };
+    std::map<std::string, int> firstPage;
+    for (size_t i = 0; i < pages.size(); ++i) firstPage.emplace(pages[i].first, static_cast<int>(i));
+    std::map<int, int> freedOn;  // colour class -> page
+    std::map<int, std::string> titleOf;
+    for (const Freed& f : census) {
+        ASSERT_TRUE(classOf.count(f.rune)) << f.rune << " is not in the catalogue";
+        freedOn[classOf.at(f.rune)] = pageSaying(f.phrase);
+        titleOf[classOf.at(f.rune)] = f.rune;
+    }
+    std::map<std::string, std::set<int>> excused;  // picture -> classes
+    for (const Apart& a : apart) {
+        const int page = pageSaying(a.phrase);
+        if (page < 0) continue;
+        for (const char* rune : a.runes) excused[pages[static_cast<size_t>(page)].first].insert(classOf.at(rune));
+    }
+    std::map<std::string, int> shown;
+    int judged = 0;
+    for (const auto& [picture, numbers] : ListedOfKind("RuneGem")) {
+        std::istringstream in(numbers);
+        int cls = 0;
+        double x = 0, y = 0, r = 0;
+        ASSERT_TRUE(in >> cls >> x >> y >> r) << picture << ":" << numbers;
+        ++shown[picture];
+        if (!freedOn.count(cls) || excused[picture].count(cls)) continue;  // not one of the circle's eight
+        ASSERT_TRUE(firstPage.count(picture)) << picture << " is on no page";
+        ++judged;
+        EXPECT_GE(firstPage.at(picture), freedOn.at(cls))
+            << picture << ": the " << titleOf.at(cls) << " is shown free at " << x << ", " << y << " (r " << r
+            << "), but the words free it only on \"" << pages[static_cast<size_t>(freedOn.at(cls))].second << "\"";
+    }
+    // The listing sees the gems: the lit circle of old, the runes rising
+    // round the apprentice (the Rose not yet among them), the Rose freed.
+    EXPECT_EQ(shown["gfx/story/pic-01.jpg"], 8) << "the circle's eight runes, long ago";
+    EXPECT_EQ(shown[PictureOfPageSaying("the runes rise around you")], 7) << "the seven woken runes rising";
+    EXPECT_GE(shown[PictureOfPageSaying("the Rose rune glows warm and bright")], 1) << "the Rose freed";
+    EXPECT_GE(judged, 30);
 }
 
 // ---- snow lying in heaps, not in beads ---------------------------------------------------------
@@ -3422,8 +3521,10 @@ TEST(StoryApart, NoTwoRuneDiscsOverlap) {
                     << picture << ": the rune at " << all[i][0] << "," << all[i][1] << " (r " << all[i][2]
                     << ") overlaps the one at " << all[j][0] << "," << all[j][1] << " (r " << all[j][2] << ")";
             }
-    for (const char* picture : {"gfx/story/pic-01.jpg", "gfx/story/pic-46.jpg", "gfx/story/pic-50.jpg"})
+    for (const char* picture : {"gfx/story/pic-01.jpg", "gfx/story/pic-50.jpg"})
         EXPECT_GE(discs.count(picture) ? discs.at(picture).size() : 0u, 8u) << picture << ": the circle's eight runes";
+    EXPECT_GE(discs.count("gfx/story/pic-46.jpg") ? discs.at("gfx/story/pic-46.jpg").size() : 0u, 7u)
+        << "the seven woken runes rising round the apprentice";
     EXPECT_GE(judged, 200);
 }
 

@@ -4681,10 +4681,11 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Cottage, 0.85, 0.05, 0.9, 2));
             add(On(s, Kind::TreeRound, 0.1, 0.2, 1.5, 0));
             add(On(s, Kind::Well, 0.5, 0.5, 1.8));
-            // Humming with eyes shut, a rune glowing in the hand; Nelt holds
-            // his lantern out to see who it is.
+            // Humming with eyes shut, an open hand raised to the tune; Nelt
+            // holds his lantern out to see who it is. No rune glows in the
+            // hand: none wakes before the first level is played.
             add(Posed(On(s, Kind::Apprentice, 0.36, 0.68, 2.4, 1),
-                      Act(Mood::Asleep, 0.25).Tilt(-0.12).Front(0.5, 1.7, Hold::Rune).Back(-0.25, -0.1)));
+                      Act(Mood::Asleep, 0.25).Tilt(-0.12).Front(0.5, 1.7, Hold::Open).Back(-0.25, -0.1)));
             add(Posed(On(s, Kind::Keeper, 0.66, 0.66, 2.5, 0, true), Act(Mood::Smile, 0.5).Staff().Lantern(1.25)));
             pg.chill = 0.25;
             break;
@@ -5525,10 +5526,14 @@ Page StoryPicture(int n) {
             // The runes rise round the apprentice, none over him: the ring is
             // turned so the apprentice stands between its nearest two and
             // its farthest two, and each rune draws a fading trail of light
-            // up from the stones below it.
+            // up from the stones below it. Seven rise: the Rose is still
+            // held by the last Warden and is freed only on the next page.
+            // The lone rune on his right stands square across from the two
+            // on his left, so the ring reads whole and not as a gap.
             pg.front = [](Canvas& c) {
-                for (int i = 0; i < 8; ++i) {
-                    const double a = (i + 0.5) * M_PI / 4;
+                const double degrees[7] = {0, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5};
+                for (int i = 0; i < 7; ++i) {
+                    const double a = degrees[i] * M_PI / 180;
                     const double x = 400 + std::cos(a) * 150, y = 205 + std::sin(a) * 62;
                     cairo_pattern_t* trail = cairo_pattern_create_linear(0, y, 0, y + 70);
                     AddStop(trail, 0, RuneOf(1 + i).hue, 0.45);
@@ -5696,6 +5701,10 @@ void Story(std::vector<Recipe>& out) {
 // figures were painted before it (those it can stand in front of); each rune
 // hanging in the air: picture, index, "Rune", its middle and radius; each
 // rune of a flight: picture, index, "Flight", its middle and size across; each
+// rune painted awake as a lit gem, wherever it is (hung over its stone in a
+// lit ring, in the air, in flight, in a hand, lying on the ground or under
+// water): picture, index, "RuneGem", its colour class, middle and radius (a
+// rune asleep as a grey cobble is no gem); each
 // time Caldrin is drawn: picture, index, "Caldrin", his face's middle and
 // radius and "front" or "back" for the way he faces; each of his hands:
 // picture, index, "CaldrinHand", its middle and half height; each hand of
@@ -5830,6 +5839,8 @@ void ListStoryFigures(std::FILE* out) {
         };
         std::vector<std::pair<std::string, std::vector<double>>> ring;
         ringProbe = [&ring](const char* kind, const std::vector<double>& v) { ring.emplace_back(kind, v); };
+        std::vector<std::array<double, 4>> awake;
+        SetRuneGemProbe([&awake](int cls, double x, double y, double r) { awake.push_back({1.0 * cls, x, y, r}); });
         std::vector<std::array<double, 3>> runes;
         runeProbe = [&runes](double x, double y, double r) { runes.push_back({x, y, r}); };
         std::vector<std::array<double, 3>> flight;
@@ -6006,6 +6017,7 @@ void ListStoryFigures(std::FILE* out) {
         creatureProbe = nullptr;
         standingProbe = nullptr;
         runeProbe = nullptr;
+        SetRuneGemProbe({});
         ringProbe = nullptr;
         flightProbe = nullptr;
         caldrinProbe = nullptr;
@@ -6097,6 +6109,9 @@ void ListStoryFigures(std::FILE* out) {
             std::fprintf(out, "%s %zu Rune %.2f %.2f %.2f\n", picture.c_str(), i, runes[i][0], runes[i][1], runes[i][2]);
         for (size_t i = 0; i < flight.size(); ++i)
             std::fprintf(out, "%s %zu Flight %.2f %.2f %.2f\n", picture.c_str(), i, flight[i][0], flight[i][1], flight[i][2]);
+        for (size_t i = 0; i < awake.size(); ++i)
+            std::fprintf(out, "%s %zu RuneGem %.0f %.2f %.2f %.2f\n", picture.c_str(), i, awake[i][0], awake[i][1], awake[i][2],
+                         awake[i][3]);
         for (size_t i = 0; i < gems.size(); ++i)
             std::fprintf(out, "%s %zu Gem %.2f %.2f %.2f %.0f\n", picture.c_str(), i, gems[i][0], gems[i][1], gems[i][2],
                          gems[i][3]);

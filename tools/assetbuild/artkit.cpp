@@ -130,10 +130,25 @@ void CarveGlyph(cairo_t* cr, FontId f, uint32_t cp, double px, double cx, double
     cairo_restore(cr);
 }
 
+namespace {
+RuneGemProbe runeGemProbe;
+}  // namespace
+
+void SetRuneGemProbe(RuneGemProbe probe) { runeGemProbe = std::move(probe); }
+
+void NoteRuneGem(cairo_t* cr, int cls, double cx, double cy, double r) {
+    if (!runeGemProbe) return;
+    double zero = 0;
+    cairo_user_to_device(cr, &cx, &cy);
+    cairo_user_to_device_distance(cr, &r, &zero);
+    runeGemProbe(cls, cx, cy, std::hypot(r, zero));
+}
+
 void DrawGem(Canvas& c, double x, double y, double size, const RuneClass& rc, uint32_t seed) {
     (void)seed;
     cairo_t* cr = c.cr;
     double s = size, cx = x + s / 2, cy = y + s / 2, r = s * 0.455;
+    NoteRuneGem(cr, rc.id, cx, cy, r);
     RGB hue = rc.hue;
     cairo_save(cr);
     // Body.

@@ -32,6 +32,15 @@ std::string Utf8(uint32_t cp);
 void GemPath(cairo_t* cr, int shape, double cx, double cy, double r);
 // A rune gem filling the square (x, y, size).
 void DrawGem(Canvas& c, double x, double y, double size, const RuneClass& rc, uint32_t seed);
+// While set, told of each rune painted awake as a gem (by DrawGem, or by a
+// hand that paints its own small one): its colour class, its middle and
+// radius in device pixels. The story listing reads it to hold which runes a
+// picture shows free.
+using RuneGemProbe = std::function<void(int cls, double x, double y, double r)>;
+void SetRuneGemProbe(RuneGemProbe probe);
+// Tells the probe, if set, of a gem centred on (cx, cy) of radius r in cr's
+// user space.
+void NoteRuneGem(cairo_t* cr, int cls, double cx, double cy, double r);
 // A petrified rune: a grey cobble tinted by the class, with its glyph carved.
 // rc == nullptr draws the plain rock that no colour owns.
 void DrawStone(Canvas& c, double x, double y, double size, const RuneClass* rc, uint32_t seed);

@@ -2016,6 +2016,7 @@ void StaffIn(const Pen& p, double x, double y, double foot) {
 void RuneIn(const Pen& p, double x, double y, int cls) {
     const RuneClass& rc = RuneOf(cls);
     p.Glow(x, y - 6, 18, rc.hue, 0.95);
+    NoteRuneGem(p.cr, rc.id, x, y - 6, 3.6);
     GemPath(p.cr, rc.shape, x, y - 6, 3.6);
     cairo_pattern_t* g = cairo_pattern_create_radial(x - 1, y - 7.5, 0.3, x, y - 6, 4);
     AddStop(g, 0, Hex(0xffffff));
