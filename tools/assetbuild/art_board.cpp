@@ -1444,12 +1444,7 @@ void Ball(Canvas& c, double cx, double cy, double r, const RuneClass* rc) {
     cairo_arc(cr, cx, cy, r - 0.75, 0, 2 * M_PI);
     SetColor(cr, rc ? Darker(rc->hue, 0.7) : Hex(0x8a8ab0), rc ? 0.8 : 0.5);
     cairo_stroke(cr);
-    cairo_save(cr);
-    cairo_translate(cr, cx - r * 0.3, cy - r * 0.5);
-    cairo_rotate(cr, -0.5);
-    cairo_scale(cr, 1, 0.55);
-    RadialGlow(cr, 0, 0, r * 0.45, {1, 1, 1}, 0.85);
-    cairo_restore(cr);
+    GlassGlint(cr, cx, cy, r, 0.85);
     RadialGlow(cr, cx + r * 0.2, cy + r * 0.6, r * 0.35, rc ? Lighter(rc->hue, 0.6) : Hex(0x6a6aa0), 0.45);
 }
 

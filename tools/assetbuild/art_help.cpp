@@ -537,12 +537,7 @@ void SphereFlight(Canvas& c, const RuneClass& rc) {
     cairo_stroke_preserve(cr);
     SetColor(cr, Hex(0xfffaf0));
     cairo_fill(cr);
-    cairo_save(cr);
-    cairo_translate(cr, sx - r * 0.3, sy - r * 0.5);
-    cairo_rotate(cr, -0.5);
-    cairo_scale(cr, 1, 0.55);
-    RadialGlow(cr, 0, 0, r * 0.45, {1, 1, 1}, 0.8);
-    cairo_restore(cr);
+    GlassGlint(cr, sx, sy, r, 0.8);
     cairo_new_path(cr);
     cairo_arc(cr, sx, sy, r, 0, 2 * M_PI);
     cairo_set_line_width(cr, 3);

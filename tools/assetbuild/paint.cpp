@@ -465,6 +465,15 @@ void RadialGlow(cairo_t* cr, double cx, double cy, double r, RGB c, double alpha
     cairo_pattern_destroy(p);
 }
 
+void GlassGlint(cairo_t* cr, double cx, double cy, double r, double alpha) {
+    cairo_save(cr);
+    cairo_translate(cr, cx - r * 0.3, cy - r * 0.5);
+    cairo_rotate(cr, -0.5);
+    cairo_scale(cr, 1, 0.55);
+    RadialGlow(cr, 0, 0, r * 0.45, {1, 1, 1}, alpha);
+    cairo_restore(cr);
+}
+
 namespace {
 void Fade(cairo_t* cr, double y0, double y1, RGB c, double a0, double a1, bool fill) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);

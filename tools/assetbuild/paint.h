@@ -133,6 +133,9 @@ void ParchmentFill(Canvas& c, double x, double y, double w, double h, uint32_t s
 void StoneFill(Canvas& c, double x, double y, double w, double h, RGB base, uint32_t seed);
 // A soft radial glow centred at (cx, cy).
 void RadialGlow(cairo_t* cr, double cx, double cy, double r, RGB color, double alpha);
+// The white oval glint a light from the upper left leaves on a glass ball of
+// radius r centred at (cx, cy): one look for every sphere we paint.
+void GlassGlint(cairo_t* cr, double cx, double cy, double r, double alpha);
 // One colour fading from alpha a0 at height y0 to a1 at y1, painted through
 // the current clip (shade settling at a foot, soot up a wall, frost).
 void PaintFade(cairo_t* cr, double y0, double y1, RGB color, double a0, double a1);
