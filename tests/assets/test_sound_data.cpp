@@ -310,6 +310,40 @@ protected:
         }
         return out;
     }
+
+    // One hint as its popup lays it out: the group of its file, its panel
+    // picture, and where its words and OK button start (-1 in the file: the
+    // popup's own share of the panel's height).
+    struct HintLayout {
+        TTSCFilePtr file;
+        std::string member, group;
+        plat::PixmapPtr panel;
+        int lines = 0, spell = 0, textY = 0, buttonY = 0;
+    };
+
+    static std::vector<HintLayout> HintLayouts(std::initializer_list<const char*> members) {
+        std::vector<HintLayout> out;
+        for (const char* member : members) {
+            TTSCFilePtr f = Member("popups", member);
+            EXPECT_TRUE(f) << member;
+            if (!f) continue;
+            for (const std::string& g : GroupPaths(f, "")) {
+                HintLayout h;
+                h.file = f;
+                h.member = member;
+                h.group = g;
+                h.panel = plat::LoadPixmap(Text(f, g, "Image"));
+                EXPECT_TRUE(h.panel) << member << " " << g;
+                if (!h.panel) continue;
+                h.lines = Int(f, g, "Lines");
+                h.spell = Int(f, g, "Spell");
+                h.textY = Int(f, g, "TextY") == -1 ? static_cast<int>(h.panel->height * 0.2f) : Int(f, g, "TextY");
+                h.buttonY = Int(f, g, "ButtonY") == -1 ? static_cast<int>(h.panel->height * 0.72f) : Int(f, g, "ButtonY");
+                out.push_back(std::move(h));
+            }
+        }
+        return out;
+    }
 };
 
 // ---- sounds -----------------------------------------------------------------------------
@@ -999,70 +1033,65 @@ TEST_F(Data, HintPicturesReadAtOneScaleAndSitCentredInTheirPanels) {
         return x < 0 || y < 0 || x >= q->width || y >= q->height ? 0u : plat::ReadPixel(q, x, y) >> 24;
     };
     int pictures = 0;
-    for (const char* member : {"info.tsc", "infoPZ.tsc"}) {
-        TTSCFilePtr f = Member("popups", member);
-        ASSERT_TRUE(f) << member;
-        for (const std::string& g : GroupPaths(f, "")) {
-            SCOPED_TRACE(std::string(member) + " " + g);
-            plat::PixmapPtr panel = plat::LoadPixmap(Text(f, g, "Image"));
-            ASSERT_TRUE(panel);
-            const int lines = Int(f, g, "Lines"), spell = Int(f, g, "Spell");
-            const int textY = Int(f, g, "TextY") == -1 ? static_cast<int>(panel->height * 0.2f) : Int(f, g, "TextY");
-            const int buttonY = Int(f, g, "ButtonY") == -1 ? static_cast<int>(panel->height * 0.72f) : Int(f, g, "ButtonY");
-            EXPECT_LE(std::abs(textY + buttonY + ok->height - panel->height), 6)
-                << "text and button span " << textY << " to " << buttonY + ok->height << " in a panel "
-                << panel->height << " high";
-            // And the bands round them are narrow: a tall panel fills with
-            // its picture and words, not with a field of bare parchment
-            // under the OK button.
-            int last = std::max(buttonY + ok->height, textY + lines * lineH);
-            if (spell == -1) {
-                plat::PixmapPtr extra = plat::LoadPixmap(Text(f, g, "IconImg"));
-                ASSERT_TRUE(extra);
-                last = std::max(last, Int(f, g, "IconY") + extra->height);
-            }
-            EXPECT_LE(panel->height - kPanelFrame - last, kMostBareLines * lineH)
-                << "bare parchment from " << last << " to the rim at " << panel->height - kPanelFrame;
-
-            std::string picture;
-            if (spell > 0 && spell <= 6) picture = kSpellIcons[spell];
-            if (spell == -1) picture = Text(f, g, "IconImg");
-            if (picture.empty()) continue;
-            SCOPED_TRACE(picture);
-            ++pictures;
-            plat::PixmapPtr icon = plat::LoadPixmap(picture);
-            ASSERT_TRUE(icon);
-            int top = icon->height, bottom = -1;
-            for (int y = 0; y < icon->height; ++y)
-                for (int x = 0; x < icon->width; ++x)
-                    if (alpha(icon, x, y) >= 128) top = std::min(top, y), bottom = std::max(bottom, y);
-            EXPECT_GE(bottom - top + 1, kMinInkHeight) << "the picture is a speck on its panel";
-
-            // Its rim as drawn on the parchment: the solid pixels next to
-            // clear ones, laid over the panel's middle, against the panel.
-            double paper = 0;
-            int np = 0;
-            for (int y = panel->height / 2 - 10; y <= panel->height / 2 + 10; ++y)
-                for (int x = panel->width / 2 - 10; x <= panel->width / 2 + 10; ++x, ++np) paper += luma(plat::ReadPixel(panel, x, y));
-            paper /= np;
-            std::map<std::pair<int, int>, std::pair<double, int>> tiles;
-            for (int y = 0; y < icon->height; ++y)
-                for (int x = 0; x < icon->width; ++x) {
-                    const uint32_t c = plat::ReadPixel(icon, x, y);
-                    if ((c >> 24) < 128) continue;
-                    if (alpha(icon, x - 1, y) >= 64 && alpha(icon, x + 1, y) >= 64 && alpha(icon, x, y - 1) >= 64 &&
-                        alpha(icon, x, y + 1) >= 64)
-                        continue;
-                    const double a = (c >> 24) / 255.0;
-                    auto& t = tiles[{x / kTile, y / kTile}];
-                    t.first += std::fabs(a * luma(c) + (1 - a) * paper - paper);
-                    ++t.second;
-                }
-            double weakest = 255;
-            for (const auto& [at, t] : tiles)
-                if (t.second >= kTile / 2) weakest = std::min(weakest, t.first / t.second);
-            EXPECT_GE(weakest, kMinRimContrast) << "a stretch of the picture's rim fades into the parchment";
+    for (const HintLayout& h : HintLayouts({"info.tsc", "infoPZ.tsc"})) {
+        SCOPED_TRACE(h.member + " " + h.group);
+        const TTSCFilePtr& f = h.file;
+        const std::string& g = h.group;
+        const plat::PixmapPtr& panel = h.panel;
+        const int lines = h.lines, spell = h.spell, textY = h.textY, buttonY = h.buttonY;
+        EXPECT_LE(std::abs(textY + buttonY + ok->height - panel->height), 6)
+            << "text and button span " << textY << " to " << buttonY + ok->height << " in a panel "
+            << panel->height << " high";
+        // And the bands round them are narrow: a tall panel fills with
+        // its picture and words, not with a field of bare parchment
+        // under the OK button.
+        int last = std::max(buttonY + ok->height, textY + lines * lineH);
+        if (spell == -1) {
+            plat::PixmapPtr extra = plat::LoadPixmap(Text(f, g, "IconImg"));
+            ASSERT_TRUE(extra);
+            last = std::max(last, Int(f, g, "IconY") + extra->height);
         }
+        EXPECT_LE(panel->height - kPanelFrame - last, kMostBareLines * lineH)
+            << "bare parchment from " << last << " to the rim at " << panel->height - kPanelFrame;
+
+        std::string picture;
+        if (spell > 0 && spell <= 6) picture = kSpellIcons[spell];
+        if (spell == -1) picture = Text(f, g, "IconImg");
+        if (picture.empty()) continue;
+        SCOPED_TRACE(picture);
+        ++pictures;
+        plat::PixmapPtr icon = plat::LoadPixmap(picture);
+        ASSERT_TRUE(icon);
+        int top = icon->height, bottom = -1;
+        for (int y = 0; y < icon->height; ++y)
+            for (int x = 0; x < icon->width; ++x)
+                if (alpha(icon, x, y) >= 128) top = std::min(top, y), bottom = std::max(bottom, y);
+        EXPECT_GE(bottom - top + 1, kMinInkHeight) << "the picture is a speck on its panel";
+
+        // Its rim as drawn on the parchment: the solid pixels next to
+        // clear ones, laid over the panel's middle, against the panel.
+        double paper = 0;
+        int np = 0;
+        for (int y = panel->height / 2 - 10; y <= panel->height / 2 + 10; ++y)
+            for (int x = panel->width / 2 - 10; x <= panel->width / 2 + 10; ++x, ++np) paper += luma(plat::ReadPixel(panel, x, y));
+        paper /= np;
+        std::map<std::pair<int, int>, std::pair<double, int>> tiles;
+        for (int y = 0; y < icon->height; ++y)
+            for (int x = 0; x < icon->width; ++x) {
+                const uint32_t c = plat::ReadPixel(icon, x, y);
+                if ((c >> 24) < 128) continue;
+                if (alpha(icon, x - 1, y) >= 64 && alpha(icon, x + 1, y) >= 64 && alpha(icon, x, y - 1) >= 64 &&
+                    alpha(icon, x, y + 1) >= 64)
+                    continue;
+                const double a = (c >> 24) / 255.0;
+                auto& t = tiles[{x / kTile, y / kTile}];
+                t.first += std::fabs(a * luma(c) + (1 - a) * paper - paper);
+                ++t.second;
+            }
+        double weakest = 255;
+        for (const auto& [at, t] : tiles)
+            if (t.second >= kTile / 2) weakest = std::min(weakest, t.first / t.second);
+        EXPECT_GE(weakest, kMinRimContrast) << "a stretch of the picture's rim fades into the parchment";
     }
     EXPECT_GE(pictures, 15);
 }
@@ -1072,30 +1101,25 @@ TEST_F(Data, TextsFitTheirPanelsAndPages) {
     ASSERT_TRUE(popupFont);
     plat::SetImageFont(popupFont);
     const int lineH = plat::TextHeight();
-    for (const char* member : {"info.tsc", "infoPZ.tsc", "infoRG.tsc"}) {
-        TTSCFilePtr f = Member("popups", member);
-        if (!f) continue;
-        for (const std::string& g : GroupPaths(f, "")) {
-            SCOPED_TRACE(std::string(member) + " " + g);
-            plat::PixmapPtr panel = plat::LoadPixmap(Text(f, g, "Image"));
-            ASSERT_TRUE(panel);
-            const int lines = Int(f, g, "Lines"), spell = Int(f, g, "Spell");
-            for (int i = 1; i <= lines; ++i) {
-                const std::string line = Text(f, g, "Line" + std::to_string(i));
-                EXPECT_LE(plat::TextWidth(line), panel->width - 24) << line;
-            }
-            const int textY = Int(f, g, "TextY") == -1 ? static_cast<int>(panel->height * 0.2f) : Int(f, g, "TextY");
-            const int buttonY = Int(f, g, "ButtonY") == -1 ? static_cast<int>(panel->height * 0.72f) : Int(f, g, "ButtonY");
-            int bottom = textY + lines * lineH;
-            if (spell > 0) bottom += 20 + 16;  // the spell icon, centred 20 px below the text
-            if (spell == -1) {
-                plat::PixmapPtr icon = plat::LoadPixmap(Text(f, g, "IconImg"));
-                ASSERT_TRUE(icon);
-                EXPECT_GE(Int(f, g, "IconY"), textY + lines * lineH) << "the icon covers the text";
-                bottom = std::max(bottom, Int(f, g, "IconY") + icon->height);
-            }
-            EXPECT_LE(bottom, buttonY) << "text runs under the OK button";
+    for (const HintLayout& h : HintLayouts({"info.tsc", "infoPZ.tsc", "infoRG.tsc"})) {
+        SCOPED_TRACE(h.member + " " + h.group);
+        const TTSCFilePtr& f = h.file;
+        const std::string& g = h.group;
+        const plat::PixmapPtr& panel = h.panel;
+        const int lines = h.lines, spell = h.spell, textY = h.textY, buttonY = h.buttonY;
+        for (int i = 1; i <= lines; ++i) {
+            const std::string line = Text(f, g, "Line" + std::to_string(i));
+            EXPECT_LE(plat::TextWidth(line), panel->width - 24) << line;
         }
+        int bottom = textY + lines * lineH;
+        if (spell > 0) bottom += 20 + 16;  // the spell icon, centred 20 px below the text
+        if (spell == -1) {
+            plat::PixmapPtr icon = plat::LoadPixmap(Text(f, g, "IconImg"));
+            ASSERT_TRUE(icon);
+            EXPECT_GE(Int(f, g, "IconY"), textY + lines * lineH) << "the icon covers the text";
+            bottom = std::max(bottom, Int(f, g, "IconY") + icon->height);
+        }
+        EXPECT_LE(bottom, buttonY) << "text runs under the OK button";
     }
     plat::FontPtr storyFont = plat::LoadImageFont("gfx/fonts/Lombardic.ttf", 22);
     ASSERT_TRUE(storyFont);
@@ -1121,26 +1145,22 @@ TEST_F(Data, HintWordsStandClearOfTheirPanelsFrame) {
     ASSERT_TRUE(popupFont);
     plat::SetImageFont(popupFont);
     int checked = 0;
-    for (const char* member : {"info.tsc", "infoPZ.tsc", "infoRG.tsc"}) {
-        TTSCFilePtr f = Member("popups", member);
-        ASSERT_TRUE(f) << member;
-        for (const std::string& g : GroupPaths(f, "")) {
-            SCOPED_TRACE(std::string(member) + " " + g);
-            plat::PixmapPtr panel = plat::LoadPixmap(Text(f, g, "Image"));
-            ASSERT_TRUE(panel);
-            const int lines = Int(f, g, "Lines");
-            const int textY = Int(f, g, "TextY") == -1 ? static_cast<int>(panel->height * 0.2f) : Int(f, g, "TextY");
-            if (lines > 0) {
-                EXPECT_GE(textY, kFrame + kClear) << "the first line starts " << textY - kFrame << " px below the frame";
-            }
-            for (int i = 1; i <= lines; ++i) {
-                const std::string line = Text(f, g, "Line" + std::to_string(i));
-                const int w = plat::TextWidth(line), left = panel->width / 2 - w / 2, right = left + w;
-                EXPECT_GE(std::min(left, panel->width - right), kFrame + kClear)
-                    << "\"" << line << "\" (" << w << " px) runs to " << std::min(left, panel->width - right) - kFrame
-                    << " px of the frame of a panel " << panel->width << " wide";
-                ++checked;
-            }
+    for (const HintLayout& h : HintLayouts({"info.tsc", "infoPZ.tsc", "infoRG.tsc"})) {
+        SCOPED_TRACE(h.member + " " + h.group);
+        const TTSCFilePtr& f = h.file;
+        const std::string& g = h.group;
+        const plat::PixmapPtr& panel = h.panel;
+        const int lines = h.lines, textY = h.textY;
+        if (lines > 0) {
+            EXPECT_GE(textY, kFrame + kClear) << "the first line starts " << textY - kFrame << " px below the frame";
+        }
+        for (int i = 1; i <= lines; ++i) {
+            const std::string line = Text(f, g, "Line" + std::to_string(i));
+            const int w = plat::TextWidth(line), left = panel->width / 2 - w / 2, right = left + w;
+            EXPECT_GE(std::min(left, panel->width - right), kFrame + kClear)
+                << "\"" << line << "\" (" << w << " px) runs to " << std::min(left, panel->width - right) - kFrame
+                << " px of the frame of a panel " << panel->width << " wide";
+            ++checked;
         }
     }
     EXPECT_GT(checked, 50);

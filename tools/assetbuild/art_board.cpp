@@ -2034,24 +2034,20 @@ void SealHealIcon(std::vector<Recipe>& out) {
         // The arrow from the seal to the stone: gold in a walnut rim, like
         // the other marks drawn on the hints' parchment.
         const double y = 60, x0 = 56, x1 = 128, shaft = 4.5, head = 11, headLen = 16;
+        const auto arrow = [&] {
+            cairo_move_to(cr, x0, y - shaft);
+            cairo_line_to(cr, x1 - headLen, y - shaft);
+            cairo_line_to(cr, x1 - headLen, y - head);
+            cairo_line_to(cr, x1, y);
+            cairo_line_to(cr, x1 - headLen, y + head);
+            cairo_line_to(cr, x1 - headLen, y + shaft);
+            cairo_line_to(cr, x0, y + shaft);
+            cairo_close_path(cr);
+        };
         cairo_new_path(cr);
-        cairo_move_to(cr, x0, y - shaft);
-        cairo_line_to(cr, x1 - headLen, y - shaft);
-        cairo_line_to(cr, x1 - headLen, y - head);
-        cairo_line_to(cr, x1, y);
-        cairo_line_to(cr, x1 - headLen, y + head);
-        cairo_line_to(cr, x1 - headLen, y + shaft);
-        cairo_line_to(cr, x0, y + shaft);
-        cairo_close_path(cr);
+        arrow();
         GoldGradientFill(cr, x0, y - head, x1, y + head);
-        cairo_move_to(cr, x0, y - shaft);
-        cairo_line_to(cr, x1 - headLen, y - shaft);
-        cairo_line_to(cr, x1 - headLen, y - head);
-        cairo_line_to(cr, x1, y);
-        cairo_line_to(cr, x1 - headLen, y + head);
-        cairo_line_to(cr, x1 - headLen, y + shaft);
-        cairo_line_to(cr, x0, y + shaft);
-        cairo_close_path(cr);
+        arrow();
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         SetColor(cr, Hex(0x2a1806), 0.95);
         cairo_set_line_width(cr, 2);
