@@ -21,6 +21,7 @@
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/pixmap.h"
+#include "platform/work_count.h"
 
 namespace plat {
 
@@ -194,6 +195,7 @@ FontPtr LoadImageFont(const std::string& path, int size, int style) {
         if (c == '\\') c = '/';
 
     FT_Face raw = nullptr;
+    detail::CountWork(detail::Work::FontRasterised);
     if (FT_New_Face(lib, fixed.c_str(), 0, &raw) != 0 || !raw) return nullptr;
     FacePtr face(raw);
     // Faces without a Unicode map (symbol fonts) use their first map.

@@ -354,7 +354,8 @@ void Flip(int sync, std::source_location site) {
     if (d.probing) WatchVsync(hertz);
     else if (d.vsync) WatchVsyncHolds(hertz);
     ++d.flips;
-    if (detail::g_onFlip && detail::GfxDeviceIsHeadless()) {
+    // Under either backend: the benchmarks script the real one through it.
+    if (detail::g_onFlip) {
         // A copy: the hook may replace itself.
         auto hook = detail::g_onFlip;
         hook(d.flips);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include "platform/gfx_internal.h"
 #include "platform/pixmap_ahead.h"
+#include "platform/work_count.h"
 
 namespace plat {
 
@@ -68,6 +69,7 @@ PixmapPtr MakeFrame(const PixmapPtr& src, int flags) {
 }
 
 ImagePtr NewImage(int width, int height, int flags, std::vector<PixmapPtr> frames) {
+    detail::CountWork(detail::Work::ImageMade);
     auto img = std::make_shared<Image>();
     img->width = width;
     img->height = height;
@@ -97,6 +99,7 @@ unsigned FrameTexture(Image& img, int frame) {
     detail::GfxDevice& dev = detail::Gfx();
     if (!dev.Ready()) return 0;
     // A texture of an older display went with its context.
+    detail::CountWork(detail::Work::TextureMade);
     img.textures[f] = dev.MakeTexture(*pix, NextPow2(pix->width), NextPow2(pix->height), img.flags);
     img.textureGen[f] = gen;
     return img.textures[f];
@@ -216,6 +219,25 @@ void UnlockImage(const ImagePtr& img, int frame) {
         detail::ReleaseTexture(img->textures[f], img->textureGen[f]);
         img->textures[f] = 0;
     }
+}
+
+void MakeImageTextures(const ImagePtr& img) {
+    if (!img) return;
+    for (size_t f = 0; f < img->frames.size(); ++f)
+        if (img->frames[f]) FrameTexture(*img, static_cast<int>(f));
+}
+
+bool ImageTexturesMade(const ImagePtr& img) {
+    if (!img) return true;
+    if (img->textures.size() != img->frames.size()) return false;
+    const unsigned gen = detail::DisplayGeneration();
+    for (size_t f = 0; f < img->frames.size(); ++f) {
+        const PixmapPtr& pix = img->frames[f];
+        // A frame that can have no texture never draws: nothing to wait for.
+        if (!pix || pix->width <= 0 || pix->height <= 0) continue;
+        if (!img->textures[f] || img->textureGen[f] != gen) return false;
+    }
+    return true;
 }
 
 // ---- drawing -------------------------------------------------------------------------

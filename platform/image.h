@@ -40,6 +40,12 @@ ImagePtr CreateImage(int width, int height, int frames = 1, int flags = -1);
 // Direct access to a frame's pixels; UnlockImage marks its texture stale.
 PixmapPtr LockImage(const ImagePtr& img, int frame = 0);
 void UnlockImage(const ImagePtr& img, int frame = 0);
+// A frame's texture is made at its first draw on the open display. A screen
+// that must show its first frame at once has its pictures' textures made
+// ahead with this, and asks whether a display change has since dropped them.
+// Both take a null image as ready.
+void MakeImageTextures(const ImagePtr& img);
+bool ImageTexturesMade(const ImagePtr& img);
 
 // A null image or a frame outside 0..frames-1 draws nothing.
 void DrawImage(const ImagePtr& img, float x, float y, int frame = 0);

@@ -28,6 +28,7 @@
 #include "platform/audio.h"
 #include "platform/audio_internal.h"
 #include "platform/stream.h"
+#include "platform/work_count.h"
 
 namespace plat {
 namespace {
@@ -386,6 +387,7 @@ SoundPtr LoadSound(const std::string& path, int flags) {
     }
     const std::string bytes = ReadAll(file);
     CloseFile(file);
+    detail::CountWork(detail::Work::SoundOpened);
     std::string error;
     SoundPtr s = detail::DecodeSoundFile(bytes, flags, error);
     if (!s) std::fprintf(stderr, "LoadSound: \"%s\": %s\n", path.c_str(), error.c_str());

@@ -13,6 +13,7 @@
 #include "platform/pixmap_ahead.h"
 #include "platform/pixmap_codecs.h"
 #include "platform/stream.h"
+#include "platform/work_count.h"
 
 namespace plat {
 
@@ -320,12 +321,19 @@ void ConvertPixels(const uint8_t* src, int srcFormat, uint8_t* dst, int dstForma
     RunFor(srcFormat, dstFormat)(src, dst, count);
 }
 
-PixmapPtr DecodePNG(const void* data, size_t size) { return pixdetail::DecodePNGNamed(data, size, nullptr); }
-PixmapPtr DecodeJPEG(const void* data, size_t size) { return pixdetail::DecodeJPEGNamed(data, size, nullptr); }
+PixmapPtr DecodePNG(const void* data, size_t size) {
+    detail::CountWork(detail::Work::PictureDecoded);
+    return pixdetail::DecodePNGNamed(data, size, nullptr);
+}
+PixmapPtr DecodeJPEG(const void* data, size_t size) {
+    detail::CountWork(detail::Work::PictureDecoded);
+    return pixdetail::DecodeJPEGNamed(data, size, nullptr);
+}
 
 namespace pixdetail {
 
 PixmapPtr ReadPixmapFile(const std::string& file, bool quiet) {
+    detail::CountWork(detail::Work::PictureDecoded);
     const char* name = quiet ? nullptr : file.c_str();
     StreamPtr s = ReadFile(file);
     if (!s) return nullptr;

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/pixmap_ahead.h"
 #include "platform/testing.h"
+#include "platform/work_count.h"
 
 namespace plat {
 namespace {
@@ -58,6 +59,7 @@ int WorkerCount() {
 }
 
 void Work(ReadAhead& r) {
+    detail::WorkIsAhead();
     std::unique_lock<std::mutex> lock(r.mu);
     for (;;) {
         r.wake.wait(lock, [&] { return !r.queue.empty(); });

@@ -27,6 +27,7 @@
 #include "platform/files.h"
 #include "platform/stream.h"
 #include "platform/testing.h"
+#include "platform/work_count.h"
 
 namespace plat {
 
@@ -89,6 +90,7 @@ bool Unqueue(Decoder& d, const PendingSoundPtr& p) {
 }
 
 void Work(Decoder& d) {
+    detail::WorkIsAhead();
     std::unique_lock<std::mutex> lock(d.mu);
     for (;;) {
         d.wake.wait(lock, [&] { return !d.queue.empty(); });
@@ -151,6 +153,7 @@ PendingSoundPtr LoadSoundAhead(const std::string& path, int flags) {
 
 SoundPtr AwaitSound(const PendingSoundPtr& pending) {
     if (!pending) return nullptr;
+    detail::CountWork(detail::Work::SoundOpened);
     PendingSound& p = *pending;
     SoundPtr sound;
     std::string error;

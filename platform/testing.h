@@ -80,6 +80,7 @@ void RequestTerminate();
 
 // Called inside every Flip, after the frame is counted and the clock moved,
 // before input is polled: the place to script what happens on frame n.
+// Under the real backend too, where the benchmarks script a player with it.
 void OnFlip(std::function<void(int flipCount)> hook);
 
 // When each frame was shown, for the benchmarks' pacing figures: every Flip,
