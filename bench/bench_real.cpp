@@ -12,6 +12,12 @@
 //                          core
 //   BM_QuestMemory         every story part with its voice and every song in
 //                          one run: peak resident memory, real and headless
+//   BM_PageChanges         a scripted player walks the page changes (the
+//                          menu's pages, the idle shows, profiles, gallery,
+//                          endless, time attack, a quest's first level): the
+//                          table of each change's gap from the old page's
+//                          last present to the new one's first, beside the
+//                          median frame (printed as the run's own output)
 // The real runs need a display (run under xvfb-run) and are skipped without
 // one. For the figures under load, run the same under bench/under-load.sh.
 #include <benchmark/benchmark.h>
@@ -143,5 +149,25 @@ void BM_QuestMemory(benchmark::State& state) {
     for (const char* k : {"peakRssMiB", "voicesPlayed", "songsPlayed", "songsCached"}) state.counters[k] = f[k];
 }
 BENCHMARK(BM_QuestMemory)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_PageChanges(benchmark::State& state) {
+    if (!HaveDisplay()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("quill-bench-pages-" + std::to_string(::getpid()));
+    int status = -1;
+    for (auto _ : state) {
+        std::filesystem::remove_all(home);
+        std::filesystem::create_directories(home);
+        const std::string cmd = "HOME='" + home.string() + "' '" + Runner() + "' '" + GameDir() + "' pages 2>/dev/null";
+        std::fflush(stdout);
+        status = std::system(cmd.c_str());
+    }
+    std::filesystem::remove_all(home);
+    if (status != 0) state.SkipWithError("the walk did not end cleanly");
+}
+BENCHMARK(BM_PageChanges)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -9,6 +9,12 @@
 //   quill_bench_run <game folder> memory [headless]
 //       start-up, then every story part with its voice and every song of
 //       sfx/, one after the other; prints the peak resident memory
+//   quill_bench_run <game folder> pages [headless]
+//       start-up, then a scripted player walks the page changes
+//       (page_walk.cpp); prints each change's gap
+//   quill_bench_run <game folder> watch
+//       start-up, then the game left to a player's own input: prints each
+//       page change, press and menu code as it comes
 //
 // Without "headless" it is the real backend: SDL window, OpenGL, the system
 // audio device (a virtual display and SDL's dummy audio driver on a
@@ -29,6 +35,7 @@
 #include <vector>
 
 #include "core/music.h"
+#include "bench/page_walk.h"
 #include "bench/peak_rss.h"
 #include "main/startup.h"
 #include "platform/plat.h"
@@ -134,7 +141,7 @@ void PlayAllVoicesAndSongs() {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <game folder> startup <idle s> | memory [headless]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <game folder> startup <idle s> | memory | pages [headless]\n", argv[0]);
         return 2;
     }
     const std::string gameDir = argv[1], mode = argv[2];
@@ -154,6 +161,8 @@ int main(int argc, char** argv) {
         CreateGlobals();
         StartUp();
         std::fflush(stdout);
+        if (mode == "pages") RunPageWalk();
+        if (mode == "watch") RunPageWatch();
         mainLoopScreens.title = [&] {
             g_titleFlip = g_flips.size();
             if (mode == "memory") {
