@@ -51,7 +51,7 @@ THiscoresTextPtr THiscoresText::Create(int32_t place, const std::string& name, i
     // into its score or out over the frame.
     r->nameText = RowText(r->nameString, static_cast<float>(offsetX2), y, nameFont);
     const float room = r->scoreText->dim->x - kNameGap - r->nameText->dim->x;
-    while (!r->nameText->text.empty() && r->nameText->Width() > room) r->nameText->text.pop_back();
+    r->nameText->text.resize(r->nameText->FittingLength(room));
     r->nameString = r->nameText->text;
     r->nameText->text.clear();
     return r;

@@ -54,6 +54,35 @@ float TText::Width() {
     return 0.0f;
 }
 
+size_t TText::FittingLength(float room) {
+    size_t keep = 0;
+    if (RefImageFont(font)) {
+        // A TrueType width is a truncating fold over the glyphs, so a
+        // beginning is measured whole; widths grow with the text (advances
+        // are never negative), so the longest that fits is found by halving.
+        if (!(Width() > room)) return text.size();
+        size_t fits = 0, over = text.size();
+        while (over - fits > 1) {
+            const size_t mid = fits + (over - fits) / 2;
+            if (static_cast<float>(plat::TextWidth(text.substr(0, mid))) > room) over = mid;
+            else fits = mid;
+        }
+        return fits;
+    }
+    // The running sum is Width's own, term by term, so each beginning gets
+    // the very width Width would give it, whatever the letters' signs.
+    const TFontPtr f = RefAs<TFont>(font);
+    float w = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (f) {
+            const TLetterPtr l = f->GetLetter(std::string(1, text[i]));
+            if (l && l->dim) w += l->dim->width;
+        }
+        if (!(w > room)) keep = i + 1;
+    }
+    return keep;
+}
+
 int TText::Draw() {
     if (visible == 0 || !dim) return 0;
     if (const plat::FontPtr tt = RefImageFont(font)) {

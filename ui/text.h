@@ -20,6 +20,11 @@ public:
     virtual float Height();
     virtual float Width();
     virtual int Draw();
+    // The bytes of text kept by cutting its last byte off while it is wider
+    // than room: the longest beginning of at least one byte whose Width is
+    // not above room, else none. Worked out in one pass over the text, one
+    // letter lookup a byte, so a text of any length is cut at once.
+    size_t FittingLength(float room);
 };
 using TTextPtr = std::shared_ptr<TText>;
 

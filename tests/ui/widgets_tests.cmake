@@ -8,6 +8,7 @@ quill_add_tests(test_ui_widgets
   ${CMAKE_CURRENT_LIST_DIR}/test_container.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_font.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_text_fit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_poly_draw.cpp)
 target_link_libraries(test_ui_widgets PRIVATE quill_ui)
