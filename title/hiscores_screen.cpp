@@ -3,7 +3,30 @@
 #include "platform/text.h"
 #include "platform/time.h"
 
-THiscoresScreen::THiscoresScreen() {
+namespace {
+
+// The frame's pieces, each with the placement it takes.
+constexpr const char* kFramePieces[9] = {
+    "gfx\\ramka\\dialog-lg.png",   "gfx\\ramka\\dialog-gora.png", "gfx\\ramka\\dialog-pg.png",
+    "gfx\\ramka\\dialog-lewo.png", "gfx\\ramka\\dialog-prawo.png", "gfx\\ramka\\dialog-ld.png",
+    "gfx\\ramka\\dialog-dol.png",  "gfx\\ramka\\dialog-pd.png",   "gfx\\ramka\\dialog-srodek.png",
+};
+// The order the pieces were always added in; GetImage finds the first of a
+// placement, so the order is kept as it was.
+constexpr int kAddOrder[9] = {0, 2, 7, 5, 1, 6, 3, 4, 8};
+
+}  // namespace
+
+THiscoresFramePictures THiscoresScreen::LoadFramePictures() {
+    THiscoresFramePictures pictures;
+    for (int placement = 0; placement < 9; ++placement)
+        pictures[static_cast<size_t>(placement)] = plat::LoadImage(kFramePieces[placement], -1);
+    return pictures;
+}
+
+THiscoresScreen::THiscoresScreen() : THiscoresScreen(THiscoresFramePictures{}) {}
+
+THiscoresScreen::THiscoresScreen(const THiscoresFramePictures& pictures) {
     font = fonts[1];
     const char* const captions[3] = {"quest", "endless", "time attack"};
     for (size_t i = 0; i < titles.size(); ++i) {
@@ -11,12 +34,11 @@ THiscoresScreen::THiscoresScreen() {
         titles[i]->dim->x = 400.0f - titles[i]->Width() / 2.0f;
     }
     frame = CreateImageFrame(CreateDim(102, 121, 570, 406, 0, 1, 1, 0), 1, 1.0f, 0);
-    const std::pair<const char*, int> pieces[] = {
-        {"gfx\\ramka\\dialog-lg.png", 0},   {"gfx\\ramka\\dialog-pg.png", 2},    {"gfx\\ramka\\dialog-pd.png", 7},
-        {"gfx\\ramka\\dialog-ld.png", 5},   {"gfx\\ramka\\dialog-gora.png", 1},  {"gfx\\ramka\\dialog-dol.png", 6},
-        {"gfx\\ramka\\dialog-lewo.png", 3}, {"gfx\\ramka\\dialog-prawo.png", 4}, {"gfx\\ramka\\dialog-srodek.png", 8},
-    };
-    for (const auto& [path, placement] : pieces) frame->AddImage(std::string(path), placement);
+    for (const int placement : kAddOrder) {
+        const plat::ImagePtr& read = pictures[static_cast<size_t>(placement)];
+        if (read) frame->AddImage(read, placement);
+        else frame->AddImage(std::string(kFramePieces[placement]), placement);
+    }
     offsetX1 = plat::TruncToInt(frame->dim->Left());
     offsetX2 = plat::TruncToInt(frame->dim->Left() + 70.0f);
     offsetX3 = plat::TruncToInt(frame->dim->Right());

@@ -11,6 +11,10 @@
 #include "ui/font.h"
 #include "ui/frame.h"
 
+// The nine pictures of the screen's frame, by placement (0 to 8); a null
+// one is read again, and reported, by each screen that uses it.
+using THiscoresFramePictures = std::array<plat::ImagePtr, 9>;
+
 class THiscoresScreen {
 public:
     std::vector<THiscoresTextPtr> rows;
@@ -24,6 +28,10 @@ public:
     // Builds the captions and the frame, and sets the row columns
     // (offsetX1, offsetX2, offsetX3) from the frame.
     THiscoresScreen();
+    // The same with its frame cut from pictures read before: no file is
+    // read while the screen is made.
+    explicit THiscoresScreen(const THiscoresFramePictures& pictures);
+    static THiscoresFramePictures LoadFramePictures();
 
     int Load(const std::vector<TScorePtr>& entries);
     // 1 in the call that moved from the third table back to the first.

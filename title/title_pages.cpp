@@ -92,7 +92,7 @@ int PageLeave(int result) {
 }  // namespace
 
 int TTitleScreen::showHiscores(int crossFade) {
-    THiscoresScreen screen;
+    THiscoresScreen screen(hiscoresFrame);
     screen.Load(hiscore->GetScores(kScoreQuest, 10));
 
     CrossFade(*this, true, TMouse::Phase::kIn, [&](float alpha) {

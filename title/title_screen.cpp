@@ -14,6 +14,7 @@
 #include "title/title_sparks.h"
 #include "ui/button.h"
 #include "ui/container.h"
+#include "ui/font.h"
 #include "ui/spark.h"
 
 TTitleLinks titleLinks;
@@ -49,7 +50,27 @@ int TTitleScreen::loadGfx() {
     creditsImage = plat::LoadImage("gfx/title/credits.jpg", 0);
     selectorCaption = plat::LoadImage("gfx/fonts/download4.png", -1);
     if (titleLinks.setSelectorFrame) titleLinks.setSelectorFrame(selectorFrame);
+    hiscoresFrame = THiscoresScreen::LoadFramePictures();
+    // Made here, while the loading screen waits anyway: made at a show's
+    // first draw they held the menu on screen, its presses then dropped by
+    // the fade.
+    _readyShowPictures();
     return 0;
+}
+
+std::vector<plat::ImagePtr> TTitleScreen::_showPictures() const {
+    std::vector<plat::ImagePtr> pictures = {creditsImage, hiscoresImage};
+    pictures.insert(pictures.end(), hiscoresFrame.begin(), hiscoresFrame.end());
+    // The lettering of the hiscore captions and rows and of the credits.
+    if (fonts[1])
+        for (const TLetterPtr& letter : *fonts[1]->letters)
+            if (letter) pictures.push_back(letter->image);
+    return pictures;
+}
+
+void TTitleScreen::_readyShowPictures() {
+    for (const plat::ImagePtr& img : _showPictures())
+        if (!plat::ImageTexturesMade(img)) plat::MakeImageTextures(img);
 }
 
 int TTitleScreen::Prepare() {
@@ -111,6 +132,10 @@ int TTitleScreen::show() {
 }
 
 void TTitleScreen::_menuFrame() {
+    // A display change (the options page's screen mode) dropped every
+    // texture: made again here, in a frame whose presses the menu still
+    // answers, never between its present and a show's first frame.
+    _readyShowPictures();
     plat::Cls();
     plat::SetBlend(plat::ALPHABLEND);
     plat::SetTransform(0, 1, 1);

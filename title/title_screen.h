@@ -4,8 +4,10 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 #include "core/music.h"
 #include "platform/image.h"
+#include "title/hiscores_screen.h"
 #include "title/title_links.h"
 
 class TTitleScreen {
@@ -23,6 +25,9 @@ public:
     plat::ImagePtr selectorCaption;  // drawn by the menu window on the board-selector page
     int terminateRequested = 0;      // a close request came during a fade
     int result = kNone;
+    // The hiscore screen's frame pictures, read with the title's: a show
+    // must not stop to read files before its first frame.
+    THiscoresFramePictures hiscoresFrame{};
 
     virtual ~TTitleScreen() = default;
 
@@ -67,6 +72,11 @@ private:
     void _openBoardSelector(int mode);
     void _afterGame(bool gameRan);
     void _leave();
+    // What the hiscore and credits shows draw from their first fade frame
+    // on: their textures are made ahead, and made again by the next menu
+    // frame after a display change dropped them.
+    std::vector<plat::ImagePtr> _showPictures() const;
+    void _readyShowPictures();
 };
 using TTitleScreenPtr = std::shared_ptr<TTitleScreen>;
 

@@ -1,0 +1,207 @@
+// The title's hiscore and credits shows in the real game, started headless
+// from its own start-up: a show's first fade frame follows the menu's last
+// frame with nothing slow done between them, and a hiscore file holding a
+// name of ten thousand letters still shows its tables and hears a close.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/mouse.h"
+#include "main/startup.h"
+#include "platform/work_count.h"
+#include "profiles/profile_screen.h"
+#include "screens/options_window.h"
+#include "title/hiscores.h"
+#include "title/title_screen.h"
+#include "button_aim.h"
+#include "game_test_util.h"
+
+namespace {
+
+namespace pt = plat::testing;
+using quill_test::ButtonAt;
+
+enum class Loop { kOther, kMenu, kFade, kShowPage };
+
+// The title loop that drew the frame just presented: the menu's frames and
+// the title's fade-in are title_screen.cpp's; the shows' cross-fades and
+// pages are title_pages.cpp's, the cross-fades all from one Flip call,
+// which is the first a show presents.
+struct Frames {
+    std::string fadeSite;
+    Loop Of(const std::string& site) {
+        if (site.find("title/title_screen.cpp") != std::string::npos) return Loop::kMenu;
+        if (site.find("title/title_pages.cpp") == std::string::npos) return Loop::kOther;
+        if (fadeSite.empty()) fadeSite = site;
+        return site == fadeSite ? Loop::kFade : Loop::kShowPage;
+    }
+};
+
+// Which show's picture frame n drew (its draws carry the count of the
+// flips before it).
+std::string ShowDrawn(int n) {
+    for (const pt::DrawCall& c : pt::DrawCalls()) {
+        if (c.flip != n - 1 || !titleScreen) continue;
+        if (c.image == titleScreen->creditsImage.get()) return "credits";
+        if (c.image == titleScreen->hiscoresImage.get()) return "hiscores";
+    }
+    return "?";
+}
+
+bool MenuPage(int page) { return optionsWindow && optionsWindow->state == page; }
+bool MenuReady() { return titleScreen && titleScreen->result == 0 && !(mouse && mouse->leaving()); }
+
+// The first start's name page answered with a name, then `next` each frame.
+class Script {
+public:
+    std::function<void(int flip, Loop loop)> next;
+    void Install() {
+        pt::OnFlip([this](int n) { Frame(n); });
+    }
+    void Frame(int n) {
+        const Loop loop = frames.Of(pt::FlipSite());
+        if (n > kCap) {
+            capped = true;
+            pt::RequestTerminate();
+            return;
+        }
+        if (!named) {
+            if (profileLoader && profileLoader->state == 5) {
+                for (char c : std::string("ada")) pt::TypeChar(c);
+                pressReturnAt = n + 3;
+                named = true;
+            }
+            return;
+        }
+        if (n == pressReturnAt) pt::TapKey(plat::KEY_RETURN);
+        if (n <= pressReturnAt + 3) return;
+        next(n, loop);
+    }
+    Frames frames;
+    bool capped = false;
+
+private:
+    static constexpr int kCap = 20000;
+    bool named = false;
+    int pressReturnAt = -1;
+};
+
+// A tap on the menu button: the pointer there, and the tap two frames on.
+struct Tapper {
+    int at = -1, x = 0, y = 0;
+    bool Aim(int code, int n) {
+        if (at >= 0 || !ButtonAt(code, x, y)) return false;
+        pt::SetMouse(x, y);
+        at = n + 2;
+        return true;
+    }
+    bool Tap(int n) {
+        if (at < 0 || n < at) return false;
+        pt::ClickMouse(plat::MOUSE_LEFT);
+        at = -1;
+        return true;
+    }
+};
+
+class TitleGame : public GameTest {};
+
+TEST_F(TitleGame, NothingSlowIsDoneBetweenTheMenusLastFrameAndAShowsFirstFadeFrame) {
+    struct Window {
+        std::string show;
+        plat::WorkCounts work;
+    };
+    std::vector<Window> windows;
+    plat::WorkCounts atMenuPresent;
+    Loop last = Loop::kOther;
+    // The shows in turn: the idle credits and hiscores, then the hiscores
+    // and the credits from the options page's buttons.
+    int step = 0;
+    bool leftPage = false;
+    Tapper tap;
+    Script s;
+    s.next = [&](int n, Loop loop) {
+        if (loop == Loop::kMenu) atMenuPresent = plat::WorkDone();
+        if (loop == Loop::kFade && last == Loop::kMenu) {
+            const plat::WorkCounts now = plat::WorkDone();
+            windows.push_back({ShowDrawn(n),
+                               {now.picturesDecoded - atMenuPresent.picturesDecoded,
+                                now.imagesMade - atMenuPresent.imagesMade, now.texturesMade - atMenuPresent.texturesMade,
+                                now.fontsRasterised - atMenuPresent.fontsRasterised,
+                                now.soundsOpened - atMenuPresent.soundsOpened}});
+            ++step;
+            leftPage = false;
+        }
+        last = loop;
+        // Each show is left by a tap on its page.
+        if (loop == Loop::kShowPage && !leftPage) {
+            pt::ClickMouse(plat::MOUSE_LEFT);
+            leftPage = true;
+            return;
+        }
+        if (loop != Loop::kMenu || !MenuReady() || tap.Tap(n)) return;
+        // Steps 0 and 1 wait, pointer still, for the idle shows.
+        if (step == 2 && MenuPage(kMenuMain)) tap.Aim(15, n);            // options
+        else if (step == 2 && MenuPage(kMenuOptions)) tap.Aim(12, n);    // hiscores
+        else if (step == 3 && MenuPage(kMenuOptions)) tap.Aim(13, n);    // credits
+        else if (step == 4) pt::RequestTerminate();
+    };
+    s.Install();
+    const int status = plat::RunGame(0, nullptr, [] { GameMain(); });
+    EXPECT_FALSE(s.capped) << "stuck at step " << step;
+    EXPECT_EQ(status, 0);
+
+    const char* const kWhich[] = {"the first idle show", "the second idle show", "the hiscores button",
+                                  "the credits button"};
+    const char* const kShow[] = {"credits", "hiscores", "hiscores", "credits"};
+    ASSERT_EQ(windows.size(), 4u);
+    for (size_t i = 0; i < windows.size(); ++i) {
+        SCOPED_TRACE(kWhich[i]);
+        const plat::WorkCounts& w = windows[i].work;
+        EXPECT_EQ(windows[i].show, kShow[i]);
+        EXPECT_EQ(w.picturesDecoded, 0);
+        EXPECT_EQ(w.imagesMade, 0);
+        EXPECT_EQ(w.texturesMade, 0);
+        EXPECT_EQ(w.fontsRasterised, 0);
+        EXPECT_EQ(w.soundsOpened, 0);
+    }
+}
+
+TEST_F(TitleGame, AHiscoreNameOfTenThousandLettersShowsItsTableAndACloseThereEndsTheGameInThatFrame) {
+    // The quest's best entry, as a hand edit leaves it.
+    std::filesystem::create_directories(Prefs() + "/data");
+    {
+        THiscores table;
+        table.scores.push_back(TScore::Create(std::string(10000, 'q'), 999999, 0, kScoreQuest, "2026-12-14", "null"));
+        std::ofstream(Prefs() + "/data/hiscores.dat", std::ios::binary) << table.RenderFile();
+    }
+    int closedAt = -1;
+    Tapper tap;
+    Script s;
+    s.next = [&](int n, Loop loop) {
+        if (closedAt >= 0) return;
+        if (loop == Loop::kShowPage && ShowDrawn(n) == "hiscores") {
+            pt::RequestTerminate();
+            closedAt = n;
+            return;
+        }
+        if (loop != Loop::kMenu || !MenuReady() || tap.Tap(n)) return;
+        if (MenuPage(kMenuMain)) tap.Aim(15, n);
+        else if (MenuPage(kMenuOptions)) tap.Aim(12, n);
+    };
+    s.Install();
+    const int status = plat::RunGame(0, nullptr, [] { GameMain(); });
+    EXPECT_FALSE(s.capped);
+    EXPECT_EQ(status, 0);
+    ASSERT_GE(closedAt, 0) << "the tables never showed";
+    EXPECT_EQ(pt::FlipCount(), closedAt) << "the game ended in the frame of the close";
+    // The entry stays whole in its file.
+    std::ifstream in(Prefs() + "/data/hiscores.dat", std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(file.find(std::string(10000, 'q')), std::string::npos);
+}
+
+}  // namespace
