@@ -86,12 +86,10 @@ std::string PageOf(const std::string& site) {
 }
 
 // Where the old page is no longer on screen when the new one comes: the
-// loading screen and the start-up pictures, the story's page loading, and
-// the fades that end in black.
-bool Apart(const std::string& from, const std::string& to) {
-    static const char* const kApart[] = {"screens/loading.cpp", "screens/portal_screens.cpp", "story/",
-                                         "map/", "modes/quest_loop.cpp", "puzzle/", "ring/"};
-    (void)to;
+// loading screen and the start-up pictures, and the story and help pages,
+// which load behind their caption and leave through a fade to black.
+bool Apart(const std::string& from) {
+    static const char* const kApart[] = {"screens/loading.cpp", "screens/portal_screens.cpp", "story/"};
     for (const char* a : kApart)
         if (In(from, a)) return true;
     return false;
@@ -99,7 +97,7 @@ bool Apart(const std::string& from, const std::string& to) {
 
 // ---- the player -------------------------------------------------------------------------
 
-std::string g_site;
+std::string g_site, g_lastSite;
 bool Here(const char* file) { return In(g_site, file); }
 bool MenuPage(int page) { return optionsWindow && optionsWindow->state == page && !(mouse && mouse->leaving()); }
 
@@ -126,7 +124,9 @@ struct Step {
     std::function<void()> act;
     int after = 40;  // frames since the last act: a player looks first
 };
-Step Click(const char* name, int page, int code, const char* loop = "title/") {
+// A menu button, clicked once the loop that shows it draws the page (the
+// title's menu, not a show fading over it).
+Step Click(const char* name, int page, int code, const char* loop = "title/title_screen.cpp") {
     return {name,
             [=] {
                 int x, y;
@@ -153,7 +153,8 @@ bool BoardInPlay() {
 // ---- the walk -------------------------------------------------------------------------------
 
 std::vector<Step> Walk() {
-    const auto onPage = [] { return Here("title/title_pages.cpp"); };
+    // A show's first frame, straight after the menu's.
+    const auto onPage = [] { return Here("title/title_pages.cpp") && In(g_lastSite, "title/title_screen.cpp"); };
     return {
         // The title's own pages.
         Click("options", kMenuMain, 15), Click("options back", kMenuOptions, 46),
@@ -197,8 +198,7 @@ std::vector<Step> Walk() {
         {"gallery back",
          [] {
              int x, y;
-             return Here("screens/gallery.cpp") && optionsWindow->state != kMenuDifficulty && !mouse->leaving() &&
-                    gallery && gallery->menu &&
+             return Here("screens/gallery.cpp") && !mouse->leaving() && gallery && gallery->menu &&
                     CentreOf(gallery->menu->GetItem(TGallery::kBack).get(), x, y);
          },
          [] {
@@ -210,13 +210,13 @@ std::vector<Step> Walk() {
         // Endless: the selector, a board, its pause menu and help.
         Click("other modes", kMenuMain, 10), Click("endless", kMenuModes, 63), Click("play", kMenuSelector, 71),
         Key("pause", plat::KEY_ESCAPE, [] { return Here("modes/board_modes.cpp") && !PopupUp(); }, 90),
-        Click("pause help", kMenuInGame, 25, "modes/"),
+        Click("pause help", kMenuInGame, 25, "modes/pause_menu.cpp"),
         Key("help left", plat::KEY_ESCAPE, [] { return Here("story/"); }, 60),
-        Click("to the title", kMenuInGame, 23, "modes/"),
+        Click("to the title", kMenuInGame, 23, "modes/pause_menu.cpp"),
         // Time attack the same way.
         Click("other modes", kMenuMain, 10), Click("time attack", kMenuModes, 62), Click("play", kMenuSelector, 71),
         Key("pause", plat::KEY_ESCAPE, [] { return Here("modes/board_modes.cpp") && !PopupUp(); }, 90),
-        Click("to the title", kMenuInGame, 23, "modes/"),
+        Click("to the title", kMenuInGame, 23, "modes/pause_menu.cpp"),
         // A new quest: story, help, the first board with its hints, the pause
         // menu, the won level's tally, the next story page and the map.
         Click("quest", kMenuMain, 61),
@@ -250,7 +250,7 @@ void PrintTable(const std::string& stuck) {
         std::printf("  %8s  %-44s -> %-44s  %s\n", "gap ms", "from", "to", "decoded/images/textures/fonts/sounds");
         for (size_t i = 1; i < g_frames.size(); ++i) {
             const Frame &a = g_frames[i - 1], &b = g_frames[i];
-            if (a.page == b.page || Apart(a.page, b.page) != (apart == 1)) continue;
+            if (a.page == b.page || Apart(a.page) != (apart == 1)) continue;
             const double gap = static_cast<double>(b.wallNs - a.wallNs) / 1e6;
             std::printf("%s %8.1f  %-44s -> %-44s  %lld/%lld/%lld/%lld/%lld\n", gap > 50 ? "*" : " ", gap,
                         a.page.c_str(), b.page.c_str(),
@@ -310,6 +310,7 @@ void RunPageWalk() {
     steps = Walk();
     plat::OnEnd([](bool) { PrintTable(stuck); });
     pt::OnFlip([](int n) {
+        g_lastSite = g_site;
         g_site = Site();
         g_frames.push_back({PageOf(g_site), WallNs(), plat::WorkDone()});
         int x = 0, y = 0;
