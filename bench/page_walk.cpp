@@ -279,9 +279,14 @@ void RunPageWatch() {
         if (Here("title/title_screen.cpp") && optionsWindow && !mouse->leaving() &&
             std::find(aimed.begin(), aimed.end(), optionsWindow->state) == aimed.end()) {
             int x, y;
-            for (int code : {61, 10, 14, 15, 81, 11, 46, 12, 13, 54, 62, 63, 90, 91})
-                if (ButtonAt(code, x, y)) std::printf("button %d at %d %d\n", code, x, y);
-            aimed.push_back(optionsWindow->state);
+            bool any = false;
+            for (int code : {61, 10, 14, 15, 81, 11, 46, 12, 13, 54, 62, 63, 90, 91}) {
+                if (!ButtonAt(code, x, y)) continue;
+                std::printf("button %d at %d %d\n", code, x, y);
+                any = true;
+            }
+            // The title's fade-in shows no window yet: its page is printed later.
+            if (any) aimed.push_back(optionsWindow->state);
         }
         if (page != lastPage) std::printf("%10.1f ms  page %s\n", ms, page.c_str());
         lastPage = page;
