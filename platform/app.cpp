@@ -22,6 +22,9 @@ std::vector<std::function<void(bool)>> g_endHandlers;
 bool g_endHandlersRan = false;
 // Set while the OnEnd handlers run: the end's saves are under way.
 bool g_endHandlersRunning = false;
+// What the end's handlers could not do, told once they have all run: a
+// notice waiting for its answer holds back no save after it.
+std::vector<std::string> g_endNotices;
 // Notices the system could not show while no window was open: the game
 // shows them in its window once it opens.
 std::vector<std::string> g_waitingNotices;
@@ -48,6 +51,8 @@ int Fail(const char* text) {
     if (!detail::Headless()) ExitProcess(-1);
     return -1;
 }
+
+void TellEndNotices();
 
 }  // namespace
 
@@ -86,6 +91,7 @@ void RunEndHandlers(bool viaEnd) {
             ReportFatal("Unknown error in an end handler");
         }
     }
+    TellEndNotices();
     g_endHandlersRunning = false;
 }
 
@@ -94,6 +100,7 @@ void ResetAppState() {
     g_endHandlers.clear();
     g_endHandlersRan = false;
     g_endHandlersRunning = false;
+    g_endNotices.clear();
     g_waitingNotices.clear();
 }
 
@@ -232,14 +239,12 @@ namespace {
 // What a notice's answer means. A close request under it ends the game as
 // from anywhere else, its end handlers saving what is whole; a system box,
 // on a thread of its own, is not waited for. Under the end's saves the game
-// is already ending: the close answers the notice, and the saves after it
-// still run; the request is taken, so the next notice waits for its own.
+// is already ending: the close answers the notice, and the end's other
+// notices are still told, each taking a close made before it could be seen
+// as no answer, so the next waits for its own.
 void AfterNotice(detail::BoxOutcome outcome) {
     if (outcome != detail::BoxOutcome::EndAsked) return;
-    if (g_endHandlersRunning) {
-        detail::TakeEndAsked();
-        return;
-    }
+    if (g_endHandlersRunning) return;
     detail::RunEndHandlers(true);
     if (detail::Headless()) throw EndRequested();
     std::fflush(stdout);
@@ -271,9 +276,50 @@ void ShowWaitingNotices() {
 
 }  // namespace detail
 
+namespace {
+
+bool ToStderrOnly() { return !detail::Headless() && std::getenv("QUILL_NOTIFY_STDERR"); }
+
+// Each notice of the end's saves in turn, each waiting for its own answer.
+// A close the player could not have meant for it answers nothing: one made
+// before it came up (in play, during the saves, or under the notice
+// before), one in the system box's first second (it may not be on screen
+// yet, and the game cannot tell), or one polled with the game's own
+// notice's first frame. A later close answers it.
+void TellEndNotices() {
+    constexpr int64_t kBoxUnseenMs = 1000;
+    const std::vector<std::string> notices = std::move(g_endNotices);
+    g_endNotices.clear();
+    for (const std::string& text : notices) {
+        // On the way out: on stderr too, whatever shows it.
+        std::fprintf(stderr, "Notify: %s\n", text.c_str());
+        std::fflush(stderr);
+        if (ToStderrOnly()) continue;
+        const std::string shown = detail::Headless() ? text : WrapNoticeText(text, kNoticeColumns);
+        detail::BoxOutcome outcome =
+            detail::ShowMessageBox(g_title, shown, [] { return detail::EndAsked(); }, kBoxUnseenMs);
+        if (outcome == detail::BoxOutcome::NotShown) {
+            bool firstFrame = true;
+            outcome = detail::ShowWindowNotice(g_title, text, [&firstFrame] {
+                if (!firstFrame) return detail::EndAsked();
+                firstFrame = false;
+                detail::TakeEndAsked();
+                return false;
+            });
+        }
+        AfterNotice(outcome);
+    }
+}
+
+}  // namespace
+
 void Notify(const std::string& text, int /*serious*/) {
+    if (g_endHandlersRunning) {
+        g_endNotices.push_back(text);
+        return;
+    }
     const auto endAsked = [] { return detail::EndAsked(); };
-    const bool toStderrOnly = !detail::Headless() && std::getenv("QUILL_NOTIFY_STDERR");
+    const bool toStderrOnly = ToStderrOnly();
     detail::BoxOutcome outcome = detail::BoxOutcome::NotShown;
     if (detail::Headless())
         outcome = detail::ShowMessageBox(g_title, text, endAsked);  // recorded; also echoed below for the test log

@@ -15,12 +15,15 @@ int64_t ClockNowMs();
 void ClockSleepUntilMs(int64_t t);
 // A message box, waited for until it is answered, or until endAsked (asked
 // every few ms while the box is up) answers true: the box is then left up
-// for the caller to end the program under it.
+// for the caller to end the program under it. For its first unseenMs ms a
+// close request is taken instead and answers nothing.
 enum class BoxOutcome { Answered, EndAsked, NotShown };
-BoxOutcome ShowMessageBox(const std::string& title, const std::string& text, const std::function<bool()>& endAsked);
+BoxOutcome ShowMessageBox(const std::string& title, const std::string& text, const std::function<bool()>& endAsked,
+                          int64_t unseenMs = 0);
 // The game's own notice in its window, for a text the system's box could
-// not show: waited for like the box; NotShown while no window is open (or
-// on a thread other than the display's). Filled in by the gfx area.
+// not show: waited for like the box, endAsked asked once after each frame
+// is presented; NotShown while no window is open (or on a thread other
+// than the display's). Filled in by the gfx area.
 using WindowNotice = std::function<BoxOutcome(const std::string& title, const std::string& text,
                                               const std::function<bool()>& endAsked)>;
 void SetWindowNotice(WindowNotice show);

@@ -32,8 +32,13 @@ std::vector<std::string> g_notifications;
 std::string g_fileMovesFailIn;  // a folder; empty: every move succeeds as the system lets it
 std::function<void(const std::string&)> g_whileNoticeUp;
 bool g_systemNoticesFail = false;
-// Set while a message box is being shown on its own thread.
-std::atomic<bool> g_boxOpening{false};
+// A test's system box, shown on the box's thread, and its player at each
+// poll of the wait on the game's thread; none: the system's own.
+std::function<int(const std::string&)> g_boxStandIn;
+std::function<void(int64_t)> g_eachBoxPoll;
+// Message boxes being shown on threads of their own. A count, not a flag: a
+// box left up under the end's saves may be answered while the next one forks.
+std::atomic<int> g_boxesOpening{0};
 std::atomic<bool> g_boxLeftUp{false};
 // The game's thread polls the system (which allocates) under this while a
 // box is up; a fork for the box waits for the poll under way, and holds the
@@ -136,8 +141,9 @@ BoxOutcome ShowWindowNotice(const std::string& title, const std::string& text, c
 
 const std::function<void(const std::string&)>& WhileNoticeUpHook() { return g_whileNoticeUp; }
 
-BoxOutcome ShowMessageBox(const std::string& title, const std::string& text, const std::function<bool()>& endAsked) {
-    if (Headless()) {
+BoxOutcome ShowMessageBox(const std::string& title, const std::string& text, const std::function<bool()>& endAsked,
+                          int64_t unseenMs) {
+    if (Headless() && !g_boxStandIn) {
         g_notifications.push_back(text);
         if (g_systemNoticesFail) return BoxOutcome::NotShown;
         // The test's player acts while the box is up; only then is there
@@ -146,6 +152,7 @@ BoxOutcome ShowMessageBox(const std::string& title, const std::string& text, con
         g_whileNoticeUp(text);
         return endAsked && endAsked() ? BoxOutcome::EndAsked : BoxOutcome::Answered;
     }
+    if (Headless()) g_notifications.push_back(text);
     // The system's box waits for its answer on a thread of its own, so this
     // one still hears a close request (the window's button, SIGTERM from a
     // shutdown) and can end the game under it instead of being killed unsaved.
@@ -157,13 +164,13 @@ BoxOutcome ShowMessageBox(const std::string& title, const std::string& text, con
     // forks or starts): such a process must go when the game ends under it,
     // never stay on screen after the game.
     static const int atFork = pthread_atfork(nullptr, nullptr, [] {
-        if (g_boxOpening.load()) prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (g_boxesOpening.load() > 0) prctl(PR_SET_PDEATHSIG, SIGKILL);
     });
     (void)atFork;
     static const bool pollHeld = [] {
         HoldAtFork(
             [] {
-                if (!g_boxOpening.load()) return;
+                if (g_boxesOpening.load() == 0) return;
                 g_boxPoll.lock();
                 g_boxPollHeld = true;
             },
@@ -175,33 +182,44 @@ BoxOutcome ShowMessageBox(const std::string& title, const std::string& text, con
         return true;
     }();
     (void)pollHeld;
+    const std::function<int(const std::string&)> standIn = g_boxStandIn;
+    const auto showBox = [standIn](const std::string& title, const std::string& text) {
+        return standIn ? standIn(text)
+                       : SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
+    };
     try {
-        g_boxOpening = true;
-        std::thread([box, title, text] {
-            const int r = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
-            g_boxOpening = false;
+        ++g_boxesOpening;
+        std::thread([box, title, text, showBox] {
+            const int r = showBox(title, text);
             box->shown = r == 0 ? 1 : 0;
+            --g_boxesOpening;
         }).detach();
     } catch (const std::system_error&) {
-        g_boxOpening = false;
+        --g_boxesOpening;
         // No thread to spare: the box blocks, as boxes do.
-        return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) == 0
-                   ? BoxOutcome::Answered
-                   : BoxOutcome::NotShown;
+        return showBox(title, text) == 0 ? BoxOutcome::Answered : BoxOutcome::NotShown;
     }
+    const int64_t raised = ClockNowMs();
     for (;;) {
         const int shown = box->shown.load();
         if (shown >= 0) return shown == 1 ? BoxOutcome::Answered : BoxOutcome::NotShown;
+        const int64_t up = ClockNowMs() - raised;
+        if (g_eachBoxPoll) g_eachBoxPoll(up);
         bool asked = false;
         {
             std::lock_guard<std::mutex> lock(g_boxPoll);
-            asked = endAsked && endAsked();
+            // The box may not even be on screen yet: a close this early was
+            // made before the player could read it, and answers nothing.
+            if (up < unseenMs) TakeEndAsked();
+            else asked = endAsked && endAsked();
         }
         if (asked) {
             g_boxLeftUp = true;
             return BoxOutcome::EndAsked;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ClockSleepUntilMs(ClockNowMs() + 20);
+        // The fake clock moves at once: the box's thread still gets its turn.
+        if (Headless()) std::this_thread::yield();
     }
 }
 
@@ -211,6 +229,8 @@ void ResetBaseState() {
     g_notifications.clear();
     g_whileNoticeUp = nullptr;
     g_systemNoticesFail = false;
+    g_boxStandIn = nullptr;
+    g_eachBoxPoll = nullptr;
     SeedRnd(0);  // 0 selects the initial state
     ResetAppState();
 }
@@ -230,6 +250,11 @@ void ClearNotifications() { g_notifications.clear(); }
 void FailFileMovesIn(const std::string& folder) { g_fileMovesFailIn = folder; }
 void WhileNoticeUp(std::function<void(const std::string& text)> hook) { g_whileNoticeUp = std::move(hook); }
 void FailSystemNotices(bool fail) { g_systemNoticesFail = fail; }
+void StandInForSystemBox(std::function<int(const std::string& text)> box, std::function<void(int64_t msUp)> eachPoll) {
+    g_boxStandIn = std::move(box);
+    g_eachBoxPoll = std::move(eachPoll);
+}
+int SystemBoxesUp() { return g_boxesOpening.load(); }
 
 }  // namespace testing
 }  // namespace plat

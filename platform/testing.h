@@ -124,6 +124,17 @@ void WhileNoticeUp(std::function<void(const std::string& text)> hook);
 // fonts): a notice is still recorded, then shown in the game's window, where
 // WhileNoticeUp's hook is called once its first frame has been presented.
 void FailSystemNotices(bool fail);
+// The system's box played by `box` instead, headless too: it runs on the
+// box's own thread as the system's does and returns what the system would
+// (0 answered, negative: no box could be shown), while the game waits for
+// it polling for a close request every 20 ms of the clock (the fake one
+// moves by itself then). eachPoll, on the game's thread, is told before
+// each poll how many ms the box has been up. Null box: the recorded one.
+void StandInForSystemBox(std::function<int(const std::string& text)> box,
+                         std::function<void(int64_t msUp)> eachPoll = nullptr);
+// Boxes whose thread is still in the box: one whose count has dropped has
+// handed the game its answer.
+int SystemBoxesUp();
 
 // ---- files ----------------------------------------------------------------------
 // DeleteFile and RenameFile of a file in this folder fail, as on a disk that
