@@ -1,0 +1,229 @@
+// The game's own notice names the player's files as the system names them,
+// in UTF-8: each letter of a home folder in any script drawn as one glyph of
+// its own, a letter the face lacks as a mark that shows, and a line broken
+// only between whole letters, never beside a space of a path.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gfx_fixture.h"
+#include "platform/app.h"
+#include "platform/gfx_internal.h"
+
+namespace {
+using namespace plat;
+namespace pt = plat::testing;
+
+// The characters of a UTF-8 text, each with the bytes it takes.
+std::vector<std::string> CharactersOf(const std::string& utf8) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < utf8.size()) {
+        size_t n = 1;
+        const unsigned char lead = static_cast<unsigned char>(utf8[at]);
+        if (lead >= 0xF0) n = 4;
+        else if (lead >= 0xE0) n = 3;
+        else if (lead >= 0xC0) n = 2;
+        out.push_back(utf8.substr(at, n));
+        at += n;
+    }
+    return out;
+}
+
+std::vector<std::string> BodyLines(const std::vector<detail::NoticeLine>& lines) {
+    std::vector<std::string> out;
+    for (const detail::NoticeLine& l : lines)
+        if (l.kind != detail::NoticeLine::TITLE) out.push_back(l.text);
+    return out;
+}
+
+class NoticeLetters : public gfxtest::Headless {
+protected:
+    // One line of text as the notice drew it in its first frame: its
+    // text, the font file it is set in, and the pictures drawn for it in
+    // order (a space draws none).
+    struct DrawnLine {
+        std::string text, face;
+        std::vector<const Image*> glyphs;
+    };
+    static std::vector<DrawnLine> DrawnNotice(const std::string& text) {
+        pt::Reset();
+        SetAppTitle("Quillimar");
+        EXPECT_TRUE(Graphics(800, 600));
+        pt::FailSystemNotices(true);
+        int firstFrame = -1;
+        pt::OnFlip([&firstFrame](int n) {
+            if (firstFrame < 0) firstFrame = n - 1;
+            pt::TapKey(KEY_RETURN);
+        });
+        Notify(text);
+        pt::OnFlip(nullptr);
+        const std::vector<detail::NoticeLine> laid = detail::NoticeLayout("Quillimar", text, 800, 600);
+        std::vector<DrawnLine> out;
+        for (const pt::DrawCall& c : pt::DrawCalls()) {
+            if (c.flip != firstFrame) continue;
+            if (c.kind == pt::DrawCall::TEXT) {
+                out.push_back({c.text, {}, {}});
+                for (const detail::NoticeLine& l : laid)
+                    if (l.text == c.text) out.back().face = l.face;
+            } else if (c.kind == pt::DrawCall::IMAGE && !out.empty()) {
+                out.back().glyphs.push_back(c.image);
+            } else {
+                out.push_back({});  // the glyphs of a line follow its text, nothing between
+            }
+        }
+        return out;
+    }
+};
+
+// A home folder named in Latin letters with marks, in Latin Extended, in
+// Cyrillic and in CJK, on a line of its own and inside a sentence (where the
+// book face holds its letters). Every character but a space draws one
+// picture; within one face one character always draws the same picture and
+// two characters two different ones; each letter a face lacks draws the
+// same mark, a picture no letter it holds draws.
+TEST_F(NoticeLetters, EachLetterIsOneGlyphOfItsCharacterAndALackingOneAMark) {
+    struct Name {
+        std::string name;
+        bool ownLineOnly;  // the book face has no Cyrillic or CJK letters
+        bool lacking;      // no face of the notice holds its letters
+    };
+    const Name names[] = {{"Zoë Åström", false, false},
+                          {"Łucja Dvořák", false, false},
+                          {"Дмитрий", true, false},
+                          {"王小明", true, true}};
+    for (const Name& n : names) {
+        const std::string path = "/home/" + n.name + "/.Velmora/data/options.tsc";
+        std::vector<std::string> texts = {"The options file could not be read whole:\n" + path +
+                                          "\nThe game plays on its default settings."};
+        if (!n.ownLineOnly) texts.push_back("The file " + path + " does not exist.");
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(text);
+            const std::vector<DrawnLine> drawn = DrawnNotice(text);
+            std::map<std::string, std::map<std::string, const Image*>> pictureOf;  // face, character
+            bool nameSeen = false;
+            for (const DrawnLine& line : drawn) {
+                if (line.text.empty()) continue;
+                std::vector<std::string> shown;
+                for (const std::string& ch : CharactersOf(line.text))
+                    if (ch != " ") shown.push_back(ch);
+                ASSERT_EQ(line.glyphs.size(), shown.size()) << "not one picture per character: " << line.text;
+                for (size_t i = 0; i < shown.size(); ++i) {
+                    const Image*& known = pictureOf[line.face][shown[i]];
+                    if (!known) known = line.glyphs[i];
+                    EXPECT_EQ(known, line.glyphs[i]) << "'" << shown[i] << "' drawn two ways: " << line.text;
+                }
+                nameSeen = nameSeen || line.text.find(n.name) != std::string::npos;
+            }
+            EXPECT_TRUE(nameSeen) << "the name not drawn on one line";
+            for (const auto& [face, pictures] : pictureOf) {
+                SCOPED_TRACE(face);
+                std::map<const Image*, std::vector<std::string>> charactersOf;
+                for (const auto& [ch, picture] : pictures) charactersOf[picture].push_back(ch);
+                const std::vector<std::string> letters = CharactersOf(n.name);
+                const Image* mark = nullptr;
+                for (const std::string& ch : letters) {
+                    if (ch == " " || !pictures.count(ch)) continue;
+                    const std::vector<std::string>& sharing = charactersOf[pictures.at(ch)];
+                    if (n.lacking) {
+                        mark = mark ? mark : pictures.at(ch);
+                        EXPECT_EQ(pictures.at(ch), mark) << "'" << ch << "' not drawn as the mark";
+                        EXPECT_TRUE(std::all_of(sharing.begin(), sharing.end(),
+                                                [&](const std::string& s) {
+                                                    return std::find(letters.begin(), letters.end(), s) !=
+                                                           letters.end();
+                                                }))
+                            << "the mark for '" << ch << "' is a letter's glyph";
+                    } else {
+                        EXPECT_EQ(sharing.size(), 1u) << "'" << ch << "' drawn as another character";
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The damaged profile's notice for a file named by 200 characters with a
+// space every 9 or 10, the spaces moved along it place by place: wrapped at the
+// notice's width on windows of every width, and by the system box's
+// columns, the name is cut across lines, but never beside one of its
+// spaces (the space would not show at a line's end or start), and the
+// lines joined give the path back.
+TEST_F(NoticeLetters, APathWiderThanALineIsNeverCutBesideItsSpaces) {
+    for (size_t shift = 0; shift < 10; ++shift) {
+        // The first word 1 to 10 letters long, then 9 and 10 in turn.
+        std::string name;
+        for (size_t word = 0, length = shift + 1; name.size() < 200; ++word, length = word % 2 ? 9 : 10) {
+            if (!name.empty()) name += ' ';
+            for (size_t i = 0; i < length; ++i) name += static_cast<char>('a' + (word + i) % 26);
+        }
+        name.resize(200);
+        if (name.back() == ' ') name.back() = 'z';
+        ASSERT_EQ(name.size(), 200u);
+        const std::string path = "/home/ada/.local/share/Velmora/profiles/" + name + ".dat";
+        const std::string text = "The profile " + path + " is damaged: line 3, position 1: '=' expected";
+        const auto expectWhole = [&](const std::vector<std::string>& lines, const std::string& where) {
+            SCOPED_TRACE(where + ", shift " + std::to_string(shift));
+            std::string joined;
+            for (const std::string& line : lines) {
+                ASSERT_FALSE(line.empty());
+                EXPECT_NE(line.front(), ' ') << "a line starts at a space: [" << line << "]";
+                EXPECT_NE(line.back(), ' ') << "a line ends at a space: [" << line << "]";
+                joined += line;
+            }
+            EXPECT_NE(joined.find(path), std::string::npos) << "the path not given back:\n" << joined;
+        };
+        for (int width = 480; width <= 1024; width += 48) {
+            const std::vector<detail::NoticeLine> laid = detail::NoticeLayout("Quillimar", text, width, 600);
+            ASSERT_FALSE(laid.empty());
+            expectWhole(BodyLines(laid), "a window " + std::to_string(width) + " wide");
+        }
+        for (size_t columns = 16; columns <= 100; columns += 3) {
+            std::vector<std::string> lines;
+            const std::string wrapped = WrapNoticeText(text, columns);
+            for (size_t at = 0; at <= wrapped.size();) {
+                const size_t end = std::min(wrapped.find('\n', at), wrapped.size());
+                lines.push_back(wrapped.substr(at, end - at));
+                at = end + 1;
+            }
+            expectWhole(lines, std::to_string(columns) + " columns");
+        }
+    }
+}
+
+// A folder name of letters beyond ASCII wider than a line is cut between
+// its letters, never inside one, in the notice and in the system box's
+// columns (each letter one column).
+TEST_F(NoticeLetters, LinesBreakOnlyBetweenWholeCharacters) {
+    std::string folder;
+    for (int i = 0; i < 40; ++i) folder += i % 3 == 0 ? "ö" : i % 3 == 1 ? "ł" : "ж";
+    const std::string text = "The file /home/" + folder + folder + "/options.tsc does not exist.";
+    const auto expectWholeCharacters = [](const std::string& line, size_t columns) {
+        const std::vector<std::string> characters = CharactersOf(line);
+        for (const std::string& ch : characters) {
+            const bool whole = std::all_of(ch.begin() + 1, ch.end(), [](char b) { return (b & 0xC0) == 0x80; }) &&
+                               (ch.size() > 1 || (static_cast<unsigned char>(ch[0]) & 0x80) == 0);
+            EXPECT_TRUE(whole) << "a letter cut in two: [" << line << "]";
+        }
+        if (columns > 0) {
+            EXPECT_LE(characters.size(), columns) << line;
+        }
+    };
+    for (size_t columns = 16; columns <= 72; columns += 7) {
+        SCOPED_TRACE(std::to_string(columns) + " columns");
+        const std::string wrapped = WrapNoticeText(text, columns);
+        for (size_t at = 0; at <= wrapped.size();) {
+            const size_t end = std::min(wrapped.find('\n', at), wrapped.size());
+            expectWholeCharacters(wrapped.substr(at, end - at), columns);
+            at = end + 1;
+        }
+    }
+    for (int width = 480; width <= 1024; width += 68) {
+        SCOPED_TRACE("a window " + std::to_string(width) + " wide");
+        for (const std::string& line : BodyLines(detail::NoticeLayout("Quillimar", text, width, 600)))
+            expectWholeCharacters(line, 0);
+    }
+}
+
+}  // namespace
