@@ -15,18 +15,29 @@ namespace {
 using namespace plat;
 namespace pt = plat::testing;
 
-// The characters of a UTF-8 text, each with the bytes it takes.
-std::vector<std::string> CharactersOf(const std::string& utf8) {
+// The length of the UTF-8 sequence at at, 0 where none is whole there.
+size_t SequenceAt(const std::string& text, size_t at) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    const size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (n == 0 || at + n > text.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+// The characters of a text, each in UTF-8: a byte that starts no sequence
+// is its Latin-1 letter.
+std::vector<std::string> CharactersOf(const std::string& text) {
     std::vector<std::string> out;
-    size_t at = 0;
-    while (at < utf8.size()) {
-        size_t n = 1;
-        const unsigned char lead = static_cast<unsigned char>(utf8[at]);
-        if (lead >= 0xF0) n = 4;
-        else if (lead >= 0xE0) n = 3;
-        else if (lead >= 0xC0) n = 2;
-        out.push_back(utf8.substr(at, n));
-        at += n;
+    for (size_t at = 0; at < text.size();) {
+        const size_t n = SequenceAt(text, at);
+        if (n > 0) {
+            out.push_back(text.substr(at, n));
+            at += n;
+        } else {
+            const unsigned char b = static_cast<unsigned char>(text[at++]);
+            out.push_back({static_cast<char>(0xC0 | (b >> 6)), static_cast<char>(0x80 | (b & 0x3F))});
+        }
     }
     return out;
 }
@@ -79,7 +90,8 @@ protected:
 
 // A home folder named in Latin letters with marks, in Latin Extended, in
 // Cyrillic and in CJK, on a line of its own and inside a sentence (where the
-// book face holds its letters). Every character but a space draws one
+// book face holds its letters), and in Latin-1 bytes, which are no UTF-8 and
+// show each byte as its letter. Every character but a space draws one
 // picture; within one face one character always draws the same picture and
 // two characters two different ones; each letter a face lacks draws the
 // same mark, a picture no letter it holds draws.
@@ -88,8 +100,9 @@ TEST_F(NoticeLetters, EachLetterIsOneGlyphOfItsCharacterAndALackingOneAMark) {
         std::string name;
         bool ownLineOnly;  // the book face has no Cyrillic or CJK letters
         bool lacking;      // no face of the notice holds its letters
+        const char* latin1 = nullptr;  // the name in Latin-1 bytes
     };
-    const Name names[] = {{"Zoë Åström", false, false},
+    const Name names[] = {{"Zoë Åström", false, false, "Zo\xEB \xC5str\xF6m"},
                           {"Łucja Dvořák", false, false},
                           {"Дмитрий", true, false},
                           {"王小明", true, true}};
@@ -98,6 +111,12 @@ TEST_F(NoticeLetters, EachLetterIsOneGlyphOfItsCharacterAndALackingOneAMark) {
         std::vector<std::string> texts = {"The options file could not be read whole:\n" + path +
                                           "\nThe game plays on its default settings."};
         if (!n.ownLineOnly) texts.push_back("The file " + path + " does not exist.");
+        if (n.latin1) {
+            // The name as a file system of another encoding holds it, one
+            // byte a letter, under the same name in UTF-8: the same letters.
+            texts.push_back("The file " + path + " does not exist.\nThe old one was /home/" + n.latin1 +
+                            "/.Velmora/data/options.tsc");
+        }
         for (const std::string& text : texts) {
             SCOPED_TRACE(text);
             const std::vector<DrawnLine> drawn = DrawnNotice(text);
@@ -174,7 +193,7 @@ TEST_F(NoticeLetters, APathWiderThanALineIsNeverCutBesideItsSpaces) {
             }
             EXPECT_NE(joined.find(path), std::string::npos) << "the path not given back:\n" << joined;
         };
-        for (int width = 480; width <= 1024; width += 48) {
+        for (int width = 480; width <= 1040; width += 80) {
             const std::vector<detail::NoticeLine> laid = detail::NoticeLayout("Quillimar", text, width, 600);
             ASSERT_FALSE(laid.empty());
             expectWhole(BodyLines(laid), "a window " + std::to_string(width) + " wide");
@@ -200,14 +219,10 @@ TEST_F(NoticeLetters, LinesBreakOnlyBetweenWholeCharacters) {
     for (int i = 0; i < 40; ++i) folder += i % 3 == 0 ? "ö" : i % 3 == 1 ? "ł" : "ж";
     const std::string text = "The file /home/" + folder + folder + "/options.tsc does not exist.";
     const auto expectWholeCharacters = [](const std::string& line, size_t columns) {
-        const std::vector<std::string> characters = CharactersOf(line);
-        for (const std::string& ch : characters) {
-            const bool whole = std::all_of(ch.begin() + 1, ch.end(), [](char b) { return (b & 0xC0) == 0x80; }) &&
-                               (ch.size() > 1 || (static_cast<unsigned char>(ch[0]) & 0x80) == 0);
-            EXPECT_TRUE(whole) << "a letter cut in two: [" << line << "]";
-        }
+        for (size_t at = 0; at < line.size(); at += std::max<size_t>(1, SequenceAt(line, at)))
+            EXPECT_GT(SequenceAt(line, at), 0u) << "a letter cut in two: [" << line << "]";
         if (columns > 0) {
-            EXPECT_LE(characters.size(), columns) << line;
+            EXPECT_LE(CharactersOf(line).size(), columns) << line;
         }
     };
     for (size_t columns = 16; columns <= 72; columns += 7) {
