@@ -57,6 +57,7 @@ protected:
     struct DrawnLine {
         std::string text, face;
         std::vector<const Image*> glyphs;
+        float x = 0, w = 0;
     };
     static std::vector<DrawnLine> DrawnNotice(const std::string& text) {
         pt::Reset();
@@ -75,7 +76,7 @@ protected:
         for (const pt::DrawCall& c : pt::DrawCalls()) {
             if (c.flip != firstFrame) continue;
             if (c.kind == pt::DrawCall::TEXT) {
-                out.push_back({c.text, {}, {}});
+                out.push_back({c.text, {}, {}, c.x, c.w});
                 for (const detail::NoticeLine& l : laid)
                     if (l.text == c.text) out.back().face = l.face;
             } else if (c.kind == pt::DrawCall::IMAGE && !out.empty()) {
@@ -111,6 +112,13 @@ TEST_F(NoticeLetters, EachLetterIsOneGlyphOfItsCharacterAndALackingOneAMark) {
         std::vector<std::string> texts = {"The options file could not be read whole:\n" + path +
                                           "\nThe game plays on its default settings."};
         if (!n.ownLineOnly) texts.push_back("The file " + path + " does not exist.");
+        if (n.lacking) {
+            // Marks set as wide as they are drawn: a sentence of them keeps
+            // to the panel.
+            std::string folder;
+            for (int i = 0; i < 24; ++i) folder += n.name;
+            texts.push_back("The file /home/" + folder + " " + folder + "/options.tsc does not exist.");
+        }
         if (n.latin1) {
             // The name as a file system of another encoding holds it, one
             // byte a letter, under the same name in UTF-8: the same letters.
@@ -122,8 +130,16 @@ TEST_F(NoticeLetters, EachLetterIsOneGlyphOfItsCharacterAndALackingOneAMark) {
             const std::vector<DrawnLine> drawn = DrawnNotice(text);
             std::map<std::string, std::map<std::string, const Image*>> pictureOf;  // face, character
             bool nameSeen = false;
+            // The text's column: from the title's left to as far right of
+            // OK's middle.
+            float left = 0, right = 0;
+            for (const DrawnLine& line : drawn)
+                if (line.text == "Quillimar") left = line.x;
+                else if (line.text == "OK") right = 2 * (line.x + line.w / 2) - left;
+            ASSERT_GT(right, left + 200);
             for (const DrawnLine& line : drawn) {
                 if (line.text.empty()) continue;
+                EXPECT_LE(line.x + line.w, right + 1) << "a line wider than the panel: " << line.text;
                 std::vector<std::string> shown;
                 for (const std::string& ch : CharactersOf(line.text))
                     if (ch != " ") shown.push_back(ch);
@@ -228,11 +244,14 @@ TEST_F(NoticeLetters, LinesBreakOnlyBetweenWholeCharacters) {
     for (size_t columns = 16; columns <= 72; columns += 7) {
         SCOPED_TRACE(std::to_string(columns) + " columns");
         const std::string wrapped = WrapNoticeText(text, columns);
+        bool full = false;  // the folder, one word wider than a line, cut where a line is full
         for (size_t at = 0; at <= wrapped.size();) {
             const size_t end = std::min(wrapped.find('\n', at), wrapped.size());
             expectWholeCharacters(wrapped.substr(at, end - at), columns);
+            full = full || CharactersOf(wrapped.substr(at, end - at)).size() == columns;
             at = end + 1;
         }
+        EXPECT_TRUE(full) << "no line holds as many letters as the box's columns:\n" << wrapped;
     }
     for (int width = 480; width <= 1024; width += 68) {
         SCOPED_TRACE("a window " + std::to_string(width) + " wide");
