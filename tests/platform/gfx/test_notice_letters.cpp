@@ -227,12 +227,13 @@ TEST_F(NoticeLetters, APathWiderThanALineIsNeverCutBesideItsSpaces) {
     }
 }
 
-// A folder name of letters beyond ASCII wider than a line is cut between
-// its letters, never inside one, in the notice and in the system box's
-// columns (each letter one column).
+// A folder name of letters beyond ASCII (of two, three and four bytes)
+// wider than a line is cut between its letters, never inside one, in the
+// notice and in the system box's columns (each letter one column).
 TEST_F(NoticeLetters, LinesBreakOnlyBetweenWholeCharacters) {
     std::string folder;
-    for (int i = 0; i < 40; ++i) folder += i % 3 == 0 ? "ö" : i % 3 == 1 ? "ł" : "ж";
+    const char* const letters[] = {"ö", "王", "ж", "𝒜", "ł", "明"};
+    for (int i = 0; i < 40; ++i) folder += letters[i % 6];
     const std::string text = "The file /home/" + folder + folder + "/options.tsc does not exist.";
     const auto expectWholeCharacters = [](const std::string& line, size_t columns) {
         for (size_t at = 0; at < line.size(); at += std::max<size_t>(1, SequenceAt(line, at)))

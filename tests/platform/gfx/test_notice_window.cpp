@@ -325,7 +325,9 @@ TEST_F(GameNotice, ParagraphsStandApartAndPathsAreSetApartFromTheProse) {
                 if (paragraphOf[i - 1] == paragraphOf[i - 2])
                     leadingInside = std::max(leadingInside, lines[i].y - lines[i - 1].y - lines[i - 1].h);
             // A path on a line of its own sits closer under the sentence
-            // that leads to it than one paragraph of prose under another.
+            // that leads to it than one paragraph of prose under another,
+            // by a quarter of a line at least (the path's smaller face alone
+            // keeps a prose gap a pixel short of the prose's).
             const std::vector<detail::NoticeLine> two =
                 detail::NoticeLayout("Quillimar", "The first paragraph.\nThe second one.", w, h);
             ASSERT_EQ(two.size(), 3u);
@@ -334,7 +336,8 @@ TEST_F(GameNotice, ParagraphsStandApartAndPathsAreSetApartFromTheProse) {
                 const detail::NoticeLine& l = lines[i];
                 const size_t para = paragraphOf[i - 1];
                 if (i >= 2 && para != paragraphOf[i - 2] && isPath(para)) {
-                    EXPECT_LT(l.y - lines[i - 1].y - lines[i - 1].h, proseGap) << "a path set apart as prose: " << l.text;
+                    EXPECT_LE(l.y - lines[i - 1].y - lines[i - 1].h, proseGap - two[1].h / 4)
+                        << "a path set apart as prose: " << l.text;
                 }
                 if (isPath(para)) {
                     EXPECT_EQ(l.kind, detail::NoticeLine::PATH) << l.text;
