@@ -173,18 +173,27 @@ std::vector<bool> SpacesInPaths(const std::string& line) {
     return inPath;
 }
 
-// The longest head of word that fits limit, at least one character. A path
-// wider than a line ends its head after a separator where one fits (never
-// after its root alone), so each line holds whole folders.
+// The longest head of word that fits limit, at least one character, cut
+// only between whole characters. A path wider than a line ends its head
+// after a separator where one fits (never after its root alone), so each
+// line holds whole folders. A word holds spaces only inside a path, and a
+// cut is never made beside one: the line's end or start would hide it.
 size_t HeadThatFits(const std::string& word, int limit, const std::function<int(const std::string&)>& width) {
-    size_t head = 1;
-    while (head < word.size() && width(word.substr(0, head + 1)) <= limit) ++head;
-    for (size_t cut = head; cut > 1; --cut) {
+    std::vector<size_t> ends;  // where each character of word ends
+    for (size_t at = 0; at < word.size();) ends.push_back(at = detail::NextCharacter(word, at));
+    size_t fit = 0;  // characters that fit, less one
+    while (fit + 1 < ends.size() && width(word.substr(0, ends[fit + 1])) <= limit) ++fit;
+    const auto besideSpace = [&word](size_t cut) {
+        return word[cut - 1] == ' ' || (cut < word.size() && word[cut] == ' ');
+    };
+    for (size_t cut = ends[fit]; cut > 1; --cut) {
         const char before = word[cut - 2];
         const bool inRoot = IsSeparator(before) || before == ':' || before == '~' || OpensPath(before);
-        if (IsSeparator(word[cut - 1]) && !inRoot) return cut;
+        if (IsSeparator(word[cut - 1]) && !inRoot && !besideSpace(cut)) return cut;
     }
-    return head;
+    for (size_t k = fit + 1; k-- > 0;)
+        if (!besideSpace(ends[k])) return ends[k];
+    return ends[fit];  // single characters between spaces: no cut can help
 }
 
 }  // namespace
@@ -231,7 +240,11 @@ std::string WrapText(const std::string& text, int limit, const std::function<int
 
 std::string WrapNoticeText(const std::string& text, size_t columns) {
     if (columns == 0) return text;
-    return WrapText(text, static_cast<int>(columns), [](const std::string& s) { return static_cast<int>(s.size()); });
+    return WrapText(text, static_cast<int>(columns), [](const std::string& s) {
+        int characters = 0;
+        for (size_t at = 0; at < s.size(); at = detail::NextCharacter(s, at)) ++characters;
+        return characters;
+    });
 }
 
 namespace {
@@ -255,6 +268,34 @@ void AfterNotice(detail::BoxOutcome outcome) {
 }  // namespace
 
 namespace detail {
+
+char32_t CharacterAt(const std::string& text, size_t at, size_t& length) {
+    const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    length = 1;
+    // The sequence's length and the smallest code point it may carry: a
+    // longer form of a smaller one is no valid sequence.
+    size_t n = 0;
+    char32_t cp = 0, least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) n = 2, cp = lead & 0x1Fu, least = 0x80;
+    else if (lead >= 0xE0 && lead <= 0xEF) n = 3, cp = lead & 0x0Fu, least = 0x800;
+    else if (lead >= 0xF0 && lead <= 0xF4) n = 4, cp = lead & 0x07u, least = 0x10000;
+    else return lead;
+    if (at + n > text.size()) return lead;
+    for (size_t k = 1; k < n; ++k) {
+        if ((byte(at + k) & 0xC0) != 0x80) return lead;
+        cp = (cp << 6) | (byte(at + k) & 0x3Fu);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return lead;
+    length = n;
+    return cp;
+}
+
+size_t NextCharacter(const std::string& text, size_t at) {
+    size_t length = 1;
+    CharacterAt(text, at, length);
+    return at + length;
+}
 
 bool IsPathLine(const std::string& line) {
     if (line.empty() || PathRootAt(line, 0) == 0) return false;

@@ -76,6 +76,12 @@ void RunEndHandlers(bool viaEnd);
 // Whether line is one file path and nothing more ("/home/…/options.tsc",
 // spaces in its folders and all): a notice sets such a line apart.
 bool IsPathLine(const std::string& line);
+// The character that starts at byte at of a UTF-8 text, and how many bytes
+// it takes: a byte that starts no valid sequence is a character of its own,
+// its Latin-1 letter (a name written in another encoding still shows).
+char32_t CharacterAt(const std::string& text, size_t at, size_t& length);
+// Where the character after the one at byte at begins.
+size_t NextCharacter(const std::string& text, size_t at);
 }  // namespace detail
 
 }  // namespace plat

@@ -13,11 +13,14 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <type_traits>
 
 #include "platform/angles.h"
+#include "platform/app.h"
 #include "platform/backend.h"
+#include "platform/gfx_internal.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/pixmap.h"
@@ -36,6 +39,11 @@ public:
         int inkX = 0, inkY = 0, inkW = 0, inkH = 0;  // the coverage's box, from the pen and the line's top
     };
     std::array<Glyph, 256> glyphs;
+    // Text set by its characters (the game's own notice): the glyphs of the
+    // characters beyond Latin-1 the font was loaded for, and the mark that
+    // stands for a character the face lacks.
+    std::map<char32_t, Glyph> more;
+    Glyph mark;
     int height = 0;  // line height in whole pixels
     int size = 0;    // the pixel size the face accepted
     int style = 0;
@@ -164,13 +172,13 @@ struct FontState {
 
 // Never destroyed: the fonts' images must not free textures after the
 // display has gone at exit.
-FontState& State() {
+FontState& Fonts() {
     static FontState* state = new FontState;
     return *state;
 }
 
 const FontPtr& DefaultFont() {
-    FontState& st = State();
+    FontState& st = Fonts();
     if (!st.defaultTried) {
         st.defaultTried = true;
         st.defaultFont = LoadImageFont(kDefaultFontPath, kDefaultFontSize, SMOOTHFONT);
@@ -179,14 +187,18 @@ const FontPtr& DefaultFont() {
 }
 
 const ImageFont* CurrentFont() {
-    const FontState& st = State();
+    const FontState& st = Fonts();
     if (st.current) return st.current.get();
     return DefaultFont().get();
 }
 
 }  // namespace
 
-FontPtr LoadImageFont(const std::string& path, int size, int style) {
+namespace {
+
+// The font of path at size: every Latin-1 glyph, those of the characters in
+// more, and, where withMark, the mark for a character the face lacks.
+FontPtr LoadFont(const std::string& path, int size, int style, const std::u32string& more, bool withMark) {
     FT_Library lib = Library();
     if (!lib || size < 1) return nullptr;
 
@@ -212,17 +224,17 @@ FontPtr LoadImageFont(const std::string& path, int size, int style) {
     const FT_Render_Mode renderMode = smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO;
     const int imageFlags = smooth ? (MASKEDIMAGE | FILTEREDIMAGE | MIPMAPPEDIMAGE) : MASKEDIMAGE;
 
-    for (int c = kFirstChar; c <= kLastChar; ++c) {
-        // Each byte is a Latin-1 character, which is its own Unicode code point.
+    // The glyph of one character (a Unicode code point), false when the
+    // face has none.
+    const auto load = [&](char32_t c, ImageFont::Glyph& g) {
         const FT_UInt index = FT_Get_Char_Index(face.get(), static_cast<FT_ULong>(c));
-        if (index == 0) continue;
-        if (FT_Load_Glyph(face.get(), index, loadFlags) != 0) continue;
+        if (index == 0) return false;
+        if (FT_Load_Glyph(face.get(), index, loadFlags) != 0) return false;
         FT_GlyphSlot slot = face->glyph;
         if (style & BOLDFONT) FT_GlyphSlot_Embolden(slot);
         if (style & ITALICFONT) FT_GlyphSlot_Oblique(slot);
-        if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, renderMode) != 0) continue;
+        if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, renderMode) != 0) return false;
 
-        ImageFont::Glyph& g = font->glyphs[static_cast<size_t>(c)];
         g.present = true;
         g.advance = static_cast<float>(slot->advance.x) / 64.0f;
         g.offsetX = slot->bitmap_left - 1;
@@ -236,19 +248,34 @@ FontPtr LoadImageFont(const std::string& path, int size, int style) {
                 g.image = LoadImage(pm, imageFlags);
             }
         }
-    }
+        return true;
+    };
+    // Each byte is a Latin-1 character, which is its own Unicode code point.
+    for (int c = kFirstChar; c <= kLastChar; ++c) load(static_cast<char32_t>(c), font->glyphs[static_cast<size_t>(c)]);
+    for (const char32_t c : more)
+        if (c > static_cast<char32_t>(kLastChar) && !font->more.count(c)) {
+            ImageFont::Glyph g;
+            if (load(c, g)) font->more[c] = g;
+        }
+    // The face's own replacement character, else its question mark.
+    if (withMark && !load(0xFFFD, font->mark)) font->mark = font->glyphs['?'];
     return font;
 }
 
-void SetImageFont(const FontPtr& font) { State().current = font; }
+}  // namespace
 
-FontPtr GetImageFont() { return State().current; }
+FontPtr LoadImageFont(const std::string& path, int size, int style) { return LoadFont(path, size, style, {}, false); }
 
-void DrawText(const std::string& text, float x, float y) {
-    const ImageFont* font = CurrentFont();
-    detail::RecordText(text, x, y, static_cast<float>(TextWidth(text)), static_cast<float>(TextHeight(text)));
-    if (!font) return;
+void SetImageFont(const FontPtr& font) { Fonts().current = font; }
 
+FontPtr GetImageFont() { return Fonts().current; }
+
+namespace {
+
+// Draws the glyphs put(glyph) is called with for each character, in order,
+// from (x, y) under the current scale and rotation.
+template <typename EachGlyph>
+void DrawGlyphs(float x, float y, EachGlyph each) {
     float sx = 1, sy = 1, hx = 0, hy = 0;
     GetScale(sx, sy);
     GetHandle(hx, hy);
@@ -259,9 +286,7 @@ void DrawText(const std::string& text, float x, float y) {
     // the same transform as an image's corners; the glyph image itself is then
     // drawn from its own top-left under the same scale and rotation.
     float pen = 0;
-    for (unsigned char c : text) {
-        const ImageFont::Glyph& g = font->glyphs[c];
-        if (!g.present) continue;
+    each([&](const ImageFont::Glyph& g) {
         if (g.image) {
             const float lx = pen + static_cast<float>(g.offsetX) - hx;
             const float ly = static_cast<float>(g.offsetY) - hy;
@@ -270,7 +295,19 @@ void DrawText(const std::string& text, float x, float y) {
             DrawImage(g.image, x + tx, y + ty);
         }
         pen += g.advance;
-    }
+    });
+}
+
+}  // namespace
+
+void DrawText(const std::string& text, float x, float y) {
+    const ImageFont* font = CurrentFont();
+    detail::RecordText(text, x, y, static_cast<float>(TextWidth(text)), static_cast<float>(TextHeight(text)));
+    if (!font) return;
+    DrawGlyphs(x, y, [&](const auto& put) {
+        for (unsigned char c : text)
+            if (font->glyphs[c].present) put(font->glyphs[c]);
+    });
 }
 
 int TextWidth(const std::string& text) {
@@ -285,6 +322,48 @@ int TextWidth(const std::string& text) {
 }
 
 namespace detail {
+
+FontPtr LoadFontForText(const std::string& path, int size, int style, const std::string& text) {
+    std::u32string characters;
+    for (size_t at = 0, length = 1; at < text.size(); at += length) characters += CharacterAt(text, at, length);
+    return LoadFont(path, size, style, characters, true);
+}
+
+}  // namespace detail
+
+namespace {
+
+// The glyph that stands for character c in font: its own, else the mark.
+const ImageFont::Glyph& GlyphFor(const ImageFont& font, char32_t c) {
+    if (c <= static_cast<char32_t>(kLastChar)) {
+        const ImageFont::Glyph& g = font.glyphs[c];
+        return g.present ? g : font.mark;
+    }
+    const auto it = font.more.find(c);
+    return it != font.more.end() ? it->second : font.mark;
+}
+
+}  // namespace
+
+namespace detail {
+
+void DrawCharacters(const std::string& text, float x, float y) {
+    const ImageFont* font = CurrentFont();
+    RecordText(text, x, y, static_cast<float>(CharactersWidth(text)), static_cast<float>(TextHeight(text)));
+    if (!font) return;
+    DrawGlyphs(x, y, [&](const auto& put) {
+        for (size_t at = 0, length = 1; at < text.size(); at += length) put(GlyphFor(*font, CharacterAt(text, at, length)));
+    });
+}
+
+int CharactersWidth(const std::string& text) {
+    const ImageFont* font = CurrentFont();
+    if (!font) return 0;
+    int width = 0;
+    for (size_t at = 0, length = 1; at < text.size(); at += length)
+        width = static_cast<int>(static_cast<float>(width) + GlyphFor(*font, CharacterAt(text, at, length)).advance);
+    return width;
+}
 
 bool TextInkBox(const std::string& text, float& left, float& top, float& right, float& bottom) {
     const ImageFont* font = CurrentFont();
@@ -318,7 +397,7 @@ int TextHeight(const std::string&) {
 
 namespace detail {
 
-void ResetFontState() { State().current = nullptr; }
+void ResetFontState() { Fonts().current = nullptr; }
 
 }  // namespace detail
 

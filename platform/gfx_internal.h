@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/testing.h"
@@ -120,6 +121,17 @@ void BringInputBack();
 // capital's ink sits well above the line's middle); false, and all zeros,
 // when nothing shows.
 bool TextInkBox(const std::string& text, float& left, float& top, float& right, float& bottom);
+
+// ---- text by its characters (the game's own notice) ----------------------------------------
+// The font of path at size as LoadImageFont loads it, holding besides the
+// glyphs of text's characters beyond Latin-1 and a mark for a character the
+// face lacks (its replacement character, else its question mark).
+FontPtr LoadFontForText(const std::string& path, int size, int style, const std::string& text);
+// DrawText and TextWidth by the UTF-8 text's characters (CharacterAt), not
+// its bytes: each drawn as its glyph in the current font, or as the font's
+// mark where it has none; none is dropped.
+void DrawCharacters(const std::string& text, float x, float y);
+int CharactersWidth(const std::string& text);
 
 // ---- the game's own notice ---------------------------------------------------------------
 // The thread that opened the display: the only one that may draw a notice.

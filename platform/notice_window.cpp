@@ -3,6 +3,8 @@
 // in the game's window with an OK button and waited for as the box would be.
 // The text is set in a TrueType face, never the game's image fonts: a file
 // name must be readable to its last character, capitals and digits included.
+// It is set by its characters, not its bytes: a home folder named in any
+// script shows each letter the face holds, and a mark for each it lacks.
 //
 // Index: layout · drawing · the wait · the hook into Notify
 #include <algorithm>
@@ -68,10 +70,11 @@ struct Face {
     const char* file = nullptr;
 };
 
+// The first face of files that loads, with the glyphs of text's characters.
 template <size_t N>
-Face FirstFace(const char* const (&files)[N], int size) {
+Face FirstFace(const char* const (&files)[N], int size, const std::string& text) {
     for (const char* file : files)
-        if (FontPtr font = LoadImageFont(file, size, SMOOTHFONT)) return {font, file};
+        if (FontPtr font = LoadFontForText(file, size, SMOOTHFONT, text)) return {font, file};
     return {};
 }
 
@@ -104,7 +107,7 @@ float SetText(const std::string& text, float width, const Face& prose, const Fac
     SetImageFont(prose.font);
     const float proseHeight = static_cast<float>(TextHeight());
     const float wideGap = std::round(proseHeight * 0.8f), narrowGap = std::round(proseHeight * 0.35f);
-    const auto widthOf = [](const std::string& s) { return TextWidth(s); };
+    const auto widthOf = [](const std::string& s) { return CharactersWidth(s); };
     float y = 0;
     bool first = true, lastWasPath = false;
     for (const std::string& paragraph : Lines(text)) {
@@ -143,14 +146,14 @@ Layout Lay(const std::string& title, const std::string& text, int screenW, int s
     const float textWidth = panelW - 2 * kPadding;
     float titleH = 0, textTop = 0, textH = 0;
     for (int size = kLargestSize; size >= kSmallestSize; size -= 2) {
-        Face prose = FirstFace(kProseFaces, size);
+        Face prose = FirstFace(kProseFaces, size, text);
         if (!prose.font) continue;
         l.prose = prose;
         // The even-width face runs wider than the book face: a size smaller
         // sets the two to one colour on the page.
-        l.path = FirstFace(kPathFaces, std::max(kSmallestSize, size - kPathSmaller));
+        l.path = FirstFace(kPathFaces, std::max(kSmallestSize, size - kPathSmaller), text);
         if (!l.path.font) l.path = prose;
-        l.title = FirstFace(kTitleFaces, size * 2);
+        l.title = FirstFace(kTitleFaces, size * 2, title);
         if (!l.title.font) l.title = prose;
         SetImageFont(l.title.font);
         titleH = static_cast<float>(TextHeight(title));
@@ -178,7 +181,7 @@ Layout Lay(const std::string& title, const std::string& text, int screenW, int s
     l.okY = std::round(l.panelY + l.panelH - kPadding - kOkHeight);
     // The word stands in the middle of the button by its letters: a line's
     // box would set capitals high, over the room left for descenders.
-    l.ok = FirstFace(kOkFaces, kOkWordSize);
+    l.ok = FirstFace(kOkFaces, kOkWordSize, kOkWord);
     if (!l.ok.font) l.ok = l.prose;
     SetImageFont(l.ok.font);
     float inkL = 0, inkT = 0, inkR = 0, inkB = 0;
@@ -279,7 +282,7 @@ void DrawNotice(const Layout& l, bool hover) {
                      : line.kind == NoticeLine::PATH ? l.path.font
                                                      : l.prose.font);
         SetColor(line.r, line.g, line.b);
-        DrawText(line.text, line.x, line.y);
+        DrawCharacters(line.text, line.x, line.y);
     }
     // A gilt rule under the title, across the text's width.
     const float left = l.panelX + kPadding, width = l.panelW - 2 * kPadding;

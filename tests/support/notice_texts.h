@@ -1,6 +1,6 @@
 // The notices the game raises, in the shapes it builds them: a path on a
 // line of its own after the sentence that leads to it, a path inside a
-// sentence, spaces in the home folder and in a file's name, a path wider
+// sentence (or leading it), spaces in the home folder and in a file's name, a path wider
 // than any line, a Windows path. Each with the paths it names, in the order
 // they stand in the text.
 #pragma once
@@ -27,6 +27,7 @@ inline std::vector<NoticeCase> GameNoticeTexts() {
              ".damaged-0001",
          {options, options + ".damaged-0001"}},
         {"The file " + options + " does not exist.", {options}},
+        {options + " is not a file the game can read.", {options}},
         {"The file " + options + " cannot be read: the game is not allowed to open it.", {options}},
         {"The profile " + profile + " could not be deleted.", {profile}},
         {"Your progress could not be saved to " + profile +

@@ -241,7 +241,8 @@ TEST_F(GameNotice, ANoticeRaisedBeforeTheWindowOpensIsShownOnceItOpens) {
     pt::OnFlip(nullptr);
 }
 
-// The game's drawing state and its pointer are as it left them.
+// The game's drawing state, its font and its pointer are as it left them;
+// the pointer shows while the notice is up, the game's hidden or not.
 TEST_F(GameNotice, TheGamesDrawingStateIsKept) {
     ASSERT_TRUE(Graphics(800, 600));
     pt::FailSystemNotices(true);
@@ -250,10 +251,21 @@ TEST_F(GameNotice, TheGamesDrawingStateIsKept) {
     SetBlend(LIGHTBLEND);
     SetScale(2, 3);
     SetOrigin(5, 6);
+    // A screen may draw in the font it finds, as the story's last page
+    // leaves its own for the next.
+    const FontPtr gamesFont = LoadImageFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 12);
+    ASSERT_TRUE(gamesFont);
+    SetImageFont(gamesFont);
     HideMouse();
-    pt::OnFlip([](int) { pt::TapKey(KEY_ESCAPE); });
+    std::vector<bool> pointerShown;
+    pt::OnFlip([&pointerShown](int) {
+        pointerShown.push_back(detail::Headless2D().cursorShown);
+        pt::TapKey(KEY_ESCAPE);
+    });
     Notify("Short");
     pt::OnFlip(nullptr);
+    EXPECT_EQ(pointerShown, std::vector<bool>{true}) << "no pointer to find OK with";
+    EXPECT_EQ(GetImageFont(), gamesFont) << "the game's text left in the notice's face";
     int r, g, b;
     GetColor(r, g, b);
     EXPECT_EQ(r * 10000 + g * 100 + b, 10 * 10000 + 20 * 100 + 30);
@@ -312,9 +324,21 @@ TEST_F(GameNotice, ParagraphsStandApartAndPathsAreSetApartFromTheProse) {
             for (size_t i = 2; i < lines.size(); ++i)
                 if (paragraphOf[i - 1] == paragraphOf[i - 2])
                     leadingInside = std::max(leadingInside, lines[i].y - lines[i - 1].y - lines[i - 1].h);
+            // A path on a line of its own sits closer under the sentence
+            // that leads to it than one paragraph of prose under another,
+            // by a quarter of a line at least (the path's smaller face alone
+            // keeps a prose gap a pixel short of the prose's).
+            const std::vector<detail::NoticeLine> two =
+                detail::NoticeLayout("Quillimar", "The first paragraph.\nThe second one.", w, h);
+            ASSERT_EQ(two.size(), 3u);
+            const float proseGap = two[2].y - two[1].y - two[1].h;
             for (size_t i = 1; i < lines.size(); ++i) {
                 const detail::NoticeLine& l = lines[i];
                 const size_t para = paragraphOf[i - 1];
+                if (i >= 2 && para != paragraphOf[i - 2] && isPath(para)) {
+                    EXPECT_LE(l.y - lines[i - 1].y - lines[i - 1].h, proseGap - two[1].h / 4)
+                        << "a path set apart as prose: " << l.text;
+                }
                 if (isPath(para)) {
                     EXPECT_EQ(l.kind, detail::NoticeLine::PATH) << l.text;
                     EXPECT_GE(l.x, prose->x + 12) << "a path line not indented: " << l.text;
@@ -394,6 +418,145 @@ TEST_F(GameNotice, ProseIsSetInABookFaceAndPathsInAnEvenOne) {
         EXPECT_FLOAT_EQ(each, advance) << "a path in a face of uneven widths: " << d.text;
     }
     EXPECT_EQ(pathLines, 3) << "two paths, the second over two lines";
+}
+
+// ---- what the notice answers to, and what it gives back -----------------------------------
+// The notice answers to OK (a tap on it), Return, Escape and Space given
+// while it is up, and to nothing else: not to a press beside OK, A or Tab
+// given on it, nor to any of its answers given before it came up. What the
+// game had before it is the game's after, and nothing pressed on it: a key
+// or button held when it opened and let go on it is not held after, and the
+// pointer is where the player left it on the notice. Every case is answered
+// in the notice's third frame, so it must stay up until then.
+TEST_F(GameNotice, ItAnswersOnlyToWhatIsGivenWhileItIsUpAndGivesTheGameBackItsOwn) {
+    SetAppTitle("Quillimar");
+    ASSERT_TRUE(Graphics(800, 600));
+    pt::FailSystemNotices(true);
+    // Where OK stands for this notice, so a tap can come there before it.
+    float okX = 0, okY = 0, okW = 0, okH = 0;
+    pt::OnFlip([&](int) {
+        detail::NoticeOkButton(okX, okY, okW, okH);
+        pt::TapKey(KEY_RETURN);
+    });
+    Notify("Short");
+    ASSERT_GT(okW, 0);
+    const int okMidX = static_cast<int>(okX + okW / 2), okMidY = static_cast<int>(okY + okH / 2);
+    const auto tapOk = [&] {
+        pt::SetMouse(okMidX, okMidY);
+        pt::ClickMouse(MOUSE_LEFT);
+    };
+    const auto none = [] {};
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // the game's, before the notice
+        std::function<void()> early;   // on the notice's first two frames, answering nothing
+        std::function<void()> answer;  // on its third
+        std::function<void()> after;   // what the game finds after it
+    };
+    const auto key = [](int k) { return [k] { pt::TapKey(k); }; };
+    const auto held = [](int k) {
+        return Case{"", [k] { pt::PressKey(k); }, [k] { pt::ReleaseKey(k); }, [] { pt::TapKey(KEY_RETURN); },
+                    [k] { EXPECT_FALSE(KeyDown(k)) << "a key let go on the notice still held"; }};
+    };
+    const auto heldButton = [](int b) {
+        return Case{"", [b] { pt::PressMouse(b); },
+                    [b] {
+                        pt::ReleaseMouse(b);
+                        pt::SetMouse(123, 45);
+                    },
+                    [] { pt::TapKey(KEY_RETURN); },
+                    [b] {
+                        EXPECT_FALSE(MouseDown(b)) << "a button let go on the notice still held";
+                        EXPECT_EQ(MouseX() * 1000 + MouseY(), 123 * 1000 + 45) << "the pointer read where it was";
+                    }};
+    };
+    std::vector<Case> cases = {
+        {"a tap on OK answers", none, none, tapOk, [] { EXPECT_EQ(MouseHit(MOUSE_LEFT), 0); }},
+        {"Return answers", none, none, key(KEY_RETURN), [] { EXPECT_EQ(KeyHit(KEY_RETURN), 0); }},
+        {"Escape answers", none, none, key(KEY_ESCAPE), [] { EXPECT_EQ(KeyHit(KEY_ESCAPE), 0); }},
+        {"Space answers", none, none, key(KEY_SPACE), [] { EXPECT_EQ(KeyHit(KEY_SPACE), 0); }},
+        {"a press beside OK does not",
+         none,
+         [&] {
+             pt::SetMouse(okMidX, okMidY - 60);
+             pt::ClickMouse(MOUSE_LEFT);
+         },
+         key(KEY_RETURN), [] { EXPECT_EQ(MouseHit(MOUSE_LEFT), 0) << "the notice's press given to the game"; }},
+        {"A does not", none, key(KEY_A), key(KEY_RETURN), [] { EXPECT_EQ(KeyHit(KEY_A), 0); }},
+        {"Tab does not", none, key(KEY_TAB), key(KEY_RETURN), [] { EXPECT_EQ(KeyHit(KEY_TAB), 0); }},
+        {"Space tapped before it does not", key(KEY_SPACE), none, key(KEY_RETURN),
+         [] { EXPECT_EQ(KeyHit(KEY_SPACE), 1) << "the game's own press lost"; }},
+        {"Return tapped before it does not", key(KEY_RETURN), none, key(KEY_ESCAPE),
+         [] { EXPECT_EQ(KeyHit(KEY_RETURN), 1) << "the game's own press lost"; }},
+        {"Escape tapped before it does not", key(KEY_ESCAPE), none, key(KEY_RETURN),
+         [] { EXPECT_EQ(KeyHit(KEY_ESCAPE), 1) << "the game's own press lost"; }},
+        {"a tap where OK comes, before it, does not", tapOk, none, key(KEY_RETURN),
+         [] { EXPECT_EQ(MouseHit(MOUSE_LEFT), 1) << "the game's own press lost"; }},
+    };
+    for (const auto& [k, name] : {std::pair{KEY_LCONTROL, "Ctrl"}, std::pair{KEY_RSHIFT, "Shift"},
+                                   std::pair{KEY_LALT, "Alt"}, std::pair{KEY_SPACE, "Space"}}) {
+        cases.push_back(held(k));
+        cases.back().what = name;
+    }
+    cases.push_back(heldButton(MOUSE_RIGHT));
+    cases.back().what = "the right button";
+    cases.push_back(heldButton(MOUSE_LEFT));
+    cases.back().what = "the left button";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FlushKeys();
+        FlushMouse();
+        pt::SetMouse(400, 100);
+        c.before();
+        int frames = 0;
+        pt::OnFlip([&](int n) {
+            const std::vector<pt::DrawCall> texts = TextsOf(n - 1);
+            if (std::none_of(texts.begin(), texts.end(), [](const pt::DrawCall& t) { return t.text == "OK"; })) return;
+            ++frames;
+            if (frames <= 2) c.early();
+            else if (frames == 3) c.answer();
+            else pt::RequestTerminate();  // missed its answer: closed, so the test fails rather than waits
+        });
+        bool ended = false;
+        try {
+            Notify("Short");
+        } catch (const EndRequested&) {
+            ended = true;
+        }
+        pt::OnFlip(nullptr);
+        EXPECT_FALSE(ended);
+        EXPECT_EQ(frames, 3) << "not answered by what was given in its third frame";
+        c.after();
+    }
+}
+
+// A notice longer than the window holds at the largest size is set
+// smaller, until its OK stands inside the window under the whole text.
+TEST_F(GameNotice, ALongNoticeIsSetSmallerUntilItsOkIsOnTheWindow) {
+    SetAppTitle("Quillimar");
+    std::string text = "The hiscore file held 10 damaged entries, left out:";
+    for (int i = 1; i <= 10; ++i) text += "\nEntry " + std::to_string(i) + " names a player the file does not hold.";
+    for (const auto& [w, h] : {std::pair{800, 600}, std::pair{640, 480}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        ASSERT_TRUE(Graphics(w, h));
+        pt::FailSystemNotices(true);
+        Seen seen;
+        float okX = 0, okY = 0, okW = 0, okH = 0;
+        WatchFor(seen, [&](const Seen&) {
+            detail::NoticeOkButton(okX, okY, okW, okH);
+            pt::TapKey(KEY_RETURN);
+        });
+        Notify(text);
+        pt::OnFlip(nullptr);
+        ASSERT_EQ(seen.lines.size(), 11u);
+        EXPECT_LE(okY + okH, static_cast<float>(h)) << "OK off the window's foot";
+        EXPECT_LE(seen.lines.back().y + seen.lines.back().h, okY) << "the text runs under OK";
+        // A short notice in the same window is set at the largest size: the
+        // long one is set smaller.
+        const std::vector<detail::NoticeLine> shortOne = detail::NoticeLayout("Quillimar", "Short", w, h);
+        ASSERT_EQ(shortOne.size(), 2u);
+        EXPECT_LT(seen.lines.front().h, shortOne[1].h) << "not set smaller";
+    }
 }
 
 }  // namespace
