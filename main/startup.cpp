@@ -324,6 +324,8 @@ int PlayLevel() {
     if (!boardLevel) {
         ForgetTheLevelBefore();
         EmptyTheBoardCells();
+        // Their spheres too: a board level loads its own, these never do.
+        magicSphere->ResetSettings();
     }
     if (readFromProfile == 0) {
         const int page = StoryPageBefore(current);
