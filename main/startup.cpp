@@ -297,6 +297,18 @@ void ForgetTheLevelBefore() {
     timeManager->LoadFromProfile(0);
 }
 
+// A puzzle or ring level has no board of its own, yet the end saves the
+// whole quest game there: the cells still in memory are another game's.
+void EmptyTheBoardCells() {
+    const int now = plat::MilliSecs();
+    for (int x = 0; x < kBoardCells; ++x)
+        for (int y = 0; y < kBoardCells; ++y) {
+            board->runeLayer[x][y] = 0;
+            board->colorLayer[x][y] = 0;
+            board->placeTimeLayer[x][y] = now;
+        }
+}
+
 // One level of the quest, set up, told and played: 1 when the loop goes
 // back to the title, 0 when it goes on to the map step.
 int PlayLevel() {
@@ -306,6 +318,14 @@ int PlayLevel() {
     if (readFromProfile == 0 && boardLevel) {
         ForgetTheLevelBefore();
         g_freshLevelSetUp = true;
+    }
+    // Fresh or continued alike: what the puzzle and the ring game save of
+    // the board game is then none of another game's or player's.
+    if (!boardLevel) {
+        ForgetTheLevelBefore();
+        EmptyTheBoardCells();
+        // Their spheres too: a board level loads its own, these never do.
+        magicSphere->ResetSettings();
     }
     if (readFromProfile == 0) {
         const int page = StoryPageBefore(current);

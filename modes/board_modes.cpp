@@ -75,6 +75,8 @@ int TBoardModePlay::Start(const std::string& levelFile) {
     level->ResetStats();
     if (modeLinks.stopTitleMusic) modeLinks.stopTitleMusic();
     bonusManagerAlt->ClearEfects();
+    // A ring of sparks outlives the game that set it off by a second or two.
+    ringEmiterList->Clear();
     bonusManagerAlt->ClearSpells();
     magicSphere->ResetSettings();
     timeManager->Set(mode == kEndless ? 0 : kTimeAttackMs);

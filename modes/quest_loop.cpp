@@ -37,6 +37,8 @@ void TQuestPlay::Start(int resume) {
     board->originY = 60;
     board->createBoardImage(1);
     bonusManagerAlt->ClearEfects();
+    // A ring of sparks outlives the game that set it off by a second or two.
+    ringEmiterList->Clear();
     bonusManagerAlt->ClearSpells();
     level->ResetStats();
     cometList->Clear();

@@ -6,6 +6,7 @@
 // puzzle, nothing drawn for the missing picture).
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 #include "platform/image.h"
@@ -32,6 +33,9 @@ struct TProfileLinks {
     std::function<void(int k, int slot)> placePuzzlePiece;
     // The puzzle's clock start and click count.
     std::function<void(int startTime, int clicks)> setPuzzleClock;
+    // A profile renamed (to its new name) or deleted (nullopt) on the
+    // profile screen: what the puzzle remembers of that player follows.
+    std::function<void(const std::string& from, const std::optional<std::string>& to)> playerMoved;
 
     // titleScreen.titleImage: the profile screen's background.
     std::function<plat::ImagePtr()> titleImage;

@@ -300,6 +300,7 @@ void TProfileLoader::PlayerMoved(const std::string& from, const std::optional<st
     listChanged = true;
     for (std::optional<std::string>* held : {&openingName, &loadedName})
         if (*held == from) *held = to;
+    if (profileLinks.playerMoved) profileLinks.playerMoved(from, to);
 }
 
 void TProfileLoader::DeletePage() {

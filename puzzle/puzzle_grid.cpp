@@ -95,8 +95,8 @@ int TPuzzleGrid::Scramble(const plat::ImagePtr& background) {
         plat::Cls();
         if (background) plat::DrawImage(background, 0, 0, 0);
         Draw();
+        // A close waits for the first frame of play, as in the fade.
         plat::Flip(-1);
-        EndOnCloseRequest();
         // The picture shows whole for a moment before it falls apart.
         if (plat::MilliSecs() - start < 50) continue;
         const int i = plat::Rand(0, n - 1);

@@ -16,13 +16,19 @@ void InstallPuzzleLinks() {
     };
     profileLinks.puzzleState = [] {
         TPuzzleSnapshot s;
-        for (const TPuzzleButtonPtr& p : puzzle->grid->pieces) s.slots.push_back(p->slot);
+        if (!puzzle->orderUnplayed)
+            for (const TPuzzleButtonPtr& p : puzzle->grid->pieces) s.slots.push_back(p->slot);
         s.startTime = puzzle->startTime;
         s.clicks = puzzle->clicks;
         return s;
     };
     profileLinks.puzzlePieceCount = [] { return static_cast<int>(puzzle->grid->pieces.size()); };
     profileLinks.placePuzzlePiece = [](int k, int slot) { puzzle->RestorePiece(k, slot); };
+    // The hint count belongs to a player, whatever name they go by: a
+    // later profile of a deleted player's name starts at none.
+    profileLinks.playerMoved = [](const std::string& from, const std::optional<std::string>& to) {
+        if (puzzle->hintsPlayer == from) puzzle->hintsPlayer = to.value_or("");
+    };
     profileLinks.setPuzzleClock = [](int startTime, int clicks) {
         puzzle->startTime = startTime;
         puzzle->clicks = clicks;

@@ -56,6 +56,9 @@ public:
     // Pieces the last LoadPuzzles put back on saved slots: a resume goes on
     // only when every piece was.
     int restoredPieces = 0;
+    // A fresh puzzle's pieces stand at home until its scramble has returned:
+    // no order the player left, so the saved game keeps none.
+    bool orderUnplayed = false;
 
     // The values of the running (or last) tally.
     struct Tally {

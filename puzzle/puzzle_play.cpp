@@ -21,6 +21,7 @@
 #include "profiles/saved_game.h"
 #include "puzzle/puzzle_manager.h"
 #include "screens/options_window.h"
+#include "spells/spells.h"
 #include "ui/button_rect.h"
 #include "ui/container.h"
 #include "ui/spark.h"
@@ -82,6 +83,9 @@ void TPuzzleManager::StartPlay(Play& play, const std::string& imageName) {
     if (readFromProfile != 0) {
         restoredPieces = 0;
         LoadPuzzles();
+        // The saved spells are the puzzle's whole set: a puzzle continued
+        // twice in one run would otherwise hold them twice.
+        bonusManagerAlt->ClearSpells();
         LoadSpells("razod");
         // Only a saved order that puts every piece on a slot of its own is
         // a puzzle; anything else starts afresh.
@@ -99,6 +103,7 @@ void TPuzzleManager::StartPlay(Play& play, const std::string& imageName) {
         }
     }
     if (!resumed) {
+        orderUnplayed = true;
         if (play.freePlay != 0) {
             hintA = 0;
             hintB = 1;
@@ -106,6 +111,7 @@ void TPuzzleManager::StartPlay(Play& play, const std::string& imageName) {
             Begin(play.background, 0);
         }
         grid->Scramble(play.background);
+        orderUnplayed = false;
         hintsUsed = 0;
         if (play.freePlay == 0) hintsPlayer = PlayerName();
         play.hints.show(*grid, 1, hintA, hintB);

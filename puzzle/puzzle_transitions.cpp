@@ -32,8 +32,10 @@ int TPuzzleManager::Begin(const plat::ImagePtr& background, int resume) {
         plat::SetColor(255, 255, 255);
         mouse->Draw();
         plat::PollSystem();
+        // A close here is the first frame of play's to answer: the pieces
+        // are not yet scrambled, and the order the end would save is none
+        // the player left.
         plat::Flip(-1);
-        EndOnCloseRequest();
     }
 }
 

@@ -51,6 +51,8 @@ void TRingGame::StartPlay(int resume) {
     for (const TRingSpellPtr& s : spells)
         if (s) s->count = 0;
     hits = 0;
+    // The sparks of a game left a moment ago would still be turning here.
+    ringEmiterList->Clear();
     if (resume != 0) {
         LoadFromProfile();
         popups.clear();

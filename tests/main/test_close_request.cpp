@@ -73,6 +73,10 @@ constexpr RunOnFade kRunOnFades[] = {
     {"story/tutorial_loops.cpp", "void Fade(", 51},
     {"story/tutorial_loops.cpp", "int PageLoop(", 51},
     {"modes/popup_manager.cpp", "TPopupManager::GameOverZoomFrame(", 51},
+    // A fresh puzzle's fade and scramble hand a close to its first frame of
+    // play: the fade's 16 frames, then as many swaps as the scramble takes.
+    {"puzzle/puzzle_transitions.cpp", "int TPuzzleManager::Begin(", 600},
+    {"puzzle/puzzle_grid.cpp", "int TPuzzleGrid::Scramble(", 600},
 };
 // A run that reaches nothing new in this many frames is over.
 constexpr int kRunCap = 12000;

@@ -56,7 +56,7 @@ std::vector<Entry> OptionsEntries() {
 }
 std::vector<Entry> ProfileEntries() {
     return {E(profileLinks, revealedImages), E(profileLinks, setRevealedImages), E(profileLinks, puzzleState),
-            E(profileLinks, puzzlePieceCount), E(profileLinks, placePuzzlePiece), E(profileLinks, setPuzzleClock),
+            E(profileLinks, puzzlePieceCount), E(profileLinks, placePuzzlePiece), E(profileLinks, setPuzzleClock), E(profileLinks, playerMoved),
             E(profileLinks, titleImage), E(profileLinks, panelImage), E(profileLinks, highlightImage),
             E(profileLinks, updateTitleMusic)};
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -15,10 +16,14 @@
 #include "modes/popup_manager.h"
 #include "platform/app.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "profiles/profile_manager.h"
+#include "profiles/profile_screen.h"
 #include "profiles/saved_game.h"
 #include "puzzle_test_util.h"
+#include "spells/spells.h"
 #include "support/edge_taps.h"
+#include "ui/font.h"
 
 namespace {
 
@@ -209,6 +214,70 @@ protected:
         pt::AdvanceTime(kPageLeaveMs);
         mouse->Clear();
     }
+    // The profile screen as the title opens it, on its list page, with the
+    // game's own buttons and font.
+    void OpenProfileScreen() {
+        std::filesystem::create_directories("gfx/gui");
+        for (const char* f :
+             {"profile-ok.png", "profile-cancel.png", "profile-new.png", "profile-rename.png", "profile-delete.png"})
+            std::filesystem::copy_file(std::string(QUILL_GAME_DIR) + "/gfx/gui/" + f, std::string("gfx/gui/") + f,
+                                       std::filesystem::copy_options::overwrite_existing);
+        if (!fonts[0])
+            fonts[0] = CreateFont(std::string(QUILL_GAME_DIR) + "/gfx/fonts/alfabet-maly.png",
+                                  "abcdefghijklmnopqrstuvwxyz,.?-!#$*&@%()<>{}'1234567890", 30, 0);
+        ASSERT_TRUE(fonts[0] && fonts[0]->letters->Count() > 0);
+        profileLoader = std::make_shared<TProfileLoader>();
+        profileLoader->Load();
+        profileLoader->Open(TProfileLoader::kListPage);
+    }
+    static void ScreenFrame() {
+        profileLoader->Update();
+        profileLoader->Draw();
+    }
+    static void ScreenClick(int x, int y) {
+        pt::AdvanceTime(kPageLeaveMs);
+        pt::SetMouse(x, y);
+        pt::ClickMouse(plat::MOUSE_LEFT);
+        ScreenFrame();
+    }
+    static void ScreenKey(int key) {
+        pt::TapKey(key);
+        ScreenFrame();
+    }
+    // The current player renamed on the profile screen: Rename, the old
+    // name rubbed out, the new one typed, Return.
+    void RenameOnScreen(const std::string& to) {
+        OpenProfileScreen();
+        const std::string from = profile->current->name;
+        ScreenClick(kRenameX, kLowY);
+        ASSERT_EQ(profileLoader->state, TProfileLoader::kRenamePage);
+        for (size_t i = 0; i < from.size(); ++i) ScreenKey(plat::KEY_BACKSPACE);
+        for (char c : to) {
+            pt::TypeChar(static_cast<unsigned char>(c));
+            ScreenFrame();
+        }
+        ScreenKey(plat::KEY_RETURN);
+        ASSERT_EQ(profileLoader->state, TProfileLoader::kListPage);
+        ASSERT_EQ(profile->current->name, to);
+    }
+    // The current player deleted on the profile screen: Delete, Return.
+    void DeleteOnScreen() {
+        OpenProfileScreen();
+        const std::string gone = profile->current->name;
+        ScreenClick(kDeleteX, kLowY);
+        ASSERT_EQ(profileLoader->state, TProfileLoader::kDeletePage);
+        ScreenKey(plat::KEY_RETURN);
+        ASSERT_EQ(profileLoader->state, TProfileLoader::kListPage);
+        ASSERT_EQ(profile->SelectProfile(gone), 0) << "deleted";
+    }
+    void Become(const std::string& name) {
+        if (profile->SelectProfile(name) != 1) {
+            ASSERT_EQ(profile->NewProfile(name), 1);
+            ASSERT_EQ(profile->SelectProfile(name), 1);
+        }
+    }
+    static constexpr int kLowY = 526, kRenameX = 390, kDeleteX = 471;
+
     // Continue: the saved puzzle solved to its tally; the hints it was charged.
     int ContinueAndSolve() {
         readFromProfile = 1;
@@ -225,7 +294,19 @@ protected:
 };
 
 TEST_F(HintsAcrossAContinue, AreThoseItsPlayerUsedBeforeLeaving) {
-    enum class Between { Nothing, GalleryPuzzle, PlayerChange };
+    enum class Between {
+        Nothing,
+        GalleryPuzzle,
+        PlayerChange,
+        // The other player plays a gallery puzzle before continuing.
+        PlayerChangeThenGallery,
+        // On the profile screen: the player renamed, and continuing.
+        Renamed,
+        // The player deleted, the other renamed to the deleted one's name.
+        DeletedAndNameTaken,
+        // The player renamed, the other renamed to the first one's old name.
+        RenamedAndNameTaken,
+    };
     const struct {
         const char* name;
         int hintTaps, flyingTaps;
@@ -236,26 +317,95 @@ TEST_F(HintsAcrossAContinue, AreThoseItsPlayerUsedBeforeLeaving) {
         {"a hint, and one asked in flight and left unanswered", 1, 1, Between::Nothing, 2},
         {"two hints, a gallery puzzle of three between", 2, 0, Between::GalleryPuzzle, 2},
         {"another player's puzzle continued after a player change", 2, 0, Between::PlayerChange, 0},
+        {"a player change, and that player's gallery puzzle before their own puzzle", 2, 0,
+         Between::PlayerChangeThenGallery, 0},
+        {"the player renamed continues under the new name", 2, 0, Between::Renamed, 2},
+        {"the player deleted, another renamed to that name continues", 2, 0, Between::DeletedAndNameTaken, 0},
+        {"the player renamed, another renamed to the old name continues", 2, 0, Between::RenamedAndNameTaken, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.between == Between::PlayerChange) {
+        // Names the profile screen keeps as typed (it lowers every letter).
+        const std::string player = "ana", other = "bo";
+        for (const std::string& n : {player, other, std::string("ava")}) profile->DeleteProfile(n);
+        const bool twoPlayers = c.between != Between::Nothing && c.between != Between::GalleryPuzzle &&
+                                c.between != Between::Renamed;
+        if (twoPlayers) {
             // The other player's own puzzle, left with no hint asked.
-            if (profile->SelectProfile("Bea") != 1) {
-                ASSERT_EQ(profile->NewProfile("Bea"), 1);
-            }
+            Become(other);
             PlayAndLeave(0, 0);
-            ASSERT_EQ(profile->SelectProfile("Ada"), 1);
         }
+        Become(player);
         PlayAndLeave(c.hintTaps, c.flyingTaps);
-        if (c.between == Between::GalleryPuzzle) PlayGalleryPuzzleWithThreeHints();
-        if (c.between == Between::PlayerChange) {
-            ASSERT_EQ(profile->SelectProfile("Bea"), 1);
+        switch (c.between) {
+            case Between::Nothing: break;
+            case Between::GalleryPuzzle: PlayGalleryPuzzleWithThreeHints(); break;
+            case Between::PlayerChange: Become(other); break;
+            case Between::PlayerChangeThenGallery:
+                Become(other);
+                PlayGalleryPuzzleWithThreeHints();
+                break;
+            case Between::Renamed: RenameOnScreen("ava"); break;
+            case Between::DeletedAndNameTaken:
+                DeleteOnScreen();
+                Become(other);
+                RenameOnScreen(player);
+                break;
+            case Between::RenamedAndNameTaken:
+                RenameOnScreen("ava");
+                Become(other);
+                RenameOnScreen(player);
+                break;
         }
         EXPECT_EQ(ContinueAndSolve(), c.charged);
-        ASSERT_EQ(profile->SelectProfile("Ada"), 1);
         puzzle->tally = {};
         flips = 0;
+        profileLoader.reset();
+    }
+    fonts[0] = nullptr;
+}
+
+// The end's save of the quest, made while a fresh quest puzzle fades in or
+// scrambles, keeps no order: the pieces stand where no player put them. From
+// the first frame of play it keeps the order shown.
+TEST_F(PlayPuzzle, TheEndsSaveKeepsNoOrderBeforeTheFirstFrameOfPlay) {
+    std::vector<size_t> inFade, inScramble, inPlay;
+    pt::OnFlip([&](int) {
+        const std::string site = pt::FlipSite();
+        std::vector<size_t>* into = site.find("puzzle_transitions.cpp") != std::string::npos ? &inFade
+                                    : site.find("puzzle_grid.cpp") != std::string::npos      ? &inScramble
+                                    : site.find("puzzle_play.cpp") != std::string::npos      ? &inPlay
+                                                                                             : nullptr;
+        if (!into) return;
+        SavePuzzles();
+        into->push_back(profile->GetList("puzzles").size());
+        if (into == &inPlay) pt::RequestTerminate();
+    });
+    EXPECT_THROW(puzzle->show(0, "", 0), plat::EndRequested);
+    pt::OnFlip(nullptr);
+    ASSERT_FALSE(inFade.empty());
+    ASSERT_FALSE(inScramble.empty());
+    ASSERT_FALSE(inPlay.empty());
+    for (size_t n : inFade) EXPECT_EQ(n, 0u) << "saved in the fade";
+    for (size_t n : inScramble) EXPECT_EQ(n, 0u) << "saved in the scramble";
+    EXPECT_EQ(inPlay.front(), 6u) << "saved in the first frame of play";
+}
+
+// A quest puzzle continued twice in one run holds the quest's saved spells
+// once: they are the whole set, not more of them.
+TEST_F(PlayPuzzle, ContinuedTwiceItHoldsTheSavedSpellsOnce) {
+    bonusManagerAlt->AddBonusExt(1, 1, 1, 0);
+    bonusManagerAlt->AddBonusExt(2, 3, 4, 0);
+    SaveSpells("razod");
+    profile->SetList("puzzles", {"1", "0", "3", "2", "5", "4"}, 0);
+    profile->SetNumber("puzzlesTime", 0, 0);
+    profile->SetNumber("puzzlesClicks", 0, 0);
+    bonusManagerAlt->ClearSpells();
+    for (int run = 1; run <= 2; ++run) {
+        readFromProfile = 1;
+        TPuzzleManager::Play play;
+        puzzle->StartPlay(play, "");
+        EXPECT_EQ(bonusManagerAlt->spells.Count(), 2) << "after Continue number " << run;
     }
 }
 

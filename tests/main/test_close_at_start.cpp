@@ -1,0 +1,297 @@
+// What a game's start takes over from the game before it, on the real main
+// loop from the real start-up: a quest puzzle closed before its first frame
+// of play is never won on Continue, and no start turns the rings of sparks
+// of a game left a moment ago.
+//
+// Index: the fixture · a puzzle closed before play · the rings of sparks of the game before
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "close_runs.h"
+
+namespace {
+
+using namespace close_runs;
+
+// Thrown from a frame hook once the run has seen what it came for.
+struct Seen {};
+
+class CloseAtStart : public CloseRunsTest {
+protected:
+    // The first run: the players and the files every row starts from.
+    void MakePlayers() {
+        ASSERT_EQ(Run([&] {
+                      ASSERT_EQ(CreateNewProfile("ada"), 1);
+                      files.Keep("ada", "new");
+                      ASSERT_EQ(CreateNewProfile("bea"), 1);
+                      plat::End();
+                  }),
+                  0);
+    }
+    std::string PlayerFile(const std::string& name) const { return Prefs() + "/profiles/" + name + ".dat"; }
+};
+
+// ---- a puzzle closed before play --------------------------------------------------------
+
+TEST_F(CloseAtStart, AQuestPuzzleClosedBeforeItsFirstFrameOfPlayIsNeverWon) {
+    MakePlayers();
+    const struct {
+        const char* name;
+        const char* loop;
+        int frame;  // of that loop
+    } cases[] = {
+        {"a close in the opening fade", "puzzle/puzzle_transitions.cpp", 2},
+        {"a close in the scramble's first frame", "puzzle/puzzle_grid.cpp", 0},
+        {"a close in a later frame of the scramble", "puzzle/puzzle_grid.cpp", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int puzzleLevel = 0, pointsBefore = -1;
+        bool closed = false;
+        // A fresh quest puzzle, after the map of the level before it.
+        const int status = Run([&] {
+            puzzleLevel = LevelsOfKind(2).at(0);
+            files.QuestAt("ada", puzzleLevel - 1, 2);
+            pointsBefore = profile->GetNumber("pointsTotal");
+            int inLoop = 0;
+            pt::OnFlip([&](int n) {
+                Site() = pt::FlipSite();
+                if ((InStory() || InHelp()) && n % 30 == 0) pt::TapKey(plat::KEY_ESCAPE);
+                if (closed || !In(c.loop)) return;
+                if (inLoop++ == c.frame) {
+                    pt::RequestTerminate();
+                    closed = true;
+                }
+            });
+            Pass(Continue);
+            ADD_FAILURE() << "the quest went back to the title";
+        });
+        ASSERT_TRUE(closed) << "the close was never sent";
+        ASSERT_EQ(status, 0) << "the program ended through its end";
+        ASSERT_TRUE(fs::exists(PlayerFile("ada"))) << "the end saved the quest";
+
+        // Restart, and Continue.
+        bool tally = false, played = false;
+        int piecesHome = -1, clicks = -1, pointsAfter = -1;
+        std::vector<std::string> saved;
+        Run([&] {
+            profile->UpdateList();
+            ASSERT_EQ(profile->SelectProfile("ada"), 1);
+            LoadProfile();
+            saved = profile->GetList("puzzles");
+            pt::OnFlip([&](int n) {
+                Site() = pt::FlipSite();
+                if (In("puzzle/puzzle_summary.cpp")) {
+                    tally = true;
+                    throw Seen{};
+                }
+                if ((InStory() || InHelp()) && n % 30 == 0) pt::TapKey(plat::KEY_ESCAPE);
+                if (n > 5000) throw Seen{};
+                if (!PuzzleInPlay()) return;
+                played = true;
+                piecesHome = 0;
+                for (const TPuzzleButtonPtr& p : puzzle->grid->pieces) piecesHome += p->IsInPlace() != 0 ? 1 : 0;
+                clicks = puzzle->clicks;
+                pointsAfter = points->pointsTotal;
+                throw Seen{};
+            });
+            try {
+                Pass(Continue);
+            } catch (const Seen&) {
+            }
+            pt::OnFlip(nullptr);
+            EXPECT_EQ(sequencer->currentLevel, puzzleLevel) << "Continue comes back to the puzzle";
+        });
+        // The fade and the scramble run to their end: the first frame of
+        // play answers the close, and saves the order it shows.
+        int savedHome = 0;
+        for (size_t k = 0; k < saved.size(); ++k) savedHome += saved[k] == std::to_string(k) ? 1 : 0;
+        EXPECT_FALSE(saved.empty()) << "the close was answered before the first frame of play";
+        EXPECT_EQ(savedHome, 0) << "pieces saved at home";
+        EXPECT_FALSE(tally) << "the puzzle was won without a click";
+        EXPECT_TRUE(played) << "Continue never reached the puzzle's play";
+        EXPECT_EQ(piecesHome, 0) << "the puzzle starts scrambled, as a fresh one";
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(pointsAfter, pointsBefore) << "no points banked";
+    }
+}
+
+// ---- the rings of sparks of the game before ------------------------------------------------------
+
+TEST_F(CloseAtStart, NoStartTurnsTheRingsOfSparksOfTheGameBefore) {
+    MakePlayers();
+    enum class Before { kNothing, kQuestLeftAfterASphereFilled, kRingLeftAfterASpellAward };
+    enum class Start { kQuestFresh, kQuestResumed, kEndless, kEndlessResumed, kTime, kTimeResumed, kRing, kRingResumed,
+                       kOtherPlayersQuest };
+    const char* kEndlessFile = "endless_01.tsc";
+    const char* kTimeFile = "timed_01.tsc";
+    int boardLevel = 0, ringLevel = 0;
+    int lastClick = 0;
+
+    // The saved games the starts resume, each made by the game's own leave.
+    ASSERT_EQ(Run([&] {
+                  boardLevel = LevelsOfKind(1).at(1);
+                  ringLevel = LevelsOfKind(3).at(0);
+                  auto leaveAfter = [&](std::function<bool()> inPlay) {
+                      auto played = std::make_shared<int>(0);
+                      pt::OnFlip([&lastClick, inPlay, played](int n) {
+                          Site() = pt::FlipSite();
+                          LeaveThroughTheMenus(n, lastClick);
+                          if (inPlay() && ++*played % 60 == 0) pt::TapKey(plat::KEY_ESCAPE);
+                      });
+                  };
+                  leaveAfter(BoardInPlay);
+                  files.QuestAt("ada", boardLevel - 1, 2);
+                  Pass(Continue);
+                  files.Keep("ada", "board-left");
+                  leaveAfter(RingInPlay);
+                  files.QuestAt("ada", ringLevel - 1, 2);
+                  Pass(Continue);
+                  files.Keep("ada", "ring-left");
+                  files.Become("ada", "new");
+                  leaveAfter(BoardInPlay);
+                  Pass([&] {
+                      goEndless(kEndlessFile);
+                      return static_cast<int>(TTitleScreen::kNone);
+                  });
+                  files.Keep("ada", "endless-left");
+                  files.Become("ada", "new");
+                  leaveAfter(BoardInPlay);
+                  Pass([&] {
+                      goTimeAtack(kTimeFile);
+                      return static_cast<int>(TTitleScreen::kNone);
+                  });
+                  files.Keep("ada", "time-left");
+                  files.Become("ada", "board-left");
+                  files.Keep("ada", "bea-board-left");
+                  pt::OnFlip(nullptr);
+                  plat::End();
+              }),
+              0);
+
+    struct Measure {
+        int firstFrameRings = -1;
+        bool shown = false;
+        bool before = false;  // the game before left a ring turning
+    };
+    auto measure = [&](Before before, Start start) {
+        Measure m;
+        Run([&] {
+            // The game before.
+            bool acted = false;
+            int actedAt = -1;
+            auto hook = [&](std::function<bool()> inPlay, std::function<void()> act, int leaveAfter) {
+                pt::OnFlip([&, inPlay, act, leaveAfter](int n) {
+                    Site() = pt::FlipSite();
+                    LeaveThroughTheMenus(n, lastClick);
+                    if (!acted && inPlay()) {
+                        act();
+                        acted = true;
+                    }
+                    // Left a moment after the ring of sparks rose.
+                    if (acted && actedAt < 0 && ringEmiterList->Count() > 0) actedAt = n;
+                    if (actedAt >= 0 && n - actedAt == leaveAfter) m.before = ringEmiterList->Count() > 0;
+                    if (actedAt >= 0 && n - actedAt >= leaveAfter && (n - actedAt - leaveAfter) % 60 == 0 &&
+                        !MenuUp())
+                        pt::TapKey(plat::KEY_ESCAPE);
+                });
+            };
+            if (before == Before::kQuestLeftAfterASphereFilled) {
+                hook(BoardInPlay, [] { magicSphere->sphereFill[0] = magicSphere->sphereCapacity[0]; }, 20);
+                files.QuestAt("ada", 57, 1);
+                Pass(Continue);
+            } else if (before == Before::kRingLeftAfterASpellAward) {
+                hook(RingInPlay, [] { ringGame->AddSpell(); }, 2);
+                files.QuestAt("ada", ringLevel - 1, 2);
+                Pass(Continue);
+            }
+            // The start, up to its first frame.
+            pt::OnFlip([&](int) {
+                Site() = pt::FlipSite();
+                const bool inGame =
+                    In("modes/quest_loop.cpp") || In("modes/board_modes.cpp") || In("ring/ring_play.cpp");
+                if (!inGame) return;
+                m.firstFrameRings = ringEmiterList->Count();
+                m.shown = true;
+                throw Seen{};
+            });
+            const auto mode = [](std::function<void()> go) {
+                return [go] {
+                    go();
+                    return static_cast<int>(TTitleScreen::kNone);
+                };
+            };
+            try {
+                switch (start) {
+                    case Start::kQuestFresh:
+                        files.QuestAt("ada", boardLevel - 1, 2);
+                        Pass(Continue);
+                        break;
+                    case Start::kQuestResumed:
+                        files.Become("ada", "board-left");
+                        Pass(Continue);
+                        break;
+                    case Start::kOtherPlayersQuest:
+                        files.Become("bea", "bea-board-left");
+                        Pass(Continue);
+                        break;
+                    case Start::kEndless:
+                        files.Become("ada", "new");
+                        Pass(mode([&] { goEndless(kEndlessFile); }));
+                        break;
+                    case Start::kEndlessResumed:
+                        files.Become("ada", "endless-left");
+                        Pass(mode([] { goEndless(""); }));
+                        break;
+                    case Start::kTime:
+                        files.Become("ada", "new");
+                        Pass(mode([&] { goTimeAtack(kTimeFile); }));
+                        break;
+                    case Start::kTimeResumed:
+                        files.Become("ada", "time-left");
+                        Pass(mode([] { goTimeAtack(""); }));
+                        break;
+                    case Start::kRing:
+                        files.QuestAt("ada", ringLevel - 1, 2);
+                        Pass(Continue);
+                        break;
+                    case Start::kRingResumed:
+                        files.Become("ada", "ring-left");
+                        Pass(Continue);
+                        break;
+                }
+            } catch (const Seen&) {
+            }
+            pt::OnFlip(nullptr);
+        });
+        return m;
+    };
+
+    const struct {
+        Start start;
+        const char* name;
+    } starts[] = {
+        {Start::kQuestFresh, "a quest level afresh"},     {Start::kQuestResumed, "a quest level continued"},
+        {Start::kOtherPlayersQuest, "player B's quest"}, {Start::kEndless, "an endless game"},
+        {Start::kEndlessResumed, "an endless game resumed"}, {Start::kTime, "a time-attack game"},
+        {Start::kTimeResumed, "a time-attack game resumed"}, {Start::kRing, "a ring level afresh"},
+        {Start::kRingResumed, "a ring level continued"},
+    };
+    for (const auto& s : starts) {
+        const Measure alone = measure(Before::kNothing, s.start);
+        ASSERT_TRUE(alone.shown) << s.name << " never showed a frame";
+        for (Before b : {Before::kQuestLeftAfterASphereFilled, Before::kRingLeftAfterASpellAward}) {
+            SCOPED_TRACE(std::string(b == Before::kQuestLeftAfterASphereFilled
+                                         ? "a quest level left just after a sphere filled"
+                                         : "a ring level left just after a spell award") +
+                         ", then " + s.name);
+            const Measure m = measure(b, s.start);
+            ASSERT_TRUE(m.before) << "the game before left no ring of sparks turning";
+            EXPECT_EQ(m.firstFrameRings, 0) << "rings of sparks in the first frame";
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,591 @@
+// A close at any moment of a game's start saves that game and no other. For
+// every kind of level (board, puzzle, ring), made afresh or continued, with
+// its story, help and boss-help pages, the real game is played after each
+// kind of game before, and closed at the frames of its first three seconds
+// (every frame of a loop's opening, a sample of the rest), on entering each
+// next page or loop, and at the odd moments of its play. Each close runs in a
+// process of its own (forked at that frame), so each end saves for itself.
+//
+// The file each close writes must be the file the same close writes when no
+// game ran before (both reseeded at this game's start), but for what a game
+// carries on purpose, listed below by what it is. Then each saved game is
+// continued from a fresh start of the program: the game it resumes is the
+// one left, never a level won that was not won.
+//
+// Index: the carries · the games before · the start and its closes ·
+//        Continue · the test
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <set>
+
+#include "close_runs.h"
+
+namespace {
+
+using namespace close_runs;
+
+// ---- the carries -------------------------------------------------------------------------
+
+// Keys a game may carry over from the game before it, each by what it is.
+struct Carry {
+    const char* what;
+    std::function<bool(const std::string& key)> holds;
+};
+bool StartsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+const std::vector<Carry>& Carries() {
+    static const std::vector<Carry> carries = {
+        // The block dealt next is kept through every game; a level made
+        // afresh takes its first block in hand from it.
+        {"the queued block", [](const std::string& k) {
+             return k == "razodActualBlockSet" || k == "razodActualBlockColor" || k == "actualBlockSet" ||
+                    k == "actualBlockColor";
+         }},
+        {"the last blocks dealt", [](const std::string& k) {
+             return StartsWith(k, "razodPrevBlock") || StartsWith(k, "prevBlock");
+         }},
+        // The endless and time-attack games keep saves of their own.
+        {"another mode's own save", [](const std::string& k) {
+             return StartsWith(k, "endless") || StartsWith(k, "time") || StartsWith(k, "Endless") ||
+                    StartsWith(k, "Time");
+         }},
+    };
+    return carries;
+}
+// Keys that count time: they may differ by the frames a close came late.
+bool ClockKey(const std::string& k) {
+    return k == "puzzlesTime" || k == "levelTime" || k == "rgTime" || StartsWith(k, "razodTimerLayer");
+}
+// Two values of a clock key alike but for a few frames' ms in each number.
+bool ClockAlike(const std::string& a, const std::string& b) {
+    auto numbers = [](const std::string& s) {
+        std::vector<long> v;
+        std::string cur;
+        for (char c : s + ",") {
+            if ((c >= '0' && c <= '9') || c == '-') cur += c;
+            else if (!cur.empty()) {
+                v.push_back(std::strtol(cur.c_str(), nullptr, 10));
+                cur.clear();
+            }
+        }
+        return v;
+    };
+    const std::vector<long> x = numbers(a), y = numbers(b);
+    if (x.size() != y.size()) return false;
+    for (size_t i = 0; i < x.size(); ++i)
+        if (std::labs(x[i] - y[i]) > 200) return false;
+    return true;
+}
+
+// The keys in which two closes' files differ beyond the carries.
+std::vector<std::string> Differences(const Keys& with, const Keys& alone) {
+    std::set<std::string> keys;
+    for (const auto& [k, v] : with) keys.insert(k);
+    for (const auto& [k, v] : alone) keys.insert(k);
+    std::vector<std::string> out;
+    for (const std::string& k : keys) {
+        const auto a = with.find(k), b = alone.find(k);
+        const std::string va = a == with.end() ? "<none>" : a->second;
+        const std::string vb = b == alone.end() ? "<none>" : b->second;
+        if (va == vb) continue;
+        if (std::any_of(Carries().begin(), Carries().end(), [&](const Carry& c) { return c.holds(k); })) continue;
+        if (ClockKey(k) && ClockAlike(va, vb)) continue;
+        // An empty cell's age counts from the program's own start.
+        if (StartsWith(k, "razodTimerLayer")) continue;
+        // The puzzle's clock, saved beside no puzzle at all, counts from
+        // whenever the last puzzle began: nothing reads it.
+        const auto none = [](const Keys& f) {
+            const auto p = f.find("puzzles");
+            return p == f.end() || p->second.find_first_of("0123456789") == std::string::npos;
+        };
+        if ((k == "puzzlesTime" || k == "puzzlesClicks") && none(with) && none(alone)) continue;
+        out.push_back(k + ": " + va.substr(0, 120) + " against " + vb.substr(0, 120));
+    }
+    return out;
+}
+
+// ---- the games before ----------------------------------------------------------------------
+
+enum class Before {
+    kNone,
+    kEndlessOver,
+    kTimeOut,
+    kEndlessLeftWithSpells,
+    kQuestLeftAfterASphereFilled,
+    kRingLeftAfterASpellAward,
+    kOtherPlayersQuest,
+    kPuzzleContinued,
+};
+const char* Name(Before b) {
+    switch (b) {
+        case Before::kNone: return "nothing before";
+        case Before::kEndlessOver: return "an endless game over";
+        case Before::kTimeOut: return "a time-attack time-out";
+        case Before::kEndlessLeftWithSpells: return "an endless game left for the menu with spells lying";
+        case Before::kQuestLeftAfterASphereFilled: return "a quest level left just after a sphere filled";
+        case Before::kRingLeftAfterASpellAward: return "a ring level left just after a spell award";
+        case Before::kOtherPlayersQuest: return "another player's quest level";
+        case Before::kPuzzleContinued: return "a quest puzzle continued and left";
+    }
+    return "";
+}
+
+// ---- the start and its closes ----------------------------------------------------------------
+
+enum class Kind { kNewQuest, kBoardStory, kBossHelp, kBoardResumed, kPuzzleFresh, kPuzzleResumed, kRingFresh,
+                  kRingResumed };
+struct KindCase {
+    Kind kind;
+    const char* name;
+};
+std::string PrintKind(const ::testing::TestParamInfo<KindCase>& info) {
+    std::string s;
+    for (char c : std::string(info.param.name))
+        if (std::isalnum(static_cast<unsigned char>(c))) s += c;
+    return s;
+}
+
+// Thrown from the frame hook when the run has nothing more to close.
+struct Done {};
+
+class CloseCarry : public CloseRunsTest, public ::testing::WithParamInterface<KindCase> {
+protected:
+    // The players, the levels, and the saved games the rows start from.
+    void Prepare() {
+        ASSERT_EQ(Run([&] {
+                      ASSERT_EQ(CreateNewProfile("ada"), 1);
+                      files.Keep("ada", "new");
+                      ASSERT_EQ(CreateNewProfile("bea"), 1);
+                      board_ = LevelsOfKind(1);
+                      puzzleLevel_ = LevelsOfKind(2).at(0);
+                      ringLevel_ = LevelsOfKind(3).at(0);
+                      // A level to be continued: played a moment, then left
+                      // for the menu, saved by the game's own leave.
+                      LeaveAfter(BoardInPlay);
+                      files.QuestAt("ada", board_.at(2) - 1, 2);
+                      Pass(Continue);
+                      files.Keep("ada", "board-left");
+                      LeaveAfter(PuzzleInPlay);
+                      files.QuestAt("ada", puzzleLevel_ - 1, 2);
+                      Pass(Continue);
+                      files.Keep("ada", "puzzle-left");
+                      LeaveAfter(RingInPlay);
+                      files.QuestAt("ada", ringLevel_ - 1, 2);
+                      Pass(Continue);
+                      files.Keep("ada", "ring-left");
+                      pt::OnFlip(nullptr);
+                      plat::End();
+                  }),
+                  0);
+    }
+    void LeaveAfter(std::function<bool()> inPlay) {
+        auto played = std::make_shared<int>(0);
+        auto last = std::make_shared<int>(0);
+        pt::OnFlip([inPlay, played, last](int n) {
+            Site() = pt::FlipSite();
+            if ((InStory() || InHelp()) && n % 30 == 0) pt::TapKey(plat::KEY_ESCAPE);
+            LeaveThroughTheMenus(n, *last);
+            if (inPlay() && ++*played % 60 == 0) pt::TapKey(plat::KEY_ESCAPE);
+        });
+    }
+
+    // The game before, played to its end.
+    void PlayBefore(Before b) {
+        bool acted = false, waitForRing = b == Before::kQuestLeftAfterASphereFilled || b == Before::kOtherPlayersQuest;
+        int actedAt = -1, lastClick = 0;
+        auto hook = [&](std::function<bool()> inPlay, std::function<void()> act, int leaveAfter) {
+            pt::OnFlip([&, inPlay, act, leaveAfter](int n) {
+                Site() = pt::FlipSite();
+                if ((InStory() || InHelp()) && n % 30 == 0) pt::TapKey(plat::KEY_ESCAPE);
+                LeaveThroughTheMenus(n, lastClick);
+                if (!acted && inPlay()) {
+                    act();
+                    acted = true;
+                    actedAt = n;
+                }
+                // A sphere's ring of sparks rises once it shows full: the
+                // level is left a moment after.
+                if (waitForRing && acted && ringEmiterList->Count() == 0) actedAt = n;
+                if (acted && leaveAfter >= 0 && n - actedAt >= leaveAfter && (n - actedAt - leaveAfter) % 60 == 0 &&
+                    !MenuUp())
+                    pt::TapKey(plat::KEY_ESCAPE);
+            });
+        };
+        const auto mode = [](std::function<void()> go) {
+            return [go] {
+                go();
+                return static_cast<int>(TTitleScreen::kNone);
+            };
+        };
+        switch (b) {
+            case Before::kNone: return;
+            case Before::kEndlessOver:
+                hook(BoardInPlay, [] { board->gameOverFlag = 1; }, -1);
+                files.Become("ada", "new");
+                Pass(mode([] { goEndless("endless_08.tsc"); }));
+                break;
+            case Before::kTimeOut:
+                hook(BoardInPlay, [] { pt::AdvanceTime(61000); }, -1);
+                files.Become("ada", "new");
+                Pass(mode([] { goTimeAtack("timed_08.tsc"); }));
+                break;
+            case Before::kEndlessLeftWithSpells:
+                hook(BoardInPlay,
+                     [] {
+                         bonusManagerAlt->AddBonusExt(1, 1, 1, 1);
+                         bonusManagerAlt->AddBonusExt(2, 3, 3, 2);
+                         bonusManagerAlt->AddBonusExt(3, 5, 5, 3);
+                     },
+                     2);
+                files.Become("ada", "new");
+                Pass(mode([] { goEndless("endless_08.tsc"); }));
+                break;
+            case Before::kQuestLeftAfterASphereFilled:
+            case Before::kOtherPlayersQuest:
+                hook(BoardInPlay, [] { magicSphere->sphereFill[0] = magicSphere->sphereCapacity[0]; }, 20);
+                files.QuestAt(b == Before::kOtherPlayersQuest ? "bea" : "ada", 57, 1);
+                Pass(Continue);
+                break;
+            case Before::kRingLeftAfterASpellAward:
+                hook(RingInPlay, [] { ringGame->AddSpell(); }, 2);
+                files.QuestAt("ada", ringLevel_ - 1, 2);
+                Pass(Continue);
+                break;
+            case Before::kPuzzleContinued:
+                hook(PuzzleInPlay, [] {}, 40);
+                files.Become("ada", "puzzle-left");
+                Pass(Continue);
+                break;
+        }
+        EXPECT_TRUE(acted) << "the game before was never played";
+        pt::OnFlip(nullptr);
+    }
+
+    // The row's start: the file it starts from and the title's answer.
+    void Start(Kind kind) {
+        switch (kind) {
+            case Kind::kNewQuest:
+                files.Become("ada", "new");
+                Pass([] { return static_cast<int>(TTitleScreen::kNewQuest); });
+                break;
+            case Kind::kBoardStory: files.QuestAt("ada", StoryLevel() - 1, 2); Pass(Continue); break;
+            case Kind::kBossHelp: files.QuestAt("ada", 6, 2); Pass(Continue); break;
+            case Kind::kBoardResumed: files.Become("ada", "board-left"); Pass(Continue); break;
+            case Kind::kPuzzleFresh: files.QuestAt("ada", puzzleLevel_ - 1, 2); Pass(Continue); break;
+            case Kind::kPuzzleResumed: files.Become("ada", "puzzle-left"); Pass(Continue); break;
+            case Kind::kRingFresh: files.QuestAt("ada", ringLevel_ - 1, 2); Pass(Continue); break;
+            case Kind::kRingResumed: files.Become("ada", "ring-left"); Pass(Continue); break;
+        }
+    }
+    // A board level with a story page before it.
+    int StoryLevel() const {
+        for (int l : board_)
+            if (l == 9 || l == 17 || l == 25) return l;
+        return 9;
+    }
+
+    // Plays the start and closes it at each moment, each close in a child.
+    std::map<std::string, Closed> CloseAlong(Kind kind) {
+        std::map<std::string, Closed> closes;
+        Closer closer(Prefs(), "ada");
+        int start = -1, entered = 0, stage = 0, stageAt = 0, lastClick = 0;
+        std::string site;
+        const auto close = [&](const std::string& moment) {
+            Closed c = closer.CloseHere();
+            if (Closer::Child()) return;
+            closes[moment] = std::move(c);
+        };
+        const bool boardKind = kind == Kind::kNewQuest || kind == Kind::kBoardStory || kind == Kind::kBossHelp ||
+                           kind == Kind::kBoardResumed;
+        const bool puzzleKind = kind == Kind::kPuzzleFresh || kind == Kind::kPuzzleResumed;
+        pt::OnFlip([&](int n) {
+            if (Closer::ChildFrame()) return;
+            Site() = pt::FlipSite();
+            if (start < 0) start = n;
+            const int f = n - start;
+            if (Site() != site) {
+                site = Site();
+                entered = f;
+                // Every next page and loop, once, on entering it.
+                if (f >= 180) close("entering " + site + " (" + std::to_string(stage) + ")");
+            }
+            if (f < 180) {
+                // The first frames of each loop (its opening fade), and a
+                // sample of the rest.
+                if (f - entered < 4 || f % 45 == 0) close("frame " + std::to_string(f));
+                return;
+            }
+            if (f > 4000) throw Done{};
+            if ((InStory() || InHelp()) && f % 60 == 0) pt::TapKey(plat::KEY_ESCAPE);
+            if (stage < 7 && PopupUp() && n - lastClick >= 20) {
+                int x = 0, y = 0;
+                if (quill_test::CentreOf(popupManager->okButton.get(), x, y)) ClickAt(x, y);
+                lastClick = n;
+            }
+            const auto next = [&] {
+                ++stage;
+                stageAt = n;
+            };
+            // The odd moments of play, one after another.
+            if (boardKind) {
+                switch (stage) {
+                    case 0:
+                        if (BoardInPlay()) {
+                            pt::ClickMouse(plat::MOUSE_RIGHT);
+                            next();
+                        }
+                        break;
+                    case 1: close("a quarter turn"); next(); break;
+                    case 2:
+                        if (BoardInPlay()) {
+                            blocks->Freze(2000);
+                            next();
+                        }
+                        break;
+                    case 3: close("a freeze"); next(); break;
+                    case 4:
+                        if (BoardInPlay()) {
+                            magicSphere->sphereFill[0] = magicSphere->sphereCapacity[0];
+                            next();
+                        }
+                        break;
+                    case 5:
+                        // Its ring of sparks rises once the sphere shows full.
+                        if (ringEmiterList->Count() > 0 || n - stageAt > 300) {
+                            close("a sphere filling");
+                            next();
+                        }
+                        break;
+                    case 6:
+                        if (n - stageAt > 30 && BoardInPlay()) {
+                            pt::TapKey(plat::KEY_ESCAPE);
+                            next();
+                        }
+                        break;
+                    case 7:
+                        if (MenuUp()) {
+                            close("the pause menu");
+                            pt::TapKey(plat::KEY_ESCAPE);
+                            next();
+                        }
+                        break;
+                    case 8:
+                        if (n - stageAt > 20 && BoardInPlay()) {
+                            if (kind == Kind::kBoardStory || kind == Kind::kBossHelp) board->gameOverFlag = 1;
+                            else
+                                for (size_t i = 0; i < magicSphere->sphereFill.size(); ++i)
+                                    magicSphere->sphereFill[i] = magicSphere->sphereCapacity[i];
+                            next();
+                        }
+                        break;
+                    case 9:
+                        if (In("modes/popup_manager.cpp") || In("modes/scene.cpp") || level->summaryStage > 0) {
+                            if (n - stageAt > 40) {
+                                close(kind == Kind::kBoardStory || kind == Kind::kBossHelp ? "the game-over panel"
+                                                                                             : "the tally");
+                                throw Done{};
+                            }
+                        }
+                        break;
+                }
+            } else if (puzzleKind) {
+                switch (stage) {
+                    case 0:
+                        if (PuzzleInPlay()) {
+                            ClickAt(450, 580);
+                            next();
+                        }
+                        break;
+                    case 1:
+                        if (n - stageAt == 2) {
+                            close("a hint up");
+                            next();
+                        }
+                        break;
+                    case 2: pt::TapKey(plat::KEY_ESCAPE); next(); break;
+                    case 3:
+                        if (MenuUp()) {
+                            close("the pause menu");
+                            throw Done{};
+                        }
+                        break;
+                }
+            } else {
+                switch (stage) {
+                    case 0:
+                        if (RingInPlay()) {
+                            ringGame->AddSpell();
+                            next();
+                        }
+                        break;
+                    case 1: close("a spell award"); next(); break;
+                    case 2: pt::TapKey(plat::KEY_ESCAPE); next(); break;
+                    case 3:
+                        if (MenuUp()) {
+                            close("the pause menu");
+                            throw Done{};
+                        }
+                        break;
+                }
+            }
+        });
+        try {
+            Start(kind);
+            if (!Closer::Child()) ADD_FAILURE() << "the start went back to the title";
+        } catch (const Done&) {
+        }
+        pt::OnFlip(nullptr);
+        EXPECT_TRUE(Closer::Child() || stage > 0) << "the odd moments were never reached";
+        return closes;
+    }
+
+    std::vector<int> board_;
+    int puzzleLevel_ = 0, ringLevel_ = 0;
+};
+
+// ---- Continue ----------------------------------------------------------------------------------
+
+// What the game Continue resumes shows in its first frame of play: the
+// level, whether it ran a tally first, and the counts of its play.
+std::string ResumedGame() {
+    std::string s = "level " + std::to_string(sequencer->currentLevel) + ", points " +
+                    std::to_string(points->pointsTotal);
+    if (In("puzzle/")) {
+        int home = 0;
+        for (const TPuzzleButtonPtr& p : puzzle->grid->pieces) home += p->IsInPlace() != 0 ? 1 : 0;
+        s += ", puzzle pieces home " + std::to_string(home) + ", clicks " + std::to_string(puzzle->clicks) +
+             ", hints " + std::to_string(puzzle->hintsUsed);
+    } else if (In("ring/")) {
+        s += ", ring hits " + std::to_string(ringGame->hits);
+        for (const TRingSpellPtr& sp : ringGame->spells)
+            if (sp) s += " " + std::to_string(sp->count);
+    } else {
+        int runes = 0;
+        for (int x = 0; x < kBoardCells; ++x)
+            for (int y = 0; y < kBoardCells; ++y) runes += board->runeLayer[x][y] > 0 ? 1 : 0;
+        s += ", board runes " + std::to_string(runes) + ", spells " + std::to_string(bonusManagerAlt->spells.Count()) +
+             ", spheres";
+        for (float f : magicSphere->sphereFill) s += " " + std::to_string(static_cast<int>(f));
+    }
+    return s;
+}
+
+// ---- the test ------------------------------------------------------------------------------------
+
+TEST_P(CloseCarry, EachCloseSavesThisGameAndNoOther) {
+    const Kind kind = GetParam().kind;
+    Prepare();
+    if (HasFatalFailure()) return;
+
+    const Before befores[] = {Before::kNone,
+                              Before::kEndlessOver,
+                              Before::kTimeOut,
+                              Before::kEndlessLeftWithSpells,
+                              Before::kQuestLeftAfterASphereFilled,
+                              Before::kRingLeftAfterASpellAward,
+                              Before::kOtherPlayersQuest,
+                              Before::kPuzzleContinued};
+    std::map<Before, std::map<std::string, Closed>> closes;
+    for (Before b : befores) {
+        SCOPED_TRACE(Name(b));
+        Run([&] {
+            PlayBefore(b);
+            plat::SeedRnd(20261214);
+            pt::SetMouse(400, 300);
+            closes[b] = CloseAlong(kind);
+        });
+    }
+
+    // Every close saved, and saved this game.
+    const std::map<std::string, Closed>& alone = closes[Before::kNone];
+    ASSERT_GE(alone.size(), 8u) << "closes made with nothing before";
+    for (Before b : befores) {
+        for (const auto& [moment, c] : closes[b]) {
+            SCOPED_TRACE(std::string(Name(b)) + ", a close at " + moment + " in " + c.site);
+            EXPECT_EQ(c.status, 0) << "the close ended the game through its end";
+            EXPECT_TRUE(c.file.count("level")) << "the close saved the player's file";
+            const auto ref = alone.find(moment);
+            if (ref == alone.end()) {
+                ADD_FAILURE() << "no close at this moment with nothing before";
+                continue;
+            }
+            for (const std::string& d : Differences(c.file, ref->second.file)) ADD_FAILURE() << d;
+        }
+        EXPECT_GE(closes[b].size(), alone.size()) << Name(b) << ": fewer closes than with nothing before";
+    }
+
+    // Continue from each close's file, in a program started afresh: the
+    // game it resumes is the one the same close resumes with nothing before.
+    std::map<std::string, std::map<Before, std::string>> resumed;
+    Run([&] {
+        for (Before b : befores) {
+            int k = 0;
+            for (const auto& [moment, c] : closes[b]) {
+                // Every odd moment and page, and a sample of the frames.
+                if (StartsWith(moment, "frame ") && k++ % 4 != 0) continue;
+                const std::string out = home_ + "/../resumed.txt";
+                fs::remove(out);
+                std::fflush(stdout);
+                const pid_t pid = fork();
+                if (pid == 0) {
+                    Closer::Child() = true;
+                    alarm(60);
+                    {
+                        std::ofstream raw(Files::PlayerFile("ada"), std::ios::binary);
+                        raw << c.raw;
+                    }
+                    profile->UpdateList();
+                    profile->SelectProfile("ada");
+                    LoadProfile();
+                    pt::OnFlip([out](int) {
+                        Site() = pt::FlipSite();
+                        const bool tally = In("puzzle/puzzle_summary.cpp") || In("ring/ring_summary.cpp") ||
+                                           (In("modes/scene.cpp") && level->summaryStage > 0);
+                        if (!tally && !BoardInPlay() && !PuzzleInPlay() && !RingInPlay() && !In("map/")) {
+                            if (PopupUp() && pt::FlipCount() % 20 == 0) {
+                                int x = 0, y = 0;
+                                if (quill_test::CentreOf(popupManager->okButton.get(), x, y)) ClickAt(x, y);
+                            }
+                            if ((InStory() || InHelp()) && pt::FlipCount() % 30 == 0) pt::TapKey(plat::KEY_ESCAPE);
+                            return;
+                        }
+                        std::ofstream(out) << (tally ? "a tally first; " : "") << ResumedGame();
+                        std::fflush(stdout);
+                        _exit(0);
+                    });
+                    mainLoopScreens.map = [out](int) {
+                        std::ofstream(out) << "the map: the level counted won; " << ResumedGame();
+                        _exit(0);
+                        return 1;
+                    };
+                    Pass(Continue);
+                    std::ofstream(out) << "back at the title";
+                    _exit(0);
+                }
+                int status = 0;
+                waitpid(pid, &status, 0);
+                std::ifstream in(out);
+                std::string line;
+                std::getline(in, line);
+                resumed[moment][b] = line.empty() ? "nothing resumed (status " + std::to_string(status) + ")" : line;
+            }
+        }
+        plat::End();
+    });
+    for (const auto& [moment, byBefore] : resumed) {
+        const auto ref = byBefore.find(Before::kNone);
+        if (ref == byBefore.end()) continue;
+        for (const auto& [b, what] : byBefore)
+            EXPECT_EQ(what, ref->second) << Name(b) << ", a close at " << moment << ", then Continue";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, CloseCarry,
+                         ::testing::Values(KindCase{Kind::kPuzzleFresh, "a puzzle level afresh"},
+                                           KindCase{Kind::kPuzzleResumed, "a puzzle level continued"},
+                                           KindCase{Kind::kRingFresh, "a ring level afresh"}),
+                         PrintKind);
+
+}  // namespace
