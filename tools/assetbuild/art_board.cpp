@@ -278,18 +278,35 @@ void BoardSurface(Canvas& c, int n, uint32_t seed) {
             break;
         }
         case 8: {  // sandstone
-            RGB base = Hex(0x8a6a48);
-            SetColor(cr, base);
-            cairo_paint(cr);
+            // Laid down in beds: bands of cream, ochre and rose running
+            // gently aslant and wandering as the sand was laid, fine
+            // laminae within each bed, broad clouds of tone over all and the
+            // window's light from the upper left. Every change runs over
+            // tens of pixels, so the stone is alive under the runes without
+            // a speck that could be taken for part of one; a flat tan with
+            // nothing in it was the plainest board of all.
+            const RGB beds[] = {Hex(0x9a7650), Hex(0xb08a5e), Hex(0x9c6a4e), Hex(0xa88058), Hex(0x8a6646),
+                                Hex(0xb4946a)};
+            constexpr int kBeds = 6;
             uint32_t* p = c.Pixels();
-            int st = c.Stride();
+            const int st = c.Stride();
             for (int y = 0; y < c.h; ++y)
                 for (int x = 0; x < c.w; ++x) {
-                    double v = Fbm(x / 70.0, y / 70.0, 5, seed);
-                    double f = 0.8 + 0.35 * v + 0.05 * ValueNoise(x / 1.3, y / 1.3, seed + 9);
-                    RGB o = Scale(base, f);
-                    p[y * st + x] = 0xFF000000u | (uint32_t(o.r * 255) << 16) | (uint32_t(o.g * 255) << 8) |
-                                    uint32_t(o.b * 255);
+                    const double warp = (Fbm(x / 210.0, y / 210.0, 3, seed) - 0.5) * 70;
+                    const double u = y + 0.2 * x + warp;  // across the beds
+                    // Which bed, blended softly into the next.
+                    const double bed = Fbm(u / 38.0, 0.3 + x / 700.0, 2, seed + 5) * kBeds * 1.6;
+                    const double k = std::fmod(std::max(0.0, bed), static_cast<double>(kBeds));
+                    const int b0 = static_cast<int>(k) % kBeds, b1 = (b0 + 1) % kBeds;
+                    const double t = std::clamp((k - std::floor(k) - 0.35) / 0.3, 0.0, 1.0);
+                    RGB o = Mix(beds[b0], beds[b1], t * t * (3 - 2 * t));
+                    const double lamina = std::sin(u / 2.6 + 5 * Fbm(x / 80.0, y / 80.0, 2, seed + 9));
+                    const double cloud = Fbm(x / 120.0, y / 120.0, 3, seed + 2) - 0.5;
+                    const double light = 1.06 - 0.14 * (x + y) / (W + H);
+                    o = Scale(o, (0.97 + 0.035 * lamina + 0.16 * cloud) * light);
+                    p[y * st + x] = 0xFF000000u | (uint32_t(std::clamp(o.r, 0.0, 1.0) * 255) << 16) |
+                                    (uint32_t(std::clamp(o.g, 0.0, 1.0) * 255) << 8) |
+                                    uint32_t(std::clamp(o.b, 0.0, 1.0) * 255);
                 }
             c.Flush();
             break;
@@ -961,8 +978,10 @@ void DrawBoss(Canvas& c, double s, int kind, uint32_t seed) {
     const RuneClass& rc = RuneOf(kind);
     cairo_t* cr = c.cr;
     // The head sits a little below the middle, for the headdress's sake,
-    // but high enough that its shadow ends clear of the picture's foot.
-    double cx = s / 2, cy = s * 0.54, r = s * 0.335;
+    // but high enough that its shadow ends clear of the picture's foot. It
+    // is as large as that lets it be: a Warden stands for the square of
+    // four cells it holds, and a smaller one left bare board round it.
+    double cx = s / 2, cy = s * 0.5, r = s * 0.37;
     // Every warden's head is one size; a headdress that would run out of the
     // picture (the antlers' spread, the horns' curl, the crown's tall rays)
     // is drawn smaller instead, drawn in towards the crown of the head where
