@@ -278,18 +278,35 @@ void BoardSurface(Canvas& c, int n, uint32_t seed) {
             break;
         }
         case 8: {  // sandstone
-            RGB base = Hex(0x8a6a48);
-            SetColor(cr, base);
-            cairo_paint(cr);
+            // Laid down in beds: bands of cream, ochre and rose running
+            // gently aslant and wandering as the sand was laid, fine
+            // laminae within each bed, broad clouds of tone over all and the
+            // window's light from the upper left. Every change runs over
+            // tens of pixels, so the stone is alive under the runes without
+            // a speck that could be taken for part of one; a flat tan with
+            // nothing in it was the plainest board of all.
+            const RGB beds[] = {Hex(0x9a7650), Hex(0xb08a5e), Hex(0x9c6a4e), Hex(0xa88058), Hex(0x8a6646),
+                                Hex(0xb4946a)};
+            constexpr int kBeds = 6;
             uint32_t* p = c.Pixels();
-            int st = c.Stride();
+            const int st = c.Stride();
             for (int y = 0; y < c.h; ++y)
                 for (int x = 0; x < c.w; ++x) {
-                    double v = Fbm(x / 70.0, y / 70.0, 5, seed);
-                    double f = 0.8 + 0.35 * v + 0.05 * ValueNoise(x / 1.3, y / 1.3, seed + 9);
-                    RGB o = Scale(base, f);
-                    p[y * st + x] = 0xFF000000u | (uint32_t(o.r * 255) << 16) | (uint32_t(o.g * 255) << 8) |
-                                    uint32_t(o.b * 255);
+                    const double warp = (Fbm(x / 210.0, y / 210.0, 3, seed) - 0.5) * 70;
+                    const double u = y + 0.2 * x + warp;  // across the beds
+                    // Which bed, blended softly into the next.
+                    const double bed = Fbm(u / 38.0, 0.3 + x / 700.0, 2, seed + 5) * kBeds * 1.6;
+                    const double k = std::fmod(std::max(0.0, bed), static_cast<double>(kBeds));
+                    const int b0 = static_cast<int>(k) % kBeds, b1 = (b0 + 1) % kBeds;
+                    const double t = std::clamp((k - std::floor(k) - 0.35) / 0.3, 0.0, 1.0);
+                    RGB o = Mix(beds[b0], beds[b1], t * t * (3 - 2 * t));
+                    const double lamina = std::sin(u / 2.6 + 5 * Fbm(x / 80.0, y / 80.0, 2, seed + 9));
+                    const double cloud = Fbm(x / 120.0, y / 120.0, 3, seed + 2) - 0.5;
+                    const double light = 1.06 - 0.14 * (x + y) / (W + H);
+                    o = Scale(o, (0.97 + 0.035 * lamina + 0.16 * cloud) * light);
+                    p[y * st + x] = 0xFF000000u | (uint32_t(std::clamp(o.r, 0.0, 1.0) * 255) << 16) |
+                                    (uint32_t(std::clamp(o.g, 0.0, 1.0) * 255) << 8) |
+                                    uint32_t(std::clamp(o.b, 0.0, 1.0) * 255);
                 }
             c.Flush();
             break;
@@ -350,7 +367,9 @@ void Boards(std::vector<Recipe>& out) {
 // over the edge runes (and, at an inner corner, over the runes of both
 // edges), so they hold only a soft shadow; the carved wood and gold stay on
 // the frame's own cell.
-constexpr double kFrameShadow = 0.4;  // shadow alpha where it meets the wood
+// Shadow alpha where it meets the wood. Light: where two rails stand back
+// to back, each one's shadow falls on the other's gold bead.
+constexpr double kFrameShadow = 0.25;
 const RGB kFrameShadowColor = Hex(0x0a0604);
 
 // A shadow band from full strength at (x0, y0) to nothing at (x1, y1),
@@ -367,39 +386,85 @@ void ShadowBand(cairo_t* cr, double x, double y, double w, double h, double x0, 
     cairo_pattern_destroy(g);
 }
 
+// The wood along a bar, `len` long and `t` thick. A board's frame is laid
+// from pieces of one, two and three cells in whatever order its outline
+// cuts them, each drawn in a variant picked at random; grain that ran on
+// from its own seed broke off at every joint and showed the frame as
+// offcuts laid end to end. So the grain comes round again every cell (the
+// cell is the bar's thickness): a strip of wood twice that long, its second
+// cell faded into its first so the cell's two ends are the same column of
+// pixels, repeated. A variant lays a grain of its own over the middle of
+// each cell, faded out towards both ends, so pieces differ as the boards of
+// one frame do and every joint still runs on unbroken.
+void FrameWood(Canvas& wood, double len, double t, int variant, uint32_t seed) {
+    const int period = static_cast<int>(std::lround(t)), n = static_cast<int>(std::ceil(len));
+    const int h = static_cast<int>(std::ceil(t));
+    const RGB base = Hex(0x5a3618);
+    Canvas strip(2 * period, h);
+    WoodFill(strip, 0, 0, 2 * period, h, base, seed);
+    const int cells = std::max(1, static_cast<int>(std::lround(len / t)));
+    Canvas own(period * cells, h);
+    WoodFill(own, 0, 0, period * cells, h, base, seed + 101u * static_cast<uint32_t>(variant + 1));
+    const uint32_t* sp = strip.Pixels();
+    const uint32_t* op = own.Pixels();
+    uint32_t* wp = wood.Pixels();
+    const int ss = strip.Stride(), os = own.Stride(), ws = wood.Stride();
+    for (int y = 0; y < std::min(h, wood.h); ++y)
+        for (int x = 0; x < std::min(n, wood.w); ++x) {
+            const int u = x % period, cell = std::min(x / period, cells - 1);
+            const double fade = static_cast<double>(u) / period;  // the strip's two cells, crossed
+            const double mid = 0.8 * std::pow(std::sin(M_PI * (u + 0.5) / period), 2);
+            const uint32_t a = sp[y * ss + u], b = sp[y * ss + u + period], o = op[y * os + cell * period + u];
+            auto ch = [&](int sh) {
+                const double wrap = ((b >> sh) & 255) * (1 - fade) + ((a >> sh) & 255) * fade;
+                const double v = wrap * (1 - mid) + ((o >> sh) & 255) * mid;
+                return static_cast<uint32_t>(std::clamp(std::lround(v), 0L, 255L));
+            };
+            wp[y * ws + x] = 0xFF000000u | ch(16) << 16 | ch(8) << 8 | ch(0);
+        }
+    wood.Flush();
+}
+
 // A bar of carved dark wood between two gold beads, `t` thick. The profile
 // is symmetric across its thickness, because one tile serves both opposite
-// edges.
-// `plain` leaves out the collars and the ornaments: the bare band, as the
-// corners turn it.
-void FrameBarBody(Canvas& c, double len, double t, char variant, uint32_t seed, bool plain = false) {
+// edges. Every piece of every frame carries one gold stud in the middle of
+// each cell: gold studs on one rail, blue gems on the next and pairs of
+// dots on a third made one frame look patched from three. No collar at
+// the ends either: with the studs at the cells' middles and the grain
+// coming round each cell, a joint between two pieces is not to be seen,
+// and collars at the ends of pieces cut three, two and one cells long put
+// bands along a rail at no beat a player could follow.
+// `plain` leaves out the studs: the bare band, as the corners turn it.
+void FrameBarBody(Canvas& c, double len, double t, int variant, uint32_t seed, bool plain = false) {
     cairo_t* cr = c.cr;
-    double bead = t * 0.12;
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, t);
-    // The dark edge runs solid to the tile's border: a faded edge lets the
-    // stage show in a hairline between the bar and the board, or between two
-    // bars side by side.
-    AddStop(g, 0.0, Hex(0x1a0e06));
-    AddStop(g, 0.03, Hex(0x1a0e06));
-    AddStop(g, 0.06, pal::goldDeep);
-    AddStop(g, 0.10, pal::goldLight);
-    AddStop(g, 0.15, pal::goldDeep);
+    // The gold bead runs solid to the tile's border: a faded edge lets the
+    // stage show in a hairline between the bar and the board. Where an
+    // outline leaves two rails back to back, their beads meet as one gold
+    // moulding down the middle of a double rail; a dark line edging each bar
+    // put a black slit between them. A fine groove parts the bead from the
+    // wood.
+    AddStop(g, 0.0, pal::goldDeep);
+    AddStop(g, 0.04, pal::goldLight);
+    AddStop(g, 0.09, pal::gold);
+    AddStop(g, 0.125, pal::goldDeep);
+    AddStop(g, 0.145, Hex(0x1a0e06));
     AddStop(g, 0.17, Hex(0x2a1608));
     AddStop(g, 0.5, Hex(0x5a3618));
     AddStop(g, 0.83, Hex(0x2a1608));
-    AddStop(g, 0.85, pal::goldDeep);
-    AddStop(g, 0.90, pal::goldLight);
-    AddStop(g, 0.94, pal::goldDeep);
-    AddStop(g, 0.97, Hex(0x1a0e06));
-    AddStop(g, 1.0, Hex(0x1a0e06));
+    AddStop(g, 0.855, Hex(0x1a0e06));
+    AddStop(g, 0.875, pal::goldDeep);
+    AddStop(g, 0.91, pal::gold);
+    AddStop(g, 0.96, pal::goldLight);
+    AddStop(g, 1.0, pal::goldDeep);
     cairo_set_source(cr, g);
     cairo_rectangle(cr, 0, 0, len, t);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
     // Wood grain along the bar, only in the wooden middle.
     {
-        Canvas wood(static_cast<int>(len), static_cast<int>(t));
-        WoodFill(wood, 0, 0, len, t, Hex(0x5a3618), seed);
+        Canvas wood(static_cast<int>(std::ceil(len)), static_cast<int>(std::ceil(t)));
+        FrameWood(wood, len, t, variant, seed);
         cairo_save(cr);
         cairo_rectangle(cr, 0, t * 0.17, len, t * 0.66);
         cairo_clip(cr);
@@ -415,40 +480,19 @@ void FrameBarBody(Canvas& c, double len, double t, char variant, uint32_t seed, 
         cairo_restore(cr);
     }
     if (plain) return;
-    // Gold collars at both ends hide the joints between tiles.
-    for (double x : {0.0, len - 2.0}) {
-        cairo_rectangle(cr, x, t * 0.06, 2, t * 0.88);
-        SetColor(cr, pal::goldDeep, 0.9);
-        cairo_fill(cr);
-    }
-    // Ornaments: a: one stud per cell, b: pairs of small studs, c: an inlaid gem.
-    double cell = len <= t ? len : len / std::round(len / (t - 2 * bead * 1.2 + 6));
-    int cells = std::max(1, static_cast<int>(std::lround(len / cell)));
+    const int cells = std::max(1, static_cast<int>(std::lround(len / t)));
     for (int i = 0; i < cells; ++i) {
-        double cx = (i + 0.5) * len / cells, cy = t / 2;
-        if (variant == 'a') {
-            Stud(cr, cx, cy, t * 0.11);
-        } else if (variant == 'b') {
-            Stud(cr, cx - t * 0.16, cy, t * 0.07);
-            Stud(cr, cx + t * 0.16, cy, t * 0.07);
-        } else {
-            cairo_new_path(cr);
-            GemPath(cr, 3, cx, cy, t * 0.15);
-            cairo_pattern_t* gg = cairo_pattern_create_radial(cx - 2, cy - 2, 0, cx, cy, t * 0.15);
-            AddStop(gg, 0, Hex(0xb0c8ff));
-            AddStop(gg, 1, Hex(0x2a3a9a));
-            cairo_set_source(cr, gg);
-            cairo_fill_preserve(cr);
-            cairo_pattern_destroy(gg);
-            SetColor(cr, pal::goldDeep);
-            cairo_set_line_width(cr, 1.2);
-            cairo_stroke(cr);
-        }
+        const double cx = (i + 0.5) * len / cells, cy = t / 2;
+        // A soft pool of shade round the stud, where it sits in the wood.
+        RadialGlow(cr, cx + t * 0.02, cy + t * 0.04, t * 0.2, Hex(0x100804), 0.5);
+        Stud(cr, cx, cy, t * 0.11);
+        // Its glint, from the upper left.
+        RadialGlow(cr, cx - t * 0.035, cy - t * 0.035, t * 0.05, Hex(0xfff4c8), 0.8);
     }
 }
 
 // The side tile: the bar on the frame's cell, `d` of shadow on each side.
-void FrameBar(Canvas& c, double len, double t, double d, char variant, uint32_t seed) {
+void FrameBar(Canvas& c, double len, double t, double d, int variant, uint32_t seed) {
     ShadowBand(c.cr, 0, 0, len, d, 0, d, 0, 0);
     ShadowBand(c.cr, 0, t - d, len, d, 0, t - d, 0, t);
     Canvas body(static_cast<int>(len), static_cast<int>(t - 2 * d));
@@ -470,9 +514,8 @@ void FrameBar(Canvas& c, double len, double t, double d, char variant, uint32_t 
 void FrameCorner(Canvas& c, double s, bool right, bool down, int variant, uint32_t seed) {
     cairo_t* cr = c.cr;
     const int n = static_cast<int>(s);
-    const uint32_t grain = seed + static_cast<uint32_t>(variant) * 7919u;
     Canvas across(n, n);  // the bar that runs left and right
-    FrameBarBody(across, s, s, 'a', grain, true);
+    FrameBarBody(across, s, s, variant, seed, true);
     Canvas upright(n, n);  // and the one that runs up and down: the same band turned
     cairo_translate(upright.cr, s, 0);
     cairo_rotate(upright.cr, M_PI / 2);
@@ -559,16 +602,19 @@ void FrameTiles(std::vector<Recipe>& out) {
     };
     for (Set set : {Set{"gfx/ramka/", 32, 7}, Set{"gfx/ramka-40x40/", 40, 6}}) {
         int t = set.cell + 2 * set.d, corner = set.cell + set.d;
+        // One wood for every piece of a set, so each piece's grain runs on
+        // into the next one's whatever the order.
+        const uint32_t grain = 0x5eed0000u + static_cast<uint32_t>(set.cell);
         const char* names[] = {"1a", "1b", "2a", "2b", "3a", "3b", "3c"};
         for (const char* nm : names) {
             int n = nm[0] - '0';
-            char variant = nm[1];
+            int variant = nm[1] - 'a';
             std::string dir = set.dir;
             int len = n * set.cell, d = set.d;
             // Upright tile (left and right sides).
             out.push_back(Picture(dir + nm + ".png", [=](Context& ctx) {
                 Canvas bar(len, t);
-                FrameBar(bar, len, t, d, variant, ctx.seed);
+                FrameBar(bar, len, t, d, variant, grain);
                 Canvas c(t, len);
                 cairo_translate(c.cr, t, 0);
                 cairo_rotate(c.cr, M_PI / 2);
@@ -579,7 +625,7 @@ void FrameTiles(std::vector<Recipe>& out) {
             // Lying tile (top and bottom).
             out.push_back(Picture(dir + nm + "-p.png", [=](Context& ctx) {
                 Canvas c(len, t);
-                FrameBar(c, len, t, d, variant, ctx.seed);
+                FrameBar(c, len, t, d, variant, grain);
                 ctx.Png(c, dir + nm + "-p.png");
             }));
         }
@@ -599,7 +645,7 @@ void FrameTiles(std::vector<Recipe>& out) {
                 int bx = cn.marginLeft ? d : 0, by = cn.marginTop ? d : 0;
                 out.push_back(Picture(path, [=](Context& ctx) {
                     Canvas c(corner, corner);
-                    FrameCornerTile(c, cell, d, bx, by, v, ctx.seed);
+                    FrameCornerTile(c, cell, d, bx, by, v, grain);
                     ctx.Png(c, path);
                 }));
             }
@@ -932,8 +978,10 @@ void DrawBoss(Canvas& c, double s, int kind, uint32_t seed) {
     const RuneClass& rc = RuneOf(kind);
     cairo_t* cr = c.cr;
     // The head sits a little below the middle, for the headdress's sake,
-    // but high enough that its shadow ends clear of the picture's foot.
-    double cx = s / 2, cy = s * 0.54, r = s * 0.335;
+    // but high enough that its shadow ends clear of the picture's foot. It
+    // is as large as that lets it be: a Warden stands for the square of
+    // four cells it holds, and a smaller one left bare board round it.
+    double cx = s / 2, cy = s * 0.5, r = s * 0.37;
     // Every warden's head is one size; a headdress that would run out of the
     // picture (the antlers' spread, the horns' curl, the crown's tall rays)
     // is drawn smaller instead, drawn in towards the crown of the head where
@@ -1147,7 +1195,6 @@ void Bosses(std::vector<Recipe>& out) {
             std::snprintf(name, sizeof name, "gfx/boss/boss-ef%s%04d.png", s == 64 ? "m" : "", f);
             std::string path = name;
             out.push_back(Picture(path, [=](Context& ctx) {
-                (void)ctx;
                 Canvas c(s, s);
                 cairo_t* cr = c.cr;
                 double cx = s / 2.0, cy = s / 2.0, r = s * 0.42;

@@ -493,7 +493,11 @@ bool VolumeCaption(std::vector<Recipe>& out, const std::string& file, const std:
     if (below < 0) return false;
     const std::string path = "gfx/fonts/" + file + ".png";
     out.push_back(Picture(path, [=](Context& ctx) {
-        Canvas word = Lettering(text, F_UNCIAL, 21, CS_GOLD, 26, 300);
+        // A size under the menu captions' and lifted a little in its
+        // picture: at their size the letters' rim sat on the strip's gold
+        // rim with no air between, worst over the sound bar, 5 px closer.
+        constexpr double kPx = 18, kLift = 3;
+        Canvas word = Lettering(text, F_UNCIAL, kPx, CS_GOLD, 26, 300);
         // Sides of the caption's own parity, so its letters keep their place
         // about the picture's middle, the handle.
         constexpr double kFirst = -58, kStep = 13, kTicks = 10, kTickHalfW = 4, kTickHalfH = 10;
@@ -543,7 +547,7 @@ bool VolumeCaption(std::vector<Recipe>& out, const std::string& file, const std:
         cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
         cairo_pattern_destroy(rim);
-        c.Paste(word, (w - word.w) / 2, (h - word.h) / 2);
+        c.Paste(word, (w - word.w) / 2, (h - word.h) / 2 - kLift);
         ctx.Png(c, path);
     }));
     return true;
