@@ -1445,6 +1445,47 @@ void Menus(std::vector<Recipe>& out) {
                     cairo_fill(cr);
                 }
             }
+            // Each line's place, engraved faint where the row types its own:
+            // an empty table reads as ten places waiting for names, and a
+            // typed place, the same letters at the same spot, lies over its
+            // engraving and hides it. The letters are shaped and spaced as
+            // the hiscore font's sheet shapes them (its face at 22 px on a
+            // baseline 21 rows down the 32-row line, the rim 2.4 wide, and
+            // each letter's advance its ink and two columns).
+            {
+                constexpr double kPx = 22, kBase = 21;
+                constexpr int kCellW = 80, kCellH = 32, kPen = 20;
+                constexpr int kPlaceX = 102, kFirstRow = 100;  // the rows' place column and line 0's top, on screen
+                constexpr int kFromScreenX = 102 - T, kFromScreenY = 121 - H;
+                for (int i = 0; i < kLines; ++i) {
+                    int pen = kPlaceX;
+                    for (char ch : std::to_string(i + 1)) {
+                        Canvas glyph(kCellW, kCellH);
+                        cairo_new_path(glyph.cr);
+                        TextPath(glyph.cr, F_SERIF_BOLD, kPx, kPen, kBase, std::string(1, ch));
+                        Lettering(glyph.cr, kPx, kBase, 2.4, kCreamInk);
+                        glyph.Flush();
+                        int first = -1, last = -1;
+                        for (int x = 0; x < kCellW; ++x)
+                            for (int y = 0; y < kCellH; ++y)
+                                if (glyph.Pixels()[y * glyph.Stride() + x] >> 24) {
+                                    if (first < 0) first = x;
+                                    last = x;
+                                    break;
+                                }
+                        if (first < 0) continue;
+                        const double gx = pen - first - kFromScreenX, gy = kFirstRow + kPitch * i - kFromScreenY;
+                        // A dark lip under the cut, then the cut catching
+                        // the light in the velvet's own cool sheen, a few
+                        // steps off the cloth: an ornament, not a score.
+                        SetColor(cr, Hex(0x04040e), 0.14);
+                        cairo_mask_surface(cr, glyph.surface, gx + 1, gy + 1);
+                        SetColor(cr, Hex(0x9aa2f0), 0.08);
+                        cairo_mask_surface(cr, glyph.surface, gx, gy);
+                        pen += last - first + 2;
+                    }
+                }
+            }
             GoldFrame(full, 3, 3, W - 6, S - 6, 8, 8);
             GoldFrame(full, 14, kTop - 0.5, W - 28, kBottom - kTop + 2, 1.5, 3);
             for (double x : {9.0, double(W) - 9})
