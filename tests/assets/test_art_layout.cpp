@@ -2575,6 +2575,56 @@ TEST_F(ArtLayout, InGamePagesLeaveNoBareClothUnderTheirItems) {
     }
 }
 
+// The player list of one or two names writes only the panel's top rows:
+// from under its last name down to the middle of the panel, where the
+// rune circle rises, the cloth is no bare field but carries a pattern that
+// stands out as far as the pressed circle does, no run of rows bare.
+TEST_F(ArtLayout, AShortPlayerListLeavesNoBareClothUnderItsNames) {
+    LoadTheMenuWindow();
+    const plat::PixmapPtr pixels = Pixels("gfx/gui/pod-menu.png");
+    ASSERT_TRUE(pixels && optionsWindow->bg);
+    const ClothMarks cloth(pixels);
+    const int w = pixels->width;
+    profileLoader = std::make_shared<TProfileLoader>();
+    profileLoader->Load();
+    const plat::ImagePtr panelImage = optionsWindow->bg;
+    profileLinks.panelImage = [panelImage] { return panelImage; };
+    profileLinks.highlightImage = [bar = optionsWindow->highlight] { return bar; };
+    for (const size_t names : {1u, 2u}) {
+        SCOPED_TRACE(std::to_string(names) + " names");
+        profileLoader->nameRows.clear();
+        for (size_t i = 0; i < names; ++i) {
+            TTextPtr row = CreateText(i ? "bob" : "anna",
+                                      CreateDim(0, TProfileLoader::kFirstRowY + TProfileLoader::kRowStep * i, 0, 0, 0, 1, 1, 0),
+                                      TObjectPtr(profileLoader->font), 1.0f, 0, 0, 0);
+            row->dim->x = 400.0f - row->Width() / 2.0f;
+            profileLoader->nameRows.push_back(row);
+        }
+        profileLoader->selectedName = "anna";
+        profileLoader->fadeAlpha = 1.0f;
+        profileLoader->state = 1;
+        pt::ClearDrawCalls();
+        profileLoader->DrawPage();
+        Rect panel{};
+        ASSERT_TRUE(DrawnRect(panelImage, panel));
+        float lowest = panel.y0;
+        for (const TTextPtr& row : profileLoader->nameRows) lowest = std::max(lowest, row->dim->y + row->Height());
+        const int from = static_cast<int>(lowest - panel.y0) + 4, to = static_cast<int>((panel.y1 - panel.y0) / 2);
+        ASSERT_GT(to - from, 40) << "cloth between the names and the middle";
+        int run = 0, longest = 0, longestEnd = from;
+        for (int y = from; y < to; ++y) {
+            int marked = 0;
+            for (int x = w / 4; x < 3 * w / 4; ++x) marked += cloth.Step(x, y) >= 8;
+            run = marked == 0 ? run + 1 : 0;
+            if (run > longest) longest = run, longestEnd = y;
+        }
+        EXPECT_LE(longest, 12) << "the cloth is bare for " << longest << " rows, to y "
+                               << panel.y0 + static_cast<float>(longestEnd);
+    }
+    profileLinks.panelImage = nullptr;
+    profileLinks.highlightImage = nullptr;
+}
+
 // ---- lettered planks -----------------------------------------------------------------------------
 // The wooden buttons that carry their own gold words (the popups' OK, which
 // every popup shares, and the others on the same plank), each look: the

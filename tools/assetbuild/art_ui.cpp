@@ -857,6 +857,37 @@ void MenuPanelInlay(cairo_t* cr, double x, double y, double w, double h, double 
         };
         runes(0.8, 0.8, sheen, 0.24);
         runes(0, 0, groove, 0.44);
+        // The circle's light rising over the upper cloth, pressed as the
+        // circle is: a fan of rays and a crown of two arcs with stars
+        // between them. The player list with one or two names writes only
+        // the top rows, and over the bare field under them the circle
+        // alone sat low, as if the cloth had slipped.
+        const double rayIn = rOut + 10, rayOut = rOut + 54, crownIn = rOut + 66, crownOut = rOut + 74;
+        const double a0 = -M_PI * 0.78, a1 = -M_PI * 0.22;  // the upper arch, screen angles
+        engrave(
+            to,
+            [&](cairo_t* t) {
+                for (double r : {crownIn, crownOut}) {
+                    cairo_new_sub_path(t);
+                    cairo_arc(t, cx, cy, r, a0, a1);
+                }
+                for (int i = 0; i <= 12; ++i) {
+                    const double a = a0 + (a1 - a0) * i / 12, reach = i % 2 ? 0.62 : 1.0;
+                    cairo_move_to(t, cx + std::cos(a) * rayIn, cy + std::sin(a) * rayIn);
+                    const double r1 = rayIn + (rayOut - rayIn) * reach;
+                    cairo_line_to(t, cx + std::cos(a) * r1, cy + std::sin(a) * r1);
+                }
+            },
+            3.0, 0.3, 0.55);
+        engrave(
+            to,
+            [&](cairo_t* t) {
+                for (int i = 0; i <= 8; ++i) {
+                    const double a = a0 + (a1 - a0) * i / 8, r = (crownIn + crownOut) / 2;
+                    Star(t, cx + std::cos(a) * r, cy + std::sin(a) * r, 7, 2.2, 4, a);
+                }
+            },
+            2.4, 0.36, 0.62);
     });
     // A curled bracket in each corner, just inside the gold rule's star,
     // where no page writes; the rule is set in as NightPanel sets it.
