@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -2574,6 +2575,56 @@ TEST_F(ArtLayout, InGamePagesLeaveNoBareClothUnderTheirItems) {
     }
 }
 
+// The player list of one or two names writes only the panel's top rows:
+// from under its last name down to the middle of the panel, where the
+// rune circle rises, the cloth is no bare field but carries a pattern that
+// stands out as far as the pressed circle does, no run of rows bare.
+TEST_F(ArtLayout, AShortPlayerListLeavesNoBareClothUnderItsNames) {
+    LoadTheMenuWindow();
+    const plat::PixmapPtr pixels = Pixels("gfx/gui/pod-menu.png");
+    ASSERT_TRUE(pixels && optionsWindow->bg);
+    const ClothMarks cloth(pixels);
+    const int w = pixels->width;
+    profileLoader = std::make_shared<TProfileLoader>();
+    profileLoader->Load();
+    const plat::ImagePtr panelImage = optionsWindow->bg;
+    profileLinks.panelImage = [panelImage] { return panelImage; };
+    profileLinks.highlightImage = [bar = optionsWindow->highlight] { return bar; };
+    for (const size_t names : {1u, 2u}) {
+        SCOPED_TRACE(std::to_string(names) + " names");
+        profileLoader->nameRows.clear();
+        for (size_t i = 0; i < names; ++i) {
+            TTextPtr row = CreateText(i ? "bob" : "anna",
+                                      CreateDim(0, TProfileLoader::kFirstRowY + TProfileLoader::kRowStep * i, 0, 0, 0, 1, 1, 0),
+                                      TObjectPtr(profileLoader->font), 1.0f, 0, 0, 0);
+            row->dim->x = 400.0f - row->Width() / 2.0f;
+            profileLoader->nameRows.push_back(row);
+        }
+        profileLoader->selectedName = "anna";
+        profileLoader->fadeAlpha = 1.0f;
+        profileLoader->state = 1;
+        pt::ClearDrawCalls();
+        profileLoader->DrawPage();
+        Rect panel{};
+        ASSERT_TRUE(DrawnRect(panelImage, panel));
+        float lowest = panel.y0;
+        for (const TTextPtr& row : profileLoader->nameRows) lowest = std::max(lowest, row->dim->y + row->Height());
+        const int from = static_cast<int>(lowest - panel.y0) + 4, to = static_cast<int>((panel.y1 - panel.y0) / 2);
+        ASSERT_GT(to - from, 40) << "cloth between the names and the middle";
+        int run = 0, longest = 0, longestEnd = from;
+        for (int y = from; y < to; ++y) {
+            int marked = 0;
+            for (int x = w / 4; x < 3 * w / 4; ++x) marked += cloth.Step(x, y) >= 8;
+            run = marked == 0 ? run + 1 : 0;
+            if (run > longest) longest = run, longestEnd = y;
+        }
+        EXPECT_LE(longest, 12) << "the cloth is bare for " << longest << " rows, to y "
+                               << panel.y0 + static_cast<float>(longestEnd);
+    }
+    profileLinks.panelImage = nullptr;
+    profileLinks.highlightImage = nullptr;
+}
+
 // ---- lettered planks -----------------------------------------------------------------------------
 // The wooden buttons that carry their own gold words (the popups' OK, which
 // every popup shares, and the others on the same plank), each look: the
@@ -2877,6 +2928,14 @@ TEST_F(ArtLayout, HiscoreStripesRunFromRuleToRule) {
     }
 }
 
+// The hiscore font's letter pictures, by the image a draw names.
+std::map<const plat::Image*, plat::ImagePtr> HiscoreLetterImages() {
+    std::map<const plat::Image*, plat::ImagePtr> out;
+    for (const TLetterPtr& l : *fonts[1]->letters)
+        if (l->image) out[l->image.get()] = l->image;
+    return out;
+}
+
 // Relative luminance of a pixel's colour, 0 (black) to 1 (white).
 double Luminance(uint32_t c) {
     auto lin = [](int v) {
@@ -2905,9 +2964,7 @@ TEST_F(ArtLayout, HiscoreRowsKeepTheirContrastOverTheFramesMiddle) {
     screen.Draw();
     const DrawnFrame frame(screen.frame);
     ASSERT_EQ(frame.Pieces(), 9u);
-    std::map<const plat::Image*, plat::ImagePtr> letterImages;
-    for (const TLetterPtr& l : *fonts[1]->letters)
-        if (l->image) letterImages[l->image.get()] = l->image;
+    const std::map<const plat::Image*, plat::ImagePtr> letterImages = HiscoreLetterImages();
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE("line " + std::to_string(i));
         std::vector<double> ratios;
@@ -2937,7 +2994,8 @@ TEST_F(ArtLayout, HiscoreRowsKeepTheirContrastOverTheFramesMiddle) {
 // not an empty ruled sheet. Bands and rules run the table's whole width,
 // so along any pixel row they are one colour: what differs from its row's
 // usual colour by kCrestInk (red, green and blue differences summed) or more
-// is the picture.
+// is the picture. It is sought from the name column to as far short of the
+// table's right edge, leaving out the places engraved down the left.
 constexpr int kCrestInk = 8;
 
 TEST_F(ArtLayout, AnEmptyHiscoreTableShowsACrestInItsMiddle) {
@@ -2947,7 +3005,7 @@ TEST_F(ArtLayout, AnEmptyHiscoreTableShowsACrestInItsMiddle) {
     screen.Draw();
     const DrawnFrame frame(screen.frame);
     ASSERT_EQ(frame.Pieces(), 9u);
-    const int x0 = offsetX1, x1 = offsetX3, y0 = 121, y1 = 527;
+    const int x0 = offsetX2, x1 = offsetX1 + offsetX3 - offsetX2, y0 = 121, y1 = 527;
     long ink = 0;
     double sumX = 0, sumY = 0;
     int top = y1, bottom = y0;
@@ -2977,6 +3035,62 @@ TEST_F(ArtLayout, AnEmptyHiscoreTableShowsACrestInItsMiddle) {
     EXPECT_NEAR(sumX / ink, (x0 + x1) / 2.0, 4) << "the picture stands off the table's middle";
     EXPECT_NEAR(sumY / ink, (y0 + y1) / 2.0, 8) << "the picture stands off the table's middle height";
     EXPECT_GE(bottom - top, (y1 - y0) / 2) << "the picture is a speck, y " << top << " to " << bottom;
+}
+
+// An empty table still shows each line's place, faint in the frame where
+// the row would type it, so it reads as ten places waiting for names: on
+// every line the place column holds marks off the line's usual colour. And
+// a typed place lies over its mark and hides it: every mark pixel of a
+// full table's place column lies under the typed place's letters (their
+// bodies, soft rims or shade), so no engraving shows beside a number as a
+// ghost of it.
+TEST_F(ArtLayout, EveryHiscoreLineShowsItsPlaceUnderWhereTheRowTypesIt) {
+    THiscoresScreen screen;
+    std::vector<TScorePtr> entries;
+    for (int i = 0; i < 10; ++i) entries.push_back(HiscoreEntry("player", 90000 - 7000 * i));
+    LoadTyped(screen, entries);
+    pt::ClearDrawCalls();
+    screen.Draw();
+    const DrawnFrame frame(screen.frame);
+    ASSERT_EQ(frame.Pieces(), 9u);
+    const std::map<const plat::Image*, plat::ImagePtr> letterImages = HiscoreLetterImages();
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1));
+        const int top = offsetY + spaceY * i;
+        // The pixels the typed place covers at all (the glyphs' spacing
+        // pixels, nearly clear, left out), on the screen.
+        std::set<std::pair<int, int>> typed;
+        const size_t digits = std::to_string(i + 1).size();
+        const std::vector<pt::DrawCall> row = LettersOnRow(static_cast<float>(top));
+        ASSERT_GE(row.size(), digits);
+        for (size_t k = 0; k < digits; ++k) {
+            const auto img = letterImages.find(row[k].image);
+            ASSERT_TRUE(img != letterImages.end());
+            const plat::PixmapPtr& px = img->second->frames[static_cast<size_t>(row[k].frame) % img->second->frames.size()];
+            const quill_test::layout::Rect on = quill_test::layout::Covered(row[k]);
+            for (int y = 0; y < px->height; ++y)
+                for (int x = 0; x < px->width; ++x)
+                    if ((plat::ReadPixel(px, x, y) >> 24) >= 8)
+                        typed.emplace(static_cast<int>(on.x0) + x, static_cast<int>(on.y0) + y);
+        }
+        // The marks: pixels of the place column off the line's usual colour
+        // (read in the middle of the line, clear of the crest).
+        int marks = 0, loose = 0;
+        for (int y = top + 2; y < top + spaceY - 4; ++y) {
+            const uint32_t usual = frame.At(offsetX2 + 40.5f, y + 0.5f);
+            for (int x = offsetX1 - 2; x < offsetX2 - 20; ++x) {
+                const uint32_t c = frame.At(x + 0.5f, y + 0.5f);
+                int off = 0;
+                for (int ch = 0; ch < 3; ++ch)
+                    off += std::abs(static_cast<int>((c >> (16 - 8 * ch)) & 255) - static_cast<int>((usual >> (16 - 8 * ch)) & 255));
+                if (off < kCrestInk) continue;
+                ++marks;
+                loose += !typed.count({x, y});
+            }
+        }
+        EXPECT_GE(marks, 40) << "the empty line shows no place";
+        EXPECT_LE(loose, marks / 50) << loose << " of the place's " << marks << " marked pixels show beside the typed place";
+    }
 }
 
 // ---- help pages -------------------------------------------------------------------------------------

@@ -671,7 +671,8 @@ std::map<std::string, std::vector<Figure>> StageFigures() {
         std::string picture, spans;
         Figure f;
         words >> picture >> f.index >> f.kind >> spans;
-        if (f.kind == "Shaft") continue;  // numbers, not pixels: read by the shafts' test
+        // Numbers, not pixels: read by the shafts' and the staging tests.
+        if (f.kind == "Shaft" || f.kind == "Foot" || f.kind == "Behind") continue;
         ForEachListedPixel(spans, [&f](int x, int y) {
             if (y >= 0 && y < Mask::H && x >= 0 && x < Mask::W) f.pixels.push_back(y * Mask::W + x);
         });

@@ -5,6 +5,7 @@
 //
 // Index: helpers · title and loading · tally · puzzle · gallery · slides
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1164,6 +1165,7 @@ void Aboard(SceneDesc& s, Kind k, double dx, double size, int variant, bool flip
     e.scale = size * boat.scale;
     e.variant = variant;
     e.flip = flip;
+    e.behind = true;
     s.elements.insert(s.elements.end() - 1, e);
 }
 void Flock(SceneDesc& s, double x, double y, int n, double scale, int variant, uint32_t seed) {
@@ -1198,12 +1200,18 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Cottage, 0.52, 0.08, 0.9, 2);
             Put(s, Kind::Mill, 0.72, 0.18, 1.1);
             Put(s, Kind::TreeRound, 0.62, 0.22, 1.0, 11);
-            Put(s, Kind::Well, 0.42, 0.3, 1.0);
+            // The well stands further back beside the villagers, not level
+            // behind them: there its stones round their legs read as a block
+            // cutting them. Left of them a board's frame cut it.
+            Put(s, Kind::Well, 0.5, 0.2, 0.9);
             Put(s, Kind::Villager, 0.45, 0.3, 1.0, 1);
             // Behind the boards and, in the puzzle's tally, under the scroll,
             // whole: nearer the panels the plank's end took him, and at the
             // scroll's edge he stood cut in half.
             Put(s, Kind::Villager, 0.41, 0.3, 1.0, 2, true);
+            // The fox trots behind the fence, which hides its paws: painted
+            // over the rail it walked along it.
+            Put(s, Kind::Fox, 0.665, 0.41, 0.9, 0, true);
             Put(s, Kind::Fence, 0.6, 0.45, 1.0, 2);
             Put(s, Kind::Cottage, 0.785, 0.4, 1.1, 1, true);
             Put(s, Kind::TreeRound, -0.055, 0.55, 1.2, 12);
@@ -1213,10 +1221,11 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Flowers, 0.24, 1.0, 0.6, 1);
             // The apprentice and the fox keep to the middle, which the boards
             // hide whole: at the score plank's end the apprentice read as
-            // stuck on it.
-            Put(s, Kind::Apprentice, 0.56, 0.36, 0.92, 1);
-            // Wholly under the puzzle tally's scroll: its tail peeked out.
-            Put(s, Kind::Fox, 0.665, 0.41, 0.9, 0, true);
+            // stuck on it. He stands in front of the fence: further back and
+            // painted over it, his boots stood on its top rail. The fox,
+            // behind it, lies wholly under the puzzle tally's scroll: its
+            // tail peeked out.
+            Put(s, Kind::Apprentice, 0.56, 0.5, 0.92, 1);
             Put(s, Kind::TreeRound, 1.08, 0.9, 1.3, 13);
             Put(s, Kind::Flowers, 0.58, 1.0, 0.8, 2);
             Flock(s, 0.55, 0.195, 5, 0.9, 0, 11);
@@ -1247,7 +1256,9 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::TreeWillow, -0.085, 0.7, 1.2, 7);
             // Far enough right that his staff, held out on his left, stands
             // clear of the puzzle tally's scroll instead of cut by its edge.
-            Put(s, Kind::Keeper, 0.767, 0.23, 0.9, 0, true);
+            // In front of the willow and the reeds: further back and painted
+            // over them, he stood on the willow's trunk.
+            Put(s, Kind::Keeper, 0.767, 0.34, 0.9, 0, true);
             Put(s, Kind::Reeds, 0.92, 0.85, 1.4, 3);
             Put(s, Kind::Reeds, 0.38, 0.9, 1.3, 4);
             // The bed keeps low along the bottom edge, below every board's frame.
@@ -1272,14 +1283,17 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Haystack, 0.375, 0.28, 1.0, 2);
             Put(s, Kind::Haystack, 0.8, 0.32, 1.0, 3);
             Put(s, Kind::Fence, 0.5, 0.4, 1.0, 3);
-            Put(s, Kind::Wagon, 0.68, 0.5, 1.0, 1, true);
+            // Right of the villager: nearer, its shaft ran under her boots.
+            Put(s, Kind::Wagon, 0.74, 0.5, 1.0, 1, true);
             Put(s, Kind::Villager, 0.555, 0.44, 1.0, 2);
             Put(s, Kind::Haystack, 0.455, 0.26, 1.1, 4);
             // One flower bed grows in the corner below the clock, the other out in
             // the field where every board of the stage hides it whole: the strip
             // below the frames is too low to hold it.
             Put(s, Kind::Flowers, 0.19, 1.0, 0.55, 1);
-            Put(s, Kind::Villager, 0.5, 0.36, 0.82, 3);
+            // In front of the fence: behind it and painted over it, she
+            // stood on its rail.
+            Put(s, Kind::Villager, 0.5, 0.46, 0.82, 3);
             Put(s, Kind::Haystack, 0.82, 0.036, 1.1, 5);
             Put(s, Kind::Flowers, 0.6, 0.55, 1.0, 0);
             Flock(s, 0.45, 0.22, 6, 0.8, 0, 31);
@@ -1342,7 +1356,8 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Arch, 0.755, 0.5, 1.0, 2);
             Put(s, Kind::RuneStone, 0.53, 0.38, 1.2, 0);
             Put(s, Kind::TreeDead, -0.065, 0.8, 1.4, 3);
-            Put(s, Kind::Ruin, 0.5, 0.54, 0.8, 3);
+            // Right of the keeper: before him, its wall hid him to the chin.
+            Put(s, Kind::Ruin, 0.63, 0.54, 0.8, 3);
             Put(s, Kind::Rock, 0.68, 0.55, 1.2, 4);
             Flock(s, 0.62, 0.25, 5, 0.8, 0, 51);
             break;
@@ -1363,7 +1378,8 @@ SceneDesc SlideScene(int n) {
             // board, and further down the left one sat half under the rims.
             Put(s, Kind::RuneGem, 0.37, 0.36, 1.0, 2);
             Put(s, Kind::RuneGem, 0.72, 0.62, 1.0, 6);
-            Put(s, Kind::Apprentice, 0.52, 0.38, 1.0, 1);
+            // Between the crystal trees: before the middle one he stood on its trunk.
+            Put(s, Kind::Apprentice, 0.585, 0.38, 1.0, 1);
             Put(s, Kind::TreeCrystal, -0.062, 0.9, 1.4, 1);
             Put(s, Kind::TreeCrystal, 1.108, 0.92, 1.4, 2);
             Put(s, Kind::Rock, 0.62, 0.676, 1.0, 5);
@@ -1382,12 +1398,16 @@ SceneDesc SlideScene(int n) {
             for (int i = 0; i < 5; ++i) Fly(s, Kind::Bird, homeward[i][0], homeward[i][1], 0.7, i % 3, i % 2);
             // Four wagons close together, where every board of the stage
             // hides them whole: a wagon cut by a frame reads as broken.
-            for (int i = 0; i < 4; ++i) Put(s, Kind::Wagon, 0.4 + i * 0.1525, 0.12 + i * 0.03, 1.0, i, true);
             // The walkers among the wagons, one leading on ahead, where
             // every board of the stage either hides them whole or leaves
-            // them clear.
-            const double walkers[5][2] = {{0.46, 0.02}, {0.37, 0.17}, {0.54, 0.13}, {0.75, 0.23}, {0.855, 0.0}};
-            for (int i = 0; i < 5; ++i) Put(s, Kind::Villager, walkers[i][0], walkers[i][1], 1.0, i);
+            // them clear. Each stands in front of the wagons nearer than
+            // itself, or walks behind one that hides its legs: painted over
+            // a nearer wagon, one stood on its wheels and one on its roof.
+            const double walkers[5][2] = {{0.46, 0.02}, {0.37, 0.17}, {0.54, 0.17}, {0.75, 0.23}, {0.855, 0.0}};
+            Put(s, Kind::Villager, walkers[4][0], walkers[4][1], 1.0, 4);
+            s.elements.back().behind = true;
+            for (int i = 0; i < 4; ++i) Put(s, Kind::Wagon, 0.4 + i * 0.1525, 0.12 + i * 0.03, 1.0, i, true);
+            for (int i = 0; i < 4; ++i) Put(s, Kind::Villager, walkers[i][0], walkers[i][1], 1.0, i);
             // The lanterns light the caravan's road: the middle ones where
             // every board hides them whole (a little lower, their posts
             // peeked out under the bottom rims), the outer ones clear of
@@ -1548,7 +1568,8 @@ SceneDesc SlideScene(int n) {
                 double a = i * 2 * M_PI / 12;
                 Put(s, Kind::RuneStone, 0.56 + std::cos(a) * 0.15, 0.28 + std::sin(a) * 0.1, 0.8, i + 1);
             }
-            Put(s, Kind::Golem, 0.46, 0.28, 0.7, 2);
+            // Before the ring: among its stones it stood on the near ones.
+            Put(s, Kind::Golem, 0.47, 0.42, 0.7, 2);
             Put(s, Kind::Golem, 0.78, 0.12, 0.7, 3, true);
             Put(s, Kind::Rock, 0.55, 0.756, 1.2, 15);
             break;
@@ -1591,8 +1612,10 @@ SceneDesc SlideScene(int n) {
             Put(s, Kind::Flowers, 0.95, 0.92, 0.5, 0);
             // The middle bed grows where the board hides it whole, not cut by the
             // foot of its frame.
-            Put(s, Kind::Flowers, 0.6, 0.85, 1.0, 1);
-            Put(s, Kind::Lantern, 0.4, 0.85, 1.0);
+            // Both beside the crowd: before a villager, the lamp's post cut
+            // her in two and the bed hid her boots.
+            Put(s, Kind::Flowers, 0.72, 0.85, 0.8, 1);
+            Put(s, Kind::Lantern, 0.595, 0.85, 1.0, 0, true);
             Flock(s, 0.5, 0.12, 6, 0.9, 3, 141);
             Flock(s, 0.945, 0.08, 4, 0.8, 3, 143);
             Flock(s, 0.74, 0.065, 4, 0.7, 3, 144);
@@ -1955,8 +1978,14 @@ namespace {
 void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
     for (size_t i = 0; i < s.elements.size(); ++i) {
         Canvas c(800, 600);
+        std::vector<std::array<double, 4>> boots;
+        scene::SetFootProbe([&boots](double x0, double y0, double x1, double y1) { boots.push_back({x0, y0, x1, y1}); });
         scene::PaintElement(c, s, s.elements[i]);
+        scene::SetFootProbe({});
         ListCoveredRuns(out, picture, static_cast<long>(i), scene::KindName(s.elements[i].kind), c);
+        for (const auto& b : boots)
+            std::fprintf(out, "%s %zu Foot %.2f %.2f %.2f %.2f\n", picture.c_str(), i, b[0], b[1], b[2], b[3]);
+        if (s.elements[i].behind) std::fprintf(out, "%s %zu Behind\n", picture.c_str(), i);
     }
     scene::Disc disc;
     if (scene::SunDisc(s, 800, 600, disc)) {
@@ -1983,7 +2012,10 @@ void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
 // its footprint is exactly where the scene paints it; a pixel counts when it
 // is at least half covered, which leaves out soft shadows and glows. Line:
 // picture, index in the scene, kind, then the covered runs of each row as
-// "y,x0,x1[,x0,x1...]" (x1 past the run), rows apart by ';'. The stage
+// "y,x0,x1[,x0,x1...]" (x1 past the run), rows apart by ';'. After a
+// figure's line, each of its boots: picture, index, "Foot", its left, top,
+// right and sole; and "Behind" when the picture means it to stand behind
+// what is painted over it. The stage
 // pictures, then the title's things, then its hiscores' and credits' pages'
 // things with their obelisks and the credits' panel, then the boss help page's things, each
 // with the sky's disc (index -1) and the edges of the shafts of light under

@@ -265,13 +265,18 @@ void NoteGround(cairo_t* cr, const char* kind, double x0, double y0, double x1, 
     groundProbe(kind, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
 }
 
-// One tall standing stone, base centred on (x, y), lit from the left.
-void Menhir(cairo_t* cr, double x, double y, double w, double h, RGB tone) {
-    NoteGround(cr, "stone", x - w / 2, y - h, x + w / 2, y);
+// A standing stone's outline, base centred on (x, y), added to the path.
+void MenhirPath(cairo_t* cr, double x, double y, double w, double h) {
     cairo_move_to(cr, x - w / 2, y);
     cairo_curve_to(cr, x - w * 0.55, y - h * 0.6, x - w * 0.35, y - h, x, y - h);
     cairo_curve_to(cr, x + w * 0.4, y - h, x + w * 0.55, y - h * 0.5, x + w / 2, y);
     cairo_close_path(cr);
+}
+
+// One tall standing stone, base centred on (x, y), lit from the left.
+void Menhir(cairo_t* cr, double x, double y, double w, double h, RGB tone) {
+    NoteGround(cr, "stone", x - w / 2, y - h, x + w / 2, y);
+    MenhirPath(cr, x, y, w, h);
     StoneFill(cr, x - w / 2, 0, x + w / 2, 0, Lighter(tone, 0.25), tone, Darker(tone, 0.45));
     // A shadow on the grass behind it.
     Ellipse(cr, x + w * 0.2, y, w * 0.7, w * 0.154);
@@ -315,6 +320,22 @@ void StoneCircle(Canvas& c, double cx, double cy, double rx, double ry, double s
     // close at the oval's ends, a nearer stone's gem is moved aside along
     // the row until it clears the farther one's, or the two run together.
     std::vector<std::array<double, 3>> hung;
+    // The stones already standing (foot middle, width, height): a nearer
+    // stone's gem is moved aside off their tops too, or it reads as resting
+    // on a stone not its own.
+    std::vector<std::array<double, 4>> stood;
+    const auto onAStone = [cr, &stood](double gx, double gy, double r) {
+        bool meets = false;
+        for (const auto& [x, y, w, h] : stood) {
+            cairo_new_path(cr);
+            MenhirPath(cr, x, y, w, h);
+            for (int i = 0; i < 32 && !meets; ++i)
+                meets = cairo_in_fill(cr, gx + r * std::cos(i * M_PI / 16), gy + r * std::sin(i * M_PI / 16));
+            cairo_new_path(cr);
+            if (meets) return x;
+        }
+        return -1.0;
+    };
     for (const Slot& s : slots) {
         const int idx = s.idx;
         double depth = (s.y - (cy - ry)) / (2 * ry);  // 0 far, 1 near
@@ -322,19 +343,26 @@ void StoneCircle(Canvas& c, double cx, double cy, double rx, double ry, double s
         if (propProbe) propProbe("stone", s.x - stoneH * 0.21 * k, s.y - stoneH * k, s.x + stoneH * 0.21 * k, s.y);
         note("stone", s.x - stoneH * 0.21 * k, s.y - stoneH * k, s.x + stoneH * 0.21 * k, s.y);
         Menhir(cr, s.x, s.y, stoneH * 0.42 * k, stoneH * k, lit ? Hex(0x9a9288) : Hex(0x7a7a80));
+        stood.push_back({s.x, s.y, stoneH * 0.42 * k, stoneH * k});
         const int rune = idx + 1;
         if ((onlyRune && rune != onlyRune) || rune == leaveOut) continue;
         double gs = stoneH * 0.34 * k;
         if (lit) {
             double gx = s.x;
             const double gy = s.y - stoneH * k - gs * 0.7;
-            for (int pass = 0; pass < 3; ++pass)
+            for (int pass = 0; pass < 3; ++pass) {
                 for (const auto& [hx, hy, hr] : hung) {
                     const double dy = gy - hy, reach = hr + gs / 2 + 2;
                     if (std::fabs(dy) >= reach) continue;
                     const double need = std::sqrt(reach * reach - dy * dy);
                     if (std::fabs(gx - hx) < need) gx = hx + (gx < hx || (gx == hx && s.x < cx) ? -need : need);
                 }
+                for (int step = 0; step < 40; ++step) {
+                    const double from = onAStone(gx, gy, gs / 2 + 3);
+                    if (from < 0) break;
+                    gx += gx < from ? -1 : 1;
+                }
+            }
             hung.push_back({gx, gy, gs / 2});
             RadialGlow(cr, gx, gy + gs * 0.1, gs * 2.2, RuneOf(rune).hue, 0.55);
             DrawGem(c, gx - gs / 2, gy - gs / 2, gs, RuneOf(rune), seed + rune);
@@ -4626,9 +4654,14 @@ Page StoryPicture(int n) {
             s = Setting(Sky::Dawn, Terrain::Hills, 101, Weather::Sparkle, 0.55);
             s.sunX = 0.07, s.sunY = 0.36;
             add(On(s, Kind::Cottage, 0.12, 0.1, 0.8, 1));
-            add(On(s, Kind::Windmill, 0.86, 0.05, 0.8));
+            // The windmill stands off beyond the circle, its sails turning
+            // clear of the runes, and no tree grows among the stones: a
+            // crown at the right hid a stone and held its rune up as if the
+            // tree's own, and cut the windmill's sail. A bush low in the
+            // right corner answers the tree on the left.
+            add(On(s, Kind::Windmill, 0.925, 0.05, 0.8));
             add(On(s, Kind::TreeRound, 0.2, 0.3, 1.2, 1));
-            add(On(s, Kind::TreeRound, 0.8, 0.4, 1.4, 2));
+            add(On(s, Kind::Bush, 0.9, 0.72, 1.3, 2));
             add(On(s, Kind::Bird, 0.7, 0.0, 1.0, 1));
             pg.back = [](Canvas& c) { StoneCircle(c, 430, 250, 190, 48, 110, true, 11); };
             break;
@@ -5764,7 +5797,12 @@ void Story(std::vector<Recipe>& out) {
 // "x,y" apart by ';'; each pool of a marsh: picture, index, "Pool", its
 // middle and two radii; each tuft of grass where there are pools: picture,
 // index, "Tuft", its root and height; each sleeper's first snore letter:
-// picture, index, "Snore", its middle and half height.
+// picture, index, "Snore", its middle and half height. Each thing placed
+// from the scene library, painted alone: picture, its index among them,
+// "Thing", its kind, how many figures were painted before it and how many
+// once it was painted (more when it is a figure), and the pixels it covers half opaque or more as a figure's runs; and each figure
+// the picture means to stand behind what is painted over it: picture, the
+// figure's index, "Behind".
 void ListStoryFigures(std::FILE* out) {
     using Mask = std::vector<uint8_t>;
     auto runs = [out](const Mask& m, int w, int h) {
@@ -5944,18 +5982,29 @@ void ListStoryFigures(std::FILE* out) {
         // the figures caught (a golem or a Warden is a figure too).
         // Whether each person's eyes are open (asleep or laughing they are
         // shut, with no whites to show).
-        std::vector<size_t> people;
+        std::vector<size_t> people, behind;
         std::vector<int> eyesOpen;
-        const PaintOne paintOne = [&figures, &people, &eyesOpen](Canvas& on, const SceneDesc& view, const Element& e) {
+        const PaintOne paintOne = [&figures, &people, &eyesOpen, &behind](Canvas& on, const SceneDesc& view,
+                                                                          const Element& e) {
             const size_t first = figures.size();
             scene::PaintElement(on, view, e);
+            if (e.behind)
+                for (size_t i = first; i < figures.size(); ++i) behind.push_back(i);
             const Mood mood = e.pose.set ? e.pose.mood
                                          : (e.kind == Kind::Villager && e.variant >= 5 ? Mood::Laugh : Mood::Calm);
             if (e.kind == Kind::Villager || e.kind == Kind::Keeper || e.kind == Kind::Apprentice)
                 for (size_t i = first; i < figures.size(); ++i)
                     people.push_back(i), eyesOpen.push_back(mood != Mood::Asleep && mood != Mood::Laugh);
         };
-        for (const Element& e : pg.view.elements) paintOne(c, pg.view, e);
+        // How many figures each placed thing finds painted before it (those
+        // it may stand in front of) and leaves painted after it (a figure
+        // itself among them).
+        std::vector<std::pair<size_t, size_t>> figuresAround;
+        for (const Element& e : pg.view.elements) {
+            const size_t before = figures.size();
+            paintOne(c, pg.view, e);
+            figuresAround.emplace_back(before, figures.size());
+        }
         if (pg.boat) PaintBoat(c, pg.view, *pg.boat, paintOne);
         if (pg.front) pg.front(c);
         scene::SetFootProbe({});
@@ -6231,6 +6280,20 @@ void ListStoryFigures(std::FILE* out) {
             std::fprintf(out, "%s 0 Front ", picture.c_str());
             runs(covered, w, h);
         }
+        for (size_t i = 0; i < pg.view.elements.size(); ++i) {
+            const Element& e = pg.view.elements[i];
+            Canvas alone(kPicW, kPicH);
+            scene::PaintElement(alone, pg.view, e);
+            alone.Flush();
+            Mask covered(static_cast<size_t>(w * h), 0);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    covered[static_cast<size_t>(y * w + x)] = (alone.Pixels()[y * alone.Stride() + x] >> 24) >= 128;
+            std::fprintf(out, "%s %zu Thing %s %zu %zu ", picture.c_str(), i, scene::KindName(e.kind),
+                         figuresAround[i].first, figuresAround[i].second);
+            runs(covered, w, h);
+        }
+        for (size_t i : behind) std::fprintf(out, "%s %zu Behind\n", picture.c_str(), i);
         for (size_t i = 0; i < figures.size(); ++i) {
             const Caught& f = figures[i];
             std::fprintf(out, "%s %zu Figure %.1f %.1f %.1f ", picture.c_str(), i, f.x, f.y, f.r);

@@ -861,6 +861,37 @@ void MenuPanelInlay(cairo_t* cr, double x, double y, double w, double h, double 
         };
         runes(0.8, 0.8, sheen, 0.24);
         runes(0, 0, groove, 0.44);
+        // The circle's light rising over the upper cloth, pressed as the
+        // circle is: a fan of rays and a crown of two arcs with stars
+        // between them. The player list with one or two names writes only
+        // the top rows, and over the bare field under them the circle
+        // alone sat low, as if the cloth had slipped.
+        const double rayIn = rOut + 10, rayOut = rOut + 54, crownIn = rOut + 66, crownOut = rOut + 74;
+        const double a0 = -M_PI * 0.78, a1 = -M_PI * 0.22;  // the upper arch, screen angles
+        engrave(
+            to,
+            [&](cairo_t* t) {
+                for (double r : {crownIn, crownOut}) {
+                    cairo_new_sub_path(t);
+                    cairo_arc(t, cx, cy, r, a0, a1);
+                }
+                for (int i = 0; i <= 12; ++i) {
+                    const double a = a0 + (a1 - a0) * i / 12, reach = i % 2 ? 0.62 : 1.0;
+                    cairo_move_to(t, cx + std::cos(a) * rayIn, cy + std::sin(a) * rayIn);
+                    const double r1 = rayIn + (rayOut - rayIn) * reach;
+                    cairo_line_to(t, cx + std::cos(a) * r1, cy + std::sin(a) * r1);
+                }
+            },
+            3.0, 0.3, 0.55);
+        engrave(
+            to,
+            [&](cairo_t* t) {
+                for (int i = 0; i <= 8; ++i) {
+                    const double a = a0 + (a1 - a0) * i / 8, r = (crownIn + crownOut) / 2;
+                    Star(t, cx + std::cos(a) * r, cy + std::sin(a) * r, 7, 2.2, 4, a);
+                }
+            },
+            2.4, 0.36, 0.62);
     });
     // A curled bracket in each corner, just inside the gold rule's star,
     // where no page writes; the rule is set in as NightPanel sets it.
@@ -1447,6 +1478,47 @@ void Menus(std::vector<Recipe>& out) {
                     Star(cr, mx, my, 3, 1.1, 4, 0);
                     SetColor(cr, Darker(face, 0.55), alpha * 0.8);
                     cairo_fill(cr);
+                }
+            }
+            // Each line's place, engraved faint where the row types its own:
+            // an empty table reads as ten places waiting for names, and a
+            // typed place, the same letters at the same spot, lies over its
+            // engraving and hides it. The letters are shaped and spaced as
+            // the hiscore font's sheet shapes them (its face at 22 px on a
+            // baseline 21 rows down the 32-row line, the rim 2.4 wide, and
+            // each letter's advance its ink and two columns).
+            {
+                constexpr double kPx = 22, kBase = 21;
+                constexpr int kCellW = 80, kCellH = 32, kPen = 20;
+                constexpr int kPlaceX = 102, kFirstRow = 100;  // the rows' place column and line 0's top, on screen
+                constexpr int kFromScreenX = 102 - T, kFromScreenY = 121 - H;
+                for (int i = 0; i < kLines; ++i) {
+                    int pen = kPlaceX;
+                    for (char ch : std::to_string(i + 1)) {
+                        Canvas glyph(kCellW, kCellH);
+                        cairo_new_path(glyph.cr);
+                        TextPath(glyph.cr, F_SERIF_BOLD, kPx, kPen, kBase, std::string(1, ch));
+                        Lettering(glyph.cr, kPx, kBase, 2.4, kCreamInk);
+                        glyph.Flush();
+                        int first = -1, last = -1;
+                        for (int x = 0; x < kCellW; ++x)
+                            for (int y = 0; y < kCellH; ++y)
+                                if (glyph.Pixels()[y * glyph.Stride() + x] >> 24) {
+                                    if (first < 0) first = x;
+                                    last = x;
+                                    break;
+                                }
+                        if (first < 0) continue;
+                        const double gx = pen - first - kFromScreenX, gy = kFirstRow + kPitch * i - kFromScreenY;
+                        // A dark lip under the cut, then the cut catching
+                        // the light in the velvet's own cool sheen, a few
+                        // steps off the cloth: an ornament, not a score.
+                        SetColor(cr, Hex(0x04040e), 0.14);
+                        cairo_mask_surface(cr, glyph.surface, gx + 1, gy + 1);
+                        SetColor(cr, Hex(0x9aa2f0), 0.08);
+                        cairo_mask_surface(cr, glyph.surface, gx, gy);
+                        pen += last - first + 2;
+                    }
                 }
             }
             GoldFrame(full, 3, 3, W - 6, S - 6, 8, 8);

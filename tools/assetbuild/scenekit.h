@@ -101,6 +101,11 @@ struct Element {
     double haze = -1;         // 0..1 blend towards the sky; < 0: from the height
     bool lit = true;          // windows, lanterns and gems glow
     Pose pose;                // figures only
+    // Figures only: the picture means it to stand behind whatever painted
+    // after it overlaps it (a wall it leans on, a bed of flowers it wades
+    // in). Without it, a thing painted over a figure's body reads as a
+    // block cutting it, and the art rules hold it so.
+    bool behind = false;
 };
 
 // ---- scene -------------------------------------------------------------------------

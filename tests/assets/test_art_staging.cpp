@@ -1,0 +1,378 @@
+// Things staged on other things, over every story page and every stage
+// picture, read from the builder's listings of where each thing stands:
+//
+// A rune hung over its stone in a ring shows that stone, and touches no
+// other thing: a rune resting on a tree's crown, its stone hidden behind
+// the tree, reads as the tree's.
+//
+// A figure's boots stand on the ground: never on a thing that stands as
+// near as the figure or nearer and is painted under it (a fence's top rail,
+// a well's stones), which reads as boots on the rail or legs inside a block.
+// Boardwalks, bridges and boats are ground to stand on; a person before a
+// person is the story's own rule.
+//
+// No figure's body is cut by a thing painted over it, unless its picture
+// names it as standing behind: a block in front of the legs reads as
+// cutting them off.
+//
+// Index: the listings · the measures · runes over their stones · boots on
+//        the ground · bodies cut by things in front
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "art_test_util.h"
+
+namespace {
+
+// ---- the listings -------------------------------------------------------------------------------
+// A pixel as y * kWide + x: both listings' pictures are 800 wide.
+constexpr int kWide = 800;
+
+// Sorted pixel keys of a listed run string.
+std::vector<int> KeysOf(const std::string& runs) {
+    std::vector<int> out;
+    ForEachListedPixel(runs, [&out](int x, int y) {
+        if (x >= 0 && x < kWide && y >= 0) out.push_back(y * kWide + x);
+    });
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool Has(const std::vector<int>& keys, int x, int y) {
+    return x >= 0 && x < kWide && std::binary_search(keys.begin(), keys.end(), y * kWide + x);
+}
+
+using Box = std::array<double, 4>;  // left, top, right, foot
+
+// A thing of a picture as painted alone, and where it stands in the
+// painting order against the figures: figures before..after-1 are its own
+// (a figure itself), those under `before` were painted before it, the rest
+// after it.
+struct Thing {
+    std::string kind;
+    int before = 0, after = 0;
+    std::vector<int> pixels;
+    bool PaintedAfter(int figure) const { return before > figure; }
+    bool PaintedBefore(int figure) const { return after <= figure; }
+    // The lowest row it covers: where it meets the ground.
+    int Foot() const { return pixels.empty() ? -1 : pixels.back() / kWide; }
+};
+
+struct Figure {
+    int index = 0;
+    std::vector<int> pixels;
+    std::vector<Box> boots;
+    bool behind = false;
+};
+
+// One picture: its things and figures, and the stones and runes of its
+// rings in the order painted.
+struct Staged {
+    std::vector<Thing> things;
+    std::map<int, Figure> figures;
+    std::vector<std::pair<std::string, Box>> ring;
+};
+
+// People and the stone Wardens: the figures, on the stage pictures as on
+// the story's pages (where the builder catches them as they are painted).
+const std::set<std::string> kFigureKinds = {"Apprentice", "Keeper", "Villager", "Golem"};
+
+// The story pictures as the builder lists them.
+std::map<std::string, Staged> StoryListing() {
+    std::map<std::string, Staged> out;
+    std::ifstream in(QUILL_STORY_FIGURES);
+    EXPECT_TRUE(in) << QUILL_STORY_FIGURES;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string picture, what;
+        int index = 0;
+        if (!(words >> picture >> index >> what)) continue;
+        Staged& s = out[picture];
+        std::string runs;
+        if (what == "Thing") {
+            Thing t;
+            words >> t.kind >> t.before >> t.after >> runs;
+            t.pixels = KeysOf(runs);
+            s.things.push_back(std::move(t));
+        } else if (what == "Figure") {
+            double x = 0, y = 0, r = 0;
+            words >> x >> y >> r >> runs;
+            s.figures[index].index = index;
+            s.figures[index].pixels = KeysOf(runs);
+        } else if (what == "Foot") {
+            Box b{};
+            int figure = -1;
+            words >> b[0] >> b[1] >> b[2] >> b[3] >> figure;
+            s.figures[figure].index = figure;
+            s.figures[figure].boots.push_back(b);
+        } else if (what == "Behind") {
+            s.figures[index].behind = true;
+        } else if (what == "Ring") {
+            std::string kind;
+            Box b{};
+            if (words >> kind >> b[0] >> b[1] >> b[2] >> b[3] && kind != "spire") s.ring.emplace_back(kind, b);
+        }
+    }
+    return out;
+}
+
+// The stage pictures as the builder lists them: every thing painted alone,
+// in order; a figure is a thing too, painted where it stands in the list.
+std::map<std::string, Staged> StageListing() {
+    std::map<std::string, Staged> out;
+    std::ifstream in(QUILL_STAGE_FIGURES);
+    EXPECT_TRUE(in) << QUILL_STAGE_FIGURES;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string picture, what, rest;
+        int index = 0;
+        if (!(words >> picture >> index >> what) || picture.rfind("gfx/slides/", 0) != 0 || index < 0) continue;
+        Staged& s = out[picture];
+        if (what == "Foot") {
+            Box b{};
+            words >> b[0] >> b[1] >> b[2] >> b[3];
+            s.figures[index].boots.push_back(b);
+        } else if (what == "Behind") {
+            s.figures[index].behind = true;
+        } else if (what != "Shaft") {
+            words >> rest;
+            Thing t;
+            t.kind = what;
+            t.before = index;
+            t.after = kFigureKinds.count(what) ? index + 1 : index;
+            t.pixels = KeysOf(rest);
+            if (static_cast<int>(s.things.size()) != index) ADD_FAILURE() << picture << ": thing " << index << " out of order";
+            if (kFigureKinds.count(what)) {
+                s.figures[index].index = index;
+                s.figures[index].pixels = t.pixels;
+            }
+            s.things.push_back(std::move(t));
+        }
+    }
+    return out;
+}
+
+// ---- the measures -------------------------------------------------------------------------------
+// The share of a box's pixels (those whose middles lie inside it) a thing
+// covers.
+double ShareOfBox(const std::vector<int>& keys, const Box& b) {
+    int n = 0, all = 0;
+    for (int y = static_cast<int>(std::ceil(b[1] - 0.5)); y + 0.5 < b[3]; ++y)
+        for (int x = static_cast<int>(std::ceil(b[0] - 0.5)); x + 0.5 < b[2]; ++x) n += Has(keys, x, y), ++all;
+    return all ? static_cast<double>(n) / all : 0.0;
+}
+
+// What a boot stands on among the things painted under its figure: the
+// share of the band along its sole (two rows above it to two under, the
+// boot's width) the thing covers, counted only for a thing whose foot comes
+// down as low as the sole, less a little: it stands as near as the figure
+// or nearer, so the figure painted over it stands on it or in it. A thing
+// standing further back shows behind the legs.
+constexpr double kLevel = 3;  // pixels a thing's foot may stop above the sole and still stand level
+double StandsOn(const Box& boot, const Thing& t) {
+    if (t.Foot() < boot[3] - kLevel) return 0;
+    return ShareOfBox(t.pixels, {boot[0], boot[3] - 2, boot[2], boot[3] + 2});
+}
+
+// The share of a figure's pixels a thing painted over it covers.
+double CutShare(const Figure& f, const std::vector<int>& over) {
+    if (f.pixels.empty()) return 0;
+    int n = 0;
+    for (int k : f.pixels) n += std::binary_search(over.begin(), over.end(), k);
+    return static_cast<double>(n) / f.pixels.size();
+}
+
+Thing MadeUp(const char* kind, int x0, int y0, int x1, int y1, int before, int after) {
+    Thing t;
+    t.kind = kind, t.before = before, t.after = after;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) t.pixels.push_back(y * kWide + x);
+    return t;
+}
+
+TEST(StagingMeasures, TheMeasuresSeeARailUnderABootAndABlockOverLegs) {
+    const Box boot{100, 90, 110, 100};
+    // A fence nearer than the figure, its top rail through the boot.
+    EXPECT_GT(StandsOn(boot, MadeUp("Fence", 80, 92, 140, 120, 0, 0)), 0.5) << "a rail under the boot";
+    EXPECT_GT(StandsOn(boot, MadeUp("Fence", 80, 98, 140, 101, 0, 0)), 0.5) << "a thin rail along the sole";
+    EXPECT_GT(StandsOn(boot, MadeUp("Well", 95, 60, 130, 101, 0, 0)), 0.5) << "a well standing level with the figure";
+    EXPECT_EQ(StandsOn(boot, MadeUp("Cottage", 60, 20, 160, 80, 0, 0)), 0) << "a cottage far behind";
+    EXPECT_EQ(StandsOn(boot, MadeUp("Fence", 60, 70, 160, 95, 0, 0)), 0) << "a fence further back, behind the legs";
+    EXPECT_EQ(StandsOn(boot, MadeUp("Rock", 120, 80, 140, 110, 0, 0)), 0) << "a rock beside the boot";
+    Figure f;
+    for (int y = 40; y < 100; ++y)
+        for (int x = 100; x < 110; ++x) f.pixels.push_back(y * kWide + x);
+    EXPECT_GT(CutShare(f, MadeUp("Well", 90, 80, 120, 100, 1, 1).pixels), 0.3) << "a block over the legs";
+    EXPECT_EQ(CutShare(f, MadeUp("Bush", 111, 80, 130, 100, 1, 1).pixels), 0) << "a bush beside";
+    const Thing figure = MadeUp("Villager", 0, 0, 1, 1, 2, 3), plain = MadeUp("Bush", 0, 0, 1, 1, 2, 2);
+    EXPECT_TRUE(figure.PaintedBefore(3) && !figure.PaintedBefore(2) && !figure.PaintedAfter(2));
+    EXPECT_TRUE(plain.PaintedBefore(2) && plain.PaintedAfter(1) && !plain.PaintedAfter(2));
+}
+
+// ---- runes over their stones ----------------------------------------------------------------------
+// A ring's rune as a disc (its listed box holds the gem), and a stone as
+// its listed box worn round at the top: its upper three fifths half an
+// ellipse as wide as the stone, as a standing stone narrows to its crown.
+struct Disc {
+    double x, y, r;
+};
+Disc DiscOf(const Box& b) { return {(b[0] + b[2]) / 2, (b[1] + b[3]) / 2, (b[2] - b[0]) / 2}; }
+
+bool InStone(const Box& s, double x, double y) {
+    if (x < s[0] || x > s[2] || y < s[1] || y > s[3]) return false;
+    const double capH = 0.6 * (s[3] - s[1]), cy = s[1] + capH;
+    if (y >= cy) return true;
+    const double dx = (x - (s[0] + s[2]) / 2) / ((s[2] - s[0]) / 2), dy = (y - cy) / capH;
+    return dx * dx + dy * dy <= 1;
+}
+
+// Whether a disc grown by `clear` meets a set of pixels, or a stone.
+bool DiscMeets(const Disc& d, double clear, const std::function<bool(int, int)>& at) {
+    const double r = d.r + clear;
+    for (int y = static_cast<int>(d.y - r); y <= static_cast<int>(d.y + r) + 1; ++y)
+        for (int x = static_cast<int>(d.x - r); x <= static_cast<int>(d.x + r) + 1; ++x) {
+            const double dx = x + 0.5 - d.x, dy = y + 0.5 - d.y;
+            if (dx * dx + dy * dy <= r * r && at(x, y)) return true;
+        }
+    return false;
+}
+
+TEST(StagingMeasures, ARuneMeetsAStonesShoulderOnlyWhereTheStoneIs) {
+    const Box stone{100, 100, 140, 200};  // the cap from y 100 to 160
+    EXPECT_TRUE(InStone(stone, 120, 101)) << "the top's middle";
+    EXPECT_FALSE(InStone(stone, 101, 101)) << "the box's corner, beside the rounded top";
+    EXPECT_TRUE(InStone(stone, 101, 170)) << "the side under the cap";
+    const auto stoneAt = [&stone](int x, int y) { return InStone(stone, x + 0.5, y + 0.5); };
+    EXPECT_FALSE(DiscMeets({98, 92, 6}, 2, stoneAt)) << "a rune by the box's corner, clear of the round top";
+    EXPECT_TRUE(DiscMeets({108, 100, 6}, 2, stoneAt)) << "a rune lying on the stone's shoulder";
+}
+
+// Each rune a ring hangs over its stone (listed after its stone, its foot
+// over the stone's top): the stone shows, no more than a third of its box
+// under the things painted after the ring (every placed thing: the ring is
+// painted under them), and the rune, two pixels round it, meets no placed
+// thing, no figure, no other stone of the ring, and keeps a pixel off every
+// other rune.
+constexpr double kStoneHidden = 1.0 / 3;
+constexpr double kRuneClear = 2;
+
+TEST(StagingRunes, EveryRuneOverAStoneShowsItsStoneAndTouchesNothingElse) {
+    int runes = 0;
+    for (const auto& [picture, s] : StoryListing()) {
+        for (size_t i = 0; i + 1 < s.ring.size(); ++i) {
+            const auto& [kind, stone] = s.ring[i];
+            const auto& [next, rune] = s.ring[i + 1];
+            if (kind != "stone" || next != "rune" || rune[3] > stone[1] + 1) continue;
+            ++runes;
+            const Disc d = DiscOf(rune);
+            SCOPED_TRACE(picture + ": the rune at " + std::to_string(static_cast<int>(d.x)) + ", " +
+                         std::to_string(static_cast<int>(d.y)));
+            double hidden = 0;
+            std::string by;
+            for (const Thing& t : s.things) {
+                hidden += ShareOfBox(t.pixels, stone);
+                if (DiscMeets(d, kRuneClear, [&t](int x, int y) { return Has(t.pixels, x, y); })) by += " a " + t.kind;
+            }
+            for (const auto& [index, f] : s.figures)
+                if (DiscMeets(d, kRuneClear, [&f = f](int x, int y) { return Has(f.pixels, x, y); }))
+                    by += " figure " + std::to_string(index);
+            for (size_t j = 0; j < s.ring.size(); ++j) {
+                if (j == i || j == i + 1) continue;
+                const Box& o = s.ring[j].second;
+                if (s.ring[j].first == "stone" &&
+                    DiscMeets(d, kRuneClear, [&o](int x, int y) { return InStone(o, x + 0.5, y + 0.5); }))
+                    by += " another stone";
+                const Disc e = DiscOf(o);
+                if (s.ring[j].first == "rune" && std::hypot(d.x - e.x, d.y - e.y) < d.r + e.r + 1) by += " another rune";
+            }
+            EXPECT_LE(hidden, kStoneHidden) << "its stone (" << stone[0] << "-" << stone[2] << ", " << stone[1] << "-"
+                                            << stone[3] << ") is " << static_cast<int>(100 * hidden) << "% hidden";
+            EXPECT_EQ(by, "") << "it touches" << by;
+        }
+    }
+    EXPECT_GE(runes, 16) << "the lit circle of the tale's first page and of its festival";
+}
+
+// ---- boots on the ground ------------------------------------------------------------------------
+// No boot of any figure stands on a thing painted under it that stands as
+// near as the figure or nearer, other than ground one walks on.
+const std::set<std::string> kWalkedOn = {"Boardwalk", "Bridge", "Boat"};
+constexpr double kOnThing = 0.25;  // share of the band along the sole
+
+void ExpectBootsOnTheGround(const std::map<std::string, Staged>& pictures, int& boots) {
+    for (const auto& [picture, s] : pictures)
+        for (const auto& [index, f] : s.figures)
+            for (const Box& boot : f.boots) {
+                ++boots;
+                for (const Thing& t : s.things) {
+                    if (!t.PaintedBefore(index) || kWalkedOn.count(t.kind) || kFigureKinds.count(t.kind)) continue;
+                    const double on = StandsOn(boot, t);
+                    EXPECT_LE(on, kOnThing) << picture << ": the boot of figure " << index << " at " << boot[0] << "-"
+                                            << boot[2] << ", sole " << boot[3] << " stands on a " << t.kind
+                                            << " whose foot is at y " << t.Foot() << " (" << static_cast<int>(on * 100)
+                                            << "% of the boot)";
+                }
+            }
+}
+
+TEST(StagingBoots, EveryBootOfTheStoryStandsOnTheGround) {
+    int boots = 0;
+    ExpectBootsOnTheGround(StoryListing(), boots);
+    EXPECT_GE(boots, 120);
+}
+
+TEST(StagingBoots, EveryBootOfTheStagePicturesStandsOnTheGround) {
+    int boots = 0;
+    ExpectBootsOnTheGround(StageListing(), boots);
+    EXPECT_GE(boots, 30);
+}
+
+// ---- bodies cut by things in front --------------------------------------------------------------
+// No placed thing painted over a figure covers more than a sliver of it,
+// unless the picture names the figure as standing behind. People over
+// people are judged by the story's own rule, and what a page paints by
+// hand over everything (its light and mist, an anvil) by the rule on
+// people cut at the waist.
+constexpr double kCut = 0.04;
+
+void ExpectNoBodyCut(const std::map<std::string, Staged>& pictures, int& figures) {
+    for (const auto& [picture, s] : pictures)
+        for (const auto& [index, f] : s.figures) {
+            if (f.pixels.empty()) continue;
+            ++figures;
+            if (f.behind) continue;
+            for (const Thing& t : s.things) {
+                if (!t.PaintedAfter(index) || kFigureKinds.count(t.kind)) continue;
+                const double cut = CutShare(f, t.pixels);
+                EXPECT_LE(cut, kCut) << picture << ": a " << t.kind << " painted over figure " << index << " covers "
+                                     << static_cast<int>(cut * 100) << "% of it";
+            }
+        }
+}
+
+TEST(StagingCuts, NoFigureOfTheStoryIsCutByAThingInFrontOfIt) {
+    int figures = 0;
+    ExpectNoBodyCut(StoryListing(), figures);
+    EXPECT_GE(figures, 60);
+}
+
+TEST(StagingCuts, NoFigureOfTheStagePicturesIsCutByAThingInFrontOfIt) {
+    int figures = 0;
+    ExpectNoBodyCut(StageListing(), figures);
+    EXPECT_GE(figures, 20);
+}
+
+}  // namespace
