@@ -49,5 +49,7 @@ PendingSoundPtr TakeSoundAhead(const std::string& path);
 
 // Waits until no decode is queued or running (plat::testing::Reset).
 void WaitForDecodesAhead();
+// How many forks wait for the sound being decoded ahead to be made (tests).
+int ForksWaitingForSounds();
 
 }  // namespace plat::detail

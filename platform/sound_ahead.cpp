@@ -55,6 +55,9 @@ struct Decoder {
     std::deque<PendingSoundPtr> queue;
     bool busy = false;
     bool started = false;
+    // Forks waiting for the sound under way: the worker takes no next one
+    // until they are made.
+    int forksWaiting = 0;
     // The sounds asked for by file and not taken yet; since the last drop,
     // every file asked for; and what LoadSound decoded meanwhile that was
     // not (until the next round, for the test that keeps start-up's list
@@ -93,7 +96,10 @@ void Work(Decoder& d) {
     detail::WorkIsAhead();
     std::unique_lock<std::mutex> lock(d.mu);
     for (;;) {
-        d.wake.wait(lock, [&] { return !d.queue.empty(); });
+        // Between two sounds a waiting fork goes first: taking the next one
+        // at once, still holding the lock, would keep it waiting for the
+        // whole queue.
+        d.wake.wait(lock, [&] { return !d.queue.empty() && d.forksWaiting == 0; });
         PendingSoundPtr p = std::move(d.queue.front());
         d.queue.pop_front();
         d.busy = true;
@@ -121,7 +127,12 @@ void HoldWorkerAtFork(Decoder& d) {
     detail::HoldAtFork(
         [&d] {
             std::unique_lock<std::mutex> lock(d.mu);
+            ++d.forksWaiting;
             d.idle.wait(lock, [&] { return !d.busy; });
+            --d.forksWaiting;
+            // The worker, held back for this fork, takes the next sound once
+            // the lock is let go after it.
+            d.wake.notify_one();
             lock.release();
         },
         [&d] { d.mu.unlock(); });
@@ -229,6 +240,12 @@ void WaitForDecodesAhead() {
     Decoder& d = TheDecoder();
     std::unique_lock<std::mutex> lock(d.mu);
     d.idle.wait(lock, [&] { return d.queue.empty() && !d.busy; });
+}
+
+int ForksWaitingForSounds() {
+    Decoder& d = TheDecoder();
+    std::lock_guard<std::mutex> lock(d.mu);
+    return d.forksWaiting;
 }
 
 }  // namespace detail

@@ -8,16 +8,18 @@ Usage, from the source root, with the test build configured and built once:
 
 Each mutant changes one text in one source file. For each, in turn, the script
   - applies it (a text that does not occur exactly once is reported, never applied),
-  - rebuilds only the executables that its tests need (ninja, in the existing
-    build folder: it never configures),
+  - rebuilds only the executables that its tests need (ninja with --jobs, in the
+    existing build folder: it never configures; every build the script makes,
+    of the code as it stands or of a mutant, takes --jobs),
   - runs the tests that hold it (a gtest filter, or a ctest), or, when it names
     none, every test of the executables the file goes into,
   - stops at the first executable that fails: the mutant is killed,
   - puts the file back as it was, whatever happened (a failed build, a crash,
     Ctrl-C, SIGTERM; a run killed outright is undone at the start of the next),
 and at the end rebuilds what it built from a mutant, so the build matches the
-source again, and prints the mutants no test killed: each is a behaviour no
-test holds, or a filter that names the wrong test.
+source again, and prints the mutants no test killed (each is a behaviour no
+test holds, or a filter that names the wrong test), those that did not build
+and those it could not apply.
 
     tools/mutate.py [--build DIR] [--jobs N] [--only NAME] [--hang S] MUTANTS...
 
@@ -45,11 +47,14 @@ executables its command runs are built and the ctest is run; with neither,
 every test executable the file goes into, its own test folder's first.
 
 A mutant is killed when a test fails that passes on the code as it stands (or
-an executable crashes or hangs that does not there, or the mutant does not
-compile). Each executable's run on the unchanged code is made once, before its
-first mutant; tests already failing there do not count. The exit status is 0
-when every applied mutant was killed, 1 when some survived, 2 on a usage or
-set-up error.
+an executable crashes or hangs that does not there). Each executable's run on
+the unchanged code is made once, before its first mutant; tests already
+failing there do not count. A mutant that does not build is no kill: it tells
+nothing of the tests, and is a fault of the list, as is one that cannot be
+applied (its text gone or changed, its file moved, its filter naming no
+test): the list has gone stale with the code. The exit status is 0 when every
+mutant was applied, built and killed; 1 when some survived, did not build or
+could not be applied; 2 on a usage or set-up error.
 """
 
 import argparse
@@ -203,6 +208,11 @@ def ninja(build, *args, capture=True):
     return subprocess.run(["ninja", "-C", build, *args], cwd=ROOT, text=True,
                           stdout=subprocess.PIPE if capture else None,
                           stderr=subprocess.STDOUT if capture else None)
+
+
+def make(build, jobs, *targets):
+    """Builds targets with the run's --jobs: never with ninja's own default, which takes every core."""
+    return ninja(build, f"-j{jobs}", *targets)
 
 
 def executables(build):
@@ -367,7 +377,7 @@ class Judge:
         self.built_from_mutants = set()
 
     def make(self, *targets):
-        return ninja(self.build, f"-j{self.jobs}", *targets)
+        return make(self.build, self.jobs, *targets)
 
     def run(self, step, limit):
         kind, what, flt = step
@@ -396,26 +406,30 @@ class Judge:
         return min(self.hang, max(120.0, 20 * base.seconds))
 
     def judge(self, step, mutated):
-        """'' when the step does not kill the mutant, else why it does. The file is changed only
-        while the step builds and runs."""
+        """(verdict, detail): ("killed", what failed), ("survived", ""), or ("failed to build",
+        the build's last words). The file is changed only while the step builds and runs."""
         kind, what, flt = step
         base = self.base(step)
         if not base.clean:
-            return ""
+            return "survived", ""
         targets = step_targets(step)
         with mutated:
             self.built_from_mutants.update(targets)
-            if self.make(*targets).returncode != 0:
-                return "it does not compile"
+            out = self.make(*targets)
+            if out.returncode != 0:
+                errors = [line for line in out.stdout.splitlines() if "error" in line.lower()]
+                return "failed to build", (errors or out.stdout.splitlines() or ["ninja failed"])[0].strip()
             result = self.run(step, self.limit(base))
         if not result.clean:
             # Its last lines: a crash the mutant causes is told apart from
             # one of the build or the machine.
             for line in result.tail.splitlines()[-8:]:
                 print(f"    | {line}")
-            return f"{os.path.basename(what)} crashed or hung"
+            return "killed", f"{os.path.basename(what)} crashed or hung"
         new = sorted(result.failed - base.failed)
-        return ", ".join(new[:3]) + (" ..." if len(new) > 3 else "")
+        if not new:
+            return "survived", ""
+        return "killed", ", ".join(new[:3]) + (" ..." if len(new) > 3 else "")
 
 
 CTEST_TARGETS = {}
@@ -426,7 +440,7 @@ def step_targets(step):
     return CTEST_TARGETS[what] if kind == "ctest" else [what]
 
 
-def plan(m, path, build, linked, tests, coverage):
+def plan(m, path, build, jobs, linked, tests, coverage):
     """The steps that judge a mutant, in order: ("gtest", executable, filter) or ("ctest",
     name, None); or a string saying why there are none."""
     if "ctest" in m:
@@ -446,7 +460,7 @@ def plan(m, path, build, linked, tests, coverage):
         return [("gtest", exe, None) for exe in covering]
     holding = []
     for exe in covering:
-        if not os.path.exists(os.path.join(build, exe)) and ninja(build, exe).returncode != 0:
+        if not os.path.exists(os.path.join(build, exe)) and make(build, jobs, exe).returncode != 0:
             raise Abort(f"{exe} does not build on the code as it stands")
         if listed_tests(build, exe, flt):
             holding.append(exe)
@@ -497,7 +511,7 @@ def main():
                 results.append((m, "not applied", f"its text occurs {count} times"))
                 print(f"{label}: not applied, its text occurs {count} times", flush=True)
                 continue
-            steps = plan(m, path, build, linked, tests, coverage)
+            steps = plan(m, path, build, args.jobs, linked, tests, coverage)
             if isinstance(steps, str):
                 results.append((m, "not applied", steps))
                 print(f"{label}: not applied, {steps}", flush=True)
@@ -506,32 +520,32 @@ def main():
             mutated = Mutated(restorer, path, original, mutant_text)
             verdict, detail, t0 = "survived", "", time.monotonic()
             for step in steps:
-                detail = judge.judge(step, mutated)
-                if detail:
-                    verdict = "killed"
+                verdict, detail = judge.judge(step, mutated)
+                if verdict != "survived":
                     break
             results.append((m, verdict, detail))
-            print(f"{label}: {verdict}" + (f" by {detail}" if detail else "")
-                  + f" ({time.monotonic() - t0:.0f} s)", flush=True)
+            told = {"killed": f" by {detail}", "failed to build": f": {detail}"}.get(verdict, "")
+            print(f"{label}: {verdict}{told} ({time.monotonic() - t0:.0f} s)", flush=True)
     finally:
         # The build left as the code stands, not as the last mutant had it.
         if judge.built_from_mutants:
             print("mutate: rebuilding what was built from mutants", flush=True)
             judge.make(*sorted(judge.built_from_mutants))
 
-    applied = [r for r in results if r[1] != "not applied"]
-    killed = sum(1 for r in applied if r[1] == "killed")
-    survivors = [r for r in applied if r[1] == "survived"]
-    skipped = [r for r in results if r[1] == "not applied"]
+    def having(verdict):
+        return [r for r in results if r[1] == verdict]
+    killed, survivors, unbuilt, skipped = (having(v) for v in ("killed", "survived", "failed to build",
+                                                                "not applied"))
     print()
-    print(f"mutate: {len(applied)} mutants applied, {killed} killed, {len(survivors)} survived"
-          + (f"; {len(skipped)} not applied" if skipped else "")
-          + f"; {time.monotonic() - started:.0f} s")
+    print(f"mutate: {len(results)} mutants: {len(killed)} killed, {len(survivors)} survived,"
+          f" {len(unbuilt)} failed to build, {len(skipped)} not applied; {time.monotonic() - started:.0f} s")
     for m, _, _ in survivors:
         print(f"  survived: {m['name']}  {m['file']}: {m['find'].strip()!r} -> {m['repl'].strip()!r}")
+    for m, _, why in unbuilt:
+        print(f"  failed to build: {m['name']}  {m['file']}: {why}")
     for m, _, why in skipped:
         print(f"  not applied: {m['name']}  {m['file']}: {why}")
-    return 1 if survivors else 0
+    return 0 if len(killed) == len(results) else 1
 
 
 if __name__ == "__main__":

@@ -84,14 +84,18 @@ class MutateScript(unittest.TestCase):
     def tearDown(self):
         self.dir.cleanup()
 
-    def mutate(self, find, repl, tests=None):
+    def mutate(self, find, repl, tests=None, more=(), args=(), env=None):
+        """Runs the script on the mutant m (and the records in `more`, each a (name, find, repl,
+        tests)): its exit status and its output."""
         mutants = os.path.join(self.dir.name, "mutants.txt")
         with open(mutants, "w") as f:
-            f.write(f"name: m\nfile: {self.source}\nfind: {find}\nrepl: {repl}\n")
-            if tests:
-                f.write(f"tests: {tests}\n")
-        p = subprocess.run([sys.executable, MUTATE, "--build", self.build, mutants], text=True,
-                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            for name, fi, re, te in (("m", find, repl, tests), *more):
+                f.write(f"name: {name}\nfile: {self.source}\nfind: {fi}\nrepl: {re}\n")
+                if te:
+                    f.write(f"tests: {te}\n")
+                f.write("\n")
+        p = subprocess.run([sys.executable, MUTATE, "--build", self.build, *args, mutants], text=True,
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
         return p.returncode, p.stdout
 
     def assertAsItWas(self):
@@ -112,10 +116,14 @@ class MutateScript(unittest.TestCase):
             ("only the named test runs: the mutant breaks another",
              "= 7", "= 8", "Sums.Add", 1, "survived"),
             ("every test runs without a filter", "= 7", "= 8", None, 0, "killed by Other.Count"),
-            ("a mutant that does not compile", "= 42", "= broken", "Sums.Add", 0, "killed by it does not compile"),
-            ("a filter that names no test", "= 42", "= 41", "Nothing.*", 0,
+            # A mutant the compiler refuses tells nothing of the tests: the
+            # run fails, as it does for a mutant the list can no longer apply.
+            ("a mutant that does not compile", "= 42", "= broken", "Sums.Add", 1,
+             "failed to build: error: broken"),
+            ("a filter that names no test", "= 42", "= 41", "Nothing.*", 1,
              "not applied, no executable that builds this file holds a test named by Nothing.*"),
-            ("a text that does not occur", "= 43", "= 41", "Sums.Add", 0, "not applied, its text occurs 0 times"),
+            ("a text that does not occur", "= 43", "= 41", "Sums.Add", 1, "not applied, its text occurs 0 times"),
+            ("a text that occurs twice", "int ", "long ", "Sums.Add", 1, "not applied, its text occurs 2 times"),
         ]
         for why, find, repl, tests, status, verdict in cases:
             with self.subTest(why):
@@ -123,6 +131,47 @@ class MutateScript(unittest.TestCase):
                 self.assertIn(f"[1/1] m ({self.source}): {verdict}", out)
                 self.assertEqual(rc, status, out)
                 self.assertAsItWas()
+
+    def test_one_mutant_gone_stale_fails_a_run_whose_others_are_killed(self):
+        for why, find, repl, verdict, figure in [
+            ("one does not apply", "= 43", "= 41", "not applied",
+             "3 mutants: 2 killed, 0 survived, 0 failed to build, 1 not applied"),
+            ("one does not build", "= 42", "= broken", "failed to build",
+             "3 mutants: 2 killed, 0 survived, 1 failed to build, 0 not applied"),
+        ]:
+            with self.subTest(why):
+                rc, out = self.mutate("= 42", "= 41", "Sums.Add",
+                                      more=[("stale", find, repl, "Sums.Add"), ("other", "= 7", "= 8", None)])
+                self.assertIn("[1/3] m (", out)
+                self.assertIn(f"[2/3] stale ({self.source}): {verdict}", out)
+                self.assertIn("[3/3] other (", out)
+                self.assertIn(figure, out)
+                self.assertIn(f"  {verdict}: stale", out)
+                self.assertEqual(rc, 1, out)
+                self.assertAsItWas()
+
+    def test_every_build_takes_the_jobs_asked_for(self):
+        # ninja as the script finds it on the path, noting its arguments.
+        real = subprocess.run(["which", "ninja"], text=True, stdout=subprocess.PIPE, check=True).stdout.strip()
+        bin_dir = os.path.join(self.dir.name, "bin")
+        os.makedirs(bin_dir)
+        calls = os.path.join(self.dir.name, "ninja-calls")
+        wrapper = os.path.join(bin_dir, "ninja")
+        with open(wrapper, "w") as f:
+            f.write(f'#!/bin/sh\necho "$*" >> {calls}\nexec {real} "$@"\n')
+        os.chmod(wrapper, os.stat(wrapper).st_mode | stat.S_IEXEC)
+        env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"])
+        # No executable yet: the script builds it to list its tests, then the
+        # code as it stands, the mutant, and the code again at the end.
+        os.remove(self.exe)
+        rc, out = self.mutate("= 42", "= 41", "Sums.Add", args=["--jobs", "2"], env=env)
+        self.assertEqual(rc, 0, out)
+        with open(calls) as f:
+            builds = [line.split() for line in f if " -t " not in f" {line} "]
+        self.assertGreaterEqual(len(builds), 4, builds)
+        for b in builds:
+            self.assertIn("-j2", b, f"a build without the jobs asked for: ninja {' '.join(b)}")
+        self.assertAsItWas()
 
     def test_a_run_killed_outright_is_undone_by_the_next(self):
         # The mutant left in the file, and the copy the script keeps, as a

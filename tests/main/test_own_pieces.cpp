@@ -33,6 +33,7 @@
 #include "main/startup.h"
 #include "modes/board_modes.h"
 #include "modes/pause_menu.h"
+#include "modes/popup_manager.h"
 #include "pieces/blocks.h"
 #include "platform/rng.h"
 #include "platform/text.h"
@@ -124,6 +125,7 @@ struct Hook {
     bool acted = false;
     int lastClick = 0;
     int waited = 0;
+    int mapsToPass = 0;  // maps that go on to the next level; after them a map goes back to the title
     TBlockPtr held, queued;  // as the starting game's first frame shows them
 };
 Hook g_hook;
@@ -162,6 +164,14 @@ void OnFlip(int n) {
         }
         if (level && level->summaryStage >= 7 && level->summaryDone == 0) {
             ClickAt(790, 590);
+            h.lastClick = n;
+            return;
+        }
+        // A fresh quest level's hint popups wait for their OK.
+        const TAnimButtonPtr& ok = popupManager->okButton;
+        if (site.find("modes/popup_manager.cpp") != std::string::npos && !popupManager->popups->IsEmpty() && ok &&
+            ok->area) {
+            ClickAt(static_cast<int>(ok->area->Left()) + 10, static_cast<int>(ok->area->Top()) + 10);
             h.lastClick = n;
             return;
         }
@@ -266,10 +276,16 @@ protected:
             case Before::kQuestLeft:
             case Before::kQuestLeftFrozen:
             case Before::kPlayerChange:
+                // Continue from the map of the level before it, which goes
+                // on: the level starts afresh and deals its own first block,
+                // whatever a resumed game would load.
                 Become("ada", "new");
-                profile->SetNumber("level", kQuestLevelBefore, 0);
-                profile->SetNumber("gameState", 1, 1);
+                profile->SetNumber("level", kQuestLevelBefore - 1, 0);
+                profile->SetNumber("gameState", 2, 1);
+                g_hook.mapsToPass = 1;
                 Pass([] { return static_cast<int>(TTitleScreen::kContinueQuest); });
+                EXPECT_EQ(g_hook.mapsToPass, 0) << "the map before the level was never shown";
+                EXPECT_EQ(sequencer->currentLevel, kQuestLevelBefore);
                 break;
             case Before::kEndlessOver:
                 Become("ada", "new");
@@ -348,7 +364,11 @@ TEST_F(OwnPieces, EveryResumedGameHoldsOnlyBlocksItsOwnLevelDeals) {
         Keep("ada", "new");
         mainLoopScreens.story = [](int, int) {};
         mainLoopScreens.bossTutorial = [] {};
-        mainLoopScreens.map = [](int) { return 1; };
+        mainLoopScreens.map = [](int) {
+            if (g_hook.mapsToPass == 0) return 1;
+            --g_hook.mapsToPass;
+            return 0;
+        };
         MakeSaves(true);
         MakeSaves(false);
         pt::OnFlip(OnFlip);

@@ -943,4 +943,35 @@ TEST_F(PressesAcrossThePages, ADoubleClickOnTheMenuAreaNeverActsOnThePauseMenu) 
     EXPECT_GE(resumedAt, menuAt + 40) << "the pause menu waited for the later press";
 }
 
+// An intro popup's OK takes a tap from the popup's first frame on: a tap
+// the player makes while it fades in, after any of its fade frames, closes
+// it in the next frame, and only it: the next popup, drawn where it stood,
+// stays up for its own OK.
+TEST_F(PressesAcrossThePages, ATapWhileAnIntroPopupFadesInClosesItAndOnlyIt) {
+    // The fade in takes ten frames of 0.1 each: the tenth shows it whole.
+    for (int tapAfter = 1; tapAfter <= 9; ++tapAfter) {
+        SCOPED_TRACE("a tap after the popup's fade frame " + std::to_string(tapAfter));
+        LoadFirstPuzzleWithTwoIntroPopups();
+        TPuzzleManager::Play play;
+        puzzle->StartPlay(play, "");
+        ASSERT_EQ(puzzle->introPopups.size(), 2u);
+        int closedIn = -1, frame = 0;
+        for (frame = 1; frame <= tapAfter + 40 && !puzzle->introPopups.empty(); ++frame) {
+            puzzle->PopupFrame(play);
+            if (frame == tapAfter) {
+                EXPECT_LT(puzzle->introPopups.front()->alpha, 0.95f) << "the popup the player saw was still fading in";
+                const auto& ok = popupManager->okButton;
+                pt::SetMouse(static_cast<int>(ok->area->Left() + 10), static_cast<int>(ok->area->Top() + 10));
+                pt::ClickMouse(plat::MOUSE_LEFT);
+            }
+            if (closedIn < 0 && puzzle->introPopups.size() < 2) closedIn = frame;
+        }
+        EXPECT_EQ(closedIn, tapAfter + 1) << "closed by the frame that sampled the tap";
+        EXPECT_EQ(puzzle->introPopups.size(), 1u) << "the next popup waits for its own OK";
+        puzzle->introPopups.clear();
+        pt::AdvanceTime(kPageLeaveMs);
+    }
+    popupManager.reset();
+}
+
 }  // namespace

@@ -349,6 +349,49 @@ TEST_F(StoryPlayer, AButtonLooksHoveredFromTheFrameAfterTheMouseCame) {
     EXPECT_EQ(nextTint(), 255);
 }
 
+// The pointer stays in front: in every frame that shows it (the opening
+// fade, the pages, the fade to black) it is the last thing drawn, at its
+// place, also while it stands over Skip or Next, each drawn in its hovered
+// tint.
+TEST_F(StoryPlayer, ThePointerIsDrawnInFrontOfEverythingAlsoOverAButton) {
+    const struct {
+        const char* where;
+        int x, y;
+    } places[] = {{"over Next", kNextX, kButtonY}, {"over Skip", kSkipX, kButtonY}, {"beside them", 100, 100}};
+    WritePart(5, {-1, -1});
+    mouse->cursorImage = plat::CreateImage(16, 16);
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.where);
+        TStoryPlayer player;
+        player.Load(5);
+        player.nextImage = plat::CreateImage(58, 20);
+        player.skipImage = plat::CreateImage(64, 20);
+        plat::testing::SetMouse(p.x, p.y);
+        plat::testing::ClearDrawCalls();
+        const int start = plat::testing::FlipCount();
+        player.OpeningFade();
+        player.BeginPages();
+        for (int f = 0; f < 10; ++f) player.PageFrame();
+        player.FadeOut();
+        std::map<int, std::vector<plat::testing::DrawCall>> frames;
+        for (const auto& d : plat::testing::DrawCalls()) frames[d.flip].push_back(d);
+        int shown = 0;
+        for (int flip = start; flip < plat::testing::FlipCount(); ++flip) {
+            SCOPED_TRACE("frame " + std::to_string(flip - start + 1));
+            ASSERT_FALSE(frames[flip].empty());
+            const auto& last = frames[flip].back();
+            EXPECT_EQ(last.image, mouse->cursorImage.get()) << "something drawn over the pointer";
+            if (last.image != mouse->cursorImage.get()) continue;
+            ++shown;
+            EXPECT_EQ(last.x, static_cast<float>(p.x));
+            EXPECT_EQ(last.y, static_cast<float>(p.y));
+        }
+        EXPECT_EQ(shown, 31 + 10 + 21);
+        player.Release();
+    }
+    mouse->cursorImage.reset();
+}
+
 // Skip's picture stands at (319, 572) and Next's at (413, 572), 64 and 58 by
 // 20: a tap on their pictures' inner pixels acts, one on the frame round
 // them does nothing.
@@ -375,6 +418,56 @@ TEST_F(StoryPlayer, NextAndSkipTakeATapOnTheirEdgePixelsAndNotBeyond) {
             plat::testing::AdvanceTime(kPageLeaveMs);
         }
     }
+}
+
+// A press that ends the part leaves the screen under the pointer: the
+// second press of a double-click never reaches the screen after the story,
+// also on a display so fast that the fade to black (21 frames, 210 ms at
+// 100 Hz) is over before the double-click is. A press made later does.
+TEST_F(StoryPlayer, ADoubleClickThatEndsThePartNeverReachesTheScreenAfterIt) {
+    struct Case {
+        std::string name;
+        std::vector<int> times;
+        Act where;
+        std::vector<int> clicks;  // the frames a tap comes before; the last ends the part
+        int leaveCode;
+    };
+    const Case cases[] = {
+        {"the Next after the last page's end", {-1}, Act::HoverNext, {3, 50}, TStoryPlayer::kDone},
+        {"the Next on a last page whose time is out", {100}, Act::HoverNext, {30}, TStoryPlayer::kDone},
+        {"the Next on the last page reached by Next", {-1, -1}, Act::HoverNext, {3, 50, 100}, TStoryPlayer::kDone},
+        {"Skip", {-1, -1}, Act::HoverSkip, {30}, TStoryPlayer::kSkipped},
+    };
+    ASSERT_TRUE(plat::Graphics(800, 600, 0, 100, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WritePart(5, c.times);
+        TStoryPlayer player;
+        player.Load(5);
+        player.BeginPages();
+        Apply(c.where);
+        int64_t clickAt = -1;
+        for (int frame = 1; player.leaveCode == TStoryPlayer::kGoOn && frame <= 200; ++frame) {
+            if (std::find(c.clicks.begin(), c.clicks.end(), frame) != c.clicks.end()) {
+                Apply(Act::Click);
+                clickAt = plat::testing::Now();
+            }
+            player.PageFrame();
+        }
+        ASSERT_EQ(player.leaveCode, c.leaveCode);
+        player.FadeOut();
+        player.Release();
+        ASSERT_LT(plat::testing::Now() - clickAt, kPageLeaveMs) << "the fade was over within a double-click";
+        Apply(Act::Click);  // the second press, the story gone
+        mouse->fetchFor(TMouse::Phase::kShown);  // the next screen's first frame
+        EXPECT_EQ(mouse->leftHit, 0) << "the second press reached the screen after the story";
+        plat::testing::AdvanceTime(kPageLeaveMs);
+        Apply(Act::Click);
+        mouse->fetchFor(TMouse::Phase::kShown);
+        EXPECT_EQ(mouse->leftHit, 1) << "a later press does";
+        plat::testing::AdvanceTime(kPageLeaveMs);
+    }
+    plat::EndGraphics();
 }
 
 // A whole part: fade-in, loading, opening cross-fade, three pages (the

@@ -19,7 +19,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "platform/audio.h"
@@ -467,6 +469,67 @@ TEST(SoundsAhead, AForkWaitsForTheSoundUnderWay) {
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->channels, 2);
     EXPECT_NE(plat::AwaitSound(plat::LoadSoundAhead(later, 0)), nullptr) << "the worker stopped after the fork";
+    plat::DeleteDir(dir, true);
+}
+
+// The fork waits for the sound under way, never for the queue behind it (a
+// loading screen asks for every song at once, and the system's box would
+// wait for them all). The fork is asked for while the worker reads a sound
+// from a pipe, three sounds queued behind it; the pipe is filled only once
+// the fork waits, so the copy must find that sound made and none of the
+// queued ones begun.
+TEST(SoundsAhead, AForkWaitsForTheSoundUnderWayNotForTheQueueBehindIt) {
+    const std::string dir = quill_test::ScratchDir() + "sounds_fork_queue/";
+    plat::DeleteDir(dir, true);
+    plat::CreateDir(dir, true);
+    const std::string pipe = dir + "slow.ogg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::vector<std::string> behind = {dir + "a.ogg", dir + "b.ogg", dir + "c.ogg"};
+    for (const std::string& f : behind) ASSERT_TRUE(plat::SaveText(f, GoodFile()));
+    const plat::PendingSoundPtr slow = plat::LoadSoundAhead(pipe, 0);
+    plat::LoadSoundsAhead(behind);
+    // Opens once the worker has opened its end.
+    const int fd = ::open(pipe.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    // A bound only a failure reaches, so that it fails rather than hangs.
+    const auto waitFor = [](const std::function<bool()>& done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return done();
+    };
+    std::atomic<int> copy{-2};
+    std::thread forking([&] {
+        copy = quill_test::InForkedCopy([&] {
+            if (!plat::SoundReady(slow)) return 1;
+            // A queued sound the worker has not begun is taken back unmade.
+            for (const std::string& f : behind)
+                if (plat::detail::TakeSoundAhead(f)) return 2;
+            return 0;
+        });
+    });
+    const bool forkWaits = waitFor([] { return plat::detail::ForksWaitingForSounds() == 1; });
+    EXPECT_TRUE(forkWaits) << "the fork never waited for the sound under way";
+    const std::string bytes = GoodFile();
+    for (size_t at = 0; at < bytes.size();) {
+        const ssize_t put = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (put <= 0) break;
+        at += static_cast<size_t>(put);
+    }
+    ::close(fd);
+    if (!waitFor([&] { return copy.load() != -2; })) {
+        ADD_FAILURE() << "the fork still waits after the sound under way was made";
+        // Emptying the queue lets it go.
+        plat::DropSoundsAhead();
+    }
+    forking.join();
+    EXPECT_EQ(copy.load(), 0) << "1: the sound under way was not made; 2: the fork waited for the queue behind it";
+    ASSERT_NE(plat::AwaitSound(slow), nullptr);
+    // The worker goes on after the fork, and makes every queued sound.
+    plat::detail::WaitForDecodesAhead();
+    for (const std::string& f : behind) plat::DeleteFile(f);
+    for (const std::string& f : behind) EXPECT_NE(plat::LoadSound(f), nullptr) << f;
+    plat::DropSoundsAhead();
     plat::DeleteDir(dir, true);
 }
 
