@@ -557,7 +557,8 @@ TEST_P(CloseCarry, EachCloseSavesThisGameAndNoOther) {
 
     // Every close saved, and saved this game.
     const std::map<std::string, Closed>& alone = closes[Before::kNone];
-    ASSERT_GE(alone.size(), 8u) << "closes made with nothing before";
+    // A puzzle has only its hint and its menu after its first seconds.
+    ASSERT_GE(alone.size(), GetParam().part == KindCase::kAfter ? 4u : 8u) << "closes made with nothing before";
     for (Before b : befores) {
         for (const auto& [moment, c] : closes[b]) {
             SCOPED_TRACE(std::string(Name(b)) + ", a close at " + moment + " in " + c.site);
@@ -655,13 +656,14 @@ std::vector<KindCase> Shards() {
         {Before::kOtherPlayersQuest, "after other player"},
         {Before::kPuzzleContinued, "after puzzle continued"},
     };
-    // The starts through story or help pages close in two halves.
+    // The starts with long openings (story or help pages, the scramble)
+    // close in two halves.
     const struct {
         Kind kind;
         const char* name;
         bool halves;
     } starts[] = {
-        {Kind::kPuzzleFresh, "puzzle afresh", false},
+        {Kind::kPuzzleFresh, "puzzle afresh", true},
         {Kind::kPuzzleResumed, "puzzle continued", false},
         {Kind::kRingFresh, "ring afresh", false},
         {Kind::kRingResumed, "ring continued", false},
