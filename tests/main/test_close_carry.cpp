@@ -656,8 +656,8 @@ std::vector<KindCase> Shards() {
         {Before::kOtherPlayersQuest, "after other player"},
         {Before::kPuzzleContinued, "after puzzle continued"},
     };
-    // The starts with long openings (story or help pages, the scramble)
-    // close in two halves.
+    // The starts with long openings (story or help pages, the scramble,
+    // the board fading in) close in two halves.
     const struct {
         Kind kind;
         const char* name;
@@ -670,7 +670,7 @@ std::vector<KindCase> Shards() {
         {Kind::kNewQuest, "new quest", true},
         {Kind::kBoardStory, "board after story", true},
         {Kind::kBossHelp, "board after boss help", true},
-        {Kind::kBoardResumed, "board continued", false},
+        {Kind::kBoardResumed, "board continued", true},
     };
     static std::vector<std::string> names;
     std::vector<KindCase> out;
