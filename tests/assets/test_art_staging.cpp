@@ -15,8 +15,13 @@
 // names it as standing behind: a block in front of the legs reads as
 // cutting them off.
 //
+// No placed thing of a story picture is cut by the sides of the frame the
+// page lays over it: a windmill whose sail runs under the frame's side
+// reads as cut off by it, not as standing in the picture.
+//
 // Index: the listings · the measures · runes over their stones · boots on
-//        the ground · bodies cut by things in front
+//        the ground · bodies cut by things in front · things cut by the
+//        frame
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +37,7 @@
 #include <vector>
 
 #include "art_test_util.h"
+#include "platform/pixmap.h"
 
 namespace {
 
@@ -373,6 +379,45 @@ TEST(StagingCuts, NoFigureOfTheStagePicturesIsCutByAThingInFrontOfIt) {
     int figures = 0;
     ExpectNoBodyCut(StageListing(), figures);
     EXPECT_GE(figures, 20);
+}
+
+// ---- things cut by the frame ---------------------------------------------------------------------
+// The story page lays its frame (gfx/story/top.png, as large as the
+// picture and laid at the same place) over every picture. Read from the
+// frame as built: the window's left and right edge, where its middle row
+// leaves the picture open. No thing placed from the scene library has a
+// pixel out past them, under the frame's sides. The frame's top (and the
+// round of its upper corners) is left out: a bookshelf or an arch standing
+// up to the ceiling of a room runs on under it, and tall things are held
+// whole inside the window by the story's own rule.
+class StagingFrame : public InGameFolder {};
+
+TEST_F(StagingFrame, NoThingOfTheStoryRunsUnderTheFramesSides) {
+    const plat::PixmapPtr frame = Pixels("gfx/story/top.png");
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->width, kWide);
+    const int mid = frame->height / 2;
+    auto open = [&](int x) { return (plat::ReadPixel(frame, x, mid) >> 24) < 128; };
+    int left = kWide / 2, right = kWide / 2;
+    ASSERT_TRUE(open(left)) << "the window is open in its middle";
+    while (left > 0 && open(left - 1)) --left;
+    while (right + 1 < kWide && open(right + 1)) ++right;
+    EXPECT_GT(left, 0) << "the frame has a left side";
+    EXPECT_LT(right, kWide - 1) << "the frame has a right side";
+    int things = 0;
+    for (const auto& [picture, s] : StoryListing())
+        for (const Thing& t : s.things) {
+            ++things;
+            int under = 0, firstX = -1, firstY = -1;
+            for (int k : t.pixels) {
+                const int x = k % kWide, y = k / kWide;
+                if (x >= left && x <= right) continue;
+                if (under++ == 0) firstX = x, firstY = y;
+            }
+            EXPECT_EQ(under, 0) << picture << ": the " << t.kind << " runs " << under
+                                << " px under the frame's side, the first at (" << firstX << ", " << firstY << ")";
+        }
+    EXPECT_GE(things, 100) << "the placed things of the story's pictures";
 }
 
 }  // namespace

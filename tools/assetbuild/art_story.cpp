@@ -4655,11 +4655,11 @@ Page StoryPicture(int n) {
             s.sunX = 0.07, s.sunY = 0.36;
             add(On(s, Kind::Cottage, 0.12, 0.1, 0.8, 1));
             // The windmill stands off beyond the circle, its sails turning
-            // clear of the runes, and no tree grows among the stones: a
-            // crown at the right hid a stone and held its rune up as if the
-            // tree's own, and cut the windmill's sail. A bush low in the
-            // right corner answers the tree on the left.
-            add(On(s, Kind::Windmill, 0.925, 0.05, 0.8));
+            // clear of the runes and of the frame's side, and no tree grows
+            // among the stones: a crown at the right hid a stone and held
+            // its rune up as if the tree's own, and cut the windmill's sail.
+            // A bush low in the right corner answers the tree on the left.
+            add(On(s, Kind::Windmill, 0.885, 0.05, 0.8));
             add(On(s, Kind::TreeRound, 0.2, 0.3, 1.2, 1));
             add(On(s, Kind::Bush, 0.9, 0.72, 1.3, 2));
             add(On(s, Kind::Bird, 0.7, 0.0, 1.0, 1));
@@ -4674,8 +4674,8 @@ Page StoryPicture(int n) {
             s.sunX = 0.2, s.sunY = 0.2;
             s.clouds = 4;
             s.wind = 0.6;
-            add(On(s, Kind::TreeDead, 0.12, 0.3, 1.4, 1));
-            add(On(s, Kind::TreeDead, 0.9, 0.25, 1.2, 2));
+            add(On(s, Kind::TreeDead, 0.125, 0.3, 1.4, 1));
+            add(On(s, Kind::TreeDead, 0.885, 0.25, 1.2, 2));
             // He looms behind the circle, his hem on the land beyond its far
             // stones and his shade on it: drawn over the circle with his hem
             // against the far hills he hung in the air. The circle turns
@@ -4712,7 +4712,7 @@ Page StoryPicture(int n) {
             s = Setting(Sky::Night, Terrain::Hills, 104, Weather::None, 0.55);
             s.sunX = 0.2, s.sunY = 0.2;
             add(On(s, Kind::Cottage, 0.85, 0.05, 0.9, 2));
-            add(On(s, Kind::TreeRound, 0.1, 0.2, 1.5, 0));
+            add(On(s, Kind::TreeRound, 0.112, 0.2, 1.5, 0));
             add(On(s, Kind::Well, 0.5, 0.5, 1.8));
             // Humming with eyes shut, an open hand raised to the tune; Nelt
             // holds his lantern out to see who it is. No rune glows in the
@@ -4766,7 +4766,7 @@ Page StoryPicture(int n) {
             s.sunY = -1;
             add(On(s, Kind::TreeWillow, 0.15, 0.3, 1.8, 1));
             add(On(s, Kind::TreeWillow, 0.72, 0.2, 1.5, 2));
-            add(On(s, Kind::TreeWillow, 0.9, 0.45, 2.0, 3));
+            add(On(s, Kind::TreeWillow, 0.84, 0.45, 2.0, 3));
             add(On(s, Kind::Reeds, 0.35, 0.7, 1.6));
             add(On(s, Kind::Reeds, 0.6, 0.85, 1.8, 1));
             add(On(s, Kind::Boardwalk, 0.45, 0.5, 1.0));
@@ -4791,7 +4791,7 @@ Page StoryPicture(int n) {
                       Act(Mood::Sad, 0.7).Tilt(0.3).Kneel().Front(0.45, 2.1, Hold::Mask).Back(1.0, 2.5, Hold::Open)));
             add(Posed(On(s, Kind::Apprentice, 0.72, 0.8, 2.8, 0, true),
                       Act(Mood::Wonder, 0.45).Tilt(0.12).Front(0.5, 1.1, Hold::Open).Back(-0.25, 0.1)));
-            add(On(s, Kind::Reeds, 0.93, 0.96, 1.8, 2));
+            add(On(s, Kind::Reeds, 0.915, 0.96, 1.8, 2));
             pg.chill = 0.3;
             break;
         // Shy willow spirits peek from the reeds, each holding out a rune it
@@ -4799,7 +4799,7 @@ Page StoryPicture(int n) {
         case 10:
             s = Setting(Sky::Night, Terrain::Marsh, 110, Weather::Sparkle, 0.52);
             s.sunX = 0.2;
-            add(On(s, Kind::TreeWillow, 0.86, 0.2, 1.8, 4));
+            add(On(s, Kind::TreeWillow, 0.845, 0.2, 1.8, 4));
             add(On(s, Kind::TreeWillow, 0.56, 0.04, 1.1, 1));
             add(Posed(On(s, Kind::Apprentice, 0.19, 0.8, 3.1, 1),
                       Act(Mood::Wonder, 0.55).Tilt(0.08).Kneel().Reach(1.05, 1.8).Back(-0.2, 0.3)));
@@ -4819,7 +4819,7 @@ Page StoryPicture(int n) {
         case 11:
             s = Setting(Sky::Day, Terrain::Fields, 111, Weather::None, 0.52);
             s.autumn = true;
-            add(On(s, Kind::Windmill, 0.14, 0.04, 1.2, 0));
+            add(On(s, Kind::Windmill, 0.15, 0.04, 1.2, 0));
             add(On(s, Kind::Windmill, 0.8, 0.02, 0.9, 1));
             for (auto [x, d, k] : {std::tuple{0.56, 0.22, 0.8}, {0.66, 0.26, 0.85}, {0.74, 0.2, 0.8}, {0.9, 0.3, 0.9}})
                 add(On(s, Kind::Sheep, x, d, k, 1));
@@ -5159,7 +5159,7 @@ Page StoryPicture(int n) {
         case 25:
             s = Setting(Sky::Dusk, Terrain::Coast, 125, Weather::Leaves, 0.5);
             s.autumn = true;
-            add(On(s, Kind::TreeRound, 0.1, 0.4, 1.5, 11));
+            add(On(s, Kind::TreeRound, 0.112, 0.4, 1.5, 11));
             add(On(s, Kind::Boardwalk, 0.35, 0.5, 1.4));
             add(At(Kind::Boat, 0.72, 0.56, 1.0, 1));
             // Caldrin stands on the grass before the rail, not in line with
@@ -5301,7 +5301,7 @@ Page StoryPicture(int n) {
             s = Setting(Sky::Deep, Terrain::Ruins, 132, Weather::Bubbles, 0.4);
             s.sunY = -1;
             s.shaftX = 0.5;
-            for (int i = 0; i < 5; ++i) add(On(s, Kind::Bookshelf, 0.1 + i * 0.2, 0.2, 1.6, i));
+            for (int i = 0; i < 5; ++i) add(On(s, Kind::Bookshelf, 0.115 + i * 0.1925, 0.2, 1.6, i));
             add(On(s, Kind::Lantern, 0.3, 0.6, 1.4, 0));
             add(On(s, Kind::Lantern, 0.7, 0.6, 1.4, 0));
             add(Posed(On(s, Kind::Keeper, 0.44, 0.85, 2.4), Act(Mood::Wonder, 0.5).Tilt(-0.2).Staff().Lantern(1.8)));
@@ -5637,7 +5637,7 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Windmill, 0.2, 0.05, 0.9));
             add(On(s, Kind::Cottage, 0.3, 0.1, 0.8, 1));
             add(On(s, Kind::Mill, 0.4, 0.2, 0.9));
-            add(On(s, Kind::TreeRound, 0.06, 0.4, 1.6, 1));
+            add(On(s, Kind::TreeRound, 0.11, 0.4, 1.6, 1));
             add(On(s, Kind::Flowers, 0.25, 0.8, 2.0));
             add(At(Kind::Boat, 0.8, 0.5, 0.6, 1));
             add(At(Kind::Bird, 0.6, 0.25, 1.0, 1));
