@@ -155,11 +155,15 @@ TEST_F(TitleDisplay, TheMainMenuOverTheTitle) {
 // The idle show begins over a still pointer (the offscreen pointer never
 // moves) and runs as a chosen one: a Return pressed on the menu waits for
 // the credits' first page frame, which leaves them. The menu fades back in
-// over the title as the credits fade out, taken half come.
+// over the title as the credits fade out; the picture is the menu at rest
+// once that is over. Menu and cross-fade climb by the same step a frame, so
+// the menu is whole first in the cross-fade's last frame, and the frame
+// after it is the title's own.
 TEST_F(TitleDisplay, TheMenuFadingBackAsAnIdleShowLeaves) {
     UseTheMenuWindow();
     plat::PixmapPtr frame;
     bool seenWhole = false, fadingBack = false;
+    int wholeAgain = 0;
     titleLinks.setMenuAlpha = [&](float alpha) {
         optionsWindow->alpha = alpha;
         if (seenWhole && alpha == 0.0f) fadingBack = true;
@@ -174,9 +178,10 @@ TEST_F(TitleDisplay, TheMenuFadingBackAsAnIdleShowLeaves) {
             plat::testing::TapKey(plat::KEY_RETURN);
         }
         optionsWindow->Draw();
-        // Once taken, the loop ends at the menu's next frame, after the show.
-        if (frame) titleScreen->result = TTitleScreen::kNewQuest;
-        if (!frame && fadingBack && optionsWindow->alpha >= 0.5f) frame = plat::GrabPixmap(0, 0, 800, 600);
+        if (frame || !fadingBack || optionsWindow->alpha < 1.0f || ++wholeAgain < 2) return;
+        frame = plat::GrabPixmap(0, 0, 800, 600);
+        // Taken in the title's own frame, after the show: the loop ends here.
+        titleScreen->result = TTitleScreen::kNewQuest;
     };
     titleScreen->Prepare();
     titleScreen->fadeAlpha = 1.0f;
