@@ -1893,6 +1893,67 @@ TEST_F(ArtLayout, OptionsRowsClearThePanelBorderAndTheTickBox) {
                                          << boxLeft;
 }
 
+// The two volume captions carry their bars' tracks under their words. On
+// both options pages, as the page draws them, each word stands the same
+// clear rows above its own track, enough that the letters never sit on the
+// track's rim, and the sound volume's word stands nearer its own track than
+// the music bar above it, so it reads as that bar's caption and not the
+// other's. Ink is what is at least a quarter opaque; a track's rows are the
+// ones it runs unbroken across, which no word does.
+TEST_F(ArtLayout, VolumeCaptionsStandEquallyClearOfTheirBars) {
+    constexpr int kInk = 64, kTrackRun = 100, kLeastAir = 6;
+    LoadTheMenuWindow();
+    struct Caption {
+        int top = -1, bottom = -1;            // the word's ink, on screen
+        int trackTop = -1, trackBottom = -1;  // the track's unbroken rows, on screen
+    };
+    auto measure = [&](int slot, const char* file) {
+        Caption c;
+        Rect at{};
+        const plat::PixmapPtr p = Pixels(file);
+        EXPECT_TRUE(p && DrawnRect(optionsWindow->captionImages[static_cast<size_t>(slot)], at)) << file;
+        if (!p) return c;
+        const int y0 = static_cast<int>(std::lround(at.y0));
+        std::vector<int> wordRows;
+        for (int y = 0; y < p->height; ++y) {
+            int run = 0, longest = 0;
+            bool inked = false;
+            for (int x = 0; x < p->width; ++x) {
+                const bool ink = Alpha(p, x, y) >= kInk;
+                inked |= ink;
+                run = ink ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            if (longest >= kTrackRun) {
+                if (c.trackTop < 0) c.trackTop = y0 + y;
+                c.trackBottom = y0 + y;
+            } else if (inked && c.trackTop < 0) {
+                wordRows.push_back(y0 + y);
+            }
+        }
+        EXPECT_FALSE(wordRows.empty()) << file << ": no word over the track";
+        EXPECT_GE(c.trackTop, 0) << file << ": no track";
+        if (!wordRows.empty()) c.top = wordRows.front(), c.bottom = wordRows.back();
+        return c;
+    };
+    for (const int page : {kMenuOptions, kMenuOptionsInGame}) {
+        SCOPED_TRACE(page == kMenuOptions ? "the title's options page" : "the pause menu's options page");
+        optionsWindow->SetState(page, 0, kMenuWindowX, kMenuWindowY);
+        optionsWindow->alpha = 1.0f;
+        pt::ClearDrawCalls();
+        optionsWindow->Draw();
+        const Caption music = measure(19, "gfx/fonts/menu-music-vol.png");
+        const Caption sound = measure(20, "gfx/fonts/menu-sound-vol.png");
+        const int musicAir = music.trackTop - music.bottom - 1, soundAir = sound.trackTop - sound.bottom - 1;
+        EXPECT_LE(std::abs(musicAir - soundAir), 1)
+            << "\"Music volume\" stands " << musicAir << " rows clear of its track, \"Sound volume\" " << soundAir;
+        EXPECT_GE(std::min(musicAir, soundAir), kLeastAir) << "a word all but on its track's rim";
+        const int overMusic = sound.top - music.trackBottom - 1;
+        EXPECT_GT(overMusic, soundAir + 2) << "\"Sound volume\" stands " << overMusic
+                                           << " rows under the music track and " << soundAir << " over its own";
+    }
+}
+
 // The options page's "Full screen" box: a well sunk into the panel's
 // velvet, dark under its upper rim and lit towards the bottom, not a flat
 // black square pasted on the cloth.

@@ -488,15 +488,20 @@ void WordOnNumbersRow(std::vector<Recipe>& out, const std::string& path, const s
 // rim runs the bar's whole length there, with a clear socket at each tick's
 // place so a lit tick shows through it untouched and an unlit one leaves a
 // dimple of the panel's cloth.
+// The sound caption stands 5 px nearer its bar than the music caption does
+// (the page fixes both), so neither word can simply sit at its picture's
+// middle: each is set a fixed few rows of clear cloth above its own strip,
+// the same for both, and a size under the menu captions' so that the sound
+// word, lifted that far, still stands well clear of the music bar above it.
 bool VolumeCaption(std::vector<Recipe>& out, const std::string& file, const std::string& text) {
     const double below = file == "menu-music-vol" ? 28 : file == "menu-sound-vol" ? 23 : -1;
     if (below < 0) return false;
     const std::string path = "gfx/fonts/" + file + ".png";
     out.push_back(Picture(path, [=](Context& ctx) {
-        // A size under the menu captions' and lifted a little in its
-        // picture: at their size the letters' rim sat on the strip's gold
-        // rim with no air between, worst over the sound bar, 5 px closer.
-        constexpr double kPx = 18, kLift = 3;
+        // Air: clear rows between the word's ink (a quarter opaque or more)
+        // and the strip's rim.
+        constexpr double kPx = 16;
+        constexpr int kAir = 7, kInk = 64;
         Canvas word = Lettering(text, F_UNCIAL, kPx, CS_GOLD, 26, 300);
         // Sides of the caption's own parity, so its letters keep their place
         // about the picture's middle, the handle.
@@ -547,7 +552,15 @@ bool VolumeCaption(std::vector<Recipe>& out, const std::string& file, const std:
         cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
         cairo_pattern_destroy(rim);
-        c.Paste(word, (w - word.w) / 2, (h - word.h) / 2 - kLift);
+        // The word's lowest inked row, then the strip's first: the rim's
+        // stroke reaches half its width above the strip's edge.
+        word.Flush();
+        int wordFoot = -1;
+        for (int y = 0; y < word.h; ++y)
+            for (int x = 0; x < word.w; ++x)
+                if (static_cast<int>(word.Pixels()[y * word.Stride() + x] >> 24) >= kInk) wordFoot = y;
+        const int stripTop = static_cast<int>(std::floor(y0 - 0.8));
+        c.Paste(word, (w - word.w) / 2, stripTop - kAir - 1 - wordFoot);
         ctx.Png(c, path);
     }));
     return true;
