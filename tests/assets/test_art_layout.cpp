@@ -1161,6 +1161,32 @@ TEST_F(ArtLayout, GalleryGlassShowsOverAnEmptyWindowAndKeepsASlideClear) {
     EXPECT_GE(brightest - darkest, 10.0) << "the glass is lit flat, with nothing of a sheen";
 }
 
+// A new player's window is the glass over the black of the cleared screen.
+// Light caught in one streak across it read as a cracked pane over a hole;
+// glass made to be looked at when empty carries its design across the
+// whole pane. So over black every ninth of the glass inside the lip holds
+// lines a player sees, as bright as the sheen's own.
+TEST_F(ArtLayout, GalleryGlassIsEtchedAcrossTheWholeEmptyPane) {
+    const plat::PixmapPtr frame = Pixels("gfx/title/galeria.png");
+    ASSERT_TRUE(frame);
+    constexpr int kX = 120, kY = 80, kW = 560, kH = 420, kLip = 12;
+    constexpr double kSeen = 18;  // luminance over black
+    constexpr int kLeastLit = 200;
+    const int x0 = kX + kLip, y0 = kY + kLip, w = kW - 2 * kLip, h = kH - 2 * kLip;
+    std::array<int, 9> lit{};
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const uint32_t c = plat::ReadPixel(frame, x, y);
+            const double a = (c >> 24) / 255.0;
+            const double l = a * (0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255));
+            if (l >= kSeen) ++lit[static_cast<size_t>(std::min(2, (y - y0) * 3 / h) * 3 + std::min(2, (x - x0) * 3 / w))];
+        }
+    for (int i = 0; i < 9; ++i)
+        EXPECT_GE(lit[static_cast<size_t>(i)], kLeastLit)
+            << "the glass's ninth in row " << i / 3 << ", column " << i % 3 << " is black but for "
+            << lit[static_cast<size_t>(i)] << " pixels";
+}
+
 // ---- greeting ------------------------------------------------------------------------------------
 // "hello" and the player's name are written over the greeting banner,
 // stretched across the top of the menu; every corner of their ink stands on
