@@ -1493,13 +1493,17 @@ void Menus(std::vector<Recipe>& out) {
                     cairo_fill(cr);
                 }
             }
-            // Each line's place, engraved faint where the row types its own:
-            // an empty table reads as ten places waiting for names, and a
-            // typed place, the same letters at the same spot, lies over its
-            // engraving and hides it. The letters are shaped and spaced as
-            // the hiscore font's sheet shapes them (its face at 22 px on a
-            // baseline 21 rows down the 32-row line, the rim 2.4 wide, and
-            // each letter's advance its ink and two columns).
+            // Each line's place, inlaid where the row types its own: an
+            // empty table reads as ten places waiting for names, and a typed
+            // place, the same letters at the same spot, lies over its inlay
+            // and hides it. The letters are shaped and spaced as the hiscore
+            // font's sheet shapes them (its face at 22 px on a baseline 21
+            // rows down the 32-row line, the rim 2.4 wide, and each letter's
+            // advance its ink and two columns). The inlay is a muted violet,
+            // plainly read on the band and plainly not a typed cream place;
+            // it keeps to the letter's body pared by a quarter pixel, so the
+            // typed letter's rim covers it with room to spare and nothing of
+            // it shows round a typed place.
             {
                 constexpr double kPx = 22, kBase = 21;
                 constexpr int kCellW = 80, kCellH = 32, kPen = 20;
@@ -1522,14 +1526,18 @@ void Menus(std::vector<Recipe>& out) {
                                     break;
                                 }
                         if (first < 0) continue;
+                        Canvas body(kCellW, kCellH);
+                        cairo_new_path(body.cr);
+                        TextPath(body.cr, F_SERIF_BOLD, kPx, kPen, kBase, std::string(1, ch));
+                        SetColor(body.cr, {1, 1, 1});
+                        cairo_fill_preserve(body.cr);
+                        cairo_set_operator(body.cr, CAIRO_OPERATOR_CLEAR);
+                        cairo_set_line_width(body.cr, 0.5);
+                        cairo_stroke(body.cr);
+                        body.Flush();
                         const double gx = pen - first - kFromScreenX, gy = kFirstRow + kPitch * i - kFromScreenY;
-                        // A dark lip under the cut, then the cut catching
-                        // the light in the velvet's own cool sheen, a few
-                        // steps off the cloth: an ornament, not a score.
-                        SetColor(cr, Hex(0x04040e), 0.14);
-                        cairo_mask_surface(cr, glyph.surface, gx + 1, gy + 1);
-                        SetColor(cr, Hex(0x9aa2f0), 0.08);
-                        cairo_mask_surface(cr, glyph.surface, gx, gy);
+                        SetColor(cr, Hex(0x5f5a91));
+                        cairo_mask_surface(cr, body.surface, gx, gy);
                         pen += last - first + 2;
                     }
                 }
