@@ -1919,6 +1919,50 @@ TEST_F(ArtLayout, OptionsRowsClearThePanelBorderAndTheTickBox) {
                                          << boxLeft;
 }
 
+// Words stacked one under another on a menu page each keep a band of bare
+// cloth of their own: between the ink of two neighbours in one column (a
+// quarter opaque or more, rim and shadow counted) at least 10 clear rows,
+// on every page as it is built, its hidden buttons left out. The pause
+// menus stand their words 30 px apart, and at the menus' size only 7 rows
+// were left: the list ran together into one block.
+TEST_F(ArtLayout, StackedMenuWordsKeepClearCloth) {
+    constexpr int kInk = 64, kLeastClear = 10, kStacked = 40;
+    LoadTheMenuWindow();
+    int pairs = 0;
+    for (int state = 0; state <= 10; ++state) {
+        const menu_pages::MenuPage* page = menu_pages::Page(state);
+        if (!page) continue;
+        struct Word {
+            int x, y0, y1;  // its ink rows on screen
+            std::string file;
+        };
+        std::vector<Word> words;
+        for (const menu_pages::PageButton& b : page->buttons) {
+            if (b.picture.kind != menu_pages::PagePicture::kCaption || b.code == 24) continue;  // 24 is never shown
+            const plat::ImagePtr image = menu_pages::Picture(*optionsWindow, b.picture);
+            ASSERT_TRUE(image) << "page " << state << " button " << b.code;
+            const plat::PixmapPtr p = Pixels(image->source);
+            ASSERT_TRUE(p);
+            const Box ink = InkBox(p, kInk);
+            const int top = b.y - p->height / 2;
+            const Word w{b.x, top + ink.y0, top + ink.y1, image->source};
+            // Two buttons on one spot (the list names) show one at a time.
+            if (std::none_of(words.begin(), words.end(), [&](const Word& o) { return o.x == w.x && o.y0 == w.y0; }))
+                words.push_back(w);
+        }
+        std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.y0 < b.y0; });
+        for (size_t i = 0; i < words.size(); ++i)
+            for (size_t j = i + 1; j < words.size(); ++j) {
+                if (words[i].x != words[j].x || words[j].y0 - words[i].y0 > kStacked) continue;
+                ++pairs;
+                const int clear = words[j].y0 - words[i].y1 - 1;
+                EXPECT_GE(clear, kLeastClear) << "page " << state << ": " << words[i].file << " and " << words[j].file
+                                              << " keep " << clear << " rows of cloth between them";
+            }
+    }
+    EXPECT_GT(pairs, 5) << "stacked words found";
+}
+
 // The two volume captions carry their bars' tracks under their words. On
 // both options pages, as the page draws them, each word stands the same
 // clear rows above its own track, enough that the letters never sit on the
@@ -2154,6 +2198,10 @@ TEST_F(ArtLayout, OneGlowServesTheNameBarAndTheCaptions) {
     ASSERT_TRUE(glowImage && glow && panel);
     constexpr double kSeen = 10;     // levels: a band the eye finds round the letters
     constexpr double kLit = 30;      // levels: the glow's body under its own line
+    // levels: the chosen player's name is lit plainly across its ink, on
+    // the mean of its rows, not through its middle rows alone with the
+    // rest on a faint halo (the game hangs the bar from the capitals' tops)
+    constexpr double kNameLit = 32;
     constexpr double kFaint = 15;    // levels: the most a neighbour's ink may be warmed
     const auto luma = [](double r, double g, double b) { return 0.299 * r + 0.587 * g + 0.114 * b; };
     const double cloth = MenuClothLuma(panel);
@@ -2283,6 +2331,14 @@ TEST_F(ArtLayout, OneGlowServesTheNameBarAndTheCaptions) {
         }
         EXPECT_GE(least, kSeen) << "its ink (y " << u.own.y0 << ".." << u.own.y1 << ") is lit by only " << least
                                 << " levels on row " << leastRow;
+        if (u.what.rfind("the bar", 0) == 0) {
+            double sum = 0;
+            int rows = 0;
+            for (int y = static_cast<int>(std::floor(u.own.y0)); y < static_cast<int>(std::ceil(u.own.y1)); ++y, ++rows)
+                sum += liftAt(u.call, y);
+            EXPECT_GE(sum / rows, kNameLit) << "the chosen name's ink (y " << u.own.y0 << ".." << u.own.y1
+                                            << ") is lit by " << sum / rows << " levels on the mean of its rows";
+        }
         EXPECT_GE(most, kLit) << "its strongest row lifts the cloth by " << most;
         for (const quill_test::layout::Rect& o : u.others)
             for (int y = static_cast<int>(std::floor(o.y0)); y < static_cast<int>(std::ceil(o.y1)); ++y)

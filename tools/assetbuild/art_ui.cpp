@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "artkit.h"
@@ -643,10 +645,23 @@ void Letters(std::vector<Recipe>& out) {
     // The board list's three names share one size, the menu captions' own
     // unless the longest, "Time attack", would spread its ink past 90 px.
     const double listPx = std::min(21.0, 21.0 * 90.0 / MeasureText(F_UNCIAL, 21, "Time attack").Width());
+    // The pause menus stack their words 30 px apart, centre to centre: at
+    // the menus' size, rim and shadow, two lines kept only 7 px of cloth
+    // between them and ran together into one block. Smaller letters there
+    // leave each word a clear band of its own. "Main menu" closes those
+    // lists and is the way back on the title's pages too: there it stands
+    // smaller than the words above it, the way out set apart from them.
+    const std::set<std::string> kPauseWords = {"menu-resume-small", "menu-restart", "menu-options", "help",
+                                               "menu-main"};
+    constexpr double kPausePx = 16;
     for (const Item& it : kBank) {
         if (VolumeCaption(out, it.file, it.text)) continue;
         bool big = std::string(it.file) == "menu-options-big" || std::string(it.file).rfind("playQ", 0) == 0;
         const bool list = std::string(it.file).find("-lvl") != std::string::npos;
+        if (kPauseWords.count(it.file)) {
+            Cap(out, std::string("gfx/fonts/") + it.file + ".png", it.text, F_UNCIAL, kPausePx, CS_GOLD, 26, 300);
+            continue;
+        }
         // "Full screen" is centred on x 390 with its tick box from x 474: kept
         // to 120 px so a gap shows between them.
         // The list names are centred on x 280 with the tick's ink from x 340
@@ -1124,10 +1139,14 @@ void Menus(std::vector<Recipe>& out) {
     // fills the rest out to the picture's edge: under a name it still frames
     // the capitals' serifs and the tails, under a caption it only just warms
     // the neighbours' outermost rows.
+    // Under a name a body that left the capitals' tops and the feet on the
+    // halo made the chosen row look dim, lit only through its middle: the
+    // body reaches as far as the captions' neighbours allow, now that the
+    // pause menus' words are a size smaller and stand further apart.
     out.push_back(Picture("gfx/gui/podswietlacz2.png", [](Context& ctx) {
         constexpr double kW = 256, kH = 64, kMid = kH / 2, kTip = 4, kShoulder = 24;
         // The body's half height, and the halo's strength against the body.
-        constexpr double kBody = 22, kHalo = 0.32;
+        constexpr double kBody = 26.5, kHalo = 0.32;
         Canvas c(static_cast<int>(kW), static_cast<int>(kH));
         cairo_t* cr = c.cr;
         // The gold with its blue drawn off: thinned over the velvet even a
@@ -1149,7 +1168,7 @@ void Menus(std::vector<Recipe>& out) {
             cairo_line_to(to, kShoulder + in * 0.4, kH - top - in);
             cairo_close_path(to);
         };
-        SoftLayer(cr, 1.2, [&](cairo_t* to) {
+        SoftLayer(cr, 0.6, [&](cairo_t* to) {
             lozenge(to, kMid + 3, 0);
             SetColor(to, body, kHalo);
             cairo_fill(to);
