@@ -2058,12 +2058,17 @@ void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
     for (size_t i = 0; i < s.elements.size(); ++i) {
         Canvas c(800, 600);
         std::vector<std::array<double, 4>> boots;
+        std::vector<std::array<double, 3>> wheels;
         scene::SetFootProbe([&boots](double x0, double y0, double x1, double y1) { boots.push_back({x0, y0, x1, y1}); });
+        scene::SetWheelProbe([&wheels](double x, double y, double r) { wheels.push_back({x, y, r}); });
         scene::PaintElement(c, s, s.elements[i]);
         scene::SetFootProbe({});
+        scene::SetWheelProbe({});
         ListCoveredRuns(out, picture, static_cast<long>(i), scene::KindName(s.elements[i].kind), c);
         for (const auto& b : boots)
             std::fprintf(out, "%s %zu Foot %.2f %.2f %.2f %.2f\n", picture.c_str(), i, b[0], b[1], b[2], b[3]);
+        for (const auto& w : wheels)
+            std::fprintf(out, "%s %zu Wheel %.2f %.2f %.2f\n", picture.c_str(), i, w[0], w[1], w[2]);
         if (s.elements[i].behind) std::fprintf(out, "%s %zu Behind\n", picture.c_str(), i);
     }
     scene::Disc disc;
@@ -2093,8 +2098,9 @@ void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
 // picture, index in the scene, kind, then the covered runs of each row as
 // "y,x0,x1[,x0,x1...]" (x1 past the run), rows apart by ';'. After a
 // figure's line, each of its boots: picture, index, "Foot", its left, top,
-// right and sole; and "Behind" when the picture means it to stand behind
-// what is painted over it. The stage
+// right and sole; after a water mill's line, its wheel: picture, index,
+// "Wheel", its middle and radius; and "Behind" when the picture means it
+// to stand behind what is painted over it. The stage
 // pictures, then the title's things, then its hiscores' and credits' pages'
 // things with their obelisks and the credits' panel, then the boss help page's things, each
 // with the sky's disc (index -1) and the edges of the shafts of light under
