@@ -67,7 +67,6 @@ int TProfileLoader::Load() {
     add(okCancelMenu, picture(1), 1, 339, 380);
     add(okCancelMenu, picture(2), 2, 381, 380);
     add(okMenu, picture(1), 1, 381, 380);
-    nameSlotImage = plat::LoadImage("gfx/gui/name-slot.png", -1);
 
     promptTexts[0] = MakeText("enter your", 306, 276, font);
     promptTexts[1] = MakeText("name", 361, 299, font);

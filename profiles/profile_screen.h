@@ -51,10 +51,6 @@ public:
     // Set once a player was made, renamed or deleted here.
     bool listChanged = false;
     float fadeAlpha = 0.0f;
-    // The recess in the panel the typed name stands in, so the player sees
-    // where to type; its top edge, and its middle on x 400 as the name's.
-    plat::ImagePtr nameSlotImage;
-    static constexpr float kNameSlotTop = 324.0f;
 
     virtual ~TProfileLoader() = default;
     // Buttons and texts, once, after fonts[0] is loaded.

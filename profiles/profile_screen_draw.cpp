@@ -43,11 +43,6 @@ int TProfileLoader::DrawPage() {
     // Every page stands on the options window's panel, faded in with the
     // first player's page.
     if (plat::ImagePtr panel = Linked(profileLinks.panelImage)) plat::DrawImage(panel, kPanelX, kPanelY);
-    // The pages where a name is typed show the slot it goes in, as part of
-    // the panel (so fading in with it).
-    const bool typing = state == kNewNamePage || state == kRenamePage || state == kFirstNamePage;
-    if (typing && nameSlotImage)
-        plat::DrawImage(nameSlotImage, 400.0f - static_cast<float>(plat::ImageWidth(nameSlotImage) / 2), kNameSlotTop);
 
     auto nameAndPrompt = [this](const TMenuPtr& menu) {
         menu->Draw(1.0f);

@@ -2323,84 +2323,6 @@ TEST_F(ArtLayout, ProfileWordsStandApartOnTheirPlates) {
         }
 }
 
-// Where a name is typed the player sees a place to type: the name stands in
-// a slot darker than the panel round it, drawn under the name, and any name
-// the player can type (ten of any one letter or digit, the widest there
-// are) stands inside its dark floor with room to spare. The other pages,
-// where no name is typed, show no slot.
-TEST_F(ArtLayout, EveryTypedNameStandsInItsSlot) {
-    LoadTheMenuWindow();
-    profileLoader = std::make_shared<TProfileLoader>();
-    profileLoader->Load();
-    ASSERT_TRUE(profileLoader->nameSlotImage) << "the name's slot";
-    const plat::ImagePtr panelImage = optionsWindow->bg;
-    profileLinks.panelImage = [panelImage] { return panelImage; };
-    const plat::PixmapPtr slot = Pixels("gfx/gui/name-slot.png");
-    const plat::PixmapPtr panel = Pixels("gfx/gui/pod-menu.png");
-    ASSERT_TRUE(slot && panel);
-    const auto light = [](uint32_t c) { return 0.3 * ((c >> 16) & 255) + 0.59 * ((c >> 8) & 255) + 0.11 * (c & 255); };
-    constexpr int kRoom = 3;
-    profileLoader->fadeAlpha = 1.0f;
-    for (int page = 1; page <= 7; ++page) {
-        SCOPED_TRACE("profile page " + std::to_string(page));
-        const bool typing = page == 2 || page == 3 || page == 5;
-        profileLoader->state = page;
-        std::string chars;
-        for (char c = 'a'; c <= 'z'; ++c) chars += c;
-        for (char c = '0'; c <= '9'; ++c) chars += c;
-        for (const char c : chars) {
-            profileLoader->nameText->text = std::string(static_cast<size_t>(profileLoader->maxNameLength), c);
-            profileLoader->nameText->dim->x = 400.0f - profileLoader->nameText->Width() / 2.0f;
-            pt::ClearDrawCalls();
-            profileLoader->DrawPage();
-            Rect at{};
-            const bool drawn = DrawnRect(profileLoader->nameSlotImage, at);
-            EXPECT_EQ(drawn, typing);
-            if (!typing || !drawn) break;
-            // Under the name: drawn before its first letter.
-            size_t slotCall = 0, firstLetter = 0;
-            const auto& calls = pt::DrawCalls();
-            for (size_t i = 0; i < calls.size(); ++i)
-                if (calls[i].image == profileLoader->nameSlotImage.get()) slotCall = i;
-            for (const quill_test::layout::Letter& l : quill_test::layout::DrawnLetters({profileLoader->font}))
-                if (l.text == profileLoader->nameText->text) {
-                    const int x0 = static_cast<int>(std::floor(l.ink.x0)) - kRoom, x1 = static_cast<int>(std::ceil(l.ink.x1)) + kRoom;
-                    const int y0 = static_cast<int>(std::floor(l.ink.y0)) - kRoom, y1 = static_cast<int>(std::ceil(l.ink.y1)) + kRoom;
-                    int outside = 0;
-                    for (int y = y0; y <= y1; ++y)
-                        for (int x = x0; x <= x1; ++x) {
-                            const int sx = x - static_cast<int>(at.x0), sy = y - static_cast<int>(at.y0);
-                            const bool floor = sx >= 0 && sy >= 0 && sx < slot->width && sy < slot->height &&
-                                               (plat::ReadPixel(slot, sx, sy) >> 24) >= 200;
-                            if (!floor) ++outside;
-                        }
-                    EXPECT_EQ(outside, 0) << "\"" << l.text << "\" (ink " << l.ink.x0 << ".." << l.ink.x1 << " x "
-                                          << l.ink.y0 << ".." << l.ink.y1 << ") runs off its slot's floor";
-                }
-            for (size_t i = 0; i < calls.size(); ++i)
-                if (calls[i].kind == pt::DrawCall::IMAGE && calls[i].image && i > slotCall && calls[i].y >= 320 &&
-                    calls[i].y < 360 && firstLetter == 0)
-                    firstLetter = i;
-            EXPECT_GT(firstLetter, slotCall) << "the slot drawn over the name";
-        }
-    }
-    // Darker than the cloth it is cut into, over its whole floor.
-    double floorLight = 0, clothLight = 0;
-    int n = 0;
-    for (int y = 8; y < slot->height - 8; ++y)
-        for (int x = 8; x < slot->width - 8; ++x) {
-            const uint32_t s = plat::ReadPixel(slot, x, y);
-            const uint32_t c = plat::ReadPixel(panel, x + 400 - slot->width / 2 - TProfileLoader::kPanelX,
-                                               y + static_cast<int>(TProfileLoader::kNameSlotTop) - TProfileLoader::kPanelY);
-            const double a = (s >> 24) / 255.0;
-            floorLight += light(s) * a + light(c) * (1 - a);  // the slot's pixels are straight, not premultiplied
-            clothLight += light(c);
-            ++n;
-        }
-    EXPECT_LT(floorLight / n, clothLight / n * 0.6) << "a slot no darker than the cloth round it";
-    profileLinks.panelImage = nullptr;
-}
-
 // The cloth inside the menu panel's gold rule, where the options pages and
 // the profile pages write: patterned, so a page of three names and two rows
 // of buttons does not stand on a bare field, yet quiet, so the gold and
@@ -2550,8 +2472,6 @@ TEST_F(ArtLayout, NoPageOfTheMenuPanelWritesOnALineOfItsCloth) {
                 continue;
             }
             if (!after) continue;
-            // The name's slot is cut into the cloth, not written on it.
-            if (profileLoader && c.image == profileLoader->nameSlotImage.get()) continue;
             const auto ink = InkOnThePanel(c, 64, panel, pixels);
             if (ink.Empty()) continue;
             int hits = 0;

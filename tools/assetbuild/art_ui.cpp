@@ -707,47 +707,6 @@ void Buttons(std::vector<Recipe>& out) {
             ctx.Png(c, word.path);
         }));
     }
-    // The slot a typed name stands in: a recess cut into the panel's cloth,
-    // darker than the cloth, in shade under its top edge and caught by the
-    // light along its lower lip, inside a fine gilt line as the panel's
-    // own. Wide enough for the widest name of ten letters.
-    out.push_back(Picture("gfx/gui/name-slot.png", [](Context& ctx) {
-        constexpr int kW = 276, kH = 36;
-        Canvas c(kW, kH);
-        cairo_t* cr = c.cr;
-        const double x = 1.5, y = 1.5, w = kW - 3, h = kH - 3, r = 7;
-        RoundRect(cr, x, y, w, h, r);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
-        AddStop(g, 0, Hex(0x06061a), 0.92);
-        AddStop(g, 0.35, Hex(0x0e0c2c), 0.88);
-        AddStop(g, 1, Hex(0x1a1846), 0.85);
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
-        // Shade cast by the top edge onto the floor of the recess.
-        cairo_save(cr);
-        RoundRect(cr, x, y, w, h, r);
-        cairo_clip(cr);
-        g = cairo_pattern_create_linear(0, y, 0, y + 7);
-        AddStop(g, 0, {0, 0, 0}, 0.55);
-        AddStop(g, 1, {0, 0, 0}, 0);
-        cairo_set_source(cr, g);
-        cairo_paint(cr);
-        cairo_pattern_destroy(g);
-        cairo_restore(cr);
-        // The lower lip in the light.
-        cairo_new_path(cr);
-        cairo_move_to(cr, x + r, y + h - 0.5);
-        cairo_line_to(cr, x + w - r, y + h - 0.5);
-        cairo_set_line_width(cr, 1.5);
-        SetColor(cr, Hex(0x8c84d8), 0.55);
-        cairo_stroke(cr);
-        RoundRect(cr, x, y, w, h, r);
-        cairo_set_line_width(cr, 1);
-        SetColor(cr, pal::goldDeep, 0.85);
-        cairo_stroke(cr);
-        ctx.Png(c, "gfx/gui/name-slot.png");
-    }));
     // Lit looks of captions painted into full-screen pictures.
     BoxCaption(out, "gfx/puzzle/b-menu.png", 73, 20, "Menu", F_UNCIAL, 18, CS_GOLD_LIT, true);
     BoxCaption(out, "gfx/puzzle/b-hint.png", 113, 20, "Hint", F_UNCIAL, 18, CS_GOLD_LIT, true);
