@@ -1809,23 +1809,63 @@ void MapMarkers(std::vector<Recipe>& out) {
 
 // ---- puzzle -----------------------------------------------------------------------------------------
 void Puzzle(std::vector<Recipe>& out) {
+    // A loose piece's frame: a gilt rim bevelled as if lit from the top
+    // left, its outermost pixel a dark edge all round and its foot and
+    // right side in shade, so the piece stands proud of the board it lies
+    // on (the game casts no shadow under a piece, in flight or at rest);
+    // the picture sits one step down inside it. Each face shades from its
+    // outer edge to the lip smoothly: the game stretches this picture to
+    // the piece, filtered.
     out.push_back(Picture("gfx/puzzle/ramka3.png", [](Context& ctx) {
         Canvas c(128, 128);
         cairo_t* cr = c.cr;
+        constexpr double kOut = 0, kIn = 7, kFar = 128;
+        struct Face {
+            double x0, y0, x1, y1, x2, y2, x3, y3;  // outer edge first, then the lip
+            double gx0, gy0, gx1, gy1;               // outer edge to lip
+            uint32_t outer, inner;
+        };
+        const Face faces[] = {
+            {kOut, kOut, kFar, kOut, kFar - kIn, kIn, kIn, kIn, 0, 0, 0, kIn, 0xfff2d4, 0xd8bc86},  // top, lit
+            {kOut, kOut, kIn, kIn, kIn, kFar - kIn, kOut, kFar, 0, 0, kIn, 0, 0xf0d8a8, 0xc4a470},  // left, lit
+            {kFar, kOut, kFar, kFar, kFar - kIn, kFar - kIn, kFar - kIn, kIn, kFar, 0, kFar - kIn, 0, 0x6a4c2a,
+             0x9a7c52},  // right, in shade
+            {kOut, kFar, kIn, kFar - kIn, kFar - kIn, kFar - kIn, kFar, kFar, 0, kFar, 0, kFar - kIn, 0x5a3e22,
+             0x8c6e46},  // foot, in deepest shade
+        };
+        for (const Face& f : faces) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, f.x0, f.y0);
+            cairo_line_to(cr, f.x1, f.y1);
+            cairo_line_to(cr, f.x2, f.y2);
+            cairo_line_to(cr, f.x3, f.y3);
+            cairo_close_path(cr);
+            cairo_pattern_t* g = cairo_pattern_create_linear(f.gx0, f.gy0, f.gx1, f.gy1);
+            AddStop(g, 0, Hex(f.outer));
+            AddStop(g, 1, Hex(f.inner));
+            cairo_set_source(cr, g);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
+        }
+        // The piece's edge: dark all round, a pixel wider along the shaded
+        // sides where the piece's thickness shows.
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_new_path(cr);
         cairo_rectangle(cr, 0, 0, 128, 128);
-        cairo_rectangle(cr, 7, 7, 114, 114);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 128, 128);
-        AddStop(g, 0, Hex(0xfff0d0));
-        AddStop(g, 0.5, Hex(0xa08a6a));
-        AddStop(g, 1, Hex(0x3a2a1a));
-        cairo_set_source(cr, g);
+        cairo_rectangle(cr, 1, 1, 126, 126);
+        SetColor(cr, Hex(0x1c1208));
         cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, 1, 1, 126, 126);
+        cairo_rectangle(cr, 1, 1, 125, 125);
+        SetColor(cr, Hex(0x2a1c0e), 0.8);
+        cairo_fill(cr);
+        // The lip where the picture sits down inside the rim.
+        cairo_new_path(cr);
+        cairo_rectangle(cr, 6, 6, 116, 116);
         cairo_rectangle(cr, 7, 7, 114, 114);
-        cairo_set_line_width(cr, 1);
-        SetColor(cr, Hex(0x1a1008), 0.7);
-        cairo_stroke(cr);
+        SetColor(cr, Hex(0x1a1008), 0.75);
+        cairo_fill(cr);
         ctx.Png(c, "gfx/puzzle/ramka3.png");
     }));
     // Glowing outline 6 px outside a 116-px piece.
@@ -1862,8 +1902,16 @@ void Puzzle(std::vector<Recipe>& out) {
             Canvas c(s.w, s.h);
             cairo_pattern_t* g = s.corner ? cairo_pattern_create_radial(s.x0, s.y0, 0, s.x0, s.y0, 7)
                                           : cairo_pattern_create_linear(s.x0, s.y0, s.x1, s.y1);
-            AddStop(g, 0, {0, 0, 0}, 0.6);
-            AddStop(g, 1, {0, 0, 0}, 0);
+            // At its darkest, at the cell's side, the outline leaves a home
+            // piece (drawn at 200 of 255) as dark as a slot a piece has just
+            // left (drawn at 120): where the two meet, the outline runs on
+            // into the dimmed slot with no darker line between. It eases
+            // in, so no pixel step shows along it.
+            constexpr double kDarkest = 1.0 - 120.0 / 200.0;
+            for (int k = 0; k <= 8; ++k) {
+                const double t = k / 8.0, ease = (1 - t) * (1 - t) * (1 + 2 * t);
+                AddStop(g, t, {0, 0, 0}, kDarkest * ease);
+            }
             cairo_set_source(c.cr, g);
             cairo_paint(c.cr);
             cairo_pattern_destroy(g);
