@@ -1,7 +1,7 @@
 // What a game's start takes over from the game before it, on the real main
 // loop from the real start-up: a quest puzzle closed before its first frame
 // of play is never won on Continue, and no start turns the rings of sparks
-// of a game left a moment ago.
+// of a game left a moment ago nor draws the sparks it left.
 //
 // Index: the fixture · a puzzle closed before play · the rings of sparks of the game before
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <set>
 
 #include "close_runs.h"
+#include "ui/spark.h"
 
 namespace {
 
@@ -120,6 +121,10 @@ TEST_F(CloseAtStart, AQuestPuzzleClosedBeforeItsFirstFrameOfPlayIsNeverWon) {
 
 // ---- the rings of sparks of the game before ------------------------------------------------------
 
+// Every board and ring start, fresh and resumed and player B's, after a game
+// left with its sparks flying: no ring of sparks of that game turns in the
+// first frame, none of the sparks it left is drawn, and the first frames draw
+// no more spark pictures than the same start with nothing before.
 TEST_F(CloseAtStart, NoStartTurnsTheRingsOfSparksOfTheGameBefore) {
     MakePlayers();
     enum class Before { kNothing, kQuestLeftAfterASphereFilled, kRingLeftAfterASpellAward };
@@ -173,9 +178,13 @@ TEST_F(CloseAtStart, NoStartTurnsTheRingsOfSparksOfTheGameBefore) {
 
     struct Measure {
         int firstFrameRings = -1;
+        int sparksDrawn = -1;  // spark pictures drawn in the start's first kFrames frames
+        int leftSparks = 0;    // sparks the game before left in the list
+        int leftDrawn = -1;    // drawings of those in the start's first kFrames frames
         bool shown = false;
         bool before = false;  // the game before left a ring turning
     };
+    constexpr int kFrames = 100;
     auto measure = [&](Before before, Start start) {
         Measure m;
         Run([&] {
@@ -207,14 +216,41 @@ TEST_F(CloseAtStart, NoStartTurnsTheRingsOfSparksOfTheGameBefore) {
                 files.QuestAt("ada", ringLevel - 1, 2);
                 Pass(Continue);
             }
-            // The start, up to its first frame.
-            pt::OnFlip([&](int) {
+            // The sparks the game before left in the list: the start must
+            // draw none of them. Each one a frame draws has its life taken.
+            std::vector<std::pair<TSparkPtr, float>> left;
+            for (const TSparkPtr& sp : *SparkList) left.emplace_back(sp, sp->life);
+            m.leftSparks = static_cast<int>(left.size());
+            // The start, over its first frames: from the same draws of the
+            // generator, the same pointer and the same phase of the clock
+            // whatever came before, so its own sparks are the same.
+            plat::SeedRnd(20261214);
+            pt::SetMouse(20, 20);
+            pt::AdvanceTime(1000 - pt::Now() % 1000);
+            pt::RecordDraws(true);
+            int first = -1;
+            pt::OnFlip([&](int n) {
                 Site() = pt::FlipSite();
                 const bool inGame =
                     In("modes/quest_loop.cpp") || In("modes/board_modes.cpp") || In("ring/ring_play.cpp");
-                if (!inGame) return;
-                m.firstFrameRings = ringEmiterList->Count();
-                m.shown = true;
+                if (first < 0 && inGame) {
+                    first = n;
+                    m.firstFrameRings = ringEmiterList->Count();
+                    m.shown = true;
+                    m.leftDrawn = 0;
+                }
+                for (auto& [sp, life] : left) {
+                    if (first >= 0 && sp->life < life) ++m.leftDrawn;
+                    life = sp->life;
+                }
+                if (first < 0 || n - first < kFrames - 1) return;
+                // Drawn for the flips first .. first + kFrames - 1.
+                m.sparksDrawn = 0;
+                for (const pt::DrawCall& d : pt::DrawCalls()) {
+                    if (d.kind != pt::DrawCall::IMAGE || d.flip < first - 1 || d.flip >= first - 1 + kFrames) continue;
+                    for (const plat::ImagePtr& img : sparkImages)
+                        if (img && d.image == img.get()) ++m.sparksDrawn;
+                }
                 throw Seen{};
             });
             const auto mode = [](std::function<void()> go) {
@@ -281,7 +317,7 @@ TEST_F(CloseAtStart, NoStartTurnsTheRingsOfSparksOfTheGameBefore) {
     };
     for (const auto& s : starts) {
         const Measure alone = measure(Before::kNothing, s.start);
-        ASSERT_TRUE(alone.shown) << s.name << " never showed a frame";
+        ASSERT_TRUE(alone.shown && alone.sparksDrawn >= 0) << s.name << " never showed its first frames";
         for (Before b : {Before::kQuestLeftAfterASphereFilled, Before::kRingLeftAfterASpellAward}) {
             SCOPED_TRACE(std::string(b == Before::kQuestLeftAfterASphereFilled
                                          ? "a quest level left just after a sphere filled"
@@ -290,6 +326,10 @@ TEST_F(CloseAtStart, NoStartTurnsTheRingsOfSparksOfTheGameBefore) {
             const Measure m = measure(b, s.start);
             ASSERT_TRUE(m.before) << "the game before left no ring of sparks turning";
             EXPECT_EQ(m.firstFrameRings, 0) << "rings of sparks in the first frame";
+            EXPECT_EQ(m.leftDrawn, 0) << "drawings of the " << m.leftSparks
+                                      << " sparks the game before left, in the first " << kFrames << " frames";
+            EXPECT_LE(m.sparksDrawn, alone.sparksDrawn)
+                << "spark pictures drawn in the first " << kFrames << " frames, against the same start alone";
         }
     }
 }
