@@ -473,7 +473,10 @@ TEST_F(CloseAtStart, NoStartTurnsTheRingsOfSparksOfTheGameBefore) {
             EXPECT_EQ(m.firstFrameRings, 0) << "rings of sparks in the first frame";
             EXPECT_EQ(m.leftDrawn, 0) << "drawings of the " << m.leftSparks
                                       << " sparks the game before left, in the first " << kFrames << " frames";
-            EXPECT_LE(m.sparksDrawn, alone.sparksDrawn)
+            // The new game's own sparks vary a little from run to run (they
+            // follow the clock's phase), by an eighth at most where seen; the
+            // sparks of a game before add about as many again as the start's own.
+            EXPECT_LE(m.sparksDrawn, alone.sparksDrawn + alone.sparksDrawn / 4)
                 << "spark pictures drawn in the first " << kFrames << " frames, against the same start alone";
         }
     }
