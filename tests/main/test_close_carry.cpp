@@ -672,6 +672,13 @@ std::vector<KindCase> Shards() {
         {Kind::kBossHelp, "board after boss help", true},
         {Kind::kBoardResumed, "board continued", true},
     };
+    // The whole table is hours of work on a small machine, and now and then
+    // under load a run loses its player or resumes the level before, cause
+    // not yet found: the suite runs the puzzle and ring-afresh starts, and
+    // QUILL_CLOSE_TABLE=all (set when the tests are listed and run) runs
+    // every start.
+    const char* table = std::getenv("QUILL_CLOSE_TABLE");
+    const bool all = table != nullptr && std::string(table) == "all";
     static std::vector<std::string> names;
     std::vector<KindCase> out;
     names.reserve(std::size(starts) * std::size(befores) * 2);
@@ -679,7 +686,10 @@ std::vector<KindCase> Shards() {
         names.push_back(name);
         out.push_back({kind, names.back().c_str(), {before}, part});
     };
-    for (const auto& start : starts)
+    for (const auto& start : starts) {
+        const bool inSuite = start.kind == Kind::kPuzzleFresh || start.kind == Kind::kPuzzleResumed ||
+                             start.kind == Kind::kRingFresh;
+        if (!all && !inSuite) continue;
         for (const auto& before : befores) {
             const std::string name = std::string(start.name) + " " + before.name;
             if (!start.halves) {
@@ -689,6 +699,7 @@ std::vector<KindCase> Shards() {
             add(start.kind, name + " first seconds", before.before, KindCase::kFirstSeconds);
             add(start.kind, name + " pages and moments", before.before, KindCase::kAfter);
         }
+    }
     return out;
 }
 
