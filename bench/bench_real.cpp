@@ -13,8 +13,10 @@
 //   BM_QuestMemory         every story part with its voice and every song in
 //                          one run: peak resident memory, real and headless
 //   BM_PageChanges         a scripted player walks the page changes (the
-//                          menu's pages, the idle shows, profiles, gallery,
-//                          endless, time attack, a quest's first level): the
+//                          menu's pages, the idle shows, profiles, gallery
+//                          and a free puzzle, endless and time attack with
+//                          their tallies, a quest's first level, a puzzle
+//                          level and a ring game to their tallies): the
 //                          table of each change's gap from the old page's
 //                          last present to the new one's first, beside the
 //                          median frame (printed as the run's own output)

@@ -6,12 +6,13 @@
 // A page is the loop that presents the frame (its Flip call) together with
 // the menu window's page where a loop shows the window, and the profile
 // screen's page. Changes behind a loading screen, or out of a page that had
-// already faded to black, are listed apart: nothing of the old page is on
-// screen to look live.
+// already faded to black (its last frame read back), are listed apart:
+// nothing of the old page is on screen to look live.
 //
 // Index: frames · pages · the player · the walk · the table
 #include "bench/page_walk.h"
 
+#include <GL/gl.h>
 #include <time.h>
 
 #include <algorithm>
@@ -23,15 +24,20 @@
 #include "board/board.h"
 #include "core/globals.h"
 #include "core/mouse.h"
+#include "level/sequencer.h"
 #include "level/spheres.h"
+#include "level/timer.h"
 #include "main/startup.h"
 #include "modes/popup_manager.h"
+#include "platform/gfx_internal.h"
 #include "platform/plat.h"
 #include "platform/testing.h"
 #include "platform/work_count.h"
 #include "profiles/profile_manager.h"
 #include "profiles/profile_screen.h"
 #include "profiles/quest_save.h"
+#include "puzzle/puzzle_manager.h"
+#include "ring/ring_game.h"
 #include "screens/gallery.h"
 #include "screens/options_window.h"
 #include "title/title_screen.h"
@@ -48,6 +54,8 @@ struct Frame {
     std::string page;
     int64_t wallNs = 0;
     plat::WorkCounts work;
+    bool black = false;  // the frame presented had faded to black
+    std::string step;    // the walk's last step taken before it
 };
 std::vector<Frame> g_frames;
 
@@ -55,6 +63,24 @@ int64_t WallNs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+// Whether the frame just presented is black: three rows of the buffer it
+// was drawn in (kept after the swap) read back, all but the pointer's few pixels dark. Read the same way
+// for every page, so a fade's last frame needs no page's own word for it.
+bool PresentedBlack() {
+    if (plat::detail::GfxDeviceIsHeadless()) return false;
+    static std::vector<unsigned char> row(800 * 4);
+    int lit = 0, seen = 0;
+    glReadBuffer(GL_BACK);
+    for (int y : {150, 300, 450}) {
+        glReadPixels(0, y, 800, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+        for (size_t i = 0; i < row.size(); i += 4) {
+            ++seen;
+            if (std::max({row[i], row[i + 1], row[i + 2]}) > 16) ++lit;
+        }
+    }
+    return lit * 50 < seen;
 }
 
 // ---- pages ----------------------------------------------------------------------------
@@ -88,16 +114,18 @@ std::string PageOf(const std::string& site) {
 // Where the old page is no longer on screen when the new one comes: the
 // loading screen and the start-up pictures, and the story and help pages,
 // which load behind their caption and leave through a fade to black.
-bool Apart(const std::string& from) {
+bool Apart(const Frame& from) {
     static const char* const kApart[] = {"screens/loading.cpp", "screens/portal_screens.cpp", "story/"};
     for (const char* a : kApart)
-        if (In(from, a)) return true;
-    return false;
+        if (In(from.page, a)) return true;
+    return from.black;
 }
 
 // ---- the player -------------------------------------------------------------------------
 
 std::string g_site, g_lastSite;
+int g_onPage = 0;  // frames the page has been shown, this one included
+std::string g_step = "00 start";
 bool Here(const char* file) { return In(g_site, file); }
 bool MenuPage(int page) { return optionsWindow && optionsWindow->state == page && !(mouse && mouse->leaving()); }
 
@@ -141,6 +169,24 @@ Step Click(const char* name, int page, int code, const char* loop = "title/title
 Step Key(const char* name, int key, std::function<bool()> ready, int after = 40) {
     return {name, std::move(ready), [key] { pt::TapKey(key); }, after};
 }
+// A gallery button, clicked once the gallery's own loop shows it and no
+// page change is still dropping presses.
+Step GalleryClick(const char* name, int id, int after) {
+    const auto at = [id](int& x, int& y) {
+        return Here("screens/gallery.cpp") && !mouse->leaving() && gallery && gallery->menu &&
+               CentreOf(gallery->menu->GetItem(id).get(), x, y);
+    };
+    return {name,
+            [at] {
+                int x, y;
+                return at(x, y);
+            },
+            [at] {
+                int x = 0, y = 0;
+                if (at(x, y)) ClickAt(x, y);
+            },
+            after};
+}
 bool PopupUp() {
     int x, y;
     return Here("modes/popup_manager.cpp") && popupManager && CentreOf(popupManager->okButton.get(), x, y);
@@ -149,6 +195,40 @@ bool BoardInPlay() {
     return Here("modes/quest_loop.cpp") && QuestPlayStateLive() && !PopupUp() && blocks && blocks->heldBlock &&
            board->alpha == 1.0f;
 }
+
+// An OK button's centre, over a popup the loop draws itself (the puzzle's
+// intro, the ring game's).
+bool OwnPopupUp() {
+    if (Here("puzzle/puzzle_play.cpp")) return puzzle && !puzzle->introPopups.empty();
+    if (Here("ring/")) return ringGame && ringGame->ringState == TRingGame::kPlay && !ringGame->popups.empty();
+    return false;
+}
+// The first quest level of a type after the first, with no story or help
+// page before it.
+int LevelOfType(int type) {
+    TLevelSequencer seq;
+    seq.Start(0);
+    for (int n = seq.firstLevel + 1; n <= seq.lastLevel; ++n) {
+        seq.currentLevel = n;
+        if (n != 7 && n % 8 != 1 && seq.Get() == 1 && seq.levelType == type) return n;
+    }
+    return seq.firstLevel;
+}
+// The map, once faded in, left for a level of the type: the quest goes on
+// from there.
+Step MapOnTo(const char* name, int type) {
+    return {name, [] { return Here("map/") && g_onPage > 40; },
+            [type] {
+                sequencer->currentLevel = LevelOfType(type) - 1;
+                ClickAt(400, 300);
+            },
+            60};
+}
+void Solve() {
+    for (int k = 0; k < static_cast<int>(puzzle->grid->pieces.size()); ++k) puzzle->RestorePiece(k, k);
+}
+bool PuzzleInPlay() { return Here("puzzle/puzzle_play.cpp") && puzzle && puzzle->introPopups.empty(); }
+bool BoardModeInPlay() { return Here("modes/board_modes.cpp") && !PopupUp(); }
 
 // ---- the walk -------------------------------------------------------------------------------
 
@@ -182,41 +262,28 @@ std::vector<Step> Walk() {
          }},
         // The gallery and its free puzzle's size page.
         Click("gallery", kMenuMain, 14),
-        {"gallery puzzle",
-         [] {
-             int x, y;
-             return Here("screens/gallery.cpp") && gallery && gallery->menu &&
-                    CentreOf(gallery->menu->GetItem(TGallery::kPlayPuzzle).get(), x, y);
-         },
-         [] {
-             int x = 0, y = 0;
-             CentreOf(gallery->menu->GetItem(TGallery::kPlayPuzzle).get(), x, y);
-             ClickAt(x, y);
-         },
-         90},
+        GalleryClick("gallery puzzle", TGallery::kPlayPuzzle, 90),
         Click("size back", kMenuDifficulty, 54, "screens/gallery.cpp"),
-        {"gallery back",
-         [] {
-             int x, y;
-             return Here("screens/gallery.cpp") && !mouse->leaving() && gallery && gallery->menu &&
-                    CentreOf(gallery->menu->GetItem(TGallery::kBack).get(), x, y);
-         },
-         [] {
-             int x = 0, y = 0;
-             CentreOf(gallery->menu->GetItem(TGallery::kBack).get(), x, y);
-             ClickAt(x, y);
-         },
-         60},
+        GalleryClick("gallery puzzle", TGallery::kPlayPuzzle, 60),
+        // The smallest free puzzle, solved, through its tally back to the pictures.
+        Click("size 6x5", kMenuDifficulty, 51, "screens/gallery.cpp"),
+        {"puzzle solved", PuzzleInPlay, Solve, 60},
+        GalleryClick("gallery back", TGallery::kBack, 60),
         // Endless: the selector, a board, its pause menu and help.
         Click("other modes", kMenuMain, 10), Click("endless", kMenuModes, 63), Click("play", kMenuSelector, 71),
         Key("pause", plat::KEY_ESCAPE, [] { return Here("modes/board_modes.cpp") && !PopupUp(); }, 90),
         Click("pause help", kMenuInGame, 25, "modes/pause_menu.cpp"),
         Key("help left", plat::KEY_ESCAPE, [] { return Here("story/"); }, 60),
         Click("to the title", kMenuInGame, 23, "modes/pause_menu.cpp"),
-        // Time attack the same way.
+        // The game left is resumed, then lost: its tally, and back.
+        Click("other modes", kMenuMain, 10), Click("endless", kMenuModes, 63), Click("resume", kMenuResume, 1),
+        {"game over", BoardModeInPlay, [] { board->gameOverFlag = 1; }, 90},
+        // Time attack the same way, ended by its clock.
         Click("other modes", kMenuMain, 10), Click("time attack", kMenuModes, 62), Click("play", kMenuSelector, 71),
         Key("pause", plat::KEY_ESCAPE, [] { return Here("modes/board_modes.cpp") && !PopupUp(); }, 90),
         Click("to the title", kMenuInGame, 23, "modes/pause_menu.cpp"),
+        Click("other modes", kMenuMain, 10), Click("time attack", kMenuModes, 62), Click("resume", kMenuResume, 1),
+        {"time out", BoardModeInPlay, [] { timeManager->startTime -= timeManager->limit; }, 90},
         // A new quest: story, help, the first board with its hints, the pause
         // menu, the won level's tally, the next story page and the map.
         Click("quest", kMenuMain, 61),
@@ -230,6 +297,14 @@ std::vector<Step> Walk() {
                  magicSphere->sphereFill[i] = magicSphere->sphereCapacity[i];
          },
          30},
+        // On from the map to a puzzle level: its fade, scramble and intro
+        // hints, solved, its tally and picture; then a ring game to its tally.
+        MapOnTo("to a puzzle level", 2),
+        {"quest puzzle solved", PuzzleInPlay, Solve, 60},
+        MapOnTo("to a ring level", 3),
+        {"ring time up",
+         [] { return Here("ring/ring_play.cpp") && ringGame->ringState == TRingGame::kPlay && !OwnPopupUp(); },
+         [] { ringGame->ringState = TRingGame::kTimeUp; }, 60},
         {"the map", [] { return Here("map/"); }, [] {}, 0},
     };
 }
@@ -247,18 +322,20 @@ void PrintTable(const std::string& stuck) {
                 stuck.c_str());
     for (int apart = 0; apart < 2; ++apart) {
         std::printf(apart ? "\nbehind a loading screen or from black:\n" : "\npage changes (gap over 50 ms marked *):\n");
-        std::printf("  %8s  %-44s -> %-44s  %s\n", "gap ms", "from", "to", "decoded/images/textures/fonts/sounds");
+        std::printf("  %8s  %-44s -> %-44s  %s  %s\n", "gap ms", "from", "to", "decoded/images/textures/fonts/sounds",
+                    "[after the walk's step]");
         for (size_t i = 1; i < g_frames.size(); ++i) {
             const Frame &a = g_frames[i - 1], &b = g_frames[i];
-            if (a.page == b.page || Apart(a.page) != (apart == 1)) continue;
+            if (a.page == b.page || Apart(a) != (apart == 1)) continue;
             const double gap = static_cast<double>(b.wallNs - a.wallNs) / 1e6;
-            std::printf("%s %8.1f  %-44s -> %-44s  %lld/%lld/%lld/%lld/%lld\n", gap > 50 ? "*" : " ", gap,
+            std::printf("%s %8.1f  %-44s -> %-44s  %lld/%lld/%lld/%lld/%lld%s  [%s]\n", gap > 50 ? "*" : " ", gap,
                         a.page.c_str(), b.page.c_str(),
                         static_cast<long long>(b.work.picturesDecoded - a.work.picturesDecoded),
                         static_cast<long long>(b.work.imagesMade - a.work.imagesMade),
                         static_cast<long long>(b.work.texturesMade - a.work.texturesMade),
                         static_cast<long long>(b.work.fontsRasterised - a.work.fontsRasterised),
-                        static_cast<long long>(b.work.soundsOpened - a.work.soundsOpened));
+                        static_cast<long long>(b.work.soundsOpened - a.work.soundsOpened),
+                        a.black ? " (from black)" : "", b.step.c_str());
         }
     }
     std::fflush(stdout);
@@ -317,12 +394,22 @@ void RunPageWalk() {
     pt::OnFlip([](int n) {
         g_lastSite = g_site;
         g_site = Site();
-        g_frames.push_back({PageOf(g_site), WallNs(), plat::WorkDone()});
+        // The read-back's own time is left out of every stamp after it.
+        static int64_t probing = 0;
+        const int64_t at = WallNs();
+        const bool black = PresentedBlack();
+        g_frames.push_back({PageOf(g_site), at - probing, plat::WorkDone(), black, g_step});
+        const size_t last = g_frames.size() - 1;
+        g_onPage = last > 0 && g_frames[last - 1].page == g_frames[last].page ? g_onPage + 1 : 1;
+        probing += WallNs() - at;
         int x = 0, y = 0;
         // Hints stand in the way everywhere: read and closed.
-        if (n % 20 == 0 && PopupUp() && CentreOf(popupManager->okButton.get(), x, y)) ClickAt(x, y);
-        // On through the tally, and past the story page after it.
-        if (n % 25 == 0 && Here("modes/scene.cpp")) ClickAt(790, 590);
+        if (n % 20 == 0 && (PopupUp() || OwnPopupUp()) && CentreOf(popupManager->okButton.get(), x, y)) ClickAt(x, y);
+        // On through the tallies and the completed picture, and past the
+        // story page after them.
+        if (n % 25 == 0 && (Here("modes/scene.cpp") || Here("puzzle/puzzle_summary.cpp") ||
+                            Here("puzzle/puzzle_transitions.cpp") || Here("ring/ring_summary.cpp")))
+            ClickAt(790, 590);
         if (n % 50 == 0 && gameState == 2 && Here("story/story_player.cpp")) pt::TapKey(plat::KEY_ESCAPE);
         if (next >= steps.size()) {
             if (n - lastAct > 120) pt::RequestTerminate();
@@ -336,6 +423,9 @@ void RunPageWalk() {
         }
         if (n - lastAct >= steps[next].after && steps[next].ready()) {
             steps[next].act();
+            char named[80];
+            std::snprintf(named, sizeof named, "%02zu %s", next + 1, steps[next].name.c_str());
+            g_step = named;
             ++next;
             lastAct = n;
         }

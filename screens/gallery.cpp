@@ -71,6 +71,11 @@ constexpr int kSizeBack = 54;
 
 int TGallery::loadGfx() {
     backgroundPixmap = LoadJPEG2000("gfx/title/galeria.jp2");
+    // Made here, while the loading screen waits anyway: made at a visit's
+    // start and first draw, it held the menu on screen lit for a good part
+    // of a second, and the gallery then drops the presses made meanwhile.
+    framePicture = backgroundPixmap ? plat::LoadImage(backgroundPixmap, -1) : nullptr;
+    plat::MakeImageTextures(framePicture);
     return 0;
 }
 
@@ -82,7 +87,8 @@ int TGallery::loadSlide() {
 }
 
 int TGallery::Start(int reset) {
-    background = backgroundPixmap ? plat::LoadImage(backgroundPixmap, -1) : nullptr;
+    if (framePicture) background = framePicture;
+    else background = backgroundPixmap ? plat::LoadImage(backgroundPixmap, -1) : nullptr;
     titleImage = plat::LoadImage("gfx/fonts/galeria_11.png", -1);
     currentSlide = nullptr;
     nextSlide = nullptr;

@@ -41,6 +41,7 @@ public:
     TRevealedListPtr images = std::make_shared<TRevealedList>();  // after Start: slides->revealedList itself
     TMenuPtr menu;
     plat::PixmapPtr backgroundPixmap;  // the frame picture's pixels, loaded once
+    plat::ImagePtr framePicture;       // made of them once, its textures while loading: each visit's `background`
 
     virtual ~TGallery() = default;
     virtual int loadGfx();

@@ -44,6 +44,8 @@ const std::vector<std::string> kPicturesAhead = {
     "gfx/title", "gfx/fonts",    "gfx/puzzle", "gfx/gui",         "gfx/runy",  "gfx/runy-40x40",
     "gfx/ramka", "gfx/ramka-40x40", "gfx/gwiazdki", "gfx/mapa", "gfx/bonusy", "gfx/ring-game",
     "gfx/ring/kulki.png", "gfx/ring/k-black.png", "gfx/timer", "gfx/info/ok.png",
+    // the help page's spheres
+    "gfx/ring/k-14.png", "gfx/ring/k-05.png", "gfx/ring/s-14.png", "gfx/ring/s-05.png",
 };
 
 // The sound effects start-up loads, decoded ahead like the pictures; the
@@ -265,6 +267,8 @@ int TLoading::loadEverything() {
     bossManager->LoadResources();
     LoadSharedScrollsAndFonts();
     Run(screensLinks.loadPopups);
+    // After the spheres', the clock's and the shared pictures the page draws.
+    Run(screensLinks.loadHelpPictures);
     PreloadSongs();
 
     fadeInBall(3);

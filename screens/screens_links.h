@@ -26,6 +26,7 @@ struct TScreensLinks {
     std::function<void()> loadSpells;           // bonusManagerAlt.LoadResources
     std::function<void()> loadRingGameGfx;      // ringGame.loadGfx
     std::function<void()> loadPopups;           // popupManager.Load
+    std::function<void()> loadHelpPictures;     // tutorial.loadMainPictures
 
     // ---- the title song ----
     std::function<void()> playTitleMusic;                          // titleScreen.playMusic

@@ -56,7 +56,19 @@ public:
 
     virtual ~TTutorial() = default;
 
-    // ---- resources: loaded afresh at every opening ----
+    // ---- resources ----
+    // The main page's pictures, read and given their textures once while
+    // loading: read at an opening from the pause menu, they held the menu on
+    // screen, looking live, while the presses made meanwhile were dropped.
+    struct MainPictures {
+        plat::ImagePtr page, play, mouseHint;
+        std::array<plat::ImagePtr, 2> spheres{}, overlays{}, hints{};
+        bool read = false;  // a picture that could not be read stays null, as a fresh read leaves it
+    };
+    MainPictures mainPictures;
+    void loadMainPictures();
+    // Each opening: the main page's from mainPictures (read here when they
+    // never were), the boss page's afresh.
     void loadGfx();
     void loadGfx2();
     void free();

@@ -100,8 +100,12 @@ int DrawTexturedPolyOGL(const plat::ImagePtr& image, int frame, const TVertexArr
     plat::DrawTexturedPoly(image, frame, xy.data(), uv.data(), static_cast<int>(xy.size() / 2));
     // Drawn once after every polygon, off screen, so the ordinary image
     // drawing takes its texture state back from the polygon's.
+    plat::DrawImage(PolygonAfterImage(), -100, -100, 0);
+    return 0;
+}
+
+const plat::ImagePtr& PolygonAfterImage() {
     static plat::ImagePtr kept;
     if (!kept) kept = plat::CreateImage(1, 1, 1, -1);
-    plat::DrawImage(kept, -100, -100, 0);
-    return 0;
+    return kept;
 }

@@ -28,5 +28,8 @@ int isTextInViewport(int y, int top, int height);
 int DrawTexturedPoly(const plat::ImagePtr& image, const TVertexArray& vertices, int frame, int vertexCount);
 // The polygon under the current rotation and scale; limit counts numbers
 // (4 per vertex), negative for all.
+// The 1 x 1 picture drawn off screen after each polygon; made at its first
+// use, or earlier by a screen that must draw its first polygon at once.
+const plat::ImagePtr& PolygonAfterImage();
 int DrawTexturedPolyOGL(const plat::ImagePtr& image, int frame, const TVertexArray& vertices, float handleX,
                         float handleY, float originX, float originY, int limit);

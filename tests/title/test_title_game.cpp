@@ -1,9 +1,13 @@
 // The title's hiscore and credits shows in the real game, started headless
 // from its own start-up: a show's first fade frame follows the menu's last
-// frame with nothing slow done between them, and a hiscore file holding a
-// name of ten thousand letters still shows its tables and hears a close.
+// frame with nothing slow done between them (and the same for the gallery's
+// frame picture, and for the help page opened from a pause menu), and a
+// hiscore file holding a name of ten thousand letters still shows its tables
+// and hears a close.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,8 +19,11 @@
 #include "platform/work_count.h"
 #include "profiles/profile_screen.h"
 #include "screens/options_window.h"
+#include "screens/gallery.h"
+#include "story/tutorial.h"
 #include "title/hiscores.h"
 #include "title/title_screen.h"
+#include "ui/button_strip.h"
 #include "button_aim.h"
 #include "game_test_util.h"
 
@@ -50,6 +57,16 @@ std::string ShowDrawn(int n) {
         if (c.image == titleScreen->hiscoresImage.get()) return "hiscores";
     }
     return "?";
+}
+
+constexpr int kHelpCode = 25;  // the pause menu's help button
+
+// The platform's work since `at` was taken.
+plat::WorkCounts WorkSince(const plat::WorkCounts& at) {
+    const plat::WorkCounts now = plat::WorkDone();
+    return {now.picturesDecoded - at.picturesDecoded, now.imagesMade - at.imagesMade,
+            now.texturesMade - at.texturesMade, now.fontsRasterised - at.fontsRasterised,
+            now.soundsOpened - at.soundsOpened};
 }
 
 bool MenuPage(int page) { return optionsWindow && optionsWindow->state == page; }
@@ -126,12 +143,7 @@ TEST_F(TitleGame, NothingSlowIsDoneBetweenTheMenusLastFrameAndAShowsFirstFadeFra
     s.next = [&](int n, Loop loop) {
         if (loop == Loop::kMenu) atMenuPresent = plat::WorkDone();
         if (loop == Loop::kFade && last == Loop::kMenu) {
-            const plat::WorkCounts now = plat::WorkDone();
-            windows.push_back({ShowDrawn(n),
-                               {now.picturesDecoded - atMenuPresent.picturesDecoded,
-                                now.imagesMade - atMenuPresent.imagesMade, now.texturesMade - atMenuPresent.texturesMade,
-                                now.fontsRasterised - atMenuPresent.fontsRasterised,
-                                now.soundsOpened - atMenuPresent.soundsOpened}});
+            windows.push_back({ShowDrawn(n), WorkSince(atMenuPresent)});
             ++step;
             leftPage = false;
         }
@@ -168,6 +180,116 @@ TEST_F(TitleGame, NothingSlowIsDoneBetweenTheMenusLastFrameAndAShowsFirstFadeFra
         EXPECT_EQ(w.fontsRasterised, 0);
         EXPECT_EQ(w.soundsOpened, 0);
     }
+}
+
+// The gallery opened from the main page, by a player with no picture
+// revealed yet: between the menu's last present and the gallery's first the
+// visit makes only what is its own (its lettering and button strips), never
+// the frame picture again, nor its textures.
+TEST_F(TitleGame, NothingOfTheGallerysFrameIsMadeBetweenTheMenusLastFrameAndTheGallerysFirst) {
+    plat::WorkCounts atMenuPresent, window;
+    std::array<bool, 2> arrowsReady{};
+    bool opened = false;
+    Tapper tap;
+    Script s;
+    s.next = [&](int n, Loop loop) {
+        if (opened) return;
+        if (pt::FlipSite().find("screens/gallery.cpp") != std::string::npos) {
+            window = WorkSince(atMenuPresent);
+            opened = true;
+            pt::RequestTerminate();
+            return;
+        }
+        if (loop != Loop::kMenu) return;
+        atMenuPresent = plat::WorkDone();
+        for (size_t i = 0; i < arrowsReady.size(); ++i)
+            arrowsReady[i] = plat::ImageTexturesMade(optionsWindow->arrows[i]);
+        if (!MenuReady() || tap.Tap(n)) return;
+        if (MenuPage(kMenuMain)) tap.Aim(14, n);
+    };
+    s.Install();
+    const int status = plat::RunGame(0, nullptr, [] { GameMain(); });
+    EXPECT_FALSE(s.capped);
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(opened) << "the gallery never showed";
+    ASSERT_TRUE(gallery && gallery->menu && gallery->background);
+
+    // The visit's own pieces, each made anew: the lettering and the three
+    // strips (the wallpaper's is made, never drawn here).
+    std::vector<plat::ImagePtr> made = {gallery->titleImage};
+    for (int id : {TGallery::kWallpaper, TGallery::kPlayPuzzle, TGallery::kBack})
+        if (auto strip = std::dynamic_pointer_cast<TAnimButton>(gallery->menu->GetItem(id))) made.push_back(strip->image);
+    // Each frame of them drawn has its texture now, and those are the
+    // window's textures.
+    const auto textured = [](const plat::ImagePtr& img) {
+        return img ? std::count_if(img->textures.begin(), img->textures.end(), [](unsigned t) { return t != 0; }) : 0;
+    };
+    int64_t drawnFrames = 0;
+    for (size_t i = 0; i < made.size(); ++i) {
+        ASSERT_TRUE(made[i]) << "piece " << i;
+        drawnFrames += textured(made[i]);
+    }
+    // The arrows are the options window's, borrowed: textured here only if
+    // nothing drew them before.
+    for (size_t i = 0; i < arrowsReady.size(); ++i)
+        if (!arrowsReady[i]) drawnFrames += textured(optionsWindow->arrows[i]);
+    EXPECT_TRUE(plat::ImageTexturesMade(gallery->background));
+    EXPECT_EQ(window.imagesMade, static_cast<int64_t>(made.size())) << "an image beside the visit's own";
+    EXPECT_EQ(window.texturesMade, drawnFrames) << "a texture beside those of the visit's own pieces";
+    EXPECT_EQ(window.fontsRasterised, 0);
+    EXPECT_EQ(window.soundsOpened, 0);
+}
+
+// The help page opened from the pause menu of an endless game: between the
+// menu's last present and the page's first, the pictures the page draws are
+// neither decoded nor made nor textured, its own or the game's beside them.
+// Only the timer gauge's pictures are made, as the page takes each afresh
+// from the level clock's pixels at its opening and at each of the gauge's
+// steps, and the one shown is textured.
+TEST_F(TitleGame, NothingOfTheHelpPageIsMadeBetweenThePauseMenusLastFrameAndThePagesFirst) {
+    plat::WorkCounts atMenuPresent, window;
+    bool opened = false, inGame = false;
+    int boardFrames = 0;
+    Tapper tap;
+    Script s;
+    s.next = [&](int n, Loop loop) {
+        if (opened) return;
+        const std::string site = pt::FlipSite();
+        if (site.find("story/tutorial_loops.cpp") != std::string::npos) {
+            window = WorkSince(atMenuPresent);
+            opened = true;
+            pt::RequestTerminate();
+            return;
+        }
+        if (site.find("modes/pause_menu.cpp") != std::string::npos) {
+            atMenuPresent = plat::WorkDone();
+            if (!(mouse && mouse->leaving()) && !tap.Tap(n)) tap.Aim(kHelpCode, n);
+            return;
+        }
+        // A few frames of play, then the pause menu by its key.
+        if (site.find("modes/board_modes.cpp") != std::string::npos) {
+            if (!inGame && ++boardFrames == 30) {
+                pt::TapKey(plat::KEY_ESCAPE);
+                inGame = true;
+            }
+            return;
+        }
+        if (loop != Loop::kMenu || !MenuReady() || tap.Tap(n)) return;
+        if (MenuPage(kMenuMain)) tap.Aim(10, n);            // other modes
+        else if (MenuPage(kMenuModes)) tap.Aim(63, n);      // endless
+        else if (MenuPage(kMenuSelector)) tap.Aim(71, n);   // play
+    };
+    s.Install();
+    const int status = plat::RunGame(0, nullptr, [] { GameMain(); });
+    EXPECT_FALSE(s.capped);
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(opened) << "the help page never showed";
+    EXPECT_EQ(window.picturesDecoded, 0);
+    ASSERT_TRUE(tutorial->gaugeImage);
+    EXPECT_EQ(window.imagesMade, 1 + (29 - tutorial->gaugeFrame)) << "beside the gauge's pictures";
+    EXPECT_EQ(window.texturesMade, 1) << "beside the gauge's picture shown";
+    EXPECT_EQ(window.fontsRasterised, 0);
+    EXPECT_EQ(window.soundsOpened, 0);
 }
 
 TEST_F(TitleGame, AHiscoreNameOfTenThousandLettersShowsItsTableAndACloseThereEndsTheGameInThatFrame) {
