@@ -167,8 +167,19 @@ public:
     void Become(const std::string& name, const std::string& as) const {
         fs::copy_file(Kept(as), PlayerFile(name), fs::copy_options::overwrite_existing);
         profile->UpdateList();
-        EXPECT_EQ(profile->SelectProfile(name), 1);
+        EXPECT_EQ(profile->SelectProfile(name), 1) << "the player " << name << " was not listed; " << Listing();
         LoadProfile();
+    }
+    // What the profile folder holds and which of it the game lists.
+    static std::string Listing() {
+        std::string s = "listed:";
+        for (const std::string& n : profile->GetProfilesList()) s += " " + n;
+        s += "; in the folder:";
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(profile->folder, ec))
+            s += " " + e.path().filename().string() + " (" +
+                 std::to_string(e.is_regular_file(ec) ? e.file_size(ec) : 0) + " bytes)";
+        return s;
     }
     // A new player whose quest waits at `level` in `state` (2: on the map
     // after the level before it, so the next is made afresh).
@@ -240,9 +251,8 @@ public:
         const pid_t pid = fork();
         if (pid == 0) {
             Child() = true;
-            // A close that is never answered, or an end that hangs, shows
-            // as the child's status.
-            alarm(60);
+            // A close that is never answered shows as the child's status
+            // (ChildFrame); an end that hangs, as the test's time limit.
             plat::OnEnd([](bool) {
                 std::fflush(stdout);
                 _exit(0);
