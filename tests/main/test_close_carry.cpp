@@ -2,15 +2,18 @@
 // every kind of level (board, puzzle, ring), made afresh or continued, with
 // its story, help and boss-help pages, the real game is played after each
 // kind of game before, and closed at the frames of its first three seconds
-// (every frame of a fade and of a loop's opening, a sample of the rest), on
-// entering each next page or loop, and at the odd moments of its play. Each
-// close runs in a process of its own (forked at that frame), so each end
-// saves for itself. One shard is one start after one game before.
+// (every frame of a fade and the first four of each loop, one in 45 of the
+// rest), at every frame of a popup fading inside the puzzle's or the ring
+// game's play loop, on entering each next page or loop, and at the odd
+// moments of its play. Each close runs in a process of its own (forked at
+// that frame), so each end saves for itself. One shard is one start after
+// a group of games before, all compared with one run with nothing before.
 //
 // The file each close writes must be the file the same close writes when no
 // game ran before (both reseeded at this game's start), but for what a game
 // carries on purpose, listed below by what it is. Then each saved game is
-// continued from a fresh start of the program: the game it resumes is the
+// continued from a fresh start of the program (after every odd moment and
+// page, and after one in 16 of the frame closes): the game it resumes is the
 // one left, never a level won that was not won.
 //
 // Index: the carries · the games before · the start and its closes ·
@@ -19,10 +22,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <set>
 
 #include "close_runs.h"
+#include "modes/popup.h"
 
 namespace {
 
@@ -161,19 +166,27 @@ const char* Name(Before b) {
     return "";
 }
 
+// QUILL_CLOSE_TABLE=all, for a wider look than the suite's: every frame of
+// the first seconds closed, and every close continued, where the suite
+// samples the frames between fades and the closes it continues.
+bool WholeTable() {
+    static const bool all = [] {
+        const char* table = std::getenv("QUILL_CLOSE_TABLE");
+        return table != nullptr && std::string(table) == "all";
+    }();
+    return all;
+}
+
 // ---- the start and its closes ----------------------------------------------------------------
 
 enum class Kind { kNewQuest, kBoardStory, kBossHelp, kBoardResumed, kPuzzleFresh, kPuzzleResumed, kRingFresh,
                   kRingResumed };
 // One shard: a start, closed after some of the games before (and after
-// none, which every shard plays as the file to compare with).
+// none, which every shard plays once as the files to compare with).
 struct KindCase {
     Kind kind;
     const char* name;
     std::vector<Before> befores;
-    // Which closes: all of them, or (for a start with long pages) only the
-    // frames of its first seconds, or only the pages and moments after.
-    enum Part { kAll, kFirstSeconds, kAfter } part = kAll;
 };
 std::string PrintKind(const ::testing::TestParamInfo<KindCase>& info) {
     std::string s;
@@ -185,8 +198,22 @@ std::string PrintKind(const ::testing::TestParamInfo<KindCase>& info) {
 // Thrown from the frame hook when the run has nothing more to close.
 struct Done {};
 
-// A page fading in or out, the board fading in, or the puzzle's pieces
-// flying to their scramble: every one of their frames is closed.
+// A popup the puzzle or the ring game shows inside its own play loop, while
+// it fades in or (after its OK) out.
+bool PopupFading() {
+    const auto fading = [](const std::deque<TPopupPtr>& popups) {
+        if (popups.empty() || !popups.front()) return false;
+        const TPopup& p = *popups.front();
+        return (p.fadingIn == 1 && p.alpha < 1.0f) || (p.fadingIn == 0 && p.alpha > 0.0f);
+    };
+    if (In("ring/ring_play.cpp") && ringGame && ringGame->ringState == TRingGame::kPlay)
+        return fading(ringGame->popups);
+    return In("puzzle/puzzle_play.cpp") && puzzle && fading(puzzle->introPopups);
+}
+
+// A page fading in or out, the board fading in, the puzzle's pieces flying
+// to their scramble, or a popup of a play loop fading: every one of their
+// frames is closed.
 bool Fading() {
     static const std::string fades[] = {
         FlipIn("story/story_player.cpp", "void TStoryPlayer::FadeIn("),
@@ -196,6 +223,7 @@ bool Fading() {
     };
     if (In("puzzle/puzzle_transitions.cpp") || In("puzzle/puzzle_grid.cpp")) return true;
     if (In("modes/quest_loop.cpp") && board->alpha < 1.0f) return true;
+    if (PopupFading()) return true;
     return std::any_of(std::begin(fades), std::end(fades), [](const std::string& f) { return EndsWith(Site(), f); });
 }
 
@@ -352,10 +380,6 @@ protected:
         int start = -1, entered = 0, stage = 0, stageAt = 0, lastClick = 0;
         std::string site;
         const auto close = [&](const std::string& moment) {
-            const bool firstSeconds = StartsWith(moment, "frame ");
-            if ((GetParam().part == KindCase::kFirstSeconds && !firstSeconds) ||
-                (GetParam().part == KindCase::kAfter && firstSeconds))
-                return;
             Closed c = closer.CloseHere();
             if (Closer::Child()) return;
             closes[moment] = std::move(c);
@@ -376,10 +400,13 @@ protected:
             }
             if (f < 180) {
                 // Every frame of a fade, the first frames of each loop, and
-                // a sample of the rest.
-                if (Fading() || f - entered < 4 || f % 45 == 0) close("frame " + std::to_string(f));
+                // a sample of the rest (or, on request, every frame).
+                if (Fading() || f - entered < 4 || f % 45 == 0 || WholeTable()) close("frame " + std::to_string(f));
                 return;
             }
+            // The popups of the ring game and the puzzle fade in and out
+            // inside their play loops, as late as the player lets them.
+            if (PopupFading()) close("frame " + std::to_string(f));
             if (f > 4000) throw Done{};
             if ((InStory() || InHelp()) && f % 60 == 0) pt::TapKey(plat::KEY_ESCAPE);
             if (stage < 7 && PopupUp() && n - lastClick >= 20) {
@@ -557,8 +584,7 @@ TEST_P(CloseCarry, EachCloseSavesThisGameAndNoOther) {
 
     // Every close saved, and saved this game.
     const std::map<std::string, Closed>& alone = closes[Before::kNone];
-    // A puzzle has only its hint and its menu after its first seconds.
-    ASSERT_GE(alone.size(), GetParam().part == KindCase::kAfter ? 4u : 8u) << "closes made with nothing before";
+    ASSERT_GE(alone.size(), 8u) << "closes made with nothing before";
     for (Before b : befores) {
         for (const auto& [moment, c] : closes[b]) {
             SCOPED_TRACE(std::string(Name(b)) + ", a close at " + moment + " in " + c.site);
@@ -582,7 +608,7 @@ TEST_P(CloseCarry, EachCloseSavesThisGameAndNoOther) {
             int k = 0;
             for (const auto& [moment, c] : closes[b]) {
                 // Every odd moment and page, and a sample of the frames.
-                if (StartsWith(moment, "frame ") && k++ % 16 != 0) continue;
+                if (StartsWith(moment, "frame ") && k++ % 16 != 0 && !WholeTable()) continue;
                 const std::string out = home_ + "/../resumed.txt";
                 fs::remove(out);
                 pt::AwaitSoundsAhead();
@@ -590,16 +616,27 @@ TEST_P(CloseCarry, EachCloseSavesThisGameAndNoOther) {
                 const pid_t pid = fork();
                 if (pid == 0) {
                     Closer::Child() = true;
-                    alarm(60);
                     {
                         std::ofstream raw(Files::PlayerFile("ada"), std::ios::binary);
                         raw << c.raw;
                     }
                     profile->UpdateList();
-                    profile->SelectProfile("ada");
+                    // Another player's game resumed instead would read as a
+                    // wrong level, not as the player lost.
+                    if (profile->SelectProfile("ada") != 1) {
+                        std::ofstream(out) << "the player's file not listed; " << Files::Listing();
+                        _exit(0);
+                    }
                     LoadProfile();
+                    // Bounded by frames, never by the clock: a loaded machine
+                    // only makes each frame slower.
                     pt::OnFlip([out](int) {
                         Site() = pt::FlipSite();
+                        static int frames = 0;
+                        if (++frames > 6000) {
+                            std::ofstream(out) << "nothing in play after 6000 frames, in " << Site();
+                            _exit(0);
+                        }
                         const bool tally = In("puzzle/puzzle_summary.cpp") || In("ring/ring_summary.cpp") ||
                                            (In("modes/scene.cpp") && level->summaryStage > 0);
                         if (!tally && !BoardInPlay() && !PuzzleInPlay() && !RingInPlay() && !In("map/")) {
@@ -642,64 +679,36 @@ TEST_P(CloseCarry, EachCloseSavesThisGameAndNoOther) {
 }
 
 // Each start after the games before, in shards small enough to run beside
-// the rest of the suite.
+// the rest of the suite on a small machine: the games before in two groups,
+// each group closed against one run with nothing before, which costs far
+// less than a run with nothing before for every game before.
 std::vector<KindCase> Shards() {
     const struct {
-        Before before;
+        std::vector<Before> befores;
         const char* name;
-    } befores[] = {
-        {Before::kEndlessOver, "after endless over"},
-        {Before::kTimeOut, "after time out"},
-        {Before::kEndlessLeftWithSpells, "after endless left"},
-        {Before::kQuestLeftAfterASphereFilled, "after quest left"},
-        {Before::kRingLeftAfterASpellAward, "after ring left"},
-        {Before::kOtherPlayersQuest, "after other player"},
-        {Before::kPuzzleContinued, "after puzzle continued"},
+    } groups[] = {
+        {{Before::kEndlessOver, Before::kTimeOut, Before::kEndlessLeftWithSpells, Before::kQuestLeftAfterASphereFilled},
+         "after endless and quest games"},
+        {{Before::kRingLeftAfterASpellAward, Before::kOtherPlayersQuest, Before::kPuzzleContinued},
+         "after ring, other player and puzzle"},
     };
-    // The starts with long openings (story or help pages, the scramble,
-    // the board fading in) close in two halves.
     const struct {
         Kind kind;
         const char* name;
-        bool halves;
     } starts[] = {
-        {Kind::kPuzzleFresh, "puzzle afresh", true},
-        {Kind::kPuzzleResumed, "puzzle continued", false},
-        {Kind::kRingFresh, "ring afresh", false},
-        {Kind::kRingResumed, "ring continued", false},
-        {Kind::kNewQuest, "new quest", true},
-        {Kind::kBoardStory, "board after story", true},
-        {Kind::kBossHelp, "board after boss help", true},
-        {Kind::kBoardResumed, "board continued", true},
+        {Kind::kPuzzleFresh, "puzzle afresh"},   {Kind::kPuzzleResumed, "puzzle continued"},
+        {Kind::kRingFresh, "ring afresh"},       {Kind::kRingResumed, "ring continued"},
+        {Kind::kNewQuest, "new quest"},          {Kind::kBoardStory, "board after story"},
+        {Kind::kBossHelp, "board after boss help"}, {Kind::kBoardResumed, "board continued"},
     };
-    // The whole table is hours of work on a small machine, and now and then
-    // under load a run loses its player or resumes the level before, cause
-    // not yet found: the suite runs the puzzle and ring-afresh starts, and
-    // QUILL_CLOSE_TABLE=all (set when the tests are listed and run) runs
-    // every start.
-    const char* table = std::getenv("QUILL_CLOSE_TABLE");
-    const bool all = table != nullptr && std::string(table) == "all";
     static std::vector<std::string> names;
     std::vector<KindCase> out;
-    names.reserve(std::size(starts) * std::size(befores) * 2);
-    const auto add = [&](Kind kind, const std::string& name, Before before, KindCase::Part part) {
-        names.push_back(name);
-        out.push_back({kind, names.back().c_str(), {before}, part});
-    };
-    for (const auto& start : starts) {
-        const bool inSuite = start.kind == Kind::kPuzzleFresh || start.kind == Kind::kPuzzleResumed ||
-                             start.kind == Kind::kRingFresh;
-        if (!all && !inSuite) continue;
-        for (const auto& before : befores) {
-            const std::string name = std::string(start.name) + " " + before.name;
-            if (!start.halves) {
-                add(start.kind, name, before.before, KindCase::kAll);
-                continue;
-            }
-            add(start.kind, name + " first seconds", before.before, KindCase::kFirstSeconds);
-            add(start.kind, name + " pages and moments", before.before, KindCase::kAfter);
+    names.reserve(std::size(starts) * std::size(groups));
+    for (const auto& start : starts)
+        for (const auto& group : groups) {
+            names.push_back(std::string(start.name) + " " + group.name);
+            out.push_back({start.kind, names.back().c_str(), group.befores});
         }
-    }
     return out;
 }
 
