@@ -982,18 +982,7 @@ void MenuPanelInlay(cairo_t* cr, double x, double y, double w, double h, double 
             3.0, 0.38, 0.66);
         // Runes round the band, each turned to face the middle.
         auto runes = [&](double dx0, double dy0, RGB colour, double alpha) {
-            for (int i = 0; i < 24; ++i) {
-                const double a = i * 2 * M_PI / 24;
-                cairo_save(to);
-                cairo_translate(to, cx + dx0 + std::sin(a) * (rOut + rIn - 4) / 2,
-                                cy + dy0 - std::cos(a) * (rOut + rIn - 4) / 2);
-                cairo_rotate(to, a);
-                cairo_new_path(to);
-                GlyphPath(to, F_RUNIC, 0x16A0 + static_cast<uint32_t>((i * 7) % 41), 11, 0, 0);
-                SetColor(to, colour, alpha);
-                cairo_fill(to);
-                cairo_restore(to);
-            }
+            RuneRing(to, cx + dx0, cy + dy0, (rOut + rIn - 4) / 2, 11, colour, alpha);
             cairo_new_path(to);
             GlyphPath(to, F_RUNIC, 0x16C9, 24, cx + dx0, cy + dy0);
             SetColor(to, colour, alpha);
