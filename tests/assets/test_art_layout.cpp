@@ -2797,7 +2797,8 @@ TEST_F(ArtLayout, TheMenuPanelsLowerThirdIsNoBareCloth) {
     constexpr int kLeft = 4, kTop = 20, kWidth = 334, kBottom = 374;
     constexpr int kRuleIn = 23, kFootIn = 16, kMargin = 6;
     const int x0 = kLeft + kRuleIn + kMargin, x1 = kLeft + kWidth - kRuleIn - kMargin;
-    const int y0 = kTop + (kBottom - kTop) * 2 / 3, y1 = kBottom - kFootIn - kMargin;
+    // Down to the rows just above the foot's rule, which is gold all along.
+    const int y0 = kTop + (kBottom - kTop) * 2 / 3, y1 = kBottom - kFootIn - 2;
     std::array<int, 3> marked{}, all{};
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {

@@ -893,18 +893,24 @@ void FootFiligree(cairo_t* cr, double left, double right, double foot) {
             SetColor(cr, pal::gold, 0.85);
             cairo_fill(cr);
         }
-    // The lozenge: a gold diamond with a dark heart and a star on it.
-    etch(
-        [&](cairo_t* t) {
-            cairo_move_to(t, cx, chainY - 6);
-            cairo_line_to(t, cx + 11, chainY);
-            cairo_line_to(t, cx, chainY + 6);
-            cairo_line_to(t, cx - 11, chainY);
-            cairo_close_path(t);
-        },
-        1.3, 0.9);
-    Star(cr, cx, chainY - 0.5, 4, 1.4, 4);
-    SetColor(cr, pal::gold, 0.9);
+    // The lozenge, rising from the rule to the last row's margin: a gold
+    // diamond in a gold rim, a dark one set in it and a star on that.
+    auto diamond = [&](cairo_t* t, double up, double across, double down) {
+        cairo_move_to(t, cx, chainY - up);
+        cairo_line_to(t, cx + across, chainY);
+        cairo_line_to(t, cx, chainY + down);
+        cairo_line_to(t, cx - across, chainY);
+        cairo_close_path(t);
+    };
+    diamond(cr, 13, 21, 6);
+    SetColor(cr, pal::gold, 0.55);
+    cairo_fill(cr);
+    etch([&](cairo_t* t) { diamond(t, 13, 21, 6); }, 1.3, 0.95);
+    diamond(cr, 7, 11, 3.5);
+    SetColor(cr, groove, 0.75);
+    cairo_fill(cr);
+    Star(cr, cx, chainY - 1.5, 4, 1.4, 4);
+    SetColor(cr, pal::gold, 0.95);
     cairo_fill(cr);
 }
 
