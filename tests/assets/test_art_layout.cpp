@@ -2585,49 +2585,14 @@ quill_test::layout::Rect InkOnThePanel(const pt::DrawCall& c, int minAlpha, cons
     return ink.x1 < ink.x0 ? Placed{} : ink;
 }
 
-// Every page drawn on the menu panel, as the player sees it: the title's
-// pages and the in-game ones over the window's panel, and each profile page
-// (ten players on the list, the longest name, the warning shown). Not one
-// thing a page puts on the panel (a caption, a button, a letter, a tick)
-// lies on a line of the panel's cloth: a pixel that stands out from the
-// 9 x 9 around it as far as a groove the eye follows through a letter does.
-// The velvet's grain and its damask stay under that; the gold rule and the
-// rim, which other rules hold, are left out.
-TEST_F(ArtLayout, NoPageOfTheMenuPanelWritesOnALineOfItsCloth) {
-    LoadTheMenuWindow();
-    const plat::PixmapPtr pixels = Pixels("gfx/gui/pod-menu.png");
-    ASSERT_TRUE(pixels && optionsWindow->bg);
-    const ClothMarks cloth(pixels);
-    // The damask and the velvet's grain step up to about 9; the engraving
-    // that read as strokes through "Yes" and "No" stepped 25 to 45.
-    constexpr double kLine = 14;
-    auto line = [&](int x, int y) { return cloth.Step(x, y) >= kLine; };
-    int linesUnderItems = 0;
-    // Each thing drawn after the panel: the cloth's line pixels under its ink.
-    auto check = [&](const std::string& page, const plat::ImagePtr& panelImage) {
-        Rect panel{};
-        ASSERT_TRUE(DrawnRect(panelImage, panel)) << page << ": the panel";
-        bool after = false;
-        for (const pt::DrawCall& c : pt::DrawCalls()) {
-            if (c.kind != pt::DrawCall::IMAGE) continue;
-            if (c.image == panelImage.get()) {
-                after = true;
-                continue;
-            }
-            if (!after) continue;
-            const auto ink = InkOnThePanel(c, 64, panel, pixels);
-            if (ink.Empty()) continue;
-            int hits = 0;
-            for (int y = static_cast<int>(std::floor(ink.y0)) - 1; y <= static_cast<int>(std::ceil(ink.y1)); ++y)
-                for (int x = static_cast<int>(std::floor(ink.x0)) - 1; x <= static_cast<int>(std::ceil(ink.x1)); ++x)
-                    hits += line(x - static_cast<int>(panel.x0), y - static_cast<int>(panel.y0));
-            linesUnderItems += hits;
-            EXPECT_EQ(hits, 0) << page << ": the thing drawn at (" << c.x << ", " << c.y << "), ink " << ink.x0
-                               << ".." << ink.x1 << " x " << ink.y0 << ".." << ink.y1 << ", lies on a line of the cloth";
-        }
-    };
-
-    // The window's pages, the resume question with and without a saved game.
+// Every page the menu panel carries, drawn into the recorder one at a time:
+// the window's pages (the resume question with and without a saved game),
+// then the profile pages on the same panel (ten players on the list, the
+// longest name, the warning shown). `each` is told the page's name, the
+// panel picture it drew and the glow under a chosen name, which lies on
+// the cloth and is no thing written there.
+void DrawEveryPageOfTheMenuPanel(
+    const std::function<void(const std::string&, const plat::ImagePtr&, const plat::ImagePtr&)>& each) {
     const int savedGame = gameState;
     for (const int page : {kMenuMain, kMenuOptions, kMenuInGame, kMenuResume, kMenuDifficulty, kMenuModes,
                            kMenuOptionsInGame, kMenuMiniGame, kMenuQuit, kMenuNewGame})
@@ -2638,11 +2603,10 @@ TEST_F(ArtLayout, NoPageOfTheMenuPanelWritesOnALineOfItsCloth) {
             optionsWindow->alpha = 1.0f;
             pt::ClearDrawCalls();
             optionsWindow->Draw();
-            check("menu page " + std::to_string(page), optionsWindow->bg);
+            each("menu page " + std::to_string(page), optionsWindow->bg, optionsWindow->highlight);
         }
     gameState = savedGame;
 
-    // The profile pages, on the same panel.
     profileLoader = std::make_shared<TProfileLoader>();
     profileLoader->Load();
     const plat::ImagePtr panelImage = optionsWindow->bg;
@@ -2665,11 +2629,188 @@ TEST_F(ArtLayout, NoPageOfTheMenuPanelWritesOnALineOfItsCloth) {
         profileLoader->state = state;
         pt::ClearDrawCalls();
         profileLoader->DrawPage();
-        check("profile page " + std::to_string(state), panelImage);
+        each("profile page " + std::to_string(state), panelImage, bar);
     }
     profileLinks.panelImage = nullptr;
     profileLinks.highlightImage = nullptr;
+}
+
+// Every page drawn on the menu panel, as the player sees it: the title's
+// pages and the in-game ones over the window's panel, and each profile page
+// (ten players on the list, the longest name, the warning shown). Not one
+// thing a page puts on the panel (a caption, a button, a letter, a tick)
+// lies on a line of the panel's cloth: a pixel that stands out from the
+// 9 x 9 around it as far as a groove the eye follows through a letter does.
+// The velvet's grain and its damask stay under that; the gold rule and the
+// rim, which other rules hold, are left out.
+TEST_F(ArtLayout, NoPageOfTheMenuPanelWritesOnALineOfItsCloth) {
+    LoadTheMenuWindow();
+    const plat::PixmapPtr pixels = Pixels("gfx/gui/pod-menu.png");
+    ASSERT_TRUE(pixels && optionsWindow->bg);
+    const ClothMarks cloth(pixels);
+    // The damask and the velvet's grain step up to about 9; the engraving
+    // that read as strokes through "Yes" and "No" stepped 25 to 45.
+    constexpr double kLine = 14;
+    auto line = [&](int x, int y) { return cloth.Step(x, y) >= kLine; };
+    int linesUnderItems = 0;
+    // Each thing drawn after the panel: the cloth's line pixels under its ink.
+    DrawEveryPageOfTheMenuPanel([&](const std::string& page, const plat::ImagePtr& panelImage, const plat::ImagePtr&) {
+        Rect panel{};
+        ASSERT_TRUE(DrawnRect(panelImage, panel)) << page << ": the panel";
+        bool after = false;
+        for (const pt::DrawCall& c : pt::DrawCalls()) {
+            if (c.kind != pt::DrawCall::IMAGE) continue;
+            if (c.image == panelImage.get()) {
+                after = true;
+                continue;
+            }
+            if (!after) continue;
+            const auto ink = InkOnThePanel(c, 64, panel, pixels);
+            if (ink.Empty()) continue;
+            int hits = 0;
+            for (int y = static_cast<int>(std::floor(ink.y0)) - 1; y <= static_cast<int>(std::ceil(ink.y1)); ++y)
+                for (int x = static_cast<int>(std::floor(ink.x0)) - 1; x <= static_cast<int>(std::ceil(ink.x1)); ++x)
+                    hits += line(x - static_cast<int>(panel.x0), y - static_cast<int>(panel.y0));
+            linesUnderItems += hits;
+            EXPECT_EQ(hits, 0) << page << ": the thing drawn at (" << c.x << ", " << c.y << "), ink " << ink.x0
+                               << ".." << ink.x1 << " x " << ink.y0 << ".." << ink.y1 << ", lies on a line of the cloth";
+        }
+    });
     EXPECT_EQ(linesUnderItems, 0);
+}
+
+// The light a colour gives off as the eye weighs it (sRGB, 0..1), for a
+// contrast ratio as type on a page is judged.
+double RelativeLuminance(uint32_t c) {
+    const auto lin = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin((c >> 16) & 255) + 0.7152 * lin((c >> 8) & 255) + 0.0722 * lin(c & 255);
+}
+
+// How plainly a thing drawn over the panel reads on the cloth under it: the
+// contrast ratio of its face (the brighter half of its solid ink) to the
+// brightest cloth under its ink box (the 99th in a hundred, so a thin bright
+// line running through the word counts, a stray grain of the velvet not).
+// 0 when none of its ink lies on the panel.
+double ContrastOnTheCloth(const pt::DrawCall& c, const Rect& panel, const plat::PixmapPtr& panelPixels) {
+    const quill_test::layout::Rect box = InkOnThePanel(c, 200, panel, panelPixels);
+    if (box.Empty()) return 0;
+    const plat::PixmapPtr& p = c.image->frames[static_cast<size_t>(c.frame)];
+    std::vector<double> face;
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) {
+            const uint32_t v = plat::ReadPixel(p, x, y);
+            if ((v >> 24) >= 200) face.push_back(RelativeLuminance(v));
+        }
+    std::vector<double> cloth;
+    for (int y = static_cast<int>(std::floor(box.y0)); y < static_cast<int>(std::ceil(box.y1)); ++y)
+        for (int x = static_cast<int>(std::floor(box.x0)); x < static_cast<int>(std::ceil(box.x1)); ++x) {
+            const int px = x - static_cast<int>(panel.x0), py = y - static_cast<int>(panel.y0);
+            if (px < 0 || py < 0 || px >= panelPixels->width || py >= panelPixels->height) continue;
+            const uint32_t v = plat::ReadPixel(panelPixels, px, py);
+            if ((v >> 24) >= 250) cloth.push_back(RelativeLuminance(v));
+        }
+    if (face.empty() || cloth.empty()) return 0;
+    std::sort(face.begin(), face.end());
+    double lit = 0;
+    for (size_t i = face.size() / 2; i < face.size(); ++i) lit += face[i];
+    lit /= static_cast<double>(face.size() - face.size() / 2);
+    std::sort(cloth.begin(), cloth.end());
+    const double under = cloth[std::min(cloth.size() - 1, cloth.size() * 99 / 100)];
+    return (lit + 0.05) / (under + 0.05);
+}
+
+// The measure on a made-up word: gold letters over bare velvet read
+// plainly; the same over a gold line drawn through them do not.
+TEST_F(ArtLayout, TheClothContrastSeesABrightLineUnderAWord) {
+    const auto fill = [](int w, int h, uint32_t v) {
+        plat::PixmapPtr p = plat::CreatePixmap(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) plat::WritePixel(p, x, y, v);
+        return p;
+    };
+    const plat::PixmapPtr velvet = fill(100, 40, 0xFF1c1c50u);
+    const plat::PixmapPtr lined = fill(100, 40, 0xFF1c1c50u);
+    for (int y = 10; y < 30; ++y)
+        for (int x = 48; x < 51; ++x) plat::WritePixel(lined, x, y, 0xFFd8b060u);
+    const plat::ImagePtr word = plat::LoadImage(fill(60, 20, 0xFFf0c860u), 0);
+    ASSERT_TRUE(word);
+    pt::ClearDrawCalls();
+    plat::DrawImage(word, 20, 10, 0);
+    ASSERT_FALSE(pt::DrawCalls().empty());
+    const pt::DrawCall c = pt::DrawCalls().back();
+    const Rect panel{0, 0, 100, 40};
+    EXPECT_GE(ContrastOnTheCloth(c, panel, velvet), 4.5) << "gold on bare velvet";
+    EXPECT_LT(ContrastOnTheCloth(c, panel, lined), 2.0) << "gold over a gold line";
+}
+
+// Whatever the cloth carries, every word and button of every page on it
+// reads: each thing drawn over the panel keeps a contrast of at least 2 to
+// 1 against the brightest cloth under it. The darkest of them, the volume
+// bars' wells and the tick box, stand near 2.5 on the bare velvet; the
+// gold captions 3.5 and over. An ornament that lifted the cloth under a
+// word as bright as gilt brought it near 1, the word's face gone.
+TEST_F(ArtLayout, EveryWordOnTheMenuPanelReadsOnItsCloth) {
+    constexpr double kLeast = 2.0;
+    LoadTheMenuWindow();
+    const plat::PixmapPtr pixels = Pixels("gfx/gui/pod-menu.png");
+    ASSERT_TRUE(pixels && optionsWindow->bg);
+    int judged = 0;
+    double lowest = 1e9;
+    DrawEveryPageOfTheMenuPanel([&](const std::string& page, const plat::ImagePtr& panelImage,
+                                    const plat::ImagePtr& glow) {
+        Rect panel{};
+        ASSERT_TRUE(DrawnRect(panelImage, panel)) << page << ": the panel";
+        bool after = false;
+        for (const pt::DrawCall& c : pt::DrawCalls()) {
+            if (c.kind != pt::DrawCall::IMAGE || c.image == glow.get()) continue;
+            if (c.image == panelImage.get()) {
+                after = true;
+                continue;
+            }
+            if (!after) continue;
+            const double contrast = ContrastOnTheCloth(c, panel, pixels);
+            if (contrast == 0) continue;
+            ++judged;
+            lowest = std::min(lowest, contrast);
+            EXPECT_GE(contrast, kLeast) << page << ": the thing drawn at (" << c.x << ", " << c.y
+                                        << ") stands out from the cloth under it by " << contrast << " to 1";
+        }
+    });
+    std::printf("the lowest contrast of a thing on the menu panel: %.2f to 1\n", lowest);
+    EXPECT_GE(judged, 60) << "things written on the panel";
+}
+
+// The pages of few lines (the quit question, the name pages) write only
+// the panel's upper part: its lower third, inside the gold rule, is no bare
+// field but carries an ornament one sees at a glance, marks standing out
+// from the velvet as a line or as gilt do, across its left, middle and
+// right alike (a grain of the velvet or the pressed circle's soft edge
+// makes none).
+TEST_F(ArtLayout, TheMenuPanelsLowerThirdIsNoBareCloth) {
+    const plat::PixmapPtr pixels = Pixels("gfx/gui/pod-menu.png");
+    ASSERT_TRUE(pixels);
+    const ClothMarks cloth(pixels);
+    // The panel's body and its gold rule, as the picture lays them.
+    constexpr int kLeft = 4, kTop = 20, kWidth = 334, kBottom = 374;
+    constexpr int kRuleIn = 23, kFootIn = 16, kMargin = 6;
+    const int x0 = kLeft + kRuleIn + kMargin, x1 = kLeft + kWidth - kRuleIn - kMargin;
+    // Down to the rows just above the foot's rule, which is gold all along.
+    const int y0 = kTop + (kBottom - kTop) * 2 / 3, y1 = kBottom - kFootIn - 2;
+    std::array<int, 3> marked{}, all{};
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const size_t third = static_cast<size_t>(std::min(2, (x - x0) * 3 / (x1 - x0)));
+            ++all[third];
+            marked[third] += cloth.Step(x, y) >= 14 || Gilt(pixels, x, y);
+        }
+    for (size_t third = 0; third < 3; ++third) {
+        const double share = static_cast<double>(marked[third]) / all[third];
+        EXPECT_GE(share, 0.01) << (third == 0 ? "left" : third == 1 ? "middle" : "right") << " of the lower third: "
+                               << share * 100 << "% of its cloth marked";
+    }
 }
 
 // The in-game pages hang the panel higher, at y 108, and write only its

@@ -49,6 +49,18 @@ std::vector<Placed> DrawsOf(const plat::ImagePtr& img) {
     return out;
 }
 
+// One frame of the ring game drawn, and the ring in it, which the measures
+// below read at its own pixels: drawn once, upright and at its own size.
+void DrawTheRingUpright(Placed& ring) {
+    pt::ClearDrawCalls();
+    ringGame->Draw(1);
+    const std::vector<Placed> rings = DrawsOf(ringGame->ringImage);
+    ASSERT_EQ(rings.size(), 1u);
+    ASSERT_EQ(rings[0].call->rotation, 0.0f) << "the ring upright";
+    ASSERT_EQ(rings[0].call->sx, 1.0f) << "the ring at its own size";
+    ring = rings[0];
+}
+
 // The ring game with its pictures, played through its intro to the frame
 // play starts on, the slips at rest and the ring upright at its own size.
 class RingArt : public InGameFolder {
@@ -158,21 +170,17 @@ TEST_F(RingArt, EachIntroPopupHidesTheRingWholeOrNotAtAll) {
         SCOPED_TRACE("the popup \"" + p->lines[0] + "\"");
         ringGame->popups.clear();
         ringGame->popups.push_back(p);
-        pt::ClearDrawCalls();
-        ringGame->Draw(1);
-        const std::vector<Placed> rings = DrawsOf(ringGame->ringImage);
+        Placed drawn;
+        ASSERT_NO_FATAL_FAILURE(DrawTheRingUpright(drawn));
         const std::vector<Placed> panels = DrawsOf(p->image);
-        ASSERT_EQ(rings.size(), 1u);
         ASSERT_EQ(panels.size(), 1u) << "the popup is drawn";
-        ASSERT_EQ(rings[0].call->rotation, 0.0f) << "the ring upright";
-        ASSERT_EQ(rings[0].call->sx, 1.0f) << "the ring at its own size";
         const plat::PixmapPtr& panel = p->image->frames.at(0);
         int ink = 0, under = 0, outX = 0, outY = 0, inX = 0, inY = 0;
         for (int y = 0; y < ring->height; ++y)
             for (int x = 0; x < ring->width; ++x) {
                 if (Alpha(ring, x, y) < kInk) continue;
                 ++ink;
-                const int sx = rings[0].left + x, sy = rings[0].top + y;
+                const int sx = drawn.left + x, sy = drawn.top + y;
                 if (Alpha(panel, sx - panels[0].left, sy - panels[0].top) >= kInk) {
                     if (under++ == 0) inX = sx, inY = sy;
                 } else {
@@ -200,12 +208,8 @@ TEST_F(RingArt, NoRuneOnTheRingIsHalfHiddenByAMedallion) {
         ASSERT_TRUE(s);
         s->count = 1;
     }
-    pt::ClearDrawCalls();
-    ringGame->Draw(1);
-    const std::vector<Placed> rings = DrawsOf(ringGame->ringImage);
-    ASSERT_EQ(rings.size(), 1u);
-    ASSERT_EQ(rings[0].call->rotation, 0.0f) << "the ring upright";
-    ASSERT_EQ(rings[0].call->sx, 1.0f) << "the ring at its own size";
+    Placed drawn;
+    ASSERT_NO_FATAL_FAILURE(DrawTheRingUpright(drawn));
     std::vector<uint8_t> covered(800 * 600, 0);
     int medallions = 0;
     for (const TRingSpellPtr& s : ringGame->spells) {
@@ -246,7 +250,7 @@ TEST_F(RingArt, NoRuneOnTheRingIsHalfHiddenByAMedallion) {
                 const auto [x, y] = todo.back();
                 todo.pop_back();
                 ++ink;
-                const int sx = rings[0].left + x, sy = rings[0].top + y;
+                const int sx = drawn.left + x, sy = drawn.top + y;
                 if (covered[static_cast<size_t>(sy * 800 + sx)]) ++under, ux = sx, uy = sy;
                 else ox = sx, oy = sy;
                 for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
@@ -369,12 +373,8 @@ TEST_F(RingArt, ProgressTrackShowsTheBarsWholeLengthBeforeItFills) {
 TEST_F(RingArt, PendulumNeverShowsInTheRingsHole) {
     constexpr int kSeen = 24, kBand = 250;
     ringGame->pendulumAngle = 0.0f;
-    pt::ClearDrawCalls();
-    ringGame->Draw(1);
-    const std::vector<Placed> rings = DrawsOf(ringGame->ringImage);
-    ASSERT_EQ(rings.size(), 1u);
-    ASSERT_EQ(rings[0].call->rotation, 0.0f) << "the ring upright";
-    ASSERT_EQ(rings[0].call->sx, 1.0f) << "the ring at its own size";
+    Placed drawn;
+    ASSERT_NO_FATAL_FAILURE(DrawTheRingUpright(drawn));
     std::vector<const pt::DrawCall*> pendulums;
     for (const pt::DrawCall& c : pt::DrawCalls())
         if (c.kind == pt::DrawCall::IMAGE && c.image == ringGame->pendulumImage.get()) pendulums.push_back(&c);
@@ -384,7 +384,7 @@ TEST_F(RingArt, PendulumNeverShowsInTheRingsHole) {
     ASSERT_EQ(pend.rotation, 0.0f);
     const plat::PixmapPtr& ring = ringGame->ringImage->frames.at(0);
     const plat::PixmapPtr& bob = ringGame->pendulumImage->frames.at(0);
-    const double rcx = rings[0].left + ring->width / 2.0, rcy = rings[0].top + ring->height / 2.0;
+    const double rcx = drawn.left + ring->width / 2.0, rcy = drawn.top + ring->height / 2.0;
     const double outer = ring->width / 2.0 - 14;  // inside the glow: the band's outer rim and what it holds
     // The widest swing the game gives the pendulum is 30 degrees each way.
     for (int deg = -30; deg <= 30; ++deg) {
@@ -400,8 +400,8 @@ TEST_F(RingArt, PendulumNeverShowsInTheRingsHole) {
                 const double oy = pend.xy[1] + fu * (pend.xy[3] - pend.xy[1]) + fv * (pend.xy[7] - pend.xy[1]) - pend.y;
                 const double sx = pend.x + ox * ca - oy * sa, sy = pend.y + ox * sa + oy * ca;
                 if (std::hypot(sx - rcx, sy - rcy) >= outer) continue;
-                const int rx = static_cast<int>(std::floor(sx)) - rings[0].left;
-                const int ry = static_cast<int>(std::floor(sy)) - rings[0].top;
+                const int rx = static_cast<int>(std::floor(sx)) - drawn.left;
+                const int ry = static_cast<int>(std::floor(sy)) - drawn.top;
                 if (Alpha(ring, rx, ry) >= kBand) continue;
                 if (shows++ == 0) firstX = static_cast<int>(sx), firstY = static_cast<int>(sy);
             }

@@ -3648,6 +3648,46 @@ std::map<std::string, std::vector<ListedHand>> ListedHands() {
     return out;
 }
 
+// A hand is always on the end of its own arm. Each posed figure's hand, as
+// listed, lies where its forearm ends (its middle within its radius of the
+// wrist), and a hand the finished picture shows is joined to its body by
+// that arm: the sleeve does not run in behind its own figure's head, where
+// the face and beard cut it off. A hand raised by the face with its elbow
+// tucked behind the beard read as a hand floating on its own; a far arm
+// hanging or reaching out beside the body leaves the head a sliver at most.
+TEST(StoryHands, EveryHandShowsJoinedToItsArm) {
+    constexpr double kHandShows = 0.5, kMostUnderHead = 0.15;
+    const std::map<std::string, std::vector<ListedHand>> hands = ListedHands();
+    std::map<std::string, std::vector<std::array<double, 9>>> arms;
+    for (const ListedLine& l : ListedLines("Arm")) {
+        std::istringstream in(l.numbers);
+        std::array<double, 9> a{};
+        for (double& v : a) EXPECT_TRUE(in >> v) << l.picture << ":" << l.numbers;
+        arms[l.picture].push_back(a);
+    }
+    int shown = 0;
+    for (const auto& [picture, listed] : hands) {
+        SCOPED_TRACE(picture);
+        const auto it = arms.find(picture);
+        ASSERT_TRUE(it != arms.end() && it->second.size() == listed.size()) << "one arm for each hand";
+        for (size_t i = 0; i < listed.size(); ++i) {
+            const ListedHand& h = listed[i];
+            const auto& [ex, ey, wx, wy, sleeve, sleeveShown, handPixels, handShown, underHead] = it->second[i];
+            EXPECT_LE(std::hypot(h.x - wx, h.y - wy), h.r) << "the hand at " << h.x << ", " << h.y
+                                                           << " lies off its wrist at " << wx << ", " << wy;
+            if (handShown < kHandShows || handPixels < 4) continue;
+            ++shown;
+            EXPECT_GT(sleeve, 0) << "the hand at " << h.x << ", " << h.y << " with no sleeve painted";
+            EXPECT_LE(underHead, kMostUnderHead * sleeve)
+                << "the hand at " << static_cast<int>(h.x) << ", " << static_cast<int>(h.y) << " of figure " << h.figure
+                << ": its arm, elbow at " << static_cast<int>(ex) << ", " << static_cast<int>(ey) << ", runs behind its "
+                << "own head for " << static_cast<int>(underHead) << " of its " << static_cast<int>(sleeve)
+                << " sleeve pixels";
+        }
+    }
+    EXPECT_GE(shown, 60) << "hands that show";
+}
+
 // The things of the pictures the words may put a hand on, by picture and
 // by what the table below calls them: "sphere", a held thing by its name
 // ("sack"), "lantern" (its glass and the bail up to the fist that carries

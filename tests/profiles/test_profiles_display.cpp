@@ -111,7 +111,10 @@ TEST_F(ProfilesDisplay, TheListPageWithTheSecondPlayerChosen) {
     // The lower row of buttons keeps clear of the panel's inner border: the
     // gold line is the row below them (above the frame band from y 560)
     // with the most warm pixels across the panel, and the lettering's last
-    // warm row stands a clear gap above it.
+    // warm row stands a clear gap above it. Gold strung on the line itself
+    // (the beads along the foot) is the line's, not the lettering's: going
+    // up from the line, the lettering ends at the first warm row after a
+    // bare one.
     auto warmRow = [&](int y) {
         int n = 0;
         for (int x = 280; x < 520; ++x) {
@@ -124,9 +127,9 @@ TEST_F(ProfilesDisplay, TheListPageWithTheSecondPlayerChosen) {
     for (int y = 515; y < 560; ++y)
         if (warmRow(y) > (lineY ? warmRow(lineY) : 0)) lineY = y;
     ASSERT_GT(warmRow(lineY), 150) << "the border line across the panel";
-    int inkBottom = 0;
-    for (int y = 490; y < lineY - 1; ++y)
-        if (warmRow(y) > 3) inkBottom = y;
+    int inkBottom = lineY - 1;
+    while (inkBottom > 490 && warmRow(inkBottom) > 3) --inkBottom;
+    while (inkBottom > 490 && warmRow(inkBottom) <= 3) --inkBottom;
     EXPECT_GE(lineY - inkBottom, 8) << "buttons end at y " << inkBottom << ", the border runs at " << lineY;
     EXPECT_GT(Colours(shot, 0, 0, 200, 150, 2).size(), 20u) << "title picture";
     // The chosen row is tinted: more red than green in its letters.

@@ -1,8 +1,8 @@
 // The puzzle on the real device (SDL's offscreen driver), from the built
 // game's own files: a frame of play part way through (pieces at home inside
-// their shadow outline, a selected piece, a swap in flight in the middle
-// row, a hint
-// sparkling, the hint area under the pointer) and the tally with its scroll
+// their shadow outline, a selected piece, a swap in the middle row flown
+// over the play area and landed, a hint sparkling, the hint area under the
+// pointer) and the tally with its scroll
 // open; saved as test-output/puzzle-play.png and puzzle-tally.png; and the
 // first puzzle's intro hints over its mixed pieces, puzzle-hint-K.png; for
 // a person to look at.
@@ -118,6 +118,21 @@ TEST_F(PuzzleDisplay, APuzzleMidPlayAndItsTally) {
         EXPECT_LE(p->area->Left() + p->area->width, 65.0f + 670.0f);
         EXPECT_LE(p->area->Top() + p->area->height, 53.0f + 494.0f) << "a flying piece stays over the play area";
     }
+    // The picture is of the board at rest: a still caught mid-swap shows
+    // two pieces piled on each other, which the player only ever glimpses.
+    for (int i = 0; i < 25 && (a.IsFlying() || b.IsFlying()); ++i) {
+        if (a.IsFlying()) a.Move();
+        if (b.IsFlying()) b.Move();
+    }
+    for (const auto& p : puzzle->grid->pieces) ASSERT_FALSE(p->IsFlying()) << "piece " << p->id << " still flying";
+    for (size_t i = 0; i < puzzle->grid->pieces.size(); ++i)
+        for (size_t j = i + 1; j < puzzle->grid->pieces.size(); ++j) {
+            TDim& p = *puzzle->grid->pieces[i]->area;
+            TDim& q = *puzzle->grid->pieces[j]->area;
+            const float across = std::min(p.Left() + p.width, q.Left() + q.width) - std::max(p.Left(), q.Left());
+            const float down = std::min(p.Top() + p.height, q.Top() + q.height) - std::max(p.Top(), q.Top());
+            EXPECT_FALSE(across > 0.5f && down > 0.5f) << "pieces " << i << " and " << j << " overlap at rest";
+        }
     plat::SeedRnd(7);
     play.hints.show(*puzzle->grid, 0, 0, 0);
     play.hintOver = 1;

@@ -983,17 +983,7 @@ void EtchedGlassMotif(cairo_t* cr, int x, int y, int w, int h) {
     cairo_set_line_width(cr, 1.3);
     SetColor(cr, frost, kLine);
     cairo_stroke(cr);
-    for (int i = 0; i < 24; ++i) {
-        const double a = i * 2 * M_PI / 24;
-        cairo_save(cr);
-        cairo_translate(cr, cx + rRunes * std::sin(a), cy - rRunes * std::cos(a));
-        cairo_rotate(cr, a);
-        cairo_new_path(cr);
-        GlyphPath(cr, F_RUNIC, 0x16A0 + static_cast<uint32_t>((i * 7) % 41), 15, 0, 0);
-        SetColor(cr, frost, kRune);
-        cairo_fill(cr);
-        cairo_restore(cr);
-    }
+    RuneRing(cr, cx, cy, rRunes, 15, frost, kRune);
     // The star: eight points inside the inner ring, frosted faintly within
     // and cut along its edge, a four-point one crossing it.
     cairo_new_path(cr);

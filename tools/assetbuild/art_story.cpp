@@ -4860,7 +4860,7 @@ Page StoryPicture(int n) {
                 FallenWarden(c, 190, 292, 1.3);
             };
             add(Posed(On(s, Kind::Keeper, 0.5, 0.8, 3.4, 0, true),
-                      Act(Mood::Sad, 0.7).Tilt(0.3).Kneel().Front(0.45, 2.1, Hold::Mask).Back(1.0, 2.5, Hold::Open)));
+                      Act(Mood::Sad, 0.7).Tilt(0.3).Kneel().Front(0.45, 2.1, Hold::Mask).Back(0.2, 0.5)));
             add(Posed(On(s, Kind::Apprentice, 0.72, 0.8, 2.8, 0, true),
                       Act(Mood::Wonder, 0.45).Tilt(0.12).Front(0.5, 1.1, Hold::Open).Back(-0.25, 0.1)));
             add(On(s, Kind::Reeds, 0.915, 0.96, 1.8, 2));
@@ -5818,7 +5818,11 @@ void Story(std::vector<Recipe>& out) {
 // radius and "front" or "back" for the way he faces; each of his hands:
 // picture, index, "CaldrinHand", its middle and half height; each hand of
 // a posed figure: picture, index, "Hand", its middle, radius and the index
-// of its figure; each
+// of its figure; the arm of each such hand, in the same order: picture,
+// index, "Arm", its elbow and wrist, how many pixels its sleeve painted
+// and the share of them the picture shows once every thing is painted, the
+// same two for its hand, and how many of its sleeve's pixels its own
+// figure's head painted over; each
 // lantern held in a hand: picture, index, "HeldLantern", the peak of its cap,
 // its half width and the index of the hand holding it; on a page
 // of falling leaves, each leaf the finished picture paints: picture, index,
@@ -5916,6 +5920,17 @@ void ListStoryFigures(std::FILE* out) {
                 for (int x = 0; x < w; ++x) px[static_cast<size_t>(y * w + x)] = c.Pixels()[y * c.Stride() + x];
             return px;
         };
+        // Each arm's sleeve and hand as painted, and the picture
+        // as each left it, to tell at the end how much of them shows.
+        struct CaughtArm {
+            double ex, ey, wx, wy;
+            // Pixel and its value once painted: the sleeve (cuff and all) and the hand.
+            std::vector<std::pair<size_t, uint32_t>> sleeve, hand;
+            size_t underHead = 0;  // sleeve pixels its own figure's head painted over
+        };
+        std::vector<CaughtArm> arms;
+        std::vector<uint32_t> beforeSleeve, beforeHand, beforeHead;
+        size_t figureArms = 0;  // the first arm of the figure being painted
         struct Caught {
             double x, y, r;
             Mask footprint;
@@ -5923,7 +5938,10 @@ void ListStoryFigures(std::FILE* out) {
         std::vector<Caught> figures;
         std::vector<uint32_t> before;
         scene::FigureProbe probe;
-        probe.begins = [&] { before = grab(); };
+        probe.begins = [&] {
+            before = grab();
+            figureArms = arms.size();
+        };
         probe.done = [&](double x, double y, double r) {
             const std::vector<uint32_t> after = grab();
             Caught f{x, y, r, Mask(after.size(), 0)};
@@ -5972,6 +5990,36 @@ void ListStoryFigures(std::FILE* out) {
         scene::SetHandProbe([&heldHands, &figures](double x, double y, double r) {
             heldHands.push_back({x, y, r, static_cast<double>(figures.size())});
         });
+        const auto changed = [](const std::vector<uint32_t>& from, const std::vector<uint32_t>& to) {
+            std::vector<std::pair<size_t, uint32_t>> out;
+            for (size_t i = 0; i < from.size() && i < to.size(); ++i) {
+                int most = 0;
+                for (int sh : {0, 8, 16})
+                    most = std::max(most, std::abs(static_cast<int>((from[i] >> sh) & 0xFF) -
+                                                   static_cast<int>((to[i] >> sh) & 0xFF)));
+                if (most > 40) out.emplace_back(i, to[i]);
+            }
+            return out;
+        };
+        scene::ArmProbe armProbe;
+        armProbe.sleeve = [&] { beforeSleeve = grab(); };
+        armProbe.hand = [&] { beforeHand = grab(); };
+        armProbe.head = [&] { beforeHead = grab(); };
+        armProbe.headDone = [&] {
+            const std::vector<uint32_t> head = grab();
+            for (size_t a = figureArms; a < arms.size(); ++a)
+                for (const auto& [i, v] : arms[a].sleeve) {
+                    int most = 0;
+                    for (int sh : {0, 8, 16})
+                        most = std::max(most, std::abs(static_cast<int>((beforeHead[i] >> sh) & 0xFF) -
+                                                       static_cast<int>((head[i] >> sh) & 0xFF)));
+                    arms[a].underHead += most > 40;
+                }
+        };
+        armProbe.done = [&](double ex, double ey, double wx, double wy) {
+            arms.push_back({ex, ey, wx, wy, changed(beforeSleeve, beforeHand), changed(beforeHand, grab())});
+        };
+        scene::SetArmProbe(armProbe);
         std::vector<std::array<double, 3>> snores;
         snoreProbe = [&snores](double x, double y, double hh) { snores.push_back({x, y, hh}); };
         std::vector<std::array<double, 4>> pools;
@@ -6097,6 +6145,29 @@ void ListStoryFigures(std::FILE* out) {
                 for (size_t i = first; i < figures.size(); ++i) aboard.push_back(i);
             });
         if (pg.front) pg.front(c);
+        scene::SetArmProbe({});
+        // How much of each arm's sleeve and hand the finished picture still
+        // shows: the share of their pixels nothing painted later changed.
+        {
+            const std::vector<uint32_t> finished = grab();
+            const auto shown = [&finished](const std::vector<std::pair<size_t, uint32_t>>& px) {
+                int seen = 0;
+                for (const auto& [i, v] : px) {
+                    int most = 0;
+                    for (int sh : {0, 8, 16})
+                        most = std::max(most, std::abs(static_cast<int>((finished[i] >> sh) & 0xFF) -
+                                                       static_cast<int>((v >> sh) & 0xFF)));
+                    seen += most <= 40;
+                }
+                return px.empty() ? 0.0 : static_cast<double>(seen) / px.size();
+            };
+            const std::string picture = "gfx/story/pic-" + Two(n) + ".jpg";
+            for (size_t i = 0; i < arms.size(); ++i) {
+                const CaughtArm& a = arms[i];
+                std::fprintf(out, "%s %zu Arm %.2f %.2f %.2f %.2f %zu %.3f %zu %.3f %zu\n", picture.c_str(), i, a.ex,
+                             a.ey, a.wx, a.wy, a.sleeve.size(), shown(a.sleeve), a.hand.size(), shown(a.hand), a.underHead);
+            }
+        }
         scene::SetFootProbe({});
         scene::SetKneeProbe({});
         scene::SetKneeClothProbe({});

@@ -113,6 +113,20 @@ void GlyphPath(cairo_t* cr, FontId f, uint32_t cp, double px, double cx, double 
     TextPath(cr, f, px, cx - (b.x0 + b.x1) / 2, cy - (b.y0 + b.y1) / 2, s);
 }
 
+void RuneRing(cairo_t* cr, double cx, double cy, double r, double px, RGB colour, double alpha) {
+    for (int i = 0; i < 24; ++i) {
+        const double a = i * 2 * M_PI / 24;
+        cairo_save(cr);
+        cairo_translate(cr, cx + std::sin(a) * r, cy - std::cos(a) * r);
+        cairo_rotate(cr, a);
+        cairo_new_path(cr);
+        GlyphPath(cr, F_RUNIC, 0x16A0 + static_cast<uint32_t>((i * 7) % 41), px, 0, 0);
+        SetColor(cr, colour, alpha);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+}
+
 void CarveGlyph(cairo_t* cr, FontId f, uint32_t cp, double px, double cx, double cy, RGB groove, double d) {
     cairo_save(cr);
     cairo_new_path(cr);

@@ -46,6 +46,10 @@ void NoteRuneGem(cairo_t* cr, int cls, double cx, double cy, double r);
 void DrawStone(Canvas& c, double x, double y, double size, const RuneClass* rc, uint32_t seed);
 // The glyph's outline centred on (cx, cy), at `px` pixels per em.
 void GlyphPath(cairo_t* cr, FontId f, uint32_t cp, double px, double cx, double cy);
+// The rune circle the menus' cloth and the gallery's glass carry: 24 runes
+// round (cx, cy) at radius r, each `px` per em and turned to face the
+// middle, filled in one colour.
+void RuneRing(cairo_t* cr, double cx, double cy, double r, double px, RGB colour, double alpha);
 // A carved (engraved) glyph: dark groove, light lower edge.
 void CarveGlyph(cairo_t* cr, FontId f, uint32_t cp, double px, double cx, double cy, RGB groove, double depth);
 

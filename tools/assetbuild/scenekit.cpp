@@ -22,6 +22,8 @@ namespace scene {
 // A posed figure's hand and a lantern's cap, told to their probes (below,
 // with the others).
 void NoteHand(cairo_t* cr, double x, double y, double r);
+const ArmProbe& TheArmProbe();
+void NoteArm(cairo_t* cr, double ex, double ey, double wx, double wy);
 void NoteLantern(cairo_t* cr, double x, double y, double r);
 namespace {
 
@@ -2310,6 +2312,8 @@ void Arm(const Pen& p, const Build& b, const Limb& l, Hold hold, double foot, in
     // the sleeve it washed the cloth to a grey-brown tube, the hand lost.
     if (hold == Hold::Lantern) p.Glow(hx, hy + 13 + kLanternDrop, 38, p.L.window, 1.0);
     // Upper arm, then the forearm over it; the elbow's fold where they meet.
+    const ArmProbe& probe = TheArmProbe();
+    if (probe.sleeve) probe.sleeve();
     ClothSegment(p, b.cloth, l.sx, l.sy, rs, l.ex, l.ey, re);
     Creases(p, b.cloth, l.sx, l.sy, l.ex, l.ey, re, {0.72});
     ClothSegment(p, b.cloth, l.ex, l.ey, re, l.hx, l.hy, rw);
@@ -2324,8 +2328,10 @@ void Arm(const Pen& p, const Build& b, const Limb& l, Hold hold, double foot, in
     ShadeAcross(p, cuff, cx0, cy0, l.hx, l.hy, rw * 1.15, 0.35, 0.4);
     p.Ink(cuff);
     if (hold == Hold::Lantern) LanternBail(p, hx, hy + 1);
+    if (probe.hand) probe.hand();
     Hand(p, b, l.hx, l.hy, dx, dy, hold);
     NoteHand(cr, hx, hy, 2.2 * b.sleeve / 4.6);
+    NoteArm(cr, l.ex, l.ey, l.hx, l.hy);
     switch (hold) {
         case Hold::Rune: RuneIn(p, hx, hy - 1, rune); break;
         case Hold::Lantern: LanternIn(p, hx, hy + 1); break;
@@ -2828,7 +2834,10 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
     head.headR *= std::clamp(1.0 + (2.4 - p.glowScale) * 0.16, 1.0, 1.3);
     const Light faceLight = FaceLight(p);
     const Pen facePen{p.c, p.cr, faceLight, p.haze, p.side, p.rng, p.lit, p.glowScale, p.warmSkin};
+    const ArmProbe& probe = TheArmProbe();
+    if (probe.head) probe.head();
     FaceHead(facePen, head, pose, t * 1.5, neck - head.headR * 1.2);
+    if (probe.headDone) probe.headDone();
     Arm(p, b, front, pose.frontHold, footY + hip, rune);
     NoteFace(cr, t * 1.5, neck - head.headR * 1.2, head.headR);
     cairo_restore(cr);
@@ -3452,6 +3461,18 @@ void SetLeafProbe(SpotProbe probe) { leafProbe = std::move(probe); }
 void SetLanternProbe(SpotProbe probe) { lanternProbe = std::move(probe); }
 
 void NoteHand(cairo_t* cr, double x, double y, double r) { NoteSpot(handProbe, cr, x, y, r); }
+
+namespace {
+thread_local ArmProbe armProbe;
+}  // namespace
+void SetArmProbe(ArmProbe probe) { armProbe = std::move(probe); }
+const ArmProbe& TheArmProbe() { return armProbe; }
+void NoteArm(cairo_t* cr, double ex, double ey, double wx, double wy) {
+    if (!armProbe.done) return;
+    cairo_user_to_device(cr, &ex, &ey);
+    cairo_user_to_device(cr, &wx, &wy);
+    armProbe.done(ex, ey, wx, wy);
+}
 
 namespace {
 thread_local FootProbe footProbe;

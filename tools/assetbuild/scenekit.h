@@ -238,6 +238,18 @@ void SetHandProbe(SpotProbe probe);
 void SetLeafProbe(SpotProbe probe);
 // Each lantern held in a hand: the peak of its cap and its half width.
 void SetLanternProbe(SpotProbe probe);
+// Each arm of a posed figure as it is painted, so a listing can catch what
+// its sleeve and its hand put down: told as the sleeve begins (the upper
+// arm, then the forearm), as its cuff begins, as its hand begins, and once
+// the hand is down (before what it holds) with its elbow and wrist in
+// canvas pixels. Its hand is told to the hand probe in the same order. And
+// the figure's head, as it begins and once it is down (the far arm is
+// painted before it, the near one after).
+struct ArmProbe {
+    std::function<void()> sleeve, hand, head, headDone;
+    std::function<void(double ex, double ey, double wx, double wy)> done;
+};
+void SetArmProbe(ArmProbe probe);
 void NoteLava(const std::vector<std::pair<double, double>>& course, double width);
 
 // Where figures meet the ground, for the listings the tests read: while
