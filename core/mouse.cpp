@@ -134,7 +134,12 @@ bool TMouse::leaving() const { return dropUntilMs != 0 && plat::MilliSecs64() < 
 
 void TMouse::leavePageOnPress() {
     // A left press folded into the right button still clicked a strip button.
-    const bool pressed = leftHit != 0 || presses[plat::MOUSE_LEFT] != 0;
+    // A button that clicks on the hold may have clicked on a press the
+    // platform has counted but no sample has taken yet (a screen that
+    // samples at the end of its frame): that press is this frame's too, and
+    // spent, or the next sample would take it for a new one.
+    const int unsampled = plat::MouseHit(plat::MOUSE_LEFT);
+    const bool pressed = leftHit != 0 || presses[plat::MOUSE_LEFT] != 0 || unsampled != 0;
     leavePage();
     if (!pressed) return;
     dropUntilMs = plat::MilliSecs64() + kPageLeaveMs;

@@ -55,9 +55,11 @@ public:
     // and every press of the next kPageLeaveMs is dropped, so the second
     // click of a double-click never reaches the page drawn next at the same
     // place, even where the change has no fade out of its own. Call it before
-    // the next sample. A frame without a left press (a key changed the page)
-    // drops no press: there is no second click to catch. Either way what is
-    // held now stays with the page before.
+    // the next sample. A left press the platform counted after the last
+    // sample is this frame's press too: a button that clicks on the hold can
+    // act on it before any sample has taken it. A frame without a left press
+    // (a key changed the page) drops no press: there is no second click to
+    // catch. Either way what is held now stays with the page before.
     void leavePageOnPress();
     bool leaving() const;
     // The page changed by itself: what is held now, and what the live

@@ -120,6 +120,9 @@ void TPuzzleManager::StartPlay(Play& play, const std::string& imageName) {
         if (popupManager->okButton) {
             globalSnd->play(3);
             plat::SetImageFont(popupManager->font);
+            // The scramble takes no press: one made while the picture fell
+            // apart was aimed at no popup.
+            mouse->fetchFor(TMouse::Phase::kIn);
         } else {
             introPopups.clear();  // no button to close them with
         }

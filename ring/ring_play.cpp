@@ -69,18 +69,28 @@ int TRingGame::PlayFrame() {
     int code = kPlaying;
     RenewDelta();
     if (music) music->update();
+    const bool inIntro = ringState < kPlay;
     if (ringState == kPlay && !popups.empty()) {
         UpdateInfo();
     } else {
         Update();
         updateSequence();
     }
+    // The intro brings the first popup up by itself in this frame: what the
+    // player pressed or holds was aimed at the intro, never at an OK nobody
+    // has seen yet.
+    const bool popupComesUp = inIntro && ringState == kPlay && !popups.empty();
+    if (popupComesUp) mouse->leavePage();
     Draw(0);
     TRingEmiter::UpdateAll();
     TSpark::UpdateAll();
     // Taken for the next frame, as the page it will act on stands now: a tap
-    // made while a popup fades in waits for its first whole frame.
-    mouse->fetchFor(ringState == kPlay && !popups.empty() ? popups.front()->Phase() : TMouse::Phase::kShown);
+    // made while a popup fades in waits for its first whole frame, and one
+    // made before the popup was first shown is dropped.
+    TMouse::Phase phase = TMouse::Phase::kShown;
+    if (popupComesUp) phase = TMouse::Phase::kIn;
+    else if (ringState == kPlay && !popups.empty()) phase = popups.front()->Phase();
+    mouse->fetchFor(phase);
     plat::Flip(-1);
 
     if (popups.empty() && menuButton && menuButton->State() != 0) {

@@ -157,13 +157,18 @@ int TRingGame::updateSequence() {
 
 int TRingGame::UpdateInfo() {
     if (popups.empty() || !popupManager->okButton) return 0;
-    if (popupManager->okButton->State() == 0) return 0;
-    globalSnd->play(2);
+    // The popup's own Update tests the shared OK too, after this one, on the
+    // live pointer: should it have taken a press this test did not see, it
+    // fades out and drops every later press, and only its removal here lets
+    // the game go on. Its Update has played the sound and spent the press.
+    const bool closedByItsOwnUpdate = popups.front()->fadingIn == 0;
+    if (!closedByItsOwnUpdate && popupManager->okButton->State() == 0) return 0;
+    if (!closedByItsOwnUpdate) globalSnd->play(2);
     popups.pop_front();
     // The press is spent, so the next popup drawn later in this frame at the
     // same place does not take it too; and a double-click's second press
     // reaches neither that popup nor, after the last one, the rune under OK.
-    mouse->leavePageOnPress();
+    if (!closedByItsOwnUpdate) mouse->leavePageOnPress();
     if (!popups.empty()) {
         globalSnd->play(3);
     } else {

@@ -399,6 +399,38 @@ TEST_F(RingFrames, ATapInAPopupsFadeInClosesItAtOnceAndOnlyIt) {
     EXPECT_GE(second->alpha, 1.0f);
 }
 
+// The popup's own Update tests the shared OK after UpdateInfo, on the live
+// pointer: a press that reaches the OK between the two (the pointer moved
+// onto it, the button held, as events come in on the real display) is taken
+// by the popup alone. It closes it all the same, and only it: the game never
+// waits behind a popup that has faded out and drops every press.
+TEST_F(RingFrames, AnOkTakenByThePopupsOwnUpdateAloneStillClosesItAndOnlyIt) {
+    LoadPopups({{"A", 280, 150, -1}, {"B", 280, 150, -1}});
+    const TPopupPtr first = ringGame->popups.front(), second = ringGame->popups[1];
+    StartIntoPlay();
+    while (first->alpha < 1.0f) ringGame->PlayFrame();
+    // One frame of the game, with the press arriving between its two tests.
+    pt::SetMouse(10, 10);
+    ringGame->PlayFrame();
+    ringGame->UpdateInfo();
+    pt::SetMouse(first->buttonX + 10, first->buttonY + 10);
+    pt::PressMouse(plat::MOUSE_LEFT);
+    ringGame->Draw(0);
+    mouse->fetchFor(first->Phase());
+    plat::Flip(-1);
+    ASSERT_EQ(first->fadingIn, 0) << "the popup took the press";
+    RunFrames(3);
+    pt::ReleaseMouse(plat::MOUSE_LEFT);
+    ASSERT_EQ(ringGame->popups.size(), 1u) << "the popup its OK closed is gone";
+    EXPECT_EQ(ringGame->popups.front(), second);
+    RunFrames(30);
+    EXPECT_EQ(second->fadingIn, 1) << "the next popup waits for its own OK";
+    pt::AdvanceTime(kPageLeaveMs);
+    TapOk(second);
+    RunFrames(3);
+    EXPECT_TRUE(ringGame->popups.empty()) << "a tap on the next OK closes it";
+}
+
 // The pause menu comes up under the Menu button, and the ring comes back
 // under Resume: the second press of a double-click on either never acts on
 // the page the first one brought; a press made later does.
