@@ -159,5 +159,14 @@ int TPuzzleManager::loadGfx() {
     completeImage = plat::LoadImage("gfx/gui/stage3.png", -1);
     if (completeImage) plat::SetImageHandle(completeImage, 183, 73);
     countSound = plat::LoadSound("sfx/fx4/playgamepuzzle-podlicz-out.ogg", 0);
+    // What every puzzle shows and plays is made here, while the loading
+    // screen waits anyway: made at a puzzle's start, it held the page before
+    // on screen, lit, while the presses made meanwhile were dropped. Only
+    // the chosen picture's pieces are left to each start.
+    grid->loadSfx();
+    backgroundPicture = plat::LoadImage(kBackground, 0);
+    for (const plat::ImagePtr& img : {backgroundPicture, grid->ramka, grid->ramkaOn, hintHover, menuHover})
+        plat::MakeImageTextures(img);
+    for (const plat::ImagePtr& img : grid->shadows) plat::MakeImageTextures(img);
     return 0;
 }

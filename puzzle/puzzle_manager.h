@@ -52,6 +52,9 @@ public:
     int hintA = 0;
     int hintB = 0;
     plat::ImagePtr completeImage;
+    // The board's backdrop, the same for every puzzle: read and textured
+    // while loading, each play's `background` (read there when it never was).
+    plat::ImagePtr backgroundPicture;
     std::deque<TPopupPtr> introPopups;
     // Pieces the last LoadPuzzles put back on saved slots: a resume goes on
     // only when every piece was.

@@ -20,6 +20,7 @@
 #include "platform/graphics.h"
 #include "platform/rng.h"
 #include "platform/time.h"
+#include "screens/gallery.h"
 #include "screens/options_window.h"
 #include "screens/screens_links.h"
 #include "ui/container.h"
@@ -56,10 +57,19 @@ const std::vector<std::string> kSoundsAhead = {
 
 // Decoded on the audio thread while the rest loads and the pictures fade;
 // the title song is first because doMagic asks for it first.
+const char* const kSongsAhead[] = {"sfx/velmora-song.ogg", "sfx/razod-lost-in-ostrel.ogg", "sfx/help2.ogg",
+                                   "sfx/game-song-1.ogg",  "sfx/velmora-help.ogg",         "sfx/velmora-map.ogg",
+                                   TGallery::kPuzzleSong};
+
 void PreloadSongs() {
-    for (const char* song : {"sfx/velmora-song.ogg", "sfx/razod-lost-in-ostrel.ogg", "sfx/help2.ogg",
-                             "sfx/game-song-1.ogg", "sfx/velmora-help.ogg", "sfx/velmora-map.ogg"})
-        songManager->preloadSong(song, 1);
+    for (const char* song : kSongsAhead) songManager->preloadSong(song, 1);
+}
+
+// Each song read ahead is taken here, while the loading screen waits
+// anyway: taken at its first play, the wait for it fell between a page's
+// last frame and the next page's first.
+void TakeSongsAhead() {
+    for (const char* song : kSongsAhead) songManager->findSong(song);
 }
 
 void Run(const std::function<void()>& step) {
@@ -275,6 +285,7 @@ int TLoading::loadEverything() {
     board->loadSfx();
     level->loadSfx();
     globalSnd->load();
+    TakeSongsAhead();
 
     fadeInBall(4);
     return 0;

@@ -17,7 +17,9 @@
 #include "core/mouse.h"
 #include "main/startup.h"
 #include "platform/work_count.h"
+#include "profiles/profile_manager.h"
 #include "profiles/profile_screen.h"
+#include "puzzle/puzzle_manager.h"
 #include "screens/options_window.h"
 #include "screens/gallery.h"
 #include "story/tutorial.h"
@@ -288,6 +290,62 @@ TEST_F(TitleGame, NothingOfTheHelpPageIsMadeBetweenThePauseMenusLastFrameAndTheP
     ASSERT_TRUE(tutorial->gaugeImage);
     EXPECT_EQ(window.imagesMade, 1 + (29 - tutorial->gaugeFrame)) << "beside the gauge's pictures";
     EXPECT_EQ(window.texturesMade, 1) << "beside the gauge's picture shown";
+    EXPECT_EQ(window.fontsRasterised, 0);
+    EXPECT_EQ(window.soundsOpened, 0);
+}
+
+// A free puzzle chosen on the gallery's size page, by a player with one
+// picture revealed: between the page's last present and the puzzle's first
+// only the chosen picture is read and cut, and only its pieces get
+// textures. The board's backdrop, its frames and marks and its sounds are
+// the same for every puzzle and were all made before.
+TEST_F(TitleGame, OnlyTheChosenPictureIsMadeBetweenTheSizePagesLastFrameAndTheFreePuzzlesFirst) {
+    plat::WorkCounts atPagePresent, window;
+    bool revealed = false, opened = false, sized = false;
+    Tapper tap;
+    Script s;
+    s.next = [&](int n, Loop loop) {
+        if (opened) return;
+        const std::string site = pt::FlipSite();
+        if (site.find("puzzle/") != std::string::npos) {
+            window = WorkSince(atPagePresent);
+            opened = true;
+            pt::RequestTerminate();
+            return;
+        }
+        if (site.find("screens/gallery.cpp") != std::string::npos) {
+            if (mouse->leaving() || tap.Tap(n)) return;
+            if (MenuPage(kMenuDifficulty)) {
+                atPagePresent = plat::WorkDone();
+                if (!sized) sized = tap.Aim(51, n);  // six by five
+                return;
+            }
+            int x = 0, y = 0;
+            if (!sized && tap.at < 0 && gallery && gallery->menu &&
+                quill_test::CentreOf(gallery->menu->GetItem(TGallery::kPlayPuzzle).get(), x, y)) {
+                pt::SetMouse(x, y);
+                tap.at = n + 2;
+            }
+            return;
+        }
+        if (loop != Loop::kMenu || !MenuReady() || tap.Tap(n)) return;
+        if (!revealed) {
+            profile->SetList("revealedImages", {"gfx/slides/slide-03.jpg"}, 0);
+            revealed = true;
+        }
+        if (MenuPage(kMenuMain)) tap.Aim(14, n);
+    };
+    s.Install();
+    const int status = plat::RunGame(0, nullptr, [] { GameMain(); });
+    EXPECT_FALSE(s.capped);
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(opened) << "the free puzzle never showed";
+    ASSERT_TRUE(puzzle && puzzle->grid->picture);
+    const plat::ImagePtr& pieces = puzzle->grid->picture;
+    const int64_t piecesTextured =
+        std::count_if(pieces->textures.begin(), pieces->textures.end(), [](unsigned t) { return t != 0; });
+    EXPECT_EQ(window.picturesDecoded, 1) << "a picture beside the chosen one";
+    EXPECT_EQ(window.texturesMade, piecesTextured) << "a texture beside the pieces'";
     EXPECT_EQ(window.fontsRasterised, 0);
     EXPECT_EQ(window.soundsOpened, 0);
 }
