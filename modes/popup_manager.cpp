@@ -33,6 +33,10 @@ int TPopupManager::Load() {
     gameOverPanel = plat::LoadImage("gfx/gui/lose3.png", -1);
     plat::MidHandleImage(gameOverPanel);
     font = plat::LoadImageFont("gfx/fonts/QueenEmpress.ttf", 16, 4);
+    // Its letters' textures too, while the loading screen waits anyway:
+    // made at a hint's first frame, they held the board on screen, lit,
+    // while the presses made meanwhile were dropped by the hint's fade-in.
+    plat::MakeFontTextures(font);
     gameOverCaptions[0] = plat::LoadImage("gfx/gui/no-more-movies.png", -1);
     gameOverCaptions[1] = plat::LoadImage("gfx/gui/time_out.png", -1);
     gameOverSound = plat::LoadSound("sfx/fx/playgame-nomoves-timesup.ogg", 0);

@@ -16,7 +16,9 @@
 
 #include "core/mouse.h"
 #include "main/startup.h"
+#include "platform/font.h"
 #include "platform/work_count.h"
+#include "modes/popup_manager.h"
 #include "profiles/profile_manager.h"
 #include "profiles/profile_screen.h"
 #include "puzzle/puzzle_manager.h"
@@ -348,6 +350,31 @@ TEST_F(TitleGame, OnlyTheChosenPictureIsMadeBetweenTheSizePagesLastFrameAndTheFr
     EXPECT_EQ(window.texturesMade, piecesTextured) << "a texture beside the pieces'";
     EXPECT_EQ(window.fontsRasterised, 0);
     EXPECT_EQ(window.soundsOpened, 0);
+}
+
+// The hints' letters are all given their textures while loading: made at a
+// hint's first frame, they held the board on screen, lit, while the hint's
+// fade-in then dropped the presses made meanwhile. Asked again at the main
+// page's first frame, not one is left to make.
+TEST_F(TitleGame, TheHintsLettersHaveTheirTexturesWhenTheMainPageFirstShows) {
+    bool checked = false;
+    plat::WorkCounts made;
+    Script s;
+    s.next = [&](int, Loop loop) {
+        if (checked || loop != Loop::kMenu || !MenuReady()) return;
+        ASSERT_TRUE(popupManager && popupManager->font);
+        const plat::WorkCounts at = plat::WorkDone();
+        plat::MakeFontTextures(popupManager->font);
+        made = WorkSince(at);
+        checked = true;
+        pt::RequestTerminate();
+    };
+    s.Install();
+    const int status = plat::RunGame(0, nullptr, [] { GameMain(); });
+    EXPECT_FALSE(s.capped);
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(checked) << "the main page never showed";
+    EXPECT_EQ(made.texturesMade, 0) << "letters left to texture at a hint's first frame";
 }
 
 TEST_F(TitleGame, AHiscoreNameOfTenThousandLettersShowsItsTableAndACloseThereEndsTheGameInThatFrame) {
