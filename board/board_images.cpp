@@ -46,6 +46,14 @@ int TBoardManager::loadBoardGfx() {
     LoadTiles(leftRightTiles40, "gfx/ramka-40x40/", kLeftRight);
     LoadTiles(topBottomTiles40, "gfx/ramka-40x40/", kTopBottom);
     LoadTiles(cornerTiles40, "gfx/ramka-40x40/", kCorners);
+    // Every level draws its frame of these, whichever it is: given their
+    // textures here, while the loading screen waits anyway, rather than in
+    // the gap before a board's first frame, where the page before stays on
+    // screen, lit, and the presses made meanwhile are dropped.
+    for (const TTileTable* table : {&leftRightTiles32, &topBottomTiles32, &cornerTiles32, &leftRightTiles40,
+                                    &topBottomTiles40, &cornerTiles40})
+        for (const auto& row : *table)
+            for (const plat::ImagePtr& tile : row) plat::MakeImageTextures(tile);
     return 0;
 }
 

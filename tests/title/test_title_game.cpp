@@ -18,6 +18,8 @@
 #include "main/startup.h"
 #include "platform/font.h"
 #include "platform/work_count.h"
+#include "board/board.h"
+#include "level/points.h"
 #include "modes/popup_manager.h"
 #include "profiles/profile_manager.h"
 #include "profiles/profile_screen.h"
@@ -375,6 +377,69 @@ TEST_F(TitleGame, TheHintsLettersHaveTheirTexturesWhenTheMainPageFirstShows) {
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(checked) << "the main page never showed";
     EXPECT_EQ(made.texturesMade, 0) << "letters left to texture at a hint's first frame";
+}
+
+// The textured frames of the pictures every board draws whatever its level:
+// its frame's tiles, large and small, and the score panel's pictures.
+int64_t SharedBoardPicturesTextured() {
+    const auto textured = [](const plat::ImagePtr& img) {
+        return img ? std::count_if(img->textures.begin(), img->textures.end(), [](unsigned t) { return t != 0; }) : 0;
+    };
+    int64_t n = 0;
+    for (const TTileTable* table : {&board->leftRightTiles32, &board->topBottomTiles32, &board->cornerTiles32,
+                                    &board->leftRightTiles40, &board->topBottomTiles40, &board->cornerTiles40})
+        for (const auto& row : *table)
+            for (const plat::ImagePtr& tile : row) n += textured(tile);
+    for (const plat::ImagePtr& img : {points->cyfry1Font, points->cyfry2Font, points->levelFont, points->punktyImage,
+                                      points->dechaImage, points->menuImage, points->menuHoverImage})
+        n += textured(img);
+    return n;
+}
+
+// An endless or time-attack game started from the selector's Play: between
+// the selector's last present and the board's first, none of the pictures
+// every board draws gets its texture (only what the chosen level has of its
+// own may), and no font is opened.
+void ExpectNothingSharedMadeBeforeTheBoard(int modeButton) {
+    plat::WorkCounts atMenuPresent, window;
+    int64_t sharedAtMenu = 0, sharedAtBoard = 0;
+    bool opened = false;
+    Tapper tap;
+    Script s;
+    s.next = [&](int n, Loop loop) {
+        if (opened) return;
+        if (pt::FlipSite().find("modes/board_modes.cpp") != std::string::npos) {
+            window = WorkSince(atMenuPresent);
+            sharedAtBoard = SharedBoardPicturesTextured();
+            opened = true;
+            pt::RequestTerminate();
+            return;
+        }
+        if (loop != Loop::kMenu) return;
+        atMenuPresent = plat::WorkDone();
+        sharedAtMenu = SharedBoardPicturesTextured();
+        if (!MenuReady() || tap.Tap(n)) return;
+        if (MenuPage(kMenuMain)) tap.Aim(10, n);                // other modes
+        else if (MenuPage(kMenuModes)) tap.Aim(modeButton, n);  // endless or time attack
+        else if (MenuPage(kMenuSelector)) tap.Aim(71, n);       // play
+    };
+    s.Install();
+    const int status = plat::RunGame(0, nullptr, [] { GameMain(); });
+    EXPECT_FALSE(s.capped);
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(opened) << "the board never showed";
+    EXPECT_EQ(sharedAtBoard - sharedAtMenu, 0) << "a shared picture textured in the gap";
+    EXPECT_EQ(window.fontsRasterised, 0);
+    // At most the level's own song, where it is none of those read ahead.
+    EXPECT_LE(window.soundsOpened, 1);
+}
+
+TEST_F(TitleGame, NoPictureEveryBoardDrawsIsMadeBetweenTheSelectorsLastFrameAndAnEndlessBoardsFirst) {
+    ExpectNothingSharedMadeBeforeTheBoard(63);
+}
+
+TEST_F(TitleGame, NoPictureEveryBoardDrawsIsMadeBetweenTheSelectorsLastFrameAndATimeAttackBoardsFirst) {
+    ExpectNothingSharedMadeBeforeTheBoard(62);
 }
 
 TEST_F(TitleGame, AHiscoreNameOfTenThousandLettersShowsItsTableAndACloseThereEndsTheGameInThatFrame) {
