@@ -192,7 +192,14 @@ void InstallMainLinks() {
         return r;
     };
     mainLoopScreens.puzzleLevel = [](int resume) { return puzzle->show(resume, "", 0); };
-    mainLoopScreens.ringLevel = [](int resume) { return ringGame->Play(resume); };
+    mainLoopScreens.ringLevel = [](int resume) {
+        const int r = ringGame->Play(resume);
+        // The ring game leaves its last sparks flying; whatever comes next
+        // (the title, then maybe a game that keeps what the title left) is
+        // no place for them.
+        TSpark::destroyAll();
+        return r;
+    };
     mainLoopScreens.map = [](int levelIndex) { return map->Show(levelIndex); };
 
     // The whole quest game only once its level is in play or made afresh;

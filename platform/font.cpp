@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "platform/angles.h"
 #include "platform/app.h"
@@ -140,6 +141,28 @@ PixmapPtr GlyphPixmap(FT_Library lib, const FT_Bitmap& src) {
     return pm;
 }
 
+// Softens a glyph's edge: its coverage half kept, half taken through a
+// 1-2-1 blur each way. The glyph's padding pixel takes the spread.
+void Feather(const PixmapPtr& pm) {
+    const int w = pm->width, h = pm->height;
+    std::vector<float> a(static_cast<size_t>(w * h)), across(a.size());
+    const auto at = [w](int x, int y) { return static_cast<size_t>(y * w + x); };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) a[at(x, y)] = pm->Row(y)[x * 4 + 3];
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float l = x > 0 ? a[at(x - 1, y)] : 0, r = x + 1 < w ? a[at(x + 1, y)] : 0;
+            across[at(x, y)] = (l + 2 * a[at(x, y)] + r) / 4;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float u = y > 0 ? across[at(x, y - 1)] : 0, d = y + 1 < h ? across[at(x, y + 1)] : 0;
+            const float blurred = (u + 2 * across[at(x, y)] + d) / 4;
+            const float v = 0.5f * a[at(x, y)] + 0.5f * blurred;
+            pm->Row(y)[x * 4 + 3] = static_cast<uint8_t>(std::lround(std::min(255.0f, v)));
+        }
+}
+
 FT_Error SetSizeOrSmaller(FT_Face face, int size, int& accepted) {
     FT_Error err = FT_Err_Invalid_Pixel_Size;
     for (int s = size; s >= 1; --s) {
@@ -245,6 +268,7 @@ FontPtr LoadFont(const std::string& path, int size, int style, const std::u32str
         g.inkH = static_cast<int>(slot->bitmap.rows);
         if (slot->bitmap.width > 0 && slot->bitmap.rows > 0 && slot->bitmap.buffer) {
             if (PixmapPtr pm = GlyphPixmap(lib, slot->bitmap)) {
+                if (style & detail::kFeatheredFont) Feather(pm);
                 g.image = LoadImage(pm, imageFlags);
             }
         }

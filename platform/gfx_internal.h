@@ -127,6 +127,11 @@ bool TextInkBox(const std::string& text, float& left, float& top, float& right, 
 // glyphs of text's characters beyond Latin-1 and a mark for a character the
 // face lacks (its replacement character, else its question mark).
 FontPtr LoadFontForText(const std::string& path, int size, int style, const std::string& text);
+// A style bit beside the public ones, for LoadFontForText: each glyph's
+// edge softened by half a pixel. A heavy display face set large shows the
+// steps of its slanted cuts where the book face, thin and small, does not;
+// feathered, the two read alike on the notice.
+constexpr int kFeatheredFont = 0x100;
 // DrawText and TextWidth by the UTF-8 text's characters (CharacterAt), not
 // its bytes: each drawn as its glyph in the current font, or as the font's
 // mark where it has none; none is dropped.

@@ -72,9 +72,9 @@ struct Face {
 
 // The first face of files that loads, with the glyphs of text's characters.
 template <size_t N>
-Face FirstFace(const char* const (&files)[N], int size, const std::string& text) {
+Face FirstFace(const char* const (&files)[N], int size, const std::string& text, int style = SMOOTHFONT) {
     for (const char* file : files)
-        if (FontPtr font = LoadFontForText(file, size, SMOOTHFONT, text)) return {font, file};
+        if (FontPtr font = LoadFontForText(file, size, style, text)) return {font, file};
     return {};
 }
 
@@ -153,7 +153,7 @@ Layout Lay(const std::string& title, const std::string& text, int screenW, int s
         // sets the two to one colour on the page.
         l.path = FirstFace(kPathFaces, std::max(kSmallestSize, size - kPathSmaller), text);
         if (!l.path.font) l.path = prose;
-        l.title = FirstFace(kTitleFaces, size * 2, title);
+        l.title = FirstFace(kTitleFaces, size * 2, title, SMOOTHFONT | kFeatheredFont);
         if (!l.title.font) l.title = prose;
         SetImageFont(l.title.font);
         titleH = static_cast<float>(TextHeight(title));

@@ -258,6 +258,12 @@ std::vector<std::string> SoundsNotReadAhead() {
     return d.missed;
 }
 
+void AwaitSoundsAhead() {
+    Decoder& d = TheDecoder();
+    std::unique_lock<std::mutex> lock(d.mu);
+    d.idle.wait(lock, [&] { return d.queue.empty() && !d.busy; });
+}
+
 }  // namespace testing
 
 }  // namespace plat

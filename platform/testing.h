@@ -34,6 +34,10 @@ std::vector<std::string> PicturesNotReadAhead();
 // The same for the sounds LoadSound decoded itself while sounds were being
 // decoded ahead.
 std::vector<std::string> SoundsNotReadAhead();
+// Waits until every sound asked for ahead is decoded. The worker does not
+// go with a fork, so a test that forks the game makes them first: a song
+// still queued would be awaited in the child for ever.
+void AwaitSoundsAhead();
 
 // ---- draw recorder ----------------------------------------------------------
 struct DrawCall {

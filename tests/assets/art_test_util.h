@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/mouse.h"
@@ -67,6 +69,25 @@ void ForEachListedPixel(const std::string& runs, Fn fn) {
         for (size_t i = 1; i + 1 < v.size(); i += 2)
             for (int x = v[i]; x < v[i + 1]; ++x) fn(x, v[0]);
     }
+}
+
+// A thing's outline as the builder lists it.
+using Outline = std::vector<std::pair<double, double>>;
+
+// A listed line of points "x,y" apart by ';'.
+inline Outline PointsOf(const std::string& listed) {
+    Outline out;
+    std::istringstream in(listed);
+    std::string point;
+    while (std::getline(in, point, ';')) {
+        double x = 0, y = 0;
+        if (std::sscanf(point.c_str(), "%lf,%lf", &x, &y) != 2) {
+            ADD_FAILURE() << "not a point: " << point;
+            continue;
+        }
+        out.emplace_back(x, y);
+    }
+    return out;
 }
 
 // ---- shafts of light under water ----------------------------------------------------------------

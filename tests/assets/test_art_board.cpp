@@ -756,23 +756,18 @@ TEST_F(BoardArt, BossPicturesKeepClearOfTheirBorder) {
     EXPECT_GE(icons, 6) << "the popups' wardens";
 }
 
-// Every Warden stands out from every board it meets: along its silhouette
-// (the ring of its opaque pixels that meets the open board) the picture is
-// lighter or darker than the board behind by a step a player sees, within
-// two pixels of the edge, on nearly all of the way round, and no one
-// stretch of it (a fin, a horn, a ray) melts into the board. A dark outline
-// reads on the pale boards and a lit rim on the dark ones; a Warden with
-// only one of them disappears into half of them. Each Warden is laid where
-// the quest lays it, over the board picture of every boss level at its real
-// cell, with the shadow the game draws under it; the placements come from
-// the boss list and the board's own code, read back from the draw recorder.
-// The ring of runes turning over it is left out: the Warden must read
-// without it.
-TEST_F(BoardArt, WardensStandOutFromEveryBoardTheyMeet) {
-    constexpr double kStep = 0.16;    // luma apart (0..1): a step plain to see
-    constexpr int kBand = 2;          // px inside the edge that may carry it
-    constexpr double kShare = 0.9;    // of the silhouette's edge
-    constexpr int kLongestLost = 6;   // px of edge in one run that may melt in
+// Every Warden of the quest laid where the quest lays it: over the board
+// picture of every boss level at its real cell, with the shadow the game
+// draws under it; the placements come from the boss list and the board's
+// own code, read back from the draw recorder.
+struct LaidWarden {
+    std::string warden, boards;
+    int x = 0, y = 0;  // the picture's top-left in the board picture
+    std::string shadow;
+    int shadowX = 0, shadowY = 0;
+    int cell = 0, level = 0;
+};
+void LayTheQuestsWardens(std::vector<LaidWarden>& laid) {
     TTSCFilePtr sequence = CreateTSCFile();
     ASSERT_NE(LoadTSCFileBB(sequence, "data/settings.bca", "sequencer.tsc"), 0);
     board = std::make_shared<TBoardManager>();
@@ -787,13 +782,6 @@ TEST_F(BoardArt, WardensStandOutFromEveryBoardTheyMeet) {
         }
     } dropManagers;
     bossManager->LoadResources();
-    struct Laid {
-        std::string warden, boards;
-        int x = 0, y = 0;  // the picture's top-left in the board picture
-        std::string shadow;
-        int shadowX = 0, shadowY = 0;
-    };
-    std::vector<Laid> laid;
     const int first = std::stoi(GetTSCStringKey(sequence, "Sequence", "FirstLevel", 0));
     const int last = std::stoi(GetTSCStringKey(sequence, "Sequence", "LastLevel", 0));
     for (int n = first; n <= last; ++n) {
@@ -819,10 +807,32 @@ TEST_F(BoardArt, WardensStandOutFromEveryBoardTheyMeet) {
             if (source.find("cien_boss") != std::string::npos) {
                 shadow = source, sx = x, sy = y;
             } else if (source.find("/b-") != std::string::npos || source.find("/bm-") != std::string::npos) {
-                laid.push_back({source, board->backgroundName, x, y, shadow, sx, sy});
+                laid.push_back({source, board->backgroundName, x, y, shadow, sx, sy, board->cellSize, level->levelNumber});
             }
         }
     }
+}
+
+// Every Warden stands out from every board it meets: along its silhouette
+// (the ring of its opaque pixels that meets the open board) the picture is
+// lighter or darker than the board behind by a step a player sees, within
+// two pixels of the edge, on nearly all of the way round, and no one
+// stretch of it (a fin, a horn, a ray) melts into the board. A dark outline
+// reads on the pale boards and a lit rim on the dark ones; a Warden with
+// only one of them disappears into half of them. Each Warden is laid where
+// the quest lays it, over the board picture of every boss level at its real
+// cell, with the shadow the game draws under it; the placements come from
+// the boss list and the board's own code, read back from the draw recorder.
+// The ring of runes turning over it is left out: the Warden must read
+// without it.
+TEST_F(BoardArt, WardensStandOutFromEveryBoardTheyMeet) {
+    constexpr double kStep = 0.16;    // luma apart (0..1): a step plain to see
+    constexpr int kBand = 2;          // px inside the edge that may carry it
+    constexpr double kShare = 0.9;    // of the silhouette's edge
+    constexpr int kLongestLost = 6;   // px of edge in one run that may melt in
+    std::vector<LaidWarden> laid;
+    LayTheQuestsWardens(laid);
+    if (HasFatalFailure()) return;
     ASSERT_FALSE(laid.empty()) << "the quest has boss levels";
 
     std::map<std::string, plat::PixmapPtr> pictures;
@@ -832,7 +842,7 @@ TEST_F(BoardArt, WardensStandOutFromEveryBoardTheyMeet) {
         return it->second;
     };
     std::set<std::string> seen;
-    for (const Laid& l : laid) {
+    for (const LaidWarden& l : laid) {
         const std::string where = l.warden + " over " + l.boards + " at (" + std::to_string(l.x) + ", " + std::to_string(l.y) + ")";
         if (!seen.insert(where).second) continue;
         SCOPED_TRACE(where);
@@ -902,6 +912,47 @@ TEST_F(BoardArt, WardensStandOutFromEveryBoardTheyMeet) {
         EXPECT_LE(longest, kLongestLost) << "px of edge melt into the board in one stretch, from (" << atX << ", " << atY
                                          << ") in the picture";
     }
+}
+
+// Every Warden fills the square of four cells it stands for, as the quest
+// lays it: its picture lies on exactly those cells, and its silhouette (the
+// pixels at least half opaque) reaches across the square, in its widest row
+// and its tallest column away from the square's outer eighths (where only a
+// headdress's tips may reach), to within a few pixels of its edges. A Warden drawn a size smaller left a frame of bare
+// board round it, and at the corners the board showed more than the boss.
+TEST_F(BoardArt, WardensFillTheFourCellsTheyStandFor) {
+    constexpr double kFill = 0.84;  // of the square's side
+    std::vector<LaidWarden> laid;
+    LayTheQuestsWardens(laid);
+    if (HasFatalFailure()) return;
+    std::set<std::string> seen, wardens;
+    for (const LaidWarden& l : laid) {
+        const std::string where = l.warden + " on level " + std::to_string(l.level) + " at (" + std::to_string(l.x) +
+                                  ", " + std::to_string(l.y) + ")";
+        if (!seen.insert(l.warden + std::to_string(l.cell)).second) continue;
+        SCOPED_TRACE(where);
+        wardens.insert(l.warden);
+        const plat::PixmapPtr boss = Pixels(l.warden);
+        ASSERT_TRUE(boss);
+        const int side = 2 * l.cell;
+        EXPECT_EQ(boss->width, side) << "the picture spans two cells across";
+        EXPECT_EQ(boss->height, side) << "the picture spans two cells down";
+        EXPECT_TRUE(l.x % l.cell == 0 && l.y % l.cell == 0) << "the picture lies on its cells";
+        auto solid = [&](int x, int y) { return At(boss, x, y).a >= 0.5; };
+        int widest = 0, tallest = 0;
+        for (int k = side / 8; k < side - side / 8; ++k) {
+            int x0 = side, x1 = -1, y0 = side, y1 = -1;
+            for (int i = 0; i < side; ++i) {
+                if (solid(i, k)) x0 = std::min(x0, i), x1 = std::max(x1, i);
+                if (solid(k, i)) y0 = std::min(y0, i), y1 = std::max(y1, i);
+            }
+            widest = std::max(widest, x1 - x0 + 1);
+            tallest = std::max(tallest, y1 - y0 + 1);
+        }
+        EXPECT_GE(widest, kFill * side) << "px across the Warden's widest row, of " << side;
+        EXPECT_GE(tallest, kFill * side) << "px down the Warden's tallest column, of " << side;
+    }
+    EXPECT_EQ(wardens.size(), 12u) << "the six Wardens at both sizes meet the player in the quest";
 }
 
 // ---- rune light ---------------------------------------------------------------------------

@@ -1161,6 +1161,32 @@ TEST_F(ArtLayout, GalleryGlassShowsOverAnEmptyWindowAndKeepsASlideClear) {
     EXPECT_GE(brightest - darkest, 10.0) << "the glass is lit flat, with nothing of a sheen";
 }
 
+// A new player's window is the glass over the black of the cleared screen.
+// Light caught in one streak across it read as a cracked pane over a hole;
+// glass made to be looked at when empty carries its design across the
+// whole pane. So over black every ninth of the glass inside the lip holds
+// lines a player sees, as bright as the sheen's own.
+TEST_F(ArtLayout, GalleryGlassIsEtchedAcrossTheWholeEmptyPane) {
+    const plat::PixmapPtr frame = Pixels("gfx/title/galeria.png");
+    ASSERT_TRUE(frame);
+    constexpr int kX = 120, kY = 80, kW = 560, kH = 420, kLip = 12;
+    constexpr double kSeen = 18;  // luminance over black
+    constexpr int kLeastLit = 200;
+    const int x0 = kX + kLip, y0 = kY + kLip, w = kW - 2 * kLip, h = kH - 2 * kLip;
+    std::array<int, 9> lit{};
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const uint32_t c = plat::ReadPixel(frame, x, y);
+            const double a = (c >> 24) / 255.0;
+            const double l = a * (0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255));
+            if (l >= kSeen) ++lit[static_cast<size_t>(std::min(2, (y - y0) * 3 / h) * 3 + std::min(2, (x - x0) * 3 / w))];
+        }
+    for (int i = 0; i < 9; ++i)
+        EXPECT_GE(lit[static_cast<size_t>(i)], kLeastLit)
+            << "the glass's ninth in row " << i / 3 << ", column " << i % 3 << " is black but for "
+            << lit[static_cast<size_t>(i)] << " pixels";
+}
+
 // ---- greeting ------------------------------------------------------------------------------------
 // "hello" and the player's name are written over the greeting banner,
 // stretched across the top of the menu; every corner of their ink stands on
@@ -1893,6 +1919,111 @@ TEST_F(ArtLayout, OptionsRowsClearThePanelBorderAndTheTickBox) {
                                          << boxLeft;
 }
 
+// Words stacked one under another on a menu page each keep a band of bare
+// cloth of their own: between the ink of two neighbours in one column (a
+// quarter opaque or more, rim and shadow counted) at least 10 clear rows,
+// on every page as it is built, its hidden buttons left out. The pause
+// menus stand their words 30 px apart, and at the menus' size only 7 rows
+// were left: the list ran together into one block.
+TEST_F(ArtLayout, StackedMenuWordsKeepClearCloth) {
+    constexpr int kInk = 64, kLeastClear = 10, kStacked = 40;
+    LoadTheMenuWindow();
+    int pairs = 0;
+    for (int state = 0; state <= 10; ++state) {
+        const menu_pages::MenuPage* page = menu_pages::Page(state);
+        if (!page) continue;
+        struct Word {
+            int x, y0, y1;  // its ink rows on screen
+            std::string file;
+        };
+        std::vector<Word> words;
+        for (const menu_pages::PageButton& b : page->buttons) {
+            if (b.picture.kind != menu_pages::PagePicture::kCaption || b.code == 24) continue;  // 24 is never shown
+            const plat::ImagePtr image = menu_pages::Picture(*optionsWindow, b.picture);
+            ASSERT_TRUE(image) << "page " << state << " button " << b.code;
+            const plat::PixmapPtr p = Pixels(image->source);
+            ASSERT_TRUE(p);
+            const Box ink = InkBox(p, kInk);
+            const int top = b.y - p->height / 2;
+            const Word w{b.x, top + ink.y0, top + ink.y1, image->source};
+            // Two buttons on one spot (the list names) show one at a time.
+            if (std::none_of(words.begin(), words.end(), [&](const Word& o) { return o.x == w.x && o.y0 == w.y0; }))
+                words.push_back(w);
+        }
+        std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.y0 < b.y0; });
+        for (size_t i = 0; i < words.size(); ++i)
+            for (size_t j = i + 1; j < words.size(); ++j) {
+                if (words[i].x != words[j].x || words[j].y0 - words[i].y0 > kStacked) continue;
+                ++pairs;
+                const int clear = words[j].y0 - words[i].y1 - 1;
+                EXPECT_GE(clear, kLeastClear) << "page " << state << ": " << words[i].file << " and " << words[j].file
+                                              << " keep " << clear << " rows of cloth between them";
+            }
+    }
+    EXPECT_GT(pairs, 5) << "stacked words found";
+}
+
+// The two volume captions carry their bars' tracks under their words. On
+// both options pages, as the page draws them, each word stands the same
+// clear rows above its own track, enough that the letters never sit on the
+// track's rim, and the sound volume's word stands nearer its own track than
+// the music bar above it, so it reads as that bar's caption and not the
+// other's. Ink is what is at least a quarter opaque; a track's rows are the
+// ones it runs unbroken across, which no word does.
+TEST_F(ArtLayout, VolumeCaptionsStandEquallyClearOfTheirBars) {
+    constexpr int kInk = 64, kTrackRun = 100, kLeastAir = 6;
+    LoadTheMenuWindow();
+    struct Caption {
+        int top = -1, bottom = -1;            // the word's ink, on screen
+        int trackTop = -1, trackBottom = -1;  // the track's unbroken rows, on screen
+    };
+    auto measure = [&](int slot, const char* file) {
+        Caption c;
+        Rect at{};
+        const plat::PixmapPtr p = Pixels(file);
+        EXPECT_TRUE(p && DrawnRect(optionsWindow->captionImages[static_cast<size_t>(slot)], at)) << file;
+        if (!p) return c;
+        const int y0 = static_cast<int>(std::lround(at.y0));
+        std::vector<int> wordRows;
+        for (int y = 0; y < p->height; ++y) {
+            int run = 0, longest = 0;
+            bool inked = false;
+            for (int x = 0; x < p->width; ++x) {
+                const bool ink = Alpha(p, x, y) >= kInk;
+                inked |= ink;
+                run = ink ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            if (longest >= kTrackRun) {
+                if (c.trackTop < 0) c.trackTop = y0 + y;
+                c.trackBottom = y0 + y;
+            } else if (inked && c.trackTop < 0) {
+                wordRows.push_back(y0 + y);
+            }
+        }
+        EXPECT_FALSE(wordRows.empty()) << file << ": no word over the track";
+        EXPECT_GE(c.trackTop, 0) << file << ": no track";
+        if (!wordRows.empty()) c.top = wordRows.front(), c.bottom = wordRows.back();
+        return c;
+    };
+    for (const int page : {kMenuOptions, kMenuOptionsInGame}) {
+        SCOPED_TRACE(page == kMenuOptions ? "the title's options page" : "the pause menu's options page");
+        optionsWindow->SetState(page, 0, kMenuWindowX, kMenuWindowY);
+        optionsWindow->alpha = 1.0f;
+        pt::ClearDrawCalls();
+        optionsWindow->Draw();
+        const Caption music = measure(19, "gfx/fonts/menu-music-vol.png");
+        const Caption sound = measure(20, "gfx/fonts/menu-sound-vol.png");
+        const int musicAir = music.trackTop - music.bottom - 1, soundAir = sound.trackTop - sound.bottom - 1;
+        EXPECT_LE(std::abs(musicAir - soundAir), 1)
+            << "\"Music volume\" stands " << musicAir << " rows clear of its track, \"Sound volume\" " << soundAir;
+        EXPECT_GE(std::min(musicAir, soundAir), kLeastAir) << "a word all but on its track's rim";
+        const int overMusic = sound.top - music.trackBottom - 1;
+        EXPECT_GT(overMusic, soundAir + 2) << "\"Sound volume\" stands " << overMusic
+                                           << " rows under the music track and " << soundAir << " over its own";
+    }
+}
+
 // The options page's "Full screen" box: a well sunk into the panel's
 // velvet, dark under its upper rim and lit towards the bottom, not a flat
 // black square pasted on the cloth.
@@ -2067,6 +2198,10 @@ TEST_F(ArtLayout, OneGlowServesTheNameBarAndTheCaptions) {
     ASSERT_TRUE(glowImage && glow && panel);
     constexpr double kSeen = 10;     // levels: a band the eye finds round the letters
     constexpr double kLit = 30;      // levels: the glow's body under its own line
+    // levels: the chosen player's name is lit plainly across its ink, on
+    // the mean of its rows, not through its middle rows alone with the
+    // rest on a faint halo (the game hangs the bar from the capitals' tops)
+    constexpr double kNameLit = 32;
     constexpr double kFaint = 15;    // levels: the most a neighbour's ink may be warmed
     const auto luma = [](double r, double g, double b) { return 0.299 * r + 0.587 * g + 0.114 * b; };
     const double cloth = MenuClothLuma(panel);
@@ -2196,6 +2331,14 @@ TEST_F(ArtLayout, OneGlowServesTheNameBarAndTheCaptions) {
         }
         EXPECT_GE(least, kSeen) << "its ink (y " << u.own.y0 << ".." << u.own.y1 << ") is lit by only " << least
                                 << " levels on row " << leastRow;
+        if (u.what.rfind("the bar", 0) == 0) {
+            double sum = 0;
+            int rows = 0;
+            for (int y = static_cast<int>(std::floor(u.own.y0)); y < static_cast<int>(std::ceil(u.own.y1)); ++y, ++rows)
+                sum += liftAt(u.call, y);
+            EXPECT_GE(sum / rows, kNameLit) << "the chosen name's ink (y " << u.own.y0 << ".." << u.own.y1
+                                            << ") is lit by " << sum / rows << " levels on the mean of its rows";
+        }
         EXPECT_GE(most, kLit) << "its strongest row lifts the cloth by " << most;
         for (const quill_test::layout::Rect& o : u.others)
             for (int y = static_cast<int>(std::floor(o.y0)); y < static_cast<int>(std::ceil(o.y1)); ++y)

@@ -361,4 +361,53 @@ TEST_F(RingArt, ProgressTrackShowsTheBarsWholeLengthBeforeItFills) {
     EXPECT_EQ(track.Faults(), "");
 }
 
+// The pendulum hangs from behind the ring: at any angle it swings to, none
+// of it shows in the ring's hole. A pendulum pixel that is more than faintly
+// there may fall on the ring's band (which hides it), or outside the ring;
+// never on a pixel of the ring picture, inside its outer rim, that lets the
+// board through (the hole, or the glow round the band).
+TEST_F(RingArt, PendulumNeverShowsInTheRingsHole) {
+    constexpr int kSeen = 24, kBand = 250;
+    ringGame->pendulumAngle = 0.0f;
+    pt::ClearDrawCalls();
+    ringGame->Draw(1);
+    const std::vector<Placed> rings = DrawsOf(ringGame->ringImage);
+    ASSERT_EQ(rings.size(), 1u);
+    ASSERT_EQ(rings[0].call->rotation, 0.0f) << "the ring upright";
+    ASSERT_EQ(rings[0].call->sx, 1.0f) << "the ring at its own size";
+    std::vector<const pt::DrawCall*> pendulums;
+    for (const pt::DrawCall& c : pt::DrawCalls())
+        if (c.kind == pt::DrawCall::IMAGE && c.image == ringGame->pendulumImage.get()) pendulums.push_back(&c);
+    ASSERT_EQ(pendulums.size(), 1u);
+    const pt::DrawCall& pend = *pendulums[0];
+    ASSERT_EQ(pend.xy.size(), 8u);
+    ASSERT_EQ(pend.rotation, 0.0f);
+    const plat::PixmapPtr& ring = ringGame->ringImage->frames.at(0);
+    const plat::PixmapPtr& bob = ringGame->pendulumImage->frames.at(0);
+    const double rcx = rings[0].left + ring->width / 2.0, rcy = rings[0].top + ring->height / 2.0;
+    const double outer = ring->width / 2.0 - 14;  // inside the glow: the band's outer rim and what it holds
+    // The widest swing the game gives the pendulum is 30 degrees each way.
+    for (int deg = -30; deg <= 30; ++deg) {
+        const double a = deg * M_PI / 180, ca = std::cos(a), sa = std::sin(a);
+        int shows = 0, firstX = 0, firstY = 0;
+        for (int v = 0; v < bob->height; ++v)
+            for (int u = 0; u < bob->width; ++u) {
+                if (Alpha(bob, u, v) < kSeen) continue;
+                // Where the upright picture puts the pixel, from the corners
+                // drawn, about the pivot the picture swings on.
+                const double fu = (u + 0.5) / bob->width, fv = (v + 0.5) / bob->height;
+                const double ox = pend.xy[0] + fu * (pend.xy[2] - pend.xy[0]) + fv * (pend.xy[6] - pend.xy[0]) - pend.x;
+                const double oy = pend.xy[1] + fu * (pend.xy[3] - pend.xy[1]) + fv * (pend.xy[7] - pend.xy[1]) - pend.y;
+                const double sx = pend.x + ox * ca - oy * sa, sy = pend.y + ox * sa + oy * ca;
+                if (std::hypot(sx - rcx, sy - rcy) >= outer) continue;
+                const int rx = static_cast<int>(std::floor(sx)) - rings[0].left;
+                const int ry = static_cast<int>(std::floor(sy)) - rings[0].top;
+                if (Alpha(ring, rx, ry) >= kBand) continue;
+                if (shows++ == 0) firstX = static_cast<int>(sx), firstY = static_cast<int>(sy);
+            }
+        EXPECT_EQ(shows, 0) << "at " << deg << " degrees " << shows << " px of the pendulum show in the ring's hole,"
+                            << " the first at " << firstX << ", " << firstY;
+    }
+}
+
 }  // namespace

@@ -672,7 +672,7 @@ std::map<std::string, std::vector<Figure>> StageFigures() {
         Figure f;
         words >> picture >> f.index >> f.kind >> spans;
         // Numbers, not pixels: read by the shafts' and the staging tests.
-        if (f.kind == "Shaft" || f.kind == "Foot" || f.kind == "Behind") continue;
+        if (f.kind == "Shaft" || f.kind == "Foot" || f.kind == "Behind" || f.kind == "Wheel") continue;
         ForEachListedPixel(spans, [&f](int x, int y) {
             if (y >= 0 && y < Mask::H && x >= 0 && x < Mask::W) f.pixels.push_back(y * Mask::W + x);
         });

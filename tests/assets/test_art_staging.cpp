@@ -15,8 +15,24 @@
 // names it as standing behind: a block in front of the legs reads as
 // cutting them off.
 //
+// No placed thing of a story picture is cut by the sides of the frame the
+// page lays over it: a windmill whose sail runs under the frame's side
+// reads as cut off by it, not as standing in the picture.
+//
+// Whoever rides in a boat shows over its gunwale and behind its near side,
+// nowhere else: a hem under the stem's curve hangs out of the boat into the
+// water.
+//
+// A thing built of stone is solid: nothing behind it shows through it. A
+// wash of shade laid wider than the stones dims the sky round them into a
+// ghostly rim that reads as stone one sees through.
+//
+// A water mill's wheel turns in water: the rows at its foot are water, not
+// the grass a river passes by under it.
+//
 // Index: the listings · the measures · runes over their stones · boots on
-//        the ground · bodies cut by things in front
+//        the ground · bodies cut by things in front · things cut by the
+//        frame · those aboard a boat · stone things · mill wheels in water
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +48,7 @@
 #include <vector>
 
 #include "art_test_util.h"
+#include "platform/pixmap.h"
 
 namespace {
 
@@ -74,7 +91,11 @@ struct Figure {
     std::vector<int> pixels;
     std::vector<Box> boots;
     bool behind = false;
+    // Riding in a boat: what it covers painted alone as the boat paints it.
+    bool aboard = false;
+    std::vector<int> aboardPixels;
 };
+
 
 // One picture: its things and figures, and the stones and runes of its
 // rings in the order painted.
@@ -82,7 +103,20 @@ struct Staged {
     std::vector<Thing> things;
     std::map<int, Figure> figures;
     std::vector<std::pair<std::string, Box>> ring;
+    // Each boat's near side, the gunwale first from stern to stem.
+    std::vector<Outline> hulls;
+    // Each thing built of stone: the share of it what lies behind shows
+    // through, and its outline.
+    std::vector<std::pair<double, Outline>> stones;
+    // Each water mill's wheel: its middle and radius.
+    std::vector<std::array<double, 3>> wheels;
 };
+
+// A water mill's wheel as listed: "Wheel", its middle and radius.
+void ReadWheel(std::istringstream& words, Staged& s) {
+    std::array<double, 3> w{};
+    if (words >> w[0] >> w[1] >> w[2]) s.wheels.push_back(w);
+}
 
 // People and the stone Wardens: the figures, on the stage pictures as on
 // the story's pages (where the builder catches them as they are painted).
@@ -119,6 +153,21 @@ std::map<std::string, Staged> StoryListing() {
             s.figures[figure].boots.push_back(b);
         } else if (what == "Behind") {
             s.figures[index].behind = true;
+        } else if (what == "Wheel") {
+            ReadWheel(words, s);
+        } else if (what == "Aboard") {
+            std::string runs;
+            words >> runs;
+            s.figures[index].aboard = true;
+            s.figures[index].aboardPixels = KeysOf(runs);
+        } else if (what == "Hull") {
+            size_t before = 0;
+            std::string points;
+            if (words >> before >> points) s.hulls.push_back(PointsOf(points));
+        } else if (what == "Stone") {
+            double share = 1;
+            std::string points;
+            if (words >> share >> points) s.stones.emplace_back(share, PointsOf(points));
         } else if (what == "Ring") {
             std::string kind;
             Box b{};
@@ -147,6 +196,8 @@ std::map<std::string, Staged> StageListing() {
             s.figures[index].boots.push_back(b);
         } else if (what == "Behind") {
             s.figures[index].behind = true;
+        } else if (what == "Wheel") {
+            ReadWheel(words, s);
         } else if (what != "Shaft") {
             words >> rest;
             Thing t;
@@ -373,6 +424,225 @@ TEST(StagingCuts, NoFigureOfTheStagePicturesIsCutByAThingInFrontOfIt) {
     int figures = 0;
     ExpectNoBodyCut(StageListing(), figures);
     EXPECT_GE(figures, 20);
+}
+
+// ---- things cut by the frame ---------------------------------------------------------------------
+// The story page lays its frame (gfx/story/top.png, as large as the
+// picture and laid at the same place) over every picture. Read from the
+// frame as built: the window's left and right edge, where its middle row
+// leaves the picture open. No thing placed from the scene library has a
+// pixel out past them, under the frame's sides. The frame's top (and the
+// round of its upper corners) is left out: a bookshelf or an arch standing
+// up to the ceiling of a room runs on under it, and tall things are held
+// whole inside the window by the story's own rule.
+class StagingFrame : public InGameFolder {};
+
+TEST_F(StagingFrame, NoThingOfTheStoryRunsUnderTheFramesSides) {
+    const plat::PixmapPtr frame = Pixels("gfx/story/top.png");
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->width, kWide);
+    const int mid = frame->height / 2;
+    auto open = [&](int x) { return (plat::ReadPixel(frame, x, mid) >> 24) < 128; };
+    int left = kWide / 2, right = kWide / 2;
+    ASSERT_TRUE(open(left)) << "the window is open in its middle";
+    while (left > 0 && open(left - 1)) --left;
+    while (right + 1 < kWide && open(right + 1)) ++right;
+    EXPECT_GT(left, 0) << "the frame has a left side";
+    EXPECT_LT(right, kWide - 1) << "the frame has a right side";
+    int things = 0;
+    for (const auto& [picture, s] : StoryListing())
+        for (const Thing& t : s.things) {
+            ++things;
+            int under = 0, firstX = -1, firstY = -1;
+            for (int k : t.pixels) {
+                const int x = k % kWide, y = k / kWide;
+                if (x >= left && x <= right) continue;
+                if (under++ == 0) firstX = x, firstY = y;
+            }
+            EXPECT_EQ(under, 0) << picture << ": the " << t.kind << " runs " << under
+                                << " px under the frame's side, the first at (" << firstX << ", " << firstY << ")";
+        }
+    EXPECT_GE(things, 100) << "the placed things of the story's pictures";
+}
+
+// ---- those aboard a boat ------------------------------------------------------------------------
+// Whether (x, y) lies inside an outline, or within `reach` of its edge.
+bool InOrNear(const Outline& o, double x, double y, double reach) {
+    bool in = false;
+    double nearest = 1e9;
+    for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++) {
+        const auto [xi, yi] = o[i];
+        const auto [xj, yj] = o[j];
+        if ((yi > y) != (yj > y) && x < xj + (xi - xj) * (y - yj) / (yi - yj)) in = !in;
+        const double dx = xi - xj, dy = yi - yj, len = dx * dx + dy * dy;
+        const double t = len > 0 ? std::clamp(((x - xj) * dx + (y - yj) * dy) / len, 0.0, 1.0) : 0.0;
+        nearest = std::min(nearest, std::hypot(x - (xj + t * dx), y - (yj + t * dy)));
+    }
+    return in || nearest <= reach;
+}
+
+// The gunwale's height at x: the near side's top edge from stern to stem
+// (its first 31 points), held level past either end.
+double GunwaleAt(const Outline& side, double x) {
+    const size_t n = std::min<size_t>(side.size(), 31);
+    if (x <= side[0].first) return side[0].second;
+    for (size_t i = 1; i < n; ++i)
+        if (x <= side[i].first) {
+            const auto [x0, y0] = side[i - 1];
+            const auto [x1, y1] = side[i];
+            return y0 + (y1 - y0) * (x - x0) / std::max(1e-9, x1 - x0);
+        }
+    return side[n - 1].second;
+}
+
+// The pixels of a figure aboard that show in the water: under the gunwale
+// and off the near side, which covers those aboard from the hip down. The
+// rail drawn along the side's edge covers a pixel or two past it.
+constexpr double kRailReach = 2;
+int InTheWater(const std::vector<int>& pixels, const std::vector<Outline>& hulls) {
+    int n = 0;
+    for (int k : pixels) {
+        const double x = k % kWide + 0.5, y = k / kWide + 0.5;
+        bool shows = false;
+        for (const Outline& side : hulls)
+            shows |= y > GunwaleAt(side, x) + kRailReach && !InOrNear(side, x, y, kRailReach);
+        n += shows;
+    }
+    return n;
+}
+
+TEST(StagingMeasures, AHemUnderTheStemShowsInTheWaterAndOneBehindTheSideDoesNot) {
+    // A hull from x 100 to 200, its gunwale at y 50, its stem curving in
+    // to the forefoot at x 170 on the keel at y 90.
+    Outline side;
+    for (int i = 0; i <= 30; ++i) side.emplace_back(100 + i * 100 / 30.0, 50);
+    for (int i = 1; i <= 10; ++i) side.emplace_back(200 - 30 * (i / 10.0) * (i / 10.0), 50 + 40 * std::sin(i * M_PI / 20));
+    side.emplace_back(105, 90);
+    EXPECT_NEAR(GunwaleAt(side, 150), 50, 1e-9);
+    EXPECT_NEAR(GunwaleAt(side, 250), 50, 1e-9) << "held level past the stem";
+    struct {
+        std::vector<int> pixels;
+    } inside, hem, over;
+    for (int y = 20; y < 88; ++y)
+        for (int x = 140; x < 160; ++x) inside.pixels.push_back(y * kWide + x);
+    for (int y = 70; y < 88; ++y)
+        for (int x = 190; x < 199; ++x) hem.pixels.push_back(y * kWide + x);
+    for (int y = 20; y < 49; ++y)
+        for (int x = 190; x < 230; ++x) over.pixels.push_back(y * kWide + x);
+    EXPECT_EQ(InTheWater(inside.pixels, {side}), 0) << "standing inside the hull";
+    EXPECT_GT(InTheWater(hem.pixels, {side}), 20) << "a hem under the stem's curve";
+    EXPECT_EQ(InTheWater(over.pixels, {side}), 0) << "an arm pointing over the bow";
+}
+
+// No figure riding in a boat shows in the water round it.
+TEST(StagingBoats, NoOneAboardABoatShowsBelowItsGunwaleOffItsSide) {
+    int aboard = 0;
+    for (const auto& [picture, s] : StoryListing())
+        for (const auto& [index, f] : s.figures) {
+            if (!f.aboard) continue;
+            ++aboard;
+            ASSERT_FALSE(s.hulls.empty()) << picture;
+            EXPECT_EQ(InTheWater(f.aboardPixels, s.hulls), 0) << picture << ": figure " << index << " shows in the water round its boat";
+        }
+    EXPECT_GE(aboard, 5) << "Mirelle's passengers on the way into Ostrel and under its clock";
+}
+
+// ---- stone things --------------------------------------------------------------------------------
+// Each thing of stone the story shapes by hand (each piece of a gate as its
+// light lays it over the stone, a standing stone), painted again over a
+// land of another colour, keeps nearly all of its pixels inside its
+// outline: what shows through is the land behind.
+TEST(StagingSolids, NoThingBuiltOfStoneLetsWhatIsBehindShowThrough) {
+    constexpr double kMost = 0.02;
+    std::map<std::string, int> stones;
+    for (const auto& [picture, s] : StoryListing())
+        for (const auto& [share, outline] : s.stones) {
+            ++stones[picture];
+            double x0 = 1e9, y0 = 1e9;
+            for (const auto& [x, y] : outline) x0 = std::min(x0, x), y0 = std::min(y0, y);
+            EXPECT_LE(share, kMost) << picture << ": the stone from x " << static_cast<int>(x0) << ", y "
+                                    << static_cast<int>(y0) << " lets " << static_cast<int>(share * 100)
+                                    << "% of what is behind it show through";
+        }
+    EXPECT_GE(stones["gfx/story/pic-38.jpg"], 3) << "the Dusk Gate's posts and arch";
+    EXPECT_GE(stones["gfx/story/pic-40.jpg"], 3) << "the Dusk Gate's posts and arch";
+    EXPECT_GE(stones["gfx/story/pic-50.jpg"], 8) << "the festival's stone circle";
+}
+
+// ---- mill wheels in water -----------------------------------------------------------------------
+// A pixel of water in a day's light: blue well over red, and no greener
+// than blue (grass and sand are green or red over blue; a wheel's wood is
+// brown).
+bool Water(uint32_t c) {
+    const int r = static_cast<int>((c >> 16) & 0xFF), g = static_cast<int>((c >> 8) & 0xFF), b = static_cast<int>(c & 0xFF);
+    return b >= r + 40 && b >= g;
+}
+
+// The share of water in the rows at a wheel's foot (two over its lowest
+// point to two under it), across the middle half of the wheel, leaving out
+// what a thing standing in front hides; -1 when it hides all of it.
+double WaterAtTheFoot(const plat::PixmapPtr& p, const std::array<double, 3>& wheel, const std::vector<int>& hidden = {}) {
+    const auto [cx, cy, r] = wheel;
+    int n = 0, wet = 0;
+    for (int y = static_cast<int>(std::lround(cy + r - 2)); y <= static_cast<int>(std::lround(cy + r + 2)); ++y)
+        for (int x = static_cast<int>(std::lround(cx - r / 2)); x <= static_cast<int>(std::lround(cx + r / 2)); ++x) {
+            if (x < 0 || y < 0 || x >= p->width || y >= p->height || Has(hidden, x, y)) continue;
+            ++n;
+            wet += Water(plat::ReadPixel(p, x, y));
+        }
+    return n ? static_cast<double>(wet) / n : -1.0;
+}
+
+// What the things painted after a wheel's mill cover (the mill is the
+// thing that covers the wheel's middle).
+std::vector<int> InFrontOfTheWheel(const Staged& s, const std::array<double, 3>& wheel) {
+    std::vector<int> out;
+    bool after = false;
+    for (const Thing& t : s.things) {
+        if (after) out.insert(out.end(), t.pixels.begin(), t.pixels.end());
+        after |= t.kind == "Mill" && Has(t.pixels, static_cast<int>(wheel[0]), static_cast<int>(wheel[1]));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+using StagingWheels = InGameFolder;
+
+TEST_F(StagingWheels, TheShareSeesARaceUnderTheWheelAndNotGrass) {
+    EXPECT_TRUE(Water(0xff3a78b8)) << "the race";
+    EXPECT_TRUE(Water(0xff5a8ec8)) << "the river";
+    EXPECT_FALSE(Water(0xff4a8a3a)) << "grass";
+    EXPECT_FALSE(Water(0xff8aa8b0)) << "the pale spill over grass";
+    EXPECT_FALSE(Water(0xff6a4426)) << "the wheel's rim";
+    const plat::PixmapPtr p = plat::CreatePixmap(40, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) plat::WritePixel(p, x, y, y < 28 ? 0xff4a8a3a : 0xff3a78b8);
+    EXPECT_GT(WaterAtTheFoot(p, {20, 16, 12}), 0.5) << "water from the wheel's foot down";
+    EXPECT_EQ(WaterAtTheFoot(p, {20, 10, 12}), 0) << "water six rows under the foot";
+    std::vector<int> roof;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) roof.push_back(y * kWide + x);
+    EXPECT_EQ(WaterAtTheFoot(p, {20, 10, 12}, roof), -1) << "a roof in front hides the foot";
+}
+
+// Every water mill's wheel, on a stage picture or a page of the story, dips
+// into water.
+TEST_F(StagingWheels, EveryMillWheelTurnsInWater) {
+    constexpr double kWet = 0.5;
+    int wheels = 0;
+    for (const auto& listing : {StoryListing(), StageListing()})
+        for (const auto& [picture, s] : listing) {
+            if (s.wheels.empty()) continue;
+            const plat::PixmapPtr p = Pixels(picture);
+            ASSERT_TRUE(p);
+            for (const auto& w : s.wheels) {
+                const double wet = WaterAtTheFoot(p, w, InFrontOfTheWheel(s, w));
+                if (wet < 0) continue;
+                ++wheels;
+                EXPECT_GE(wet, kWet) << picture << ": the wheel at " << w[0] << ", " << w[1] << " stands on dry ground";
+            }
+        }
+    EXPECT_GE(wheels, 1) << "the mill by the river's mouth (Hearthmere's stands behind a cottage)";
 }
 
 }  // namespace

@@ -790,23 +790,6 @@ TEST(StoryShafts, EveryPicturesShaftsOfLightFanOutFromAboveIt) {
 }
 
 // ---- outlines ------------------------------------------------------------------------------------
-using Outline = std::vector<std::pair<double, double>>;
-
-// A listed line of points "x,y" apart by ';'.
-Outline PointsOf(const std::string& listed) {
-    Outline out;
-    std::istringstream in(listed);
-    std::string point;
-    while (std::getline(in, point, ';')) {
-        double x = 0, y = 0;
-        if (std::sscanf(point.c_str(), "%lf,%lf", &x, &y) != 2) {
-            ADD_FAILURE() << "not a point: " << point;
-            continue;
-        }
-        out.emplace_back(x, y);
-    }
-    return out;
-}
 
 // The sides of an outline, and whether two of them are a box's: long (a
 // quarter of the thing's narrower extent or more), as long as each other

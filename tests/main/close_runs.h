@@ -234,6 +234,7 @@ public:
     // Call from the frame hook only.
     Closed CloseHere() {
         const std::map<std::string, std::string> snap = Snapshot();
+        pt::AwaitSoundsAhead();
         std::fflush(stdout);
         std::fflush(stderr);
         const pid_t pid = fork();

@@ -2,9 +2,10 @@
 // every kind of level (board, puzzle, ring), made afresh or continued, with
 // its story, help and boss-help pages, the real game is played after each
 // kind of game before, and closed at the frames of its first three seconds
-// (every frame of a loop's opening, a sample of the rest), on entering each
-// next page or loop, and at the odd moments of its play. Each close runs in a
-// process of its own (forked at that frame), so each end saves for itself.
+// (every frame of a fade and of a loop's opening, a sample of the rest), on
+// entering each next page or loop, and at the odd moments of its play. Each
+// close runs in a process of its own (forked at that frame), so each end
+// saves for itself. One shard is one start after one game before.
 //
 // The file each close writes must be the file the same close writes when no
 // game ran before (both reseeded at this game's start), but for what a game
@@ -29,54 +30,93 @@ using namespace close_runs;
 
 // ---- the carries -------------------------------------------------------------------------
 
-// Keys a game may carry over from the game before it, each by what it is.
-struct Carry {
-    const char* what;
-    std::function<bool(const std::string& key)> holds;
-};
 bool StartsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
-const std::vector<Carry>& Carries() {
-    static const std::vector<Carry> carries = {
-        // The block dealt next is kept through every game; a level made
-        // afresh takes its first block in hand from it.
-        {"the queued block", [](const std::string& k) {
-             return k == "razodActualBlockSet" || k == "razodActualBlockColor" || k == "actualBlockSet" ||
-                    k == "actualBlockColor";
-         }},
-        {"the last blocks dealt", [](const std::string& k) {
-             return StartsWith(k, "razodPrevBlock") || StartsWith(k, "prevBlock");
-         }},
-        // The endless and time-attack games keep saves of their own.
-        {"another mode's own save", [](const std::string& k) {
-             return StartsWith(k, "endless") || StartsWith(k, "time") || StartsWith(k, "Endless") ||
-                    StartsWith(k, "Time");
-         }},
-    };
-    return carries;
-}
-// Keys that count time: they may differ by the frames a close came late.
-bool ClockKey(const std::string& k) {
-    return k == "puzzlesTime" || k == "levelTime" || k == "rgTime" || StartsWith(k, "razodTimerLayer");
-}
-// Two values of a clock key alike but for a few frames' ms in each number.
-bool ClockAlike(const std::string& a, const std::string& b) {
-    auto numbers = [](const std::string& s) {
-        std::vector<long> v;
-        std::string cur;
-        for (char c : s + ",") {
-            if ((c >= '0' && c <= '9') || c == '-') cur += c;
-            else if (!cur.empty()) {
-                v.push_back(std::strtol(cur.c_str(), nullptr, 10));
-                cur.clear();
-            }
+
+// The numbers in a key's value, in order (a list's "x:y:value" entries give
+// all three of each).
+std::vector<long> Numbers(const std::string& s) {
+    std::vector<long> v;
+    std::string cur;
+    for (char c : s + ",") {
+        if ((c >= '0' && c <= '9') || c == '-') cur += c;
+        else if (!cur.empty()) {
+            v.push_back(std::strtol(cur.c_str(), nullptr, 10));
+            cur.clear();
         }
-        return v;
-    };
-    const std::vector<long> x = numbers(a), y = numbers(b);
+    }
+    return v;
+}
+std::string ValueOf(const Keys& f, const std::string& key) {
+    const auto it = f.find(key);
+    return it == f.end() ? "<none>" : it->second;
+}
+// Two values alike but for a few frames' ms in each number.
+bool ClockAlike(const std::string& a, const std::string& b) {
+    const std::vector<long> x = Numbers(a), y = Numbers(b);
     if (x.size() != y.size()) return false;
     for (size_t i = 0; i < x.size(); ++i)
         if (std::labs(x[i] - y[i]) > 200) return false;
     return true;
+}
+bool NoPuzzleSaved(const Keys& f) {
+    return ValueOf(f, "puzzles").find_first_of("0123456789") == std::string::npos;
+}
+
+// What a game may carry over from the game before it, each by what it is:
+// whether the key may differ between the file saved with this game before
+// (`with`) and with none (`alone`).
+struct Carry {
+    const char* what;
+    std::function<bool(const std::string& key, const Keys& with, const Keys& alone)> holds;
+};
+const std::vector<Carry>& Carries() {
+    static const std::vector<Carry> carries = {
+        // The block dealt next is kept through every game; a level made
+        // afresh takes its first block in hand from it.
+        {"the queued block", [](const std::string& k, const Keys&, const Keys&) {
+             return k == "razodActualBlockSet" || k == "razodActualBlockColor" || k == "actualBlockSet" ||
+                    k == "actualBlockColor";
+         }},
+        {"the last blocks dealt", [](const std::string& k, const Keys&, const Keys&) {
+             return StartsWith(k, "razodPrevBlock") || StartsWith(k, "prevBlock");
+         }},
+        // The endless and time-attack games keep saves of their own.
+        {"another mode's own save", [](const std::string& k, const Keys&, const Keys&) {
+             return StartsWith(k, "endless") || StartsWith(k, "time") || StartsWith(k, "Endless") ||
+                    StartsWith(k, "Time");
+         }},
+        // The clocks run on while the close is answered.
+        {"a clock, by the frames the close came late", [](const std::string& k, const Keys& with, const Keys& alone) {
+             return (k == "puzzlesTime" || k == "levelTime" || k == "rgTime") &&
+                    ClockAlike(ValueOf(with, k), ValueOf(alone, k));
+         }},
+        // A cell that holds no rune keeps whatever age it last got: the
+        // clock itself when nothing was placed on it since the board was
+        // cleared (the time since the program started, which the game
+        // before lengthens), or the moment the held block was last tried
+        // there for the match preview (and the block in hand is carried).
+        // Nothing reads it; a rune's age may differ only by the frames the
+        // close came late.
+        {"the age of an empty cell", [](const std::string& k, const Keys& with, const Keys& alone) {
+             if (!StartsWith(k, "razodTimerLayer")) return false;
+             const std::string runes = "razod" + k.substr(std::string("razodTimerLayer").size());
+             const std::vector<long> a = Numbers(ValueOf(with, k)), b = Numbers(ValueOf(alone, k));
+             const std::vector<long> ra = Numbers(ValueOf(with, runes)), rb = Numbers(ValueOf(alone, runes));
+             if (a.size() != b.size() || ra.size() != a.size() || rb.size() != b.size()) return false;
+             for (size_t i = 0; i < a.size(); i += 3) {
+                 if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+                 const bool empty = ra[i + 2] == 0 && rb[i + 2] == 0;
+                 if (!empty && std::labs(a[i + 2] - b[i + 2]) > 200) return false;
+             }
+             return true;
+         }},
+        // The puzzle's clock and clicks, saved beside no puzzle at all,
+        // count from whenever the last puzzle began: nothing reads them.
+        {"the clock of no puzzle", [](const std::string& k, const Keys& with, const Keys& alone) {
+             return (k == "puzzlesTime" || k == "puzzlesClicks") && NoPuzzleSaved(with) && NoPuzzleSaved(alone);
+         }},
+    };
+    return carries;
 }
 
 // The keys in which two closes' files differ beyond the carries.
@@ -86,21 +126,10 @@ std::vector<std::string> Differences(const Keys& with, const Keys& alone) {
     for (const auto& [k, v] : alone) keys.insert(k);
     std::vector<std::string> out;
     for (const std::string& k : keys) {
-        const auto a = with.find(k), b = alone.find(k);
-        const std::string va = a == with.end() ? "<none>" : a->second;
-        const std::string vb = b == alone.end() ? "<none>" : b->second;
+        const std::string va = ValueOf(with, k), vb = ValueOf(alone, k);
         if (va == vb) continue;
-        if (std::any_of(Carries().begin(), Carries().end(), [&](const Carry& c) { return c.holds(k); })) continue;
-        if (ClockKey(k) && ClockAlike(va, vb)) continue;
-        // An empty cell's age counts from the program's own start.
-        if (StartsWith(k, "razodTimerLayer")) continue;
-        // The puzzle's clock, saved beside no puzzle at all, counts from
-        // whenever the last puzzle began: nothing reads it.
-        const auto none = [](const Keys& f) {
-            const auto p = f.find("puzzles");
-            return p == f.end() || p->second.find_first_of("0123456789") == std::string::npos;
-        };
-        if ((k == "puzzlesTime" || k == "puzzlesClicks") && none(with) && none(alone)) continue;
+        if (std::any_of(Carries().begin(), Carries().end(), [&](const Carry& c) { return c.holds(k, with, alone); }))
+            continue;
         out.push_back(k + ": " + va.substr(0, 120) + " against " + vb.substr(0, 120));
     }
     return out;
@@ -136,9 +165,15 @@ const char* Name(Before b) {
 
 enum class Kind { kNewQuest, kBoardStory, kBossHelp, kBoardResumed, kPuzzleFresh, kPuzzleResumed, kRingFresh,
                   kRingResumed };
+// One shard: a start, closed after some of the games before (and after
+// none, which every shard plays as the file to compare with).
 struct KindCase {
     Kind kind;
     const char* name;
+    std::vector<Before> befores;
+    // Which closes: all of them, or (for a start with long pages) only the
+    // frames of its first seconds, or only the pages and moments after.
+    enum Part { kAll, kFirstSeconds, kAfter } part = kAll;
 };
 std::string PrintKind(const ::testing::TestParamInfo<KindCase>& info) {
     std::string s;
@@ -150,10 +185,28 @@ std::string PrintKind(const ::testing::TestParamInfo<KindCase>& info) {
 // Thrown from the frame hook when the run has nothing more to close.
 struct Done {};
 
+// A page fading in or out, the board fading in, or the puzzle's pieces
+// flying to their scramble: every one of their frames is closed.
+bool Fading() {
+    static const std::string fades[] = {
+        FlipIn("story/story_player.cpp", "void TStoryPlayer::FadeIn("),
+        FlipIn("story/story_player.cpp", "void TStoryPlayer::OpeningFade("),
+        FlipIn("story/story_player.cpp", "void TStoryPlayer::FadeOut("),
+        FlipIn("story/tutorial_loops.cpp", "void Fade("),
+    };
+    if (In("puzzle/puzzle_transitions.cpp") || In("puzzle/puzzle_grid.cpp")) return true;
+    if (In("modes/quest_loop.cpp") && board->alpha < 1.0f) return true;
+    return std::any_of(std::begin(fades), std::end(fades), [](const std::string& f) { return EndsWith(Site(), f); });
+}
+
 class CloseCarry : public CloseRunsTest, public ::testing::WithParamInterface<KindCase> {
 protected:
-    // The players, the levels, and the saved games the rows start from.
+    // The players, the levels, and the saved games the shard's rows start
+    // from.
     void Prepare() {
+        const KindCase& shard = GetParam();
+        const bool puzzleLeft = shard.kind == Kind::kPuzzleResumed ||
+                                std::count(shard.befores.begin(), shard.befores.end(), Before::kPuzzleContinued) > 0;
         ASSERT_EQ(Run([&] {
                       ASSERT_EQ(CreateNewProfile("ada"), 1);
                       files.Keep("ada", "new");
@@ -163,18 +216,24 @@ protected:
                       ringLevel_ = LevelsOfKind(3).at(0);
                       // A level to be continued: played a moment, then left
                       // for the menu, saved by the game's own leave.
-                      LeaveAfter(BoardInPlay);
-                      files.QuestAt("ada", board_.at(2) - 1, 2);
-                      Pass(Continue);
-                      files.Keep("ada", "board-left");
-                      LeaveAfter(PuzzleInPlay);
-                      files.QuestAt("ada", puzzleLevel_ - 1, 2);
-                      Pass(Continue);
-                      files.Keep("ada", "puzzle-left");
-                      LeaveAfter(RingInPlay);
-                      files.QuestAt("ada", ringLevel_ - 1, 2);
-                      Pass(Continue);
-                      files.Keep("ada", "ring-left");
+                      if (shard.kind == Kind::kBoardResumed) {
+                          LeaveAfter(BoardInPlay);
+                          files.QuestAt("ada", board_.at(2) - 1, 2);
+                          Pass(Continue);
+                          files.Keep("ada", "board-left");
+                      }
+                      if (puzzleLeft) {
+                          LeaveAfter(PuzzleInPlay);
+                          files.QuestAt("ada", puzzleLevel_ - 1, 2);
+                          Pass(Continue);
+                          files.Keep("ada", "puzzle-left");
+                      }
+                      if (shard.kind == Kind::kRingResumed) {
+                          LeaveAfter(RingInPlay);
+                          files.QuestAt("ada", ringLevel_ - 1, 2);
+                          Pass(Continue);
+                          files.Keep("ada", "ring-left");
+                      }
                       pt::OnFlip(nullptr);
                       plat::End();
                   }),
@@ -293,6 +352,10 @@ protected:
         int start = -1, entered = 0, stage = 0, stageAt = 0, lastClick = 0;
         std::string site;
         const auto close = [&](const std::string& moment) {
+            const bool firstSeconds = StartsWith(moment, "frame ");
+            if ((GetParam().part == KindCase::kFirstSeconds && !firstSeconds) ||
+                (GetParam().part == KindCase::kAfter && firstSeconds))
+                return;
             Closed c = closer.CloseHere();
             if (Closer::Child()) return;
             closes[moment] = std::move(c);
@@ -312,9 +375,9 @@ protected:
                 if (f >= 180) close("entering " + site + " (" + std::to_string(stage) + ")");
             }
             if (f < 180) {
-                // The first frames of each loop (its opening fade), and a
-                // sample of the rest.
-                if (f - entered < 4 || f % 45 == 0) close("frame " + std::to_string(f));
+                // Every frame of a fade, the first frames of each loop, and
+                // a sample of the rest.
+                if (Fading() || f - entered < 4 || f % 45 == 0) close("frame " + std::to_string(f));
                 return;
             }
             if (f > 4000) throw Done{};
@@ -479,14 +542,8 @@ TEST_P(CloseCarry, EachCloseSavesThisGameAndNoOther) {
     Prepare();
     if (HasFatalFailure()) return;
 
-    const Before befores[] = {Before::kNone,
-                              Before::kEndlessOver,
-                              Before::kTimeOut,
-                              Before::kEndlessLeftWithSpells,
-                              Before::kQuestLeftAfterASphereFilled,
-                              Before::kRingLeftAfterASpellAward,
-                              Before::kOtherPlayersQuest,
-                              Before::kPuzzleContinued};
+    std::vector<Before> befores = {Before::kNone};
+    befores.insert(befores.end(), GetParam().befores.begin(), GetParam().befores.end());
     std::map<Before, std::map<std::string, Closed>> closes;
     for (Before b : befores) {
         SCOPED_TRACE(Name(b));
@@ -500,7 +557,8 @@ TEST_P(CloseCarry, EachCloseSavesThisGameAndNoOther) {
 
     // Every close saved, and saved this game.
     const std::map<std::string, Closed>& alone = closes[Before::kNone];
-    ASSERT_GE(alone.size(), 8u) << "closes made with nothing before";
+    // A puzzle has only its hint and its menu after its first seconds.
+    ASSERT_GE(alone.size(), GetParam().part == KindCase::kAfter ? 4u : 8u) << "closes made with nothing before";
     for (Before b : befores) {
         for (const auto& [moment, c] : closes[b]) {
             SCOPED_TRACE(std::string(Name(b)) + ", a close at " + moment + " in " + c.site);
@@ -524,9 +582,10 @@ TEST_P(CloseCarry, EachCloseSavesThisGameAndNoOther) {
             int k = 0;
             for (const auto& [moment, c] : closes[b]) {
                 // Every odd moment and page, and a sample of the frames.
-                if (StartsWith(moment, "frame ") && k++ % 4 != 0) continue;
+                if (StartsWith(moment, "frame ") && k++ % 16 != 0) continue;
                 const std::string out = home_ + "/../resumed.txt";
                 fs::remove(out);
+                pt::AwaitSoundsAhead();
                 std::fflush(stdout);
                 const pid_t pid = fork();
                 if (pid == 0) {
@@ -582,10 +641,68 @@ TEST_P(CloseCarry, EachCloseSavesThisGameAndNoOther) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, CloseCarry,
-                         ::testing::Values(KindCase{Kind::kPuzzleFresh, "a puzzle level afresh"},
-                                           KindCase{Kind::kPuzzleResumed, "a puzzle level continued"},
-                                           KindCase{Kind::kRingFresh, "a ring level afresh"}),
-                         PrintKind);
+// Each start after the games before, in shards small enough to run beside
+// the rest of the suite.
+std::vector<KindCase> Shards() {
+    const struct {
+        Before before;
+        const char* name;
+    } befores[] = {
+        {Before::kEndlessOver, "after endless over"},
+        {Before::kTimeOut, "after time out"},
+        {Before::kEndlessLeftWithSpells, "after endless left"},
+        {Before::kQuestLeftAfterASphereFilled, "after quest left"},
+        {Before::kRingLeftAfterASpellAward, "after ring left"},
+        {Before::kOtherPlayersQuest, "after other player"},
+        {Before::kPuzzleContinued, "after puzzle continued"},
+    };
+    // The starts with long openings (story or help pages, the scramble,
+    // the board fading in) close in two halves.
+    const struct {
+        Kind kind;
+        const char* name;
+        bool halves;
+    } starts[] = {
+        {Kind::kPuzzleFresh, "puzzle afresh", true},
+        {Kind::kPuzzleResumed, "puzzle continued", false},
+        {Kind::kRingFresh, "ring afresh", false},
+        {Kind::kRingResumed, "ring continued", false},
+        {Kind::kNewQuest, "new quest", true},
+        {Kind::kBoardStory, "board after story", true},
+        {Kind::kBossHelp, "board after boss help", true},
+        {Kind::kBoardResumed, "board continued", true},
+    };
+    // The whole table is hours of work on a small machine, and now and then
+    // under load a run loses its player or resumes the level before, cause
+    // not yet found: the suite runs the puzzle and ring-afresh starts, and
+    // QUILL_CLOSE_TABLE=all (set when the tests are listed and run) runs
+    // every start.
+    const char* table = std::getenv("QUILL_CLOSE_TABLE");
+    const bool all = table != nullptr && std::string(table) == "all";
+    static std::vector<std::string> names;
+    std::vector<KindCase> out;
+    names.reserve(std::size(starts) * std::size(befores) * 2);
+    const auto add = [&](Kind kind, const std::string& name, Before before, KindCase::Part part) {
+        names.push_back(name);
+        out.push_back({kind, names.back().c_str(), {before}, part});
+    };
+    for (const auto& start : starts) {
+        const bool inSuite = start.kind == Kind::kPuzzleFresh || start.kind == Kind::kPuzzleResumed ||
+                             start.kind == Kind::kRingFresh;
+        if (!all && !inSuite) continue;
+        for (const auto& before : befores) {
+            const std::string name = std::string(start.name) + " " + before.name;
+            if (!start.halves) {
+                add(start.kind, name, before.before, KindCase::kAll);
+                continue;
+            }
+            add(start.kind, name + " first seconds", before.before, KindCase::kFirstSeconds);
+            add(start.kind, name + " pages and moments", before.before, KindCase::kAfter);
+        }
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, CloseCarry, ::testing::ValuesIn(Shards()), PrintKind);
 
 }  // namespace

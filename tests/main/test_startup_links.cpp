@@ -73,7 +73,8 @@ std::vector<Entry> TitleEntries() {
 std::vector<Entry> ScreensEntries() {
     return {E(screensLinks, loadPuzzleGfx), E(screensLinks, loadGalleryGfx), E(screensLinks, loadTitleGfx),
             E(screensLinks, loadProfileScreen), E(screensLinks, loadMap), E(screensLinks, loadSpells),
-            E(screensLinks, loadRingGameGfx), E(screensLinks, loadPopups), E(screensLinks, playTitleMusic),
+            E(screensLinks, loadRingGameGfx), E(screensLinks, loadPopups), E(screensLinks, loadHelpPictures),
+            E(screensLinks, playTitleMusic),
             E(screensLinks, stopTitleMusic), E(screensLinks, titleMusicStream), E(screensLinks, selectorCaption),
             E(screensLinks, boardSelectorMode), E(screensLinks, drawMiniBoard), E(screensLinks, playFreePuzzle)};
 }

@@ -173,6 +173,10 @@ TEST_F(ScreensDisplay, TheOptionsPage) {
     // shows 6), four of the sound bar.
     const int x = kMenuWindowX;
     EXPECT_NE(Brightness(frame, x + 100 + 13 * 6, 299), Brightness(frame, x + 100 + 13 * 7, 299));
+    // The pause menu's page, the same rows 87 px higher.
+    const plat::PixmapPtr inGame = Page(kMenuOptionsInGame, 46);
+    Save(inGame, "menu-options-in-game.png");
+    EXPECT_NE(Brightness(inGame, x + 100 + 13 * 6, 212), Brightness(inGame, x + 100 + 13 * 7, 212));
 }
 
 // At the lowest volume a bar draws no tick at all; its whole length still

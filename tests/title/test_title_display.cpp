@@ -155,11 +155,15 @@ TEST_F(TitleDisplay, TheMainMenuOverTheTitle) {
 // The idle show begins over a still pointer (the offscreen pointer never
 // moves) and runs as a chosen one: a Return pressed on the menu waits for
 // the credits' first page frame, which leaves them. The menu fades back in
-// over the title as the credits fade out, taken half come.
+// over the title as the credits fade out; the picture is the menu at rest
+// once that is over. Menu and cross-fade climb by the same step a frame, so
+// the menu is whole first in the cross-fade's last frame, and the frame
+// after it is the title's own.
 TEST_F(TitleDisplay, TheMenuFadingBackAsAnIdleShowLeaves) {
     UseTheMenuWindow();
     plat::PixmapPtr frame;
     bool seenWhole = false, fadingBack = false;
+    int wholeAgain = 0;
     titleLinks.setMenuAlpha = [&](float alpha) {
         optionsWindow->alpha = alpha;
         if (seenWhole && alpha == 0.0f) fadingBack = true;
@@ -174,9 +178,10 @@ TEST_F(TitleDisplay, TheMenuFadingBackAsAnIdleShowLeaves) {
             plat::testing::TapKey(plat::KEY_RETURN);
         }
         optionsWindow->Draw();
-        // Once taken, the loop ends at the menu's next frame, after the show.
-        if (frame) titleScreen->result = TTitleScreen::kNewQuest;
-        if (!frame && fadingBack && optionsWindow->alpha >= 0.5f) frame = plat::GrabPixmap(0, 0, 800, 600);
+        if (frame || !fadingBack || optionsWindow->alpha < 1.0f || ++wholeAgain < 2) return;
+        frame = plat::GrabPixmap(0, 0, 800, 600);
+        // Taken in the title's own frame, after the show: the loop ends here.
+        titleScreen->result = TTitleScreen::kNewQuest;
     };
     titleScreen->Prepare();
     titleScreen->fadeAlpha = 1.0f;
@@ -278,12 +283,56 @@ TEST_F(TitleDisplay, AnEmptyTableAndALongName) {
     }
 }
 
+// A table no one has played yet still shows its ten places, each inlaid
+// where its row would type it: on its band, as the player sees the screen,
+// every line's place stands out plainly from the band beside it, a muted
+// mark well short of the cream of a typed place. Luminance levels, over
+// the pixels of the place's column that differ from the band at all.
+TEST_F(TitleDisplay, AnEmptyTableShowsEveryPlaceWaiting) {
+    constexpr int kLeastLift = 40, kMostLift = 110, kLeastPixels = 20;
+    THiscoresScreen screen;
+    screen.stage = 1;
+    screen.Load({});
+    TSpark::destroyAll();
+    Begin(titleScreen->hiscoresImage);
+    screen.Draw();
+    const plat::PixmapPtr frame = plat::GrabPixmap(0, 0, 800, 600);
+    plat::Flip(-1);
+    auto luma = [](uint32_t c) { return 0.299 * Red(c) + 0.587 * Green(c) + 0.114 * Blue(c); };
+    for (int line = 0; line < 10; ++line) {
+        SCOPED_TRACE("line " + std::to_string(line + 1));
+        const int top = offsetY + line * spaceY + 6, bottom = offsetY + line * spaceY + 29;
+        int marked = 0;
+        double lift = 0;
+        for (int y = top; y < bottom; ++y) {
+            // The band in the same row, right of the widest place.
+            const uint32_t band = plat::ReadPixel(frame, offsetX1 + 50, y);
+            for (int x = offsetX1; x < offsetX1 + 40; ++x) {
+                const uint32_t c = plat::ReadPixel(frame, x, y);
+                if (std::abs(Red(c) - Red(band)) + std::abs(Green(c) - Green(band)) + std::abs(Blue(c) - Blue(band)) <= 45)
+                    continue;
+                ++marked;
+                lift += luma(c) - luma(band);
+            }
+        }
+        ASSERT_GE(marked, kLeastPixels) << "no place to be seen";
+        lift /= marked;
+        EXPECT_GE(lift, kLeastLift) << "the place stands only " << lift << " levels over its band";
+        EXPECT_LE(lift, kMostLift) << "the place stands " << lift << " levels over its band, as bright as a typed one";
+    }
+}
+
 // Every line of a full table keeps its place number and its score clear of
 // the frame's medallions and other ornaments: across 8 px either side of
 // every letter's ink the frame drawn alone is bare velvet, as it is in the
-// middle of the same pixel row. Drawn over black, so the picture behind the
-// frame's velvet cannot pass for an ornament; scores of six digits and the
-// two-digit tenth place reach furthest out.
+// middle of the same pixel row, wherever the lettering leaves it to be
+// seen. Drawn over black, so the picture behind the frame's velvet cannot
+// pass for an ornament; scores of six digits and the two-digit tenth place
+// reach furthest out. The frame's inlaid places lie under the typed ones:
+// of the frame, what counts is what the lettering lets through (the
+// lettering drawn over black and over white tells how much), so an inlay
+// the typed letters cover is unseen, and one that peeks out beside them is
+// held to the same limit as any ornament.
 TEST_F(TitleDisplay, EveryLineKeepsClearOfTheFramesOrnaments) {
     constexpr int kClear = 8;
     hiscore = std::make_shared<THiscores>();
@@ -311,8 +360,20 @@ TEST_F(TitleDisplay, EveryLineKeepsClearOfTheFramesOrnaments) {
     };
     const plat::PixmapPtr table = overBlack([&] { screen.Draw(); });
     const plat::PixmapPtr bare = overBlack([&] { screen.frame->Draw(); });
+    auto drawRows = [&] {
+        for (const THiscoresTextPtr& row : screen.rows) row->Draw();
+    };
+    const plat::PixmapPtr rowsOverBlack = overBlack(drawRows);
+    plat::SetClsColor(255, 255, 255);
+    const plat::PixmapPtr rowsOverWhite = overBlack(drawRows);
+    plat::SetClsColor(0, 0, 0);
     auto differ = [](uint32_t a, uint32_t b) {
         return std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) + std::abs(Blue(a) - Blue(b));
+    };
+    // How much of what lies under it the lettering lets through, 0 to 1.
+    auto through = [&](int x, int y) {
+        const uint32_t b = plat::ReadPixel(rowsOverBlack, x, y), w = plat::ReadPixel(rowsOverWhite, x, y);
+        return std::max({Red(w) - Red(b), Green(w) - Green(b), Blue(w) - Blue(b), 0}) / 255.0;
     };
     for (int line = 0; line < 10; ++line) {
         SCOPED_TRACE("line " + std::to_string(line + 1));
@@ -325,7 +386,7 @@ TEST_F(TitleDisplay, EveryLineKeepsClearOfTheFramesOrnaments) {
                 firstX = std::min(firstX, x);
                 lastX = std::max(lastX, x);
                 for (int dx = -kClear; dx <= kClear; ++dx)
-                    if (differ(plat::ReadPixel(bare, x + dx, y), velvet) > 45) {
+                    if (differ(plat::ReadPixel(bare, x + dx, y), velvet) * through(x + dx, y) > 45) {
                         ++crowded;
                         worstX = x + dx, worstY = y;
                         break;

@@ -981,7 +981,33 @@ void DrawBoss(Canvas& c, double s, int kind, uint32_t seed) {
     // but high enough that its shadow ends clear of the picture's foot. It
     // is as large as that lets it be: a Warden stands for the square of
     // four cells it holds, and a smaller one left bare board round it.
-    double cx = s / 2, cy = s * 0.5, r = s * 0.37;
+    // Each cut reaches its own way (a shield is narrower than a ring, a
+    // lozenge's points reach further than a disc), so the size is taken
+    // from the cut itself: its farthest reach from the middle comes within
+    // the margin of the square's edge, room for the gem's rim, the Warden's
+    // own and the shadow; and a cut taller than it is wide is drawn
+    // broader, so it fills the square across as well as down.
+    const double margin = 3 + s / 16;
+    double cx = s / 2, cy = s / 2, r = s * 0.37, broad = 1;
+    {
+        Canvas probe(1, 1);
+        GemPath(probe.cr, rc.shape, 0, 0, 1.0);
+        double x0, y0, x1, y1;
+        cairo_path_extents(probe.cr, &x0, &y0, &x1, &y1);
+        cairo_new_path(probe.cr);
+        const double reach = std::max({-x0, -y0, x1, y1});
+        r = (s / 2 - margin) / (reach * 1.1 * 0.91);
+        // How wide the cut is about its middle, where the face is: a
+        // shield is widest at its top edge and narrows from there.
+        GemPath(probe.cr, rc.shape, 0, 0, 1.0);
+        double across = 0;
+        for (double y = -0.5; y <= 0.5; y += 0.25)
+            for (double x = 0; x <= reach; x += 0.01)
+                if (cairo_in_fill(probe.cr, x, y * reach)) across = std::max(across, x);
+        cairo_new_path(probe.cr);
+        // No wider than the cut's own reach, at its widest.
+        broad = std::clamp(std::min(reach / std::max(across, 0.1), reach / std::max(-x0, x1)), 1.0, 1.25);
+    }
     // Every warden's head is one size; a headdress that would run out of the
     // picture (the antlers' spread, the horns' curl, the crown's tall rays)
     // is drawn smaller instead, drawn in towards the crown of the head where
@@ -989,30 +1015,43 @@ void DrawBoss(Canvas& c, double s, int kind, uint32_t seed) {
     // tips with a clear margin, its shadow included, rather than cut square
     // where the picture ends.
     {
-        const double margin = 3 + kWardenRim, crown = r * 0.6, py = cy - crown;
-        const Reach reach = HeaddressReach(kind, r, crown);
+        // The headdress keeps the size it has always had, round a head of
+        // the old size: the grown gem covers more of its roots, and its
+        // tips reach out into the square's upper corners.
+        const double hr = s * 0.37;
+        const double tips = 3 + kWardenRim, crown = hr * 0.6, py = cy - crown;
+        const Reach reach = HeaddressReach(kind, hr, crown);
         double fit = 1;
-        if (reach.left > 0) fit = std::min(fit, (cx - margin) / reach.left);
-        if (reach.right > 0) fit = std::min(fit, (s - margin - cx) / reach.right);
-        if (reach.up > 0) fit = std::min(fit, (py - margin) / reach.up);
+        if (reach.left > 0) fit = std::min(fit, (cx - tips) / reach.left);
+        if (reach.right > 0) fit = std::min(fit, (s - tips - cx) / reach.right);
+        if (reach.up > 0) fit = std::min(fit, (py - tips) / reach.up);
         cairo_save(cr);
         cairo_translate(cr, cx, py);
         cairo_scale(cr, fit, fit);
         cairo_translate(cr, -cx, -py);
-        BossHeaddress(cr, kind, cx, cy, r);
+        BossHeaddress(cr, kind, cx, cy, hr);
         cairo_restore(cr);
     }
     // The head's shadow on the roots of the headdress.
-    RadialGlow(cr, cx, cy - r * 0.55, r * 1.05, Hex(0x000000), 0.35);
+    RadialGlow(cr, cx, cy - s * 0.37 * 0.55, s * 0.37 * 1.05, Hex(0x000000), 0.35);
     RuneClass body = rc;
     body.glyph = 0;  // the face takes the glyph's place; the rune moves to the brow
+    auto broaden = [&] {
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, broad, 1);
+        cairo_translate(cr, -cx, -cy);
+    };
+    cairo_save(cr);
+    broaden();
     DrawGem(c, cx - r * 1.1, cy - r * 1.1, r * 2.2, body, seed);
+    cairo_restore(cr);
     const double gr = r * 1.1 * 0.91;  // the gem's own radius inside its square
     {
         // Inside the gem: facets cut from the table to the rim, a cloud of
         // inclusions, a cool rim light on the lower right and the shade the
         // brow casts over the face.
         cairo_save(cr);
+        broaden();
         GemPath(cr, rc.shape, cx, cy, gr);
         cairo_clip(cr);
         for (int k = 0; k < 8; ++k) {

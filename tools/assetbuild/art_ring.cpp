@@ -124,7 +124,11 @@ void Ring(std::vector<Recipe>& out) {
     out.push_back(Picture("gfx/ring-game/wahadlo-c.png", [](Context& ctx) {
         Canvas c(40, 180);
         cairo_t* cr = c.cr;
-        cairo_rectangle(cr, 18.5, 0, 3, 142);
+        // The picture hangs 72 pixels below the pivot, which stands 3 to
+        // the right of the ring's centre, inside the ring's hole (radius
+        // 76, its dark rim to 77): the string starts far enough down that
+        // the band hides its top at any swing, never in the hole.
+        cairo_rectangle(cr, 18.5, 12, 3, 130);
         SetColor(cr, pal::goldDeep);
         cairo_fill(cr);
         cairo_arc(cr, 20, 158, 18, 0, 2 * M_PI);

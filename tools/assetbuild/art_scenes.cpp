@@ -959,6 +959,84 @@ void ArrowPlate(Canvas& c, uint32_t seed) {
 // eased off before it passes a seventh, so the glass never hides more
 // than that of what lies behind. Only a thin band along the lip, where the
 // frame casts its shadow in, goes deeper, and even there under half.
+// Light caught on bare glass over the black of an empty case still read as
+// a cracked pane: the glass is etched, frosted fine lines the light finds,
+// with the rune circle and its star that the menus carry, a border just
+// inside the lip and a flourish in each corner. An empty case then shows a
+// pane made so; over a picture the lines are hairs at the glass's own
+// thinness.
+void EtchedGlassMotif(cairo_t* cr, int x, int y, int w, int h) {
+    const RGB frost = Hex(0xe6ecff);
+    const double cx = x + w / 2.0, cy = y + h / 2.0;
+    constexpr double kLine = 0.12, kRune = 0.11, kFill = 0.035;
+    cairo_save(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    // The circle: two rings with the runes between them, each turned to
+    // face the middle.
+    constexpr double rOut = 150, rIn = 120, rRunes = (rOut + rIn) / 2;
+    cairo_new_path(cr);
+    for (double r : {rOut, rOut - 4, rIn, 18.0}) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    }
+    cairo_set_line_width(cr, 1.3);
+    SetColor(cr, frost, kLine);
+    cairo_stroke(cr);
+    for (int i = 0; i < 24; ++i) {
+        const double a = i * 2 * M_PI / 24;
+        cairo_save(cr);
+        cairo_translate(cr, cx + rRunes * std::sin(a), cy - rRunes * std::cos(a));
+        cairo_rotate(cr, a);
+        cairo_new_path(cr);
+        GlyphPath(cr, F_RUNIC, 0x16A0 + static_cast<uint32_t>((i * 7) % 41), 15, 0, 0);
+        SetColor(cr, frost, kRune);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+    // The star: eight points inside the inner ring, frosted faintly within
+    // and cut along its edge, a four-point one crossing it.
+    cairo_new_path(cr);
+    Star(cr, cx, cy, rIn - 10, 40, 8, M_PI / 8);
+    SetColor(cr, frost, kFill);
+    cairo_fill_preserve(cr);
+    SetColor(cr, frost, kLine);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    cairo_new_path(cr);
+    Star(cr, cx, cy, rIn * 0.6, 12, 4);
+    SetColor(cr, frost, kLine);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    // The border, inside the lip's shadow, and a flourish in each corner:
+    // a quarter ring about the corner with a small star at its heart.
+    constexpr double kIn = 20, kCorner = 44;
+    cairo_new_path(cr);
+    RoundRect(cr, x + kIn, y + kIn, w - 2 * kIn, h - 2 * kIn, 10);
+    cairo_set_line_width(cr, 1.1);
+    SetColor(cr, frost, kLine);
+    cairo_stroke(cr);
+    for (int sx : {0, 1})
+        for (int sy : {0, 1}) {
+            const double px = sx ? x + w - kIn : x + kIn, py = sy ? y + h - kIn : y + kIn;
+            const double a0 = sx ? (sy ? M_PI : M_PI / 2) : (sy ? 3 * M_PI / 2 : 0);
+            cairo_new_path(cr);
+            for (double r : {kCorner, kCorner - 6}) {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, px, py, r, a0, a0 + M_PI / 2);
+            }
+            cairo_set_line_width(cr, 1.2);
+            SetColor(cr, frost, kLine);
+            cairo_stroke(cr);
+            const double dx = sx ? -1 : 1, dy = sy ? -1 : 1;
+            cairo_new_path(cr);
+            Star(cr, px + dx * 17, py + dy * 17, 9, 2.5, 4, M_PI / 4);
+            SetColor(cr, frost, kLine);
+            cairo_fill(cr);
+        }
+    cairo_restore(cr);
+}
+
 void PictureGlass(Canvas& c, int x, int y, int w, int h) {
     Canvas glass(c.w, c.h);
     cairo_t* cr = glass.cr;
@@ -1008,6 +1086,7 @@ void PictureGlass(Canvas& c, int x, int y, int w, int h) {
         cairo_paint(cr);
         cairo_pattern_destroy(echo);
     }
+    EtchedGlassMotif(cr, x, y, w, h);
     // The candles either side, caught faintly near the glass's edges: a
     // warm haze round a small upright flame.
     for (const double cx : {x + 34.0, x + w - 34.0}) {
@@ -1979,12 +2058,17 @@ void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
     for (size_t i = 0; i < s.elements.size(); ++i) {
         Canvas c(800, 600);
         std::vector<std::array<double, 4>> boots;
+        std::vector<std::array<double, 3>> wheels;
         scene::SetFootProbe([&boots](double x0, double y0, double x1, double y1) { boots.push_back({x0, y0, x1, y1}); });
+        scene::SetWheelProbe([&wheels](double x, double y, double r) { wheels.push_back({x, y, r}); });
         scene::PaintElement(c, s, s.elements[i]);
         scene::SetFootProbe({});
+        scene::SetWheelProbe({});
         ListCoveredRuns(out, picture, static_cast<long>(i), scene::KindName(s.elements[i].kind), c);
         for (const auto& b : boots)
             std::fprintf(out, "%s %zu Foot %.2f %.2f %.2f %.2f\n", picture.c_str(), i, b[0], b[1], b[2], b[3]);
+        for (const auto& w : wheels)
+            std::fprintf(out, "%s %zu Wheel %.2f %.2f %.2f\n", picture.c_str(), i, w[0], w[1], w[2]);
         if (s.elements[i].behind) std::fprintf(out, "%s %zu Behind\n", picture.c_str(), i);
     }
     scene::Disc disc;
@@ -2014,8 +2098,9 @@ void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
 // picture, index in the scene, kind, then the covered runs of each row as
 // "y,x0,x1[,x0,x1...]" (x1 past the run), rows apart by ';'. After a
 // figure's line, each of its boots: picture, index, "Foot", its left, top,
-// right and sole; and "Behind" when the picture means it to stand behind
-// what is painted over it. The stage
+// right and sole; after a water mill's line, its wheel: picture, index,
+// "Wheel", its middle and radius; and "Behind" when the picture means it
+// to stand behind what is painted over it. The stage
 // pictures, then the title's things, then its hiscores' and credits' pages'
 // things with their obelisks and the credits' panel, then the boss help page's things, each
 // with the sky's disc (index -1) and the edges of the shafts of light under

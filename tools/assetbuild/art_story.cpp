@@ -265,6 +265,23 @@ void NoteGround(cairo_t* cr, const char* kind, double x0, double y0, double x1, 
     groundProbe(kind, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
 }
 
+// Where the solid things this file shapes by hand stand, for the listing
+// the tests read: while set, each is told its outline as a closed polygon
+// in canvas pixels.
+using OutlineProbe = std::function<void(const std::vector<std::pair<double, double>>&)>;
+OutlineProbe outlineProbe;
+// And where each creature's body stands with its limbs, head aside.
+OutlineProbe creatureProbe;
+// And each figure's solid body, which nothing behind it may show through.
+OutlineProbe solidProbe;
+// And each thing built of stone, which nothing behind it may show through
+// either: a gate's arch, a standing stone.
+OutlineProbe stoneProbe;
+
+void NoteOutline(cairo_t* cr, const OutlineProbe& probe = outlineProbe);
+// The same for each closed piece of the current path apart.
+void NoteEachOutline(cairo_t* cr, const OutlineProbe& probe);
+
 // A standing stone's outline, base centred on (x, y), added to the path.
 void MenhirPath(cairo_t* cr, double x, double y, double w, double h) {
     cairo_move_to(cr, x - w / 2, y);
@@ -277,6 +294,7 @@ void MenhirPath(cairo_t* cr, double x, double y, double w, double h) {
 void Menhir(cairo_t* cr, double x, double y, double w, double h, RGB tone) {
     NoteGround(cr, "stone", x - w / 2, y - h, x + w / 2, y);
     MenhirPath(cr, x, y, w, h);
+    NoteOutline(cr, stoneProbe);
     StoneFill(cr, x - w / 2, 0, x + w / 2, 0, Lighter(tone, 0.25), tone, Darker(tone, 0.45));
     // A shadow on the grass behind it.
     Ellipse(cr, x + w * 0.2, y, w * 0.7, w * 0.154);
@@ -427,17 +445,6 @@ void Sphere(Canvas& c, double cx, double cy, double r, RGB light, double fill) {
     cairo_fill(cr);
 }
 
-// Where the solid things this file shapes by hand stand, for the listing
-// the tests read: while set, each is told its outline as a closed polygon
-// in canvas pixels.
-using OutlineProbe = std::function<void(const std::vector<std::pair<double, double>>&)>;
-OutlineProbe outlineProbe;
-// And where each creature's body stands with its limbs, head aside.
-OutlineProbe creatureProbe;
-// And each figure's solid body, which nothing behind it may show through.
-OutlineProbe solidProbe;
-
-void NoteOutline(cairo_t* cr, const OutlineProbe& probe = outlineProbe);
 void Letter(cairo_t* cr, double x, double y, double w, double tilt, bool open);
 
 // A fold in cloth: the current path stroked as a shadowed valley, with the
@@ -839,6 +846,25 @@ void NoteOutline(cairo_t* cr, const OutlineProbe& probe) {
     if (pts.size() > 1 && std::hypot(pts.front().first - pts.back().first, pts.front().second - pts.back().second) < 0.01)
         pts.pop_back();
     probe(pts);
+}
+
+void NoteEachOutline(cairo_t* cr, const OutlineProbe& probe) {
+    if (!probe) return;
+    cairo_path_t* path = cairo_copy_path(cr);
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length)
+        if (path->data[i].header.type == CAIRO_PATH_MOVE_TO) {
+            int j = i + path->data[i].header.length;
+            while (j < path->num_data && path->data[j].header.type != CAIRO_PATH_MOVE_TO) j += path->data[j].header.length;
+            // A closed piece leaves a lone move to its start behind it.
+            if (j - i <= path->data[i].header.length) continue;
+            cairo_path_t piece{CAIRO_STATUS_SUCCESS, path->data + i, j - i};
+            cairo_new_path(cr);
+            cairo_append_path(cr, &piece);
+            NoteOutline(cr, probe);
+        }
+    cairo_new_path(cr);
+    cairo_append_path(cr, path);
+    cairo_path_destroy(path);
 }
 
 // A block of ice as it was hacked free, about 150 wide and 118 tall with
@@ -3937,15 +3963,39 @@ void DuskGate(Canvas& c, double x, double foot, uint32_t seed) {
     }
     // The whole gate in one light, from the moon on its right: each stone
     // shaded alone left it a flat wall of tiles. The left post turns to
-    // shade, the right one takes the light along its outer edge.
-    const auto silhouette = [&] {
-        cairo_rectangle(cr, x - outer - 8, spring, post + 16, foot - spring);
-        cairo_rectangle(cr, x + opening - 8, spring, post + 16, foot - spring);
+    // shade, the right one takes the light along its outer edge. The light
+    // keeps to the stones themselves, plinths, capitals and the proud
+    // keystone with them: laid over a wider band round the arch and beside
+    // the posts, it dimmed the sky there into a see-through rim of stone.
+    const auto stone = [&] {
         cairo_new_sub_path(cr);
-        cairo_arc(cr, x, spring, outer + 10, M_PI, 2 * M_PI);
+        cairo_move_to(cr, x - outer, foot);
+        cairo_line_to(cr, x - outer, spring);
+        cairo_arc(cr, x, spring, outer, M_PI, 2 * M_PI);
+        cairo_line_to(cr, x + outer, foot);
+        cairo_line_to(cr, x + opening, foot);
+        cairo_line_to(cr, x + opening, spring);
         cairo_arc_negative(cr, x, spring, opening, 2 * M_PI, M_PI);
+        cairo_line_to(cr, x - opening, foot);
         cairo_close_path(cr);
     };
+    const auto silhouette = [&] {
+        stone();
+        for (const double px0 : {x - outer, x + opening}) {
+            cairo_rectangle(cr, px0 - 7, foot - 16, post + 14, 16);
+            cairo_rectangle(cr, px0 - 8, spring, post + 16, 10);
+        }
+        const double a0 = M_PI + (kStones / 2) * M_PI / kStones, a1 = a0 + M_PI / kStones;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x, spring, outer + 10, a0, a1);
+        cairo_arc_negative(cr, x, spring, outer - 1, a1, a0);
+        cairo_close_path(cr);
+    };
+    // The stone as the light lays it, each piece, for the listing.
+    cairo_new_path(cr);
+    silhouette();
+    NoteEachOutline(cr, stoneProbe);
+    cairo_new_path(cr);
     cairo_save(cr);
     silhouette();
     cairo_clip(cr);
@@ -4421,9 +4471,31 @@ void BoatSide(Canvas& c, const Rowboat& b) {
 // `each` paints one of those aboard (the listing for the tests watches
 // each figure as it is painted).
 using PaintOne = std::function<void(Canvas&, const SceneDesc&, const Element&)>;
+//
+// Those aboard show over the near gunwale and behind the near side, nowhere
+// else: under the stem's curve and the raked stern lies water, and a robe's
+// hem painted there hangs out of the boat into the sea.
+void PaintAboard(Canvas& c, const SceneDesc& s, const Rowboat& b, const Element& e, const PaintOne& each) {
+    cairo_t* cr = c.cr;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, 0, b.RailAt(0));
+    for (int i = 0; i <= 30; ++i) cairo_line_to(cr, b.stern + b.Length() * i / 30.0, b.RailAt(i / 30.0));
+    cairo_line_to(cr, c.w, b.RailAt(1));
+    cairo_line_to(cr, c.w, 0);
+    cairo_close_path(cr);
+    cairo_new_sub_path(cr);
+    for (const auto& [x, y] : b.Side()) cairo_line_to(cr, x, y);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    each(c, s, e);
+    cairo_restore(cr);
+}
+
 void PaintBoat(Canvas& c, const SceneDesc& s, const Rowboat& b, const PaintOne& each = scene::PaintElement) {
     BoatInside(c, b);
-    for (const Element& e : b.aboard) each(c, s, e);
+    for (const Element& e : b.aboard) PaintAboard(c, s, b, e, each);
     BoatSide(c, b);
 }
 
@@ -4655,11 +4727,11 @@ Page StoryPicture(int n) {
             s.sunX = 0.07, s.sunY = 0.36;
             add(On(s, Kind::Cottage, 0.12, 0.1, 0.8, 1));
             // The windmill stands off beyond the circle, its sails turning
-            // clear of the runes, and no tree grows among the stones: a
-            // crown at the right hid a stone and held its rune up as if the
-            // tree's own, and cut the windmill's sail. A bush low in the
-            // right corner answers the tree on the left.
-            add(On(s, Kind::Windmill, 0.925, 0.05, 0.8));
+            // clear of the runes and of the frame's side, and no tree grows
+            // among the stones: a crown at the right hid a stone and held
+            // its rune up as if the tree's own, and cut the windmill's sail.
+            // A bush low in the right corner answers the tree on the left.
+            add(On(s, Kind::Windmill, 0.885, 0.05, 0.8));
             add(On(s, Kind::TreeRound, 0.2, 0.3, 1.2, 1));
             add(On(s, Kind::Bush, 0.9, 0.72, 1.3, 2));
             add(On(s, Kind::Bird, 0.7, 0.0, 1.0, 1));
@@ -4674,8 +4746,8 @@ Page StoryPicture(int n) {
             s.sunX = 0.2, s.sunY = 0.2;
             s.clouds = 4;
             s.wind = 0.6;
-            add(On(s, Kind::TreeDead, 0.12, 0.3, 1.4, 1));
-            add(On(s, Kind::TreeDead, 0.9, 0.25, 1.2, 2));
+            add(On(s, Kind::TreeDead, 0.125, 0.3, 1.4, 1));
+            add(On(s, Kind::TreeDead, 0.885, 0.25, 1.2, 2));
             // He looms behind the circle, his hem on the land beyond its far
             // stones and his shade on it: drawn over the circle with his hem
             // against the far hills he hung in the air. The circle turns
@@ -4712,7 +4784,7 @@ Page StoryPicture(int n) {
             s = Setting(Sky::Night, Terrain::Hills, 104, Weather::None, 0.55);
             s.sunX = 0.2, s.sunY = 0.2;
             add(On(s, Kind::Cottage, 0.85, 0.05, 0.9, 2));
-            add(On(s, Kind::TreeRound, 0.1, 0.2, 1.5, 0));
+            add(On(s, Kind::TreeRound, 0.112, 0.2, 1.5, 0));
             add(On(s, Kind::Well, 0.5, 0.5, 1.8));
             // Humming with eyes shut, an open hand raised to the tune; Nelt
             // holds his lantern out to see who it is. No rune glows in the
@@ -4766,7 +4838,7 @@ Page StoryPicture(int n) {
             s.sunY = -1;
             add(On(s, Kind::TreeWillow, 0.15, 0.3, 1.8, 1));
             add(On(s, Kind::TreeWillow, 0.72, 0.2, 1.5, 2));
-            add(On(s, Kind::TreeWillow, 0.9, 0.45, 2.0, 3));
+            add(On(s, Kind::TreeWillow, 0.84, 0.45, 2.0, 3));
             add(On(s, Kind::Reeds, 0.35, 0.7, 1.6));
             add(On(s, Kind::Reeds, 0.6, 0.85, 1.8, 1));
             add(On(s, Kind::Boardwalk, 0.45, 0.5, 1.0));
@@ -4791,7 +4863,7 @@ Page StoryPicture(int n) {
                       Act(Mood::Sad, 0.7).Tilt(0.3).Kneel().Front(0.45, 2.1, Hold::Mask).Back(1.0, 2.5, Hold::Open)));
             add(Posed(On(s, Kind::Apprentice, 0.72, 0.8, 2.8, 0, true),
                       Act(Mood::Wonder, 0.45).Tilt(0.12).Front(0.5, 1.1, Hold::Open).Back(-0.25, 0.1)));
-            add(On(s, Kind::Reeds, 0.93, 0.96, 1.8, 2));
+            add(On(s, Kind::Reeds, 0.915, 0.96, 1.8, 2));
             pg.chill = 0.3;
             break;
         // Shy willow spirits peek from the reeds, each holding out a rune it
@@ -4799,7 +4871,7 @@ Page StoryPicture(int n) {
         case 10:
             s = Setting(Sky::Night, Terrain::Marsh, 110, Weather::Sparkle, 0.52);
             s.sunX = 0.2;
-            add(On(s, Kind::TreeWillow, 0.86, 0.2, 1.8, 4));
+            add(On(s, Kind::TreeWillow, 0.845, 0.2, 1.8, 4));
             add(On(s, Kind::TreeWillow, 0.56, 0.04, 1.1, 1));
             add(Posed(On(s, Kind::Apprentice, 0.19, 0.8, 3.1, 1),
                       Act(Mood::Wonder, 0.55).Tilt(0.08).Kneel().Reach(1.05, 1.8).Back(-0.2, 0.3)));
@@ -4819,7 +4891,7 @@ Page StoryPicture(int n) {
         case 11:
             s = Setting(Sky::Day, Terrain::Fields, 111, Weather::None, 0.52);
             s.autumn = true;
-            add(On(s, Kind::Windmill, 0.14, 0.04, 1.2, 0));
+            add(On(s, Kind::Windmill, 0.15, 0.04, 1.2, 0));
             add(On(s, Kind::Windmill, 0.8, 0.02, 0.9, 1));
             for (auto [x, d, k] : {std::tuple{0.56, 0.22, 0.8}, {0.66, 0.26, 0.85}, {0.74, 0.2, 0.8}, {0.9, 0.3, 0.9}})
                 add(On(s, Kind::Sheep, x, d, k, 1));
@@ -5159,7 +5231,7 @@ Page StoryPicture(int n) {
         case 25:
             s = Setting(Sky::Dusk, Terrain::Coast, 125, Weather::Leaves, 0.5);
             s.autumn = true;
-            add(On(s, Kind::TreeRound, 0.1, 0.4, 1.5, 11));
+            add(On(s, Kind::TreeRound, 0.112, 0.4, 1.5, 11));
             add(On(s, Kind::Boardwalk, 0.35, 0.5, 1.4));
             add(At(Kind::Boat, 0.72, 0.56, 1.0, 1));
             // Caldrin stands on the grass before the rail, not in line with
@@ -5301,7 +5373,7 @@ Page StoryPicture(int n) {
             s = Setting(Sky::Deep, Terrain::Ruins, 132, Weather::Bubbles, 0.4);
             s.sunY = -1;
             s.shaftX = 0.5;
-            for (int i = 0; i < 5; ++i) add(On(s, Kind::Bookshelf, 0.1 + i * 0.2, 0.2, 1.6, i));
+            for (int i = 0; i < 5; ++i) add(On(s, Kind::Bookshelf, 0.115 + i * 0.1925, 0.2, 1.6, i));
             add(On(s, Kind::Lantern, 0.3, 0.6, 1.4, 0));
             add(On(s, Kind::Lantern, 0.7, 0.6, 1.4, 0));
             add(Posed(On(s, Kind::Keeper, 0.44, 0.85, 2.4), Act(Mood::Wonder, 0.5).Tilt(-0.2).Staff().Lantern(1.8)));
@@ -5637,20 +5709,22 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Windmill, 0.2, 0.05, 0.9));
             add(On(s, Kind::Cottage, 0.3, 0.1, 0.8, 1));
             add(On(s, Kind::Mill, 0.4, 0.2, 0.9));
-            add(On(s, Kind::TreeRound, 0.06, 0.4, 1.6, 1));
+            add(On(s, Kind::TreeRound, 0.11, 0.4, 1.6, 1));
             add(On(s, Kind::Flowers, 0.25, 0.8, 2.0));
             add(At(Kind::Boat, 0.8, 0.5, 0.6, 1));
             add(At(Kind::Bird, 0.6, 0.25, 1.0, 1));
-            // The river running again: down from the far fields between the
-            // windmill and the cottage, past the mill and out over the
-            // sand into the sea.
+            // The river running again: in from the fields past the
+            // picture's left edge, behind the tree and in front of the
+            // windmill, under the mill's wheel and out over the sand into
+            // the sea. Begun as a point in the grass it came from nowhere,
+            // and passing under the mill it left the wheel on dry grass.
             pg.back = [](Canvas& c) {
                 // It melts into the sea over the last of the sand rather
                 // than ending in a cut across the waves.
                 cairo_push_group(c.cr);
-                River(c.cr, {{206, 193}, {198, 200}, {204, 209}, {236, 217}, {258, 229}, {244, 241}, {262, 254}, {318, 262},
-                             {366, 270}, {420, 279}},
-                      2, 30);
+                River(c.cr, {{-12, 212}, {40, 218}, {110, 222}, {180, 224}, {250, 230}, {300, 234}, {350, 238}, {390, 248},
+                             {420, 262}},
+                      12, 30);
                 cairo_pop_group_to_source(c.cr);
                 cairo_pattern_t* fade = cairo_pattern_create_linear(376, 0, 418, 0);
                 cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 1);
@@ -5729,7 +5803,9 @@ void Story(std::vector<Recipe>& out) {
 // each creature's body with its limbs: picture, index, "Creature", its
 // corners as an outline's. And each figure's solid body: picture, index,
 // "Solid", the share of its pixels inside its outline that change when the
-// land behind is painted another colour, then its outline's points. And each tall thing standing on the ground:
+// land behind is painted another colour, then its outline's points; each
+// thing built of stone the same way: picture, index, "Stone", the share,
+// its outline's points. And each tall thing standing on the ground:
 // picture, index, "Standing", its left, top, right and foot, and how many
 // figures were painted before it (those it can stand in front of); each rune
 // hanging in the air: picture, index, "Rune", its middle and radius; each
@@ -5796,13 +5872,16 @@ void Story(std::vector<Recipe>& out) {
 // And the skyline of the nearest ground: picture, 0, "Skyline", its points
 // "x,y" apart by ';'; each pool of a marsh: picture, index, "Pool", its
 // middle and two radii; each tuft of grass where there are pools: picture,
-// index, "Tuft", its root and height; each sleeper's first snore letter:
+// index, "Tuft", its root and height; each water mill's wheel: picture,
+// index, "Wheel", its middle and radius; each sleeper's first snore letter:
 // picture, index, "Snore", its middle and half height. Each thing placed
 // from the scene library, painted alone: picture, its index among them,
 // "Thing", its kind, how many figures were painted before it and how many
 // once it was painted (more when it is a figure), and the pixels it covers half opaque or more as a figure's runs; and each figure
 // the picture means to stand behind what is painted over it: picture, the
-// figure's index, "Behind".
+// figure's index, "Behind"; each figure riding in the boat: picture, the
+// figure's index, "Aboard", and the pixels it covers half opaque or more
+// painted alone as the boat paints it, as a figure's runs.
 void ListStoryFigures(std::FILE* out) {
     using Mask = std::vector<uint8_t>;
     auto runs = [out](const Mask& m, int w, int h) {
@@ -5869,8 +5948,9 @@ void ListStoryFigures(std::FILE* out) {
         outlineProbe = [&outlines](const std::vector<std::pair<double, double>>& pts) { outlines.push_back(pts); };
         std::vector<std::vector<std::pair<double, double>>> creatures;
         creatureProbe = [&creatures](const std::vector<std::pair<double, double>>& pts) { creatures.push_back(pts); };
-        std::vector<std::vector<std::pair<double, double>>> solids;
+        std::vector<std::vector<std::pair<double, double>>> solids, stones;
         solidProbe = [&solids](const std::vector<std::pair<double, double>>& pts) { solids.push_back(pts); };
+        stoneProbe = [&stones](const std::vector<std::pair<double, double>>& pts) { stones.push_back(pts); };
         std::vector<std::array<double, 5>> standing;
         standingProbe = [&standing, &figures](double x0, double y0, double x1, double y1) {
             standing.push_back({x0, y0, x1, y1, static_cast<double>(figures.size())});
@@ -5896,6 +5976,8 @@ void ListStoryFigures(std::FILE* out) {
         snoreProbe = [&snores](double x, double y, double hh) { snores.push_back({x, y, hh}); };
         std::vector<std::array<double, 4>> pools;
         scene::SetPoolProbe([&pools](double x, double y, double rx, double ry) { pools.push_back({x, y, rx, ry}); });
+        std::vector<std::array<double, 3>> wheels;
+        scene::SetWheelProbe([&wheels](double x, double y, double r) { wheels.push_back({x, y, r}); });
         std::vector<std::array<double, 3>> tufts;
         scene::SetTuftProbe([&tufts](double x, double y, double len) { tufts.push_back({x, y, len}); });
         // A lantern belongs to the hand just caught: its fist is told first.
@@ -6005,7 +6087,15 @@ void ListStoryFigures(std::FILE* out) {
             paintOne(c, pg.view, e);
             figuresAround.emplace_back(before, figures.size());
         }
-        if (pg.boat) PaintBoat(c, pg.view, *pg.boat, paintOne);
+        // Who rides in the boat: the figures caught while those aboard are
+        // painted.
+        std::vector<size_t> aboard;
+        if (pg.boat)
+            PaintBoat(c, pg.view, *pg.boat, [&](Canvas& on, const SceneDesc& view, const Element& e) {
+                const size_t first = figures.size();
+                paintOne(on, view, e);
+                for (size_t i = first; i < figures.size(); ++i) aboard.push_back(i);
+            });
         if (pg.front) pg.front(c);
         scene::SetFootProbe({});
         scene::SetKneeProbe({});
@@ -6050,6 +6140,7 @@ void ListStoryFigures(std::FILE* out) {
         heldProbe = nullptr;
         snoreProbe = nullptr;
         scene::SetPoolProbe({});
+        scene::SetWheelProbe({});
         scene::SetTuftProbe({});
         pierProbe = nullptr;
         scene::SetFigureProbe({});
@@ -6072,12 +6163,13 @@ void ListStoryFigures(std::FILE* out) {
         caldrinProbe = nullptr;
         caldrin::handProbe = nullptr;
         solidProbe = nullptr;
-        // Each solid body's share of what lies behind it showing through:
-        // the picture painted again over a land of one flat colour, and
-        // its pixels compared within the body's outline, two pixels in
-        // from its edge (an inked rim may be soft).
-        std::vector<double> seenThrough;
-        if (!solids.empty()) {
+        stoneProbe = nullptr;
+        // Each solid body's and stone thing's share of what lies behind it
+        // showing through: the picture painted again over a land of one
+        // flat colour, and its pixels compared within the outline, two
+        // pixels in from its edge (an inked rim may be soft).
+        std::vector<double> seenThrough, stoneSeenThrough;
+        if (!solids.empty() || !stones.empty()) {
             const std::vector<uint32_t> painted = grab();
             Canvas bare(kPicW, kPicH);
             scene::PaintSky(bare, pg.view);
@@ -6089,7 +6181,7 @@ void ListStoryFigures(std::FILE* out) {
             if (pg.boat) PaintBoat(bare, pg.view, *pg.boat);
             if (pg.front) pg.front(bare);
             bare.Flush();
-            for (const auto& outline : solids) {
+            const auto share = [&](const std::vector<std::pair<double, double>>& outline) {
                 Canvas inside(kPicW, kPicH);
                 PathOf(inside.cr, outline);
                 cairo_set_source_rgb(inside.cr, 1, 1, 1);
@@ -6109,8 +6201,10 @@ void ListStoryFigures(std::FILE* out) {
                         ++n;
                         seen += most > 40;
                     }
-                seenThrough.push_back(n ? static_cast<double>(seen) / n : 1.0);
-            }
+                return n ? static_cast<double>(seen) / n : 1.0;
+            };
+            for (const auto& outline : solids) seenThrough.push_back(share(outline));
+            for (const auto& outline : stones) stoneSeenThrough.push_back(share(outline));
         }
         const std::string picture = "gfx/story/pic-" + Two(n) + ".jpg";
         for (size_t i = 0; i < shafts.size(); ++i) {
@@ -6138,6 +6232,10 @@ void ListStoryFigures(std::FILE* out) {
         for (size_t i = 0; i < seenThrough.size(); ++i) {
             std::fprintf(out, "%s %zu Solid %.4f ", picture.c_str(), i, seenThrough[i]);
             writePoints(solids[i]);
+        }
+        for (size_t i = 0; i < stoneSeenThrough.size(); ++i) {
+            std::fprintf(out, "%s %zu Stone %.4f ", picture.c_str(), i, stoneSeenThrough[i]);
+            writePoints(stones[i]);
         }
         for (size_t i = 0; i < standing.size(); ++i) {
             const std::array<double, 5>& b = standing[i];
@@ -6174,6 +6272,8 @@ void ListStoryFigures(std::FILE* out) {
                          heldHands[i][2], heldHands[i][3]);
         for (size_t i = 0; i < snores.size(); ++i)
             std::fprintf(out, "%s %zu Snore %.2f %.2f %.2f\n", picture.c_str(), i, snores[i][0], snores[i][1], snores[i][2]);
+        for (size_t i = 0; i < wheels.size(); ++i)
+            std::fprintf(out, "%s %zu Wheel %.2f %.2f %.2f\n", picture.c_str(), i, wheels[i][0], wheels[i][1], wheels[i][2]);
         for (size_t i = 0; i < pools.size(); ++i)
             std::fprintf(out, "%s %zu Pool %.2f %.2f %.2f %.2f\n", picture.c_str(), i, pools[i][0], pools[i][1], pools[i][2],
                          pools[i][3]);
@@ -6294,6 +6394,21 @@ void ListStoryFigures(std::FILE* out) {
             runs(covered, w, h);
         }
         for (size_t i : behind) std::fprintf(out, "%s %zu Behind\n", picture.c_str(), i);
+        // Each of those aboard painted alone as the boat paints them: a
+        // dark robe over the dark sea hardly changes a pixel, so the
+        // footprint caught in the picture misses it.
+        if (pg.boat)
+            for (size_t k = 0; k < pg.boat->aboard.size() && k < aboard.size(); ++k) {
+                Canvas alone(kPicW, kPicH);
+                PaintAboard(alone, pg.view, *pg.boat, pg.boat->aboard[k], scene::PaintElement);
+                alone.Flush();
+                Mask covered(static_cast<size_t>(w * h), 0);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        covered[static_cast<size_t>(y * w + x)] = (alone.Pixels()[y * alone.Stride() + x] >> 24) >= 128;
+                std::fprintf(out, "%s %zu Aboard ", picture.c_str(), aboard[k]);
+                runs(covered, w, h);
+            }
         for (size_t i = 0; i < figures.size(); ++i) {
             const Caught& f = figures[i];
             std::fprintf(out, "%s %zu Figure %.1f %.1f %.1f ", picture.c_str(), i, f.x, f.y, f.r);

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "artkit.h"
@@ -488,15 +490,20 @@ void WordOnNumbersRow(std::vector<Recipe>& out, const std::string& path, const s
 // rim runs the bar's whole length there, with a clear socket at each tick's
 // place so a lit tick shows through it untouched and an unlit one leaves a
 // dimple of the panel's cloth.
+// The sound caption stands 5 px nearer its bar than the music caption does
+// (the page fixes both), so neither word can simply sit at its picture's
+// middle: each is set a fixed few rows of clear cloth above its own strip,
+// the same for both, and a size under the menu captions' so that the sound
+// word, lifted that far, still stands well clear of the music bar above it.
 bool VolumeCaption(std::vector<Recipe>& out, const std::string& file, const std::string& text) {
     const double below = file == "menu-music-vol" ? 28 : file == "menu-sound-vol" ? 23 : -1;
     if (below < 0) return false;
     const std::string path = "gfx/fonts/" + file + ".png";
     out.push_back(Picture(path, [=](Context& ctx) {
-        // A size under the menu captions' and lifted a little in its
-        // picture: at their size the letters' rim sat on the strip's gold
-        // rim with no air between, worst over the sound bar, 5 px closer.
-        constexpr double kPx = 18, kLift = 3;
+        // Air: clear rows between the word's ink (a quarter opaque or more)
+        // and the strip's rim.
+        constexpr double kPx = 16;
+        constexpr int kAir = 7, kInk = 64;
         Canvas word = Lettering(text, F_UNCIAL, kPx, CS_GOLD, 26, 300);
         // Sides of the caption's own parity, so its letters keep their place
         // about the picture's middle, the handle.
@@ -547,7 +554,15 @@ bool VolumeCaption(std::vector<Recipe>& out, const std::string& file, const std:
         cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
         cairo_pattern_destroy(rim);
-        c.Paste(word, (w - word.w) / 2, (h - word.h) / 2 - kLift);
+        // The word's lowest inked row, then the strip's first: the rim's
+        // stroke reaches half its width above the strip's edge.
+        word.Flush();
+        int wordFoot = -1;
+        for (int y = 0; y < word.h; ++y)
+            for (int x = 0; x < word.w; ++x)
+                if (static_cast<int>(word.Pixels()[y * word.Stride() + x] >> 24) >= kInk) wordFoot = y;
+        const int stripTop = static_cast<int>(std::floor(y0 - 0.8));
+        c.Paste(word, (w - word.w) / 2, stripTop - kAir - 1 - wordFoot);
         ctx.Png(c, path);
     }));
     return true;
@@ -630,10 +645,23 @@ void Letters(std::vector<Recipe>& out) {
     // The board list's three names share one size, the menu captions' own
     // unless the longest, "Time attack", would spread its ink past 90 px.
     const double listPx = std::min(21.0, 21.0 * 90.0 / MeasureText(F_UNCIAL, 21, "Time attack").Width());
+    // The pause menus stack their words 30 px apart, centre to centre: at
+    // the menus' size, rim and shadow, two lines kept only 7 px of cloth
+    // between them and ran together into one block. Smaller letters there
+    // leave each word a clear band of its own. "Main menu" closes those
+    // lists and is the way back on the title's pages too: there it stands
+    // smaller than the words above it, the way out set apart from them.
+    const std::set<std::string> kPauseWords = {"menu-resume-small", "menu-restart", "menu-options", "help",
+                                               "menu-main"};
+    constexpr double kPausePx = 16;
     for (const Item& it : kBank) {
         if (VolumeCaption(out, it.file, it.text)) continue;
         bool big = std::string(it.file) == "menu-options-big" || std::string(it.file).rfind("playQ", 0) == 0;
         const bool list = std::string(it.file).find("-lvl") != std::string::npos;
+        if (kPauseWords.count(it.file)) {
+            Cap(out, std::string("gfx/fonts/") + it.file + ".png", it.text, F_UNCIAL, kPausePx, CS_GOLD, 26, 300);
+            continue;
+        }
         // "Full screen" is centred on x 390 with its tick box from x 474: kept
         // to 120 px so a gap shows between them.
         // The list names are centred on x 280 with the tick's ink from x 340
@@ -1111,10 +1139,14 @@ void Menus(std::vector<Recipe>& out) {
     // fills the rest out to the picture's edge: under a name it still frames
     // the capitals' serifs and the tails, under a caption it only just warms
     // the neighbours' outermost rows.
+    // Under a name a body that left the capitals' tops and the feet on the
+    // halo made the chosen row look dim, lit only through its middle: the
+    // body reaches as far as the captions' neighbours allow, now that the
+    // pause menus' words are a size smaller and stand further apart.
     out.push_back(Picture("gfx/gui/podswietlacz2.png", [](Context& ctx) {
         constexpr double kW = 256, kH = 64, kMid = kH / 2, kTip = 4, kShoulder = 24;
         // The body's half height, and the halo's strength against the body.
-        constexpr double kBody = 22, kHalo = 0.32;
+        constexpr double kBody = 26.5, kHalo = 0.32;
         Canvas c(static_cast<int>(kW), static_cast<int>(kH));
         cairo_t* cr = c.cr;
         // The gold with its blue drawn off: thinned over the velvet even a
@@ -1136,7 +1168,7 @@ void Menus(std::vector<Recipe>& out) {
             cairo_line_to(to, kShoulder + in * 0.4, kH - top - in);
             cairo_close_path(to);
         };
-        SoftLayer(cr, 1.2, [&](cairo_t* to) {
+        SoftLayer(cr, 0.6, [&](cairo_t* to) {
             lozenge(to, kMid + 3, 0);
             SetColor(to, body, kHalo);
             cairo_fill(to);
@@ -1480,13 +1512,17 @@ void Menus(std::vector<Recipe>& out) {
                     cairo_fill(cr);
                 }
             }
-            // Each line's place, engraved faint where the row types its own:
-            // an empty table reads as ten places waiting for names, and a
-            // typed place, the same letters at the same spot, lies over its
-            // engraving and hides it. The letters are shaped and spaced as
-            // the hiscore font's sheet shapes them (its face at 22 px on a
-            // baseline 21 rows down the 32-row line, the rim 2.4 wide, and
-            // each letter's advance its ink and two columns).
+            // Each line's place, inlaid where the row types its own: an
+            // empty table reads as ten places waiting for names, and a typed
+            // place, the same letters at the same spot, lies over its inlay
+            // and hides it. The letters are shaped and spaced as the hiscore
+            // font's sheet shapes them (its face at 22 px on a baseline 21
+            // rows down the 32-row line, the rim 2.4 wide, and each letter's
+            // advance its ink and two columns). The inlay is a muted violet,
+            // plainly read on the band and plainly not a typed cream place;
+            // it keeps to the letter's body pared by a quarter pixel, so the
+            // typed letter's rim covers it with room to spare and nothing of
+            // it shows round a typed place.
             {
                 constexpr double kPx = 22, kBase = 21;
                 constexpr int kCellW = 80, kCellH = 32, kPen = 20;
@@ -1509,14 +1545,18 @@ void Menus(std::vector<Recipe>& out) {
                                     break;
                                 }
                         if (first < 0) continue;
+                        Canvas body(kCellW, kCellH);
+                        cairo_new_path(body.cr);
+                        TextPath(body.cr, F_SERIF_BOLD, kPx, kPen, kBase, std::string(1, ch));
+                        SetColor(body.cr, {1, 1, 1});
+                        cairo_fill_preserve(body.cr);
+                        cairo_set_operator(body.cr, CAIRO_OPERATOR_CLEAR);
+                        cairo_set_line_width(body.cr, 0.5);
+                        cairo_stroke(body.cr);
+                        body.Flush();
                         const double gx = pen - first - kFromScreenX, gy = kFirstRow + kPitch * i - kFromScreenY;
-                        // A dark lip under the cut, then the cut catching
-                        // the light in the velvet's own cool sheen, a few
-                        // steps off the cloth: an ornament, not a score.
-                        SetColor(cr, Hex(0x04040e), 0.14);
-                        cairo_mask_surface(cr, glyph.surface, gx + 1, gy + 1);
-                        SetColor(cr, Hex(0x9aa2f0), 0.08);
-                        cairo_mask_surface(cr, glyph.surface, gx, gy);
+                        SetColor(cr, Hex(0x5f5a91));
+                        cairo_mask_surface(cr, body.surface, gx, gy);
                         pen += last - first + 2;
                     }
                 }
@@ -1769,23 +1809,63 @@ void MapMarkers(std::vector<Recipe>& out) {
 
 // ---- puzzle -----------------------------------------------------------------------------------------
 void Puzzle(std::vector<Recipe>& out) {
+    // A loose piece's frame: a gilt rim bevelled as if lit from the top
+    // left, its outermost pixel a dark edge all round and its foot and
+    // right side in shade, so the piece stands proud of the board it lies
+    // on (the game casts no shadow under a piece, in flight or at rest);
+    // the picture sits one step down inside it. Each face shades from its
+    // outer edge to the lip smoothly: the game stretches this picture to
+    // the piece, filtered.
     out.push_back(Picture("gfx/puzzle/ramka3.png", [](Context& ctx) {
         Canvas c(128, 128);
         cairo_t* cr = c.cr;
+        constexpr double kOut = 0, kIn = 7, kFar = 128;
+        struct Face {
+            double x0, y0, x1, y1, x2, y2, x3, y3;  // outer edge first, then the lip
+            double gx0, gy0, gx1, gy1;               // outer edge to lip
+            uint32_t outer, inner;
+        };
+        const Face faces[] = {
+            {kOut, kOut, kFar, kOut, kFar - kIn, kIn, kIn, kIn, 0, 0, 0, kIn, 0xfff2d4, 0xd8bc86},  // top, lit
+            {kOut, kOut, kIn, kIn, kIn, kFar - kIn, kOut, kFar, 0, 0, kIn, 0, 0xf0d8a8, 0xc4a470},  // left, lit
+            {kFar, kOut, kFar, kFar, kFar - kIn, kFar - kIn, kFar - kIn, kIn, kFar, 0, kFar - kIn, 0, 0x6a4c2a,
+             0x9a7c52},  // right, in shade
+            {kOut, kFar, kIn, kFar - kIn, kFar - kIn, kFar - kIn, kFar, kFar, 0, kFar, 0, kFar - kIn, 0x5a3e22,
+             0x8c6e46},  // foot, in deepest shade
+        };
+        for (const Face& f : faces) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, f.x0, f.y0);
+            cairo_line_to(cr, f.x1, f.y1);
+            cairo_line_to(cr, f.x2, f.y2);
+            cairo_line_to(cr, f.x3, f.y3);
+            cairo_close_path(cr);
+            cairo_pattern_t* g = cairo_pattern_create_linear(f.gx0, f.gy0, f.gx1, f.gy1);
+            AddStop(g, 0, Hex(f.outer));
+            AddStop(g, 1, Hex(f.inner));
+            cairo_set_source(cr, g);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
+        }
+        // The piece's edge: dark all round, a pixel wider along the shaded
+        // sides where the piece's thickness shows.
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_new_path(cr);
         cairo_rectangle(cr, 0, 0, 128, 128);
-        cairo_rectangle(cr, 7, 7, 114, 114);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 128, 128);
-        AddStop(g, 0, Hex(0xfff0d0));
-        AddStop(g, 0.5, Hex(0xa08a6a));
-        AddStop(g, 1, Hex(0x3a2a1a));
-        cairo_set_source(cr, g);
+        cairo_rectangle(cr, 1, 1, 126, 126);
+        SetColor(cr, Hex(0x1c1208));
         cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, 1, 1, 126, 126);
+        cairo_rectangle(cr, 1, 1, 125, 125);
+        SetColor(cr, Hex(0x2a1c0e), 0.8);
+        cairo_fill(cr);
+        // The lip where the picture sits down inside the rim.
+        cairo_new_path(cr);
+        cairo_rectangle(cr, 6, 6, 116, 116);
         cairo_rectangle(cr, 7, 7, 114, 114);
-        cairo_set_line_width(cr, 1);
-        SetColor(cr, Hex(0x1a1008), 0.7);
-        cairo_stroke(cr);
+        SetColor(cr, Hex(0x1a1008), 0.75);
+        cairo_fill(cr);
         ctx.Png(c, "gfx/puzzle/ramka3.png");
     }));
     // Glowing outline 6 px outside a 116-px piece.
@@ -1822,8 +1902,16 @@ void Puzzle(std::vector<Recipe>& out) {
             Canvas c(s.w, s.h);
             cairo_pattern_t* g = s.corner ? cairo_pattern_create_radial(s.x0, s.y0, 0, s.x0, s.y0, 7)
                                           : cairo_pattern_create_linear(s.x0, s.y0, s.x1, s.y1);
-            AddStop(g, 0, {0, 0, 0}, 0.6);
-            AddStop(g, 1, {0, 0, 0}, 0);
+            // At its darkest, at the cell's side, the outline leaves a home
+            // piece (drawn at 200 of 255) as dark as a slot a piece has just
+            // left (drawn at 120): where the two meet, the outline runs on
+            // into the dimmed slot with no darker line between. It eases
+            // in, so no pixel step shows along it.
+            constexpr double kDarkest = 1.0 - 120.0 / 200.0;
+            for (int k = 0; k <= 8; ++k) {
+                const double t = k / 8.0, ease = (1 - t) * (1 - t) * (1 + 2 * t);
+                AddStop(g, t, {0, 0, 0}, kDarkest * ease);
+            }
             cairo_set_source(c.cr, g);
             cairo_paint(c.cr);
             cairo_pattern_destroy(g);

@@ -33,6 +33,7 @@ DeckProbe deckProbe;
 GemProbe gemProbe;
 FringeProbe fringeProbe;
 PoolProbe poolProbe;
+WheelProbe wheelProbe;
 SpotProbe tuftProbe;
 thread_local LyingProbe lyingProbe;
 thread_local std::vector<std::array<double, 4>> soles;
@@ -1101,8 +1102,37 @@ void Mill(Pen& p, const Element& e) {
     cairo_rectangle(cr, -20, -22, 12, 22);
     p.Fill(Hex(0x4a2c14));
     Roof(p, -46, 26, -60, 36, Hex(0x6a4a3a), false);
-    // Wheel.
+    // Wheel, turning in its race: a wheel on dry grass turns nothing. The
+    // race runs along the house's foot and under the wheel, which dips its
+    // lowest paddles in it.
     double wx = 34, wy = -26, wr = 28;
+    // The race as an oval about the wheel's foot, the part of it under
+    // row `top`.
+    const auto race = [cr, wx, wr](double top) {
+        constexpr double cy = 1.5, ry = 6;
+        const double from = std::asin(std::clamp((top - cy) / ry, -1.0, 1.0));
+        cairo_save(cr);
+        cairo_translate(cr, wx + 2, cy);
+        cairo_scale(cr, wr + 16, ry);
+        cairo_new_path(cr);
+        cairo_arc(cr, 0, 0, 1, from, M_PI - from);
+        cairo_close_path(cr);
+        cairo_restore(cr);
+    };
+    // Its wet bank first, showing along the near side.
+    cairo_save(cr);
+    cairo_translate(cr, 0, 1.5);
+    race(-20);
+    cairo_restore(cr);
+    p.Fill(Hex(0x2e4a22), 0.5);
+    race(-20);
+    p.Fill(Hex(0x3a78b8));
+    if (wheelProbe) {
+        double x = wx, y = wy, r = wr, zero = 0;
+        cairo_user_to_device(cr, &x, &y);
+        cairo_user_to_device_distance(cr, &r, &zero);
+        wheelProbe(x, y, std::fabs(r));
+    }
     for (int i = 0; i < 12; ++i) {
         double a = i * M_PI / 6;
         cairo_move_to(cr, wx, wy);
@@ -1118,9 +1148,15 @@ void Mill(Pen& p, const Element& e) {
         cairo_rectangle(cr, wx + std::cos(a) * wr - 3, wy + std::sin(a) * wr - 3, 6, 6);
         p.Fill(Hex(0x8a6040));
     }
-    // Water spilling from the wheel.
-    cairo_rectangle(cr, wx - 8, 0, 40, 4);
-    p.Fill(Hex(0xa0d0f0), 0.6);
+    // The race closing over the lowest paddles, and the water the wheel
+    // throws up glinting along it.
+    race(-1);
+    p.Fill(Hex(0x4a88c8));
+    for (const double dx : {-14.0, -2.0, 9.0}) {
+        cairo_move_to(cr, wx + dx, 1.2);
+        cairo_rel_line_to(cr, 7, 0);
+    }
+    p.Stroke(Hex(0xe0f0ff), 1.2);
     (void)e;
 }
 
@@ -3472,6 +3508,7 @@ void SetWaterProbe(WaterProbe probe) { waterProbe = std::move(probe); }
 void SetDeckProbe(DeckProbe probe) { deckProbe = std::move(probe); }
 
 void SetPoolProbe(PoolProbe probe) { poolProbe = std::move(probe); }
+void SetWheelProbe(WheelProbe probe) { wheelProbe = std::move(probe); }
 
 void SetTuftProbe(SpotProbe probe) { tuftProbe = std::move(probe); }
 void SetLyingProbe(LyingProbe probe) { lyingProbe = std::move(probe); }

@@ -264,6 +264,10 @@ void NoteKneeCloth(cairo_t* cr);
 // ellipse), and each tuft of grass its root and height, in pixels.
 using PoolProbe = std::function<void(double x, double y, double rx, double ry)>;
 void SetPoolProbe(PoolProbe probe);
+// Where a water mill's wheel turns, for the listings the tests read: while
+// set, each wheel tells its middle and radius in pixels.
+using WheelProbe = std::function<void(double x, double y, double r)>;
+void SetWheelProbe(WheelProbe probe);
 void SetTuftProbe(SpotProbe probe);
 // Each thing the library lays or stands low on the ground, where a figure's
 // boot might meet it (a rock, a bush, a fence, flowers, reeds, a rune

@@ -162,6 +162,33 @@ TEST_F(NoticeDisplay, ANoticeNoSystemBoxCanShowIsDrawnInTheWindowAndAnsweredWith
         }
     }
     EXPECT_EQ(pathLines, 3) << "two paths, the second over two lines";
+
+    // The title is set large in the heading face, whose slanted cuts show
+    // as steps where an edge goes straight from the gold to the bare panel:
+    // its lettering is smoothed, every edge passing through a mid tone, so
+    // no pixel of full gold stands beside one of bare panel.
+    const std::vector<detail::NoticeLine> lines = detail::NoticeLayout("Quillimar", text, 800, 600);
+    ASSERT_FALSE(lines.empty());
+    const detail::NoticeLine& title = lines.front();
+    ASSERT_EQ(title.kind, detail::NoticeLine::TITLE);
+    const uint32_t panel = ReadPixel(frame, static_cast<int>(title.x) - 4, static_cast<int>(title.y) + 2);
+    const double bare = quill_display::Red(panel), gold = title.r;
+    ASSERT_GT(gold - bare, 120) << "gold lettering on a dark panel";
+    const auto cover = [&](int x, int y) { return (quill_display::Red(ReadPixel(frame, x, y)) - bare) / (gold - bare); };
+    int inked = 0, steps = 0, firstX = 0, firstY = 0;
+    const int x0 = static_cast<int>(title.x) - 2, y0 = static_cast<int>(title.y) - 2;
+    const int y1 = static_cast<int>(title.y + title.h) + 2;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < 400; ++x) {
+            const double c = cover(x, y);
+            if (c < 0.9) continue;
+            ++inked;
+            for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                if (cover(x + dx, y + dy) <= 0.1 && steps++ == 0) firstX = x, firstY = y;
+        }
+    EXPECT_GT(inked, 150) << "the title's lettering";
+    EXPECT_EQ(steps, 0) << "the title steps from full gold to bare panel at " << steps << " edges, the first at "
+                        << firstX << ", " << firstY;
 }
 
 }  // namespace
