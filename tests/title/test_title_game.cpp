@@ -16,11 +16,9 @@
 
 #include "core/mouse.h"
 #include "main/startup.h"
-#include "platform/font.h"
 #include "platform/work_count.h"
 #include "board/board.h"
 #include "level/points.h"
-#include "modes/popup_manager.h"
 #include "profiles/profile_manager.h"
 #include "profiles/profile_screen.h"
 #include "puzzle/puzzle_manager.h"
@@ -354,29 +352,57 @@ TEST_F(TitleGame, OnlyTheChosenPictureIsMadeBetweenTheSizePagesLastFrameAndTheFr
     EXPECT_EQ(window.soundsOpened, 0);
 }
 
-// The hints' letters are all given their textures while loading: made at a
-// hint's first frame, they held the board on screen, lit, while the hint's
-// fade-in then dropped the presses made meanwhile. Asked again at the main
-// page's first frame, not one is left to make.
-TEST_F(TitleGame, TheHintsLettersHaveTheirTexturesWhenTheMainPageFirstShows) {
-    bool checked = false;
-    plat::WorkCounts made;
+// A new quest's first board, through its story and help pages: between the
+// board's last present and the first present of the hint that opens it,
+// nothing of the hint is made. Its letters' textures were made while
+// loading; made at the hint's first frame, they held the board on screen,
+// lit, while the hint's fade-in then dropped the presses made meanwhile.
+TEST_F(TitleGame, NothingOfTheHintIsMadeBetweenTheBoardsLastFrameAndTheHintsFirst) {
+    plat::WorkCounts atBoardPresent, window;
+    bool onBoard = false, shown = false;
+    std::vector<std::pair<std::string, bool>> pagesLeft = {{"story/story_player.cpp", false},
+                                                           {"story/tutorial_loops.cpp", false}};
+    int pageFrames = 0;
+    Tapper tap;
     Script s;
-    s.next = [&](int, Loop loop) {
-        if (checked || loop != Loop::kMenu || !MenuReady()) return;
-        ASSERT_TRUE(popupManager && popupManager->font);
-        const plat::WorkCounts at = plat::WorkDone();
-        plat::MakeFontTextures(popupManager->font);
-        made = WorkSince(at);
-        checked = true;
-        pt::RequestTerminate();
+    s.next = [&](int n, Loop loop) {
+        if (shown) return;
+        const std::string site = pt::FlipSite();
+        if (site.find("modes/popup_manager.cpp") != std::string::npos) {
+            if (!onBoard) return;
+            window = WorkSince(atBoardPresent);
+            shown = true;
+            pt::RequestTerminate();
+            return;
+        }
+        if (site.find("modes/quest_loop.cpp") != std::string::npos) {
+            atBoardPresent = plat::WorkDone();
+            onBoard = true;
+            return;
+        }
+        // The story page and the help page, each left by one key once shown.
+        for (auto& [page, left] : pagesLeft) {
+            if (site.find(page) == std::string::npos) continue;
+            if (!left && ++pageFrames == 30) {
+                pt::TapKey(plat::KEY_ESCAPE);
+                left = true;
+                pageFrames = 0;
+            }
+            return;
+        }
+        if (loop != Loop::kMenu || !MenuReady() || tap.Tap(n)) return;
+        if (MenuPage(kMenuMain)) tap.Aim(61, n);  // a new quest
     };
     s.Install();
     const int status = plat::RunGame(0, nullptr, [] { GameMain(); });
     EXPECT_FALSE(s.capped);
     EXPECT_EQ(status, 0);
-    ASSERT_TRUE(checked) << "the main page never showed";
-    EXPECT_EQ(made.texturesMade, 0) << "letters left to texture at a hint's first frame";
+    ASSERT_TRUE(shown) << "no hint over the first board";
+    EXPECT_EQ(window.picturesDecoded, 0);
+    EXPECT_EQ(window.imagesMade, 0);
+    EXPECT_EQ(window.texturesMade, 0) << "letters or pictures textured at the hint's first frame";
+    EXPECT_EQ(window.fontsRasterised, 0);
+    EXPECT_EQ(window.soundsOpened, 0);
 }
 
 // The textured frames of the pictures every board draws whatever its level:
