@@ -106,12 +106,22 @@ int TBoardManager::createSmallBoardImage() {
     return 0;
 }
 
-void TBoardManager::_buildBoardImage(int n) {
-    const int number = level->levelNumber;
+std::string TBoardManager::BoardPictureName(int levelNumber) {
     // Kept within 1..9 for negative numbers too: every name is a shipped picture.
-    const int digit = (number % 9 + 9) % 9 + 1;
-    backgroundName = "gfx/bg/deski/deska-" + std::to_string(digit) + ".jpg";
-    backgroundPixmap = plat::LoadPixmap(backgroundName);
+    const int digit = (levelNumber % 9 + 9) % 9 + 1;
+    return "gfx/bg/deski/deska-" + std::to_string(digit) + ".jpg";
+}
+
+plat::PixmapPtr TBoardManager::BoardPicture(const std::string& name) {
+    const auto kept = boardPictures_.find(name);
+    if (kept != boardPictures_.end()) return kept->second;
+    // Never written: each build copies it before masking its cells.
+    return boardPictures_[name] = plat::LoadPixmap(name);
+}
+
+void TBoardManager::_buildBoardImage(int n) {
+    backgroundName = BoardPictureName(level->levelNumber);
+    backgroundPixmap = BoardPicture(backgroundName);
     boardImage = nullptr;
     if (!backgroundPixmap) {
         // No picture: the board is played without a texture under its cells.

@@ -52,11 +52,15 @@ TMusicFilePtr TSongManager::preloadSong(const std::string& fileName, int flags) 
     return m;
 }
 
-void TSongManager::decodeAhead(const std::string& fileName, int flags) {
+void TSongManager::decodeAhead(const std::string& fileName, int flags, bool guess) {
+    if (guess)
+        held_.erase(std::remove_if(held_.begin(), held_.end(),
+                                   [&](const Held& h) { return h.guess && h.fileName != fileName; }),
+                    held_.end());
     if (Entry(*this, fileName)) return;
     for (const Held& h : held_)
         if (h.fileName == fileName) return;
-    held_.push_back({fileName, flags, plat::LoadSoundAhead(fileName, flags), nullptr});
+    held_.push_back({fileName, flags, plat::LoadSoundAhead(fileName, flags), nullptr, guess});
 }
 
 void TSongManager::awaitDecodesAhead() {

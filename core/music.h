@@ -41,7 +41,9 @@ public:
     // A song decoded ahead on the audio layer's thread and held apart from
     // the cache: its first loadSong with the same flags puts it in the cache
     // then, as loading it would, without decoding it. Asked again, nothing.
-    void decodeAhead(const std::string& fileName, int flags);
+    // A guess (a song that may never play) lets go of the last guess not
+    // taken, so guesses hold one song at most.
+    void decodeAhead(const std::string& fileName, int flags, bool guess = false);
     // Waits for every song decodeAhead started, so that taking one later is
     // no wait at all.
     void awaitDecodesAhead();
@@ -56,6 +58,7 @@ private:
         int flags = 0;
         plat::PendingSoundPtr ahead;  // null once waited for
         plat::SoundPtr sound;
+        bool guess = false;
     };
     std::vector<Held> held_;
 };

@@ -19,10 +19,12 @@
 #include "platform/work_count.h"
 #include "board/board.h"
 #include "level/points.h"
+#include "level/timer.h"
 #include "profiles/profile_manager.h"
 #include "profiles/profile_screen.h"
 #include "puzzle/puzzle_manager.h"
 #include "screens/options_window.h"
+#include "screens/board_selector.h"
 #include "screens/gallery.h"
 #include "story/tutorial.h"
 #include "title/hiscores.h"
@@ -298,10 +300,11 @@ TEST_F(TitleGame, NothingOfTheHelpPageIsMadeBetweenThePauseMenusLastFrameAndTheP
 
 // A free puzzle chosen on the gallery's size page, by a player with one
 // picture revealed: between the page's last present and the puzzle's first
-// only the chosen picture is read and cut, and only its pieces get
-// textures. The board's backdrop, its frames and marks and its sounds are
-// the same for every puzzle and were all made before.
-TEST_F(TitleGame, OnlyTheChosenPictureIsMadeBetweenTheSizePagesLastFrameAndTheFreePuzzlesFirst) {
+// only the chosen picture is cut to the chosen size, and only its pieces get
+// textures: the picture was read while the size page showed. The board's
+// backdrop, its frames and marks, its sounds and song are the same for
+// every puzzle and were all made before.
+TEST_F(TitleGame, OnlyTheChosenPicturesPiecesAreMadeBetweenTheSizePagesLastFrameAndTheFreePuzzlesFirst) {
     plat::WorkCounts atPagePresent, window;
     bool revealed = false, opened = false, sized = false;
     Tapper tap;
@@ -346,7 +349,8 @@ TEST_F(TitleGame, OnlyTheChosenPictureIsMadeBetweenTheSizePagesLastFrameAndTheFr
     const plat::ImagePtr& pieces = puzzle->grid->picture;
     const int64_t piecesTextured =
         std::count_if(pieces->textures.begin(), pieces->textures.end(), [](unsigned t) { return t != 0; });
-    EXPECT_EQ(window.picturesDecoded, 1) << "a picture beside the chosen one";
+    EXPECT_EQ(window.picturesDecoded, 0) << "the chosen picture, or one beside it";
+    EXPECT_EQ(window.imagesMade, 1) << "an image beside the pieces'";
     EXPECT_EQ(window.texturesMade, piecesTextured) << "a texture beside the pieces'";
     EXPECT_EQ(window.fontsRasterised, 0);
     EXPECT_EQ(window.soundsOpened, 0);
@@ -424,8 +428,9 @@ int64_t SharedBoardPicturesTextured() {
 
 // An endless or time-attack game started from the selector's Play: between
 // the selector's last present and the board's first, none of the pictures
-// every board draws gets its texture (only what the chosen level has of its
-// own may), and no font is opened.
+// every board draws gets its texture, nothing is read or decoded, no song
+// or font is opened, and only the pictures the game builds afresh for this
+// board are made.
 void ExpectNothingSharedMadeBeforeTheBoard(int modeButton) {
     plat::WorkCounts atMenuPresent, window;
     int64_t sharedAtMenu = 0, sharedAtBoard = 0;
@@ -447,7 +452,8 @@ void ExpectNothingSharedMadeBeforeTheBoard(int modeButton) {
         if (!MenuReady() || tap.Tap(n)) return;
         if (MenuPage(kMenuMain)) tap.Aim(10, n);                // other modes
         else if (MenuPage(kMenuModes)) tap.Aim(modeButton, n);  // endless or time attack
-        else if (MenuPage(kMenuSelector)) tap.Aim(71, n);       // play
+        // Play, once the player has looked at the level's miniature.
+        else if (MenuPage(kMenuSelector) && boardSelector->WorkAheadLeft() == 0) tap.Aim(71, n);
     };
     s.Install();
     const int status = plat::RunGame(0, nullptr, [] { GameMain(); });
@@ -455,16 +461,31 @@ void ExpectNothingSharedMadeBeforeTheBoard(int modeButton) {
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(opened) << "the board never showed";
     EXPECT_EQ(sharedAtBoard - sharedAtMenu, 0) << "a shared picture textured in the gap";
+    // The level's background, its spheres' pictures, its board picture's
+    // decode and its song were all made while the selector showed: only the
+    // board's own picture, cut to the level's outline, is made, and the time
+    // attack's clock gauge, which the clock takes afresh from its pixels at
+    // each of its steps; and their textures.
+    ASSERT_TRUE(board->boardImage);
+    std::vector<plat::ImagePtr> own = {board->boardImage};
+    if (modeButton == 62) own.push_back(timeManager->gaugeImage);
+    int64_t ownTextured = 0;
+    for (const plat::ImagePtr& img : own) {
+        ASSERT_TRUE(img);
+        ownTextured += std::count_if(img->textures.begin(), img->textures.end(), [](unsigned t) { return t != 0; });
+    }
+    EXPECT_EQ(window.picturesDecoded, 0);
+    EXPECT_EQ(window.imagesMade, static_cast<int64_t>(own.size())) << "an image beside the board's and the clock's";
+    EXPECT_EQ(window.texturesMade, ownTextured) << "a texture beside those of the board's and the clock's pictures";
     EXPECT_EQ(window.fontsRasterised, 0);
-    // At most the level's own song, where it is none of those read ahead.
-    EXPECT_LE(window.soundsOpened, 1);
+    EXPECT_EQ(window.soundsOpened, 0);
 }
 
-TEST_F(TitleGame, NoPictureEveryBoardDrawsIsMadeBetweenTheSelectorsLastFrameAndAnEndlessBoardsFirst) {
+TEST_F(TitleGame, OnlyTheBoardsOwnPicturesAreMadeBetweenTheSelectorsLastFrameAndAnEndlessBoardsFirst) {
     ExpectNothingSharedMadeBeforeTheBoard(63);
 }
 
-TEST_F(TitleGame, NoPictureEveryBoardDrawsIsMadeBetweenTheSelectorsLastFrameAndATimeAttackBoardsFirst) {
+TEST_F(TitleGame, OnlyTheBoardsOwnPicturesAreMadeBetweenTheSelectorsLastFrameAndATimeAttackBoardsFirst) {
     ExpectNothingSharedMadeBeforeTheBoard(62);
 }
 
