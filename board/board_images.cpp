@@ -6,6 +6,7 @@
 #include "board/board.h"
 #include "level/level.h"
 #include "platform/app.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -113,8 +114,10 @@ std::string TBoardManager::BoardPictureName(int levelNumber) {
 }
 
 plat::PixmapPtr TBoardManager::BoardPicture(const std::string& name) {
+    // Kept while its file is there: a picture gone since is missing again,
+    // as it would be read.
     const auto kept = boardPictures_.find(name);
-    if (kept != boardPictures_.end()) return kept->second;
+    if (kept != boardPictures_.end() && kept->second && plat::FileType(name) != 0) return kept->second;
     // Never written: each build copies it before masking its cells.
     return boardPictures_[name] = plat::LoadPixmap(name);
 }
