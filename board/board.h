@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +126,12 @@ public:
     // area is at most 12 x 12 cells and lies within columns and rows 0..11
     // (all the 40-pixel board picture covers), else 32.
     int fitCellSize();
+    // The board picture of a level of that number ("gfx/bg/deski/deska-N.jpg").
+    static std::string BoardPictureName(int levelNumber);
+    // The board picture of that name, decoded at its first ask and kept:
+    // every level's board is cut from one of the same nine pictures, so each
+    // is decoded once a run. Null when it cannot be read.
+    plat::PixmapPtr BoardPicture(const std::string& name);
 
     // ---- frame building (board_frame.cpp) ---------------------------------------------
     int buildFrame();
@@ -173,6 +180,7 @@ public:
 private:
     // One board-image build: n cells a side at the current cell size.
     void _buildBoardImage(int n);
+    std::map<std::string, plat::PixmapPtr> boardPictures_;
 };
 
 extern std::shared_ptr<TBoardManager> board;

@@ -6,6 +6,7 @@
 #include "board/board.h"
 #include "level/level.h"
 #include "platform/app.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -46,6 +47,14 @@ int TBoardManager::loadBoardGfx() {
     LoadTiles(leftRightTiles40, "gfx/ramka-40x40/", kLeftRight);
     LoadTiles(topBottomTiles40, "gfx/ramka-40x40/", kTopBottom);
     LoadTiles(cornerTiles40, "gfx/ramka-40x40/", kCorners);
+    // Every level draws its frame of these, whichever it is: given their
+    // textures here, while the loading screen waits anyway, rather than in
+    // the gap before a board's first frame, where the page before stays on
+    // screen, lit, and the presses made meanwhile are dropped.
+    for (const TTileTable* table : {&leftRightTiles32, &topBottomTiles32, &cornerTiles32, &leftRightTiles40,
+                                    &topBottomTiles40, &cornerTiles40})
+        for (const auto& row : *table)
+            for (const plat::ImagePtr& tile : row) plat::MakeImageTextures(tile);
     return 0;
 }
 
@@ -98,12 +107,24 @@ int TBoardManager::createSmallBoardImage() {
     return 0;
 }
 
-void TBoardManager::_buildBoardImage(int n) {
-    const int number = level->levelNumber;
+std::string TBoardManager::BoardPictureName(int levelNumber) {
     // Kept within 1..9 for negative numbers too: every name is a shipped picture.
-    const int digit = (number % 9 + 9) % 9 + 1;
-    backgroundName = "gfx/bg/deski/deska-" + std::to_string(digit) + ".jpg";
-    backgroundPixmap = plat::LoadPixmap(backgroundName);
+    const int digit = (levelNumber % 9 + 9) % 9 + 1;
+    return "gfx/bg/deski/deska-" + std::to_string(digit) + ".jpg";
+}
+
+plat::PixmapPtr TBoardManager::BoardPicture(const std::string& name) {
+    // Kept while its file is there: a picture gone since is missing again,
+    // as it would be read.
+    const auto kept = boardPictures_.find(name);
+    if (kept != boardPictures_.end() && kept->second && plat::FileType(name) != 0) return kept->second;
+    // Never written: each build copies it before masking its cells.
+    return boardPictures_[name] = plat::LoadPixmap(name);
+}
+
+void TBoardManager::_buildBoardImage(int n) {
+    backgroundName = BoardPictureName(level->levelNumber);
+    backgroundPixmap = BoardPicture(backgroundName);
     boardImage = nullptr;
     if (!backgroundPixmap) {
         // No picture: the board is played without a texture under its cells.

@@ -1,5 +1,7 @@
 #include "core/music.h"
 
+#include <algorithm>
+
 #include "core/options.h"
 
 // Made before main, as the effect lists are, so no caller ever finds it missing.
@@ -50,11 +52,52 @@ TMusicFilePtr TSongManager::preloadSong(const std::string& fileName, int flags) 
     return m;
 }
 
+void TSongManager::decodeAhead(const std::string& fileName, int flags, bool guess) {
+    if (guess)
+        held_.erase(std::remove_if(held_.begin(), held_.end(),
+                                   [&](const Held& h) { return h.guess && h.fileName != fileName; }),
+                    held_.end());
+    if (Entry(*this, fileName)) return;
+    for (const Held& h : held_)
+        if (h.fileName == fileName) return;
+    held_.push_back({fileName, flags, plat::LoadSoundAhead(fileName, flags), nullptr, guess});
+}
+
+void TSongManager::awaitDecodesAhead() {
+    for (Held& h : held_) {
+        if (!h.ahead) continue;
+        h.sound = plat::AwaitSound(h.ahead);
+        h.ahead.reset();
+    }
+}
+
+void TSongManager::takeDecodesDone() {
+    for (Held& h : held_) {
+        if (!h.ahead || !plat::SoundReady(h.ahead)) continue;
+        h.sound = plat::AwaitSound(h.ahead);
+        h.ahead.reset();
+    }
+}
+
+bool TSongManager::songReady(const std::string& fileName) const {
+    if (const TMusicFilePtr m = Entry(*this, fileName)) return !m->ahead;
+    for (const Held& h : held_)
+        if (h.fileName == fileName) return !h.ahead;
+    return false;
+}
+
 TMusicFilePtr TSongManager::loadSong(const std::string& fileName, int flags) {
     TMusicFilePtr m = findSong(fileName);
     if (!m) {
         m = std::make_shared<TMusicFile>();
-        m->sound = plat::LoadSound(fileName, flags);
+        const auto held = std::find_if(held_.begin(), held_.end(),
+                                       [&](const Held& h) { return h.fileName == fileName && h.flags == flags; });
+        if (held != held_.end()) {
+            m->sound = held->ahead ? plat::AwaitSound(held->ahead) : held->sound;
+            held_.erase(held);
+        } else {
+            m->sound = plat::LoadSound(fileName, flags);
+        }
         m->fileName = fileName;
         m->loaded = 1;
         songs->AddLast(m);

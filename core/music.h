@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 #include "platform/audio.h"
 #include "platform/list.h"
 
@@ -37,6 +38,29 @@ public:
     // the name waits for it. Same sound, same cache entry, still decoded once.
     // Asked again, it returns the entry at once and leaves its decode running.
     TMusicFilePtr preloadSong(const std::string& fileName, int flags);
+    // A song decoded ahead on the audio layer's thread and held apart from
+    // the cache: its first loadSong with the same flags puts it in the cache
+    // then, as loading it would, without decoding it. Asked again, nothing.
+    // A guess (a song that may never play) lets go of the last guess not
+    // taken, so guesses hold one song at most.
+    void decodeAhead(const std::string& fileName, int flags, bool guess = false);
+    // Waits for every song decodeAhead started, so that taking one later is
+    // no wait at all.
+    void awaitDecodesAhead();
+    // Takes those of them whose decode is done, without waiting for the rest.
+    void takeDecodesDone();
+    // Whether the song is in the cache, or decoded ahead and taken.
+    bool songReady(const std::string& fileName) const;
+
+private:
+    struct Held {
+        std::string fileName;
+        int flags = 0;
+        plat::PendingSoundPtr ahead;  // null once waited for
+        plat::SoundPtr sound;
+        bool guess = false;
+    };
+    std::vector<Held> held_;
 };
 
 // The handle on a started song. It acts on the channel of the latest start of

@@ -170,6 +170,40 @@ int TLevelManager::loadGfx() {
     return 0;
 }
 
+std::vector<std::function<bool()>> TLevelManager::WorkAhead(const TTSCFilePtr& file) {
+    std::vector<std::function<bool()>> steps;
+    const std::string background = GetTSCStringKey(file, "Settings::Graphics", "BackgroundImage", 0);
+    if (!background.empty() && background != loadedBackgroundName)
+        steps.push_back([background] {
+            plat::MakeImageAhead(background, -1);
+            return true;
+        });
+    const std::string colours = GetTSCStringKey(file, "Settings::Level", "SpheresColors", 0);
+    if (magicSphere)
+        for (const std::string& picture : magicSphere->PicturesToLoad(colours))
+            steps.push_back([picture] {
+                plat::MakeImageAhead(picture, -1);
+                return true;
+            });
+    const std::string boardPicture = TBoardManager::BoardPictureName(ReadInt(file, "Settings::Level", "Number"));
+    steps.push_back([boardPicture] {
+        if (board) board->BoardPicture(boardPicture);
+        return true;
+    });
+    const std::string song = GetTSCStringKey(file, "Settings::Music", "Song", 0);
+    if (!song.empty()) {
+        steps.push_back([song] {
+            songManager->decodeAhead(song, 1, true);
+            return true;
+        });
+        steps.push_back([song] {
+            songManager->takeDecodesDone();
+            return songManager->songReady(song);
+        });
+    }
+    return steps;
+}
+
 // ---- goal ------------------------------------------------------------------------------
 
 int TLevelManager::isGoalAchieved() {

@@ -7,6 +7,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -104,6 +105,12 @@ public:
     int finish();
     int Draw();
     int loadGfx();
+    // What a game of the level in `file` would read and decode at its start
+    // that nobody sees being made (its background, its spheres' and board's
+    // pictures, its song), as small steps for the frames of a page that
+    // waits anyway. Each step returns true once done; the song is decoded on
+    // the audio layer's thread, and its step is done once that is taken.
+    std::vector<std::function<bool()>> WorkAhead(const TTSCFilePtr& file);
     int isGoalAchieved();
     int doShortSummary();
     int ResetStats();

@@ -21,6 +21,11 @@ int TPointsManager::loadGfx() {
     dechaImage = plat::LoadImage("gfx/gui/decha.png", -1);
     menuImage = plat::LoadImage("gfx/gui/menuS1.png", -1);
     menuHoverImage = plat::LoadImage("gfx/gui/menuS2.png", -1);
+    // Every board draws these: textured while loading, not before a
+    // board's first frame.
+    for (const plat::ImagePtr& img :
+         {cyfry1Font, cyfry2Font, levelFont, punktyImage, dechaImage, menuImage, menuHoverImage})
+        plat::MakeImageTextures(img);
     return 0;
 }
 

@@ -79,6 +79,20 @@ int TMagicSphere::Load(const TTSCFilePtr& file) {
                    GetTSCStringKey(file, "Settings::Level", "SpheresCapacities", 0));
 }
 
+std::vector<std::string> TMagicSphere::PicturesToLoad(const std::string& colorsText) const {
+    std::vector<std::string> files;
+    const std::vector<std::string> colours = splitString(colorsText, " ");
+    for (size_t i = 0; i < kSpheres && i < colours.size(); ++i) {
+        const int c = plat::ToInt(colours[i]);
+        if (c < 1 || c > 15) continue;
+        const int n = colorPicture[static_cast<size_t>(c)];
+        if (n <= 0) continue;
+        if (!symbolImages[static_cast<size_t>(c - 1)]) files.push_back(SymbolFile(n));
+        if (!ballImages[static_cast<size_t>(c - 1)]) files.push_back(BallFile(n));
+    }
+    return files;
+}
+
 int TMagicSphere::LoadExt(const std::string& colorsText, const std::string& capacitiesText) {
     ResetSettings();
     const std::vector<std::string> colours = splitString(colorsText, " ");

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include "config/tsc_file.h"
 #include "platform/audio.h"
 #include "platform/image.h"
@@ -63,6 +64,8 @@ public:
     int LoadResources();
     int Load(const TTSCFilePtr& file);
     int LoadExt(const std::string& colorsText, const std::string& capacitiesText);
+    // The pictures LoadExt would read for these colours, as things stand.
+    std::vector<std::string> PicturesToLoad(const std::string& colorsText) const;
     int OpenBallsCount();
     int Update(int withSparks);
     int Fill(int color);

@@ -33,6 +33,12 @@ int TPopupManager::Load() {
     gameOverPanel = plat::LoadImage("gfx/gui/lose3.png", -1);
     plat::MidHandleImage(gameOverPanel);
     font = plat::LoadImageFont("gfx/fonts/QueenEmpress.ttf", 16, 4);
+    // Its letters' and OK button's textures too, while the loading screen
+    // waits anyway: made at a hint's first frame, they held the board on
+    // screen, lit, while the presses made meanwhile were dropped by the
+    // hint's fade-in.
+    plat::MakeFontTextures(font);
+    if (okButton) plat::MakeImageTextures(okButton->image);
     gameOverCaptions[0] = plat::LoadImage("gfx/gui/no-more-movies.png", -1);
     gameOverCaptions[1] = plat::LoadImage("gfx/gui/time_out.png", -1);
     gameOverSound = plat::LoadSound("sfx/fx/playgame-nomoves-timesup.ogg", 0);
@@ -63,7 +69,13 @@ int TPopupManager::PrepareFrom(const TTSCFilePtr& file, int levelNumber) {
             continue;
         }
         if (number != static_cast<float>(levelNumber)) continue;
-        if (TPopupPtr p = TPopup::Create(file, group)) popups->AddLast(p);
+        if (TPopupPtr p = TPopup::Create(file, group)) {
+            // Textured with the level's set-up, behind its fade from black,
+            // and not at the hint's first frame over the live board.
+            plat::MakeImageTextures(p->image);
+            plat::MakeImageTextures(p->iconImage);
+            popups->AddLast(p);
+        }
     }
     return 0;
 }

@@ -425,4 +425,11 @@ void ResetFontState() { Fonts().current = nullptr; }
 
 }  // namespace detail
 
+void MakeFontTextures(const FontPtr& font) {
+    if (!font) return;
+    for (const ImageFont::Glyph& g : font->glyphs) MakeImageTextures(g.image);
+    for (const auto& [c, g] : font->more) MakeImageTextures(g.image);
+    MakeImageTextures(font->mark.image);
+}
+
 }  // namespace plat

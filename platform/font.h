@@ -22,5 +22,8 @@ void DrawText(const std::string& text, float x, float y);
 int TextWidth(const std::string& text);
 // The font's height, whatever the text.
 int TextHeight(const std::string& text = {});
+// Every glyph's texture made for the open display now, for a font whose
+// first text must not wait for them. Null does nothing.
+void MakeFontTextures(const FontPtr& font);
 
 }  // namespace plat

@@ -80,6 +80,23 @@ ImagePtr NewImage(int width, int height, int flags, std::vector<PixmapPtr> frame
     return img;
 }
 
+// The pictures MakeImageAhead made, waiting for their LoadImage.
+struct MadeAhead {
+    std::string path;
+    int flags = 0;
+    int mask[3] = {0, 0, 0};
+    ImagePtr img;
+    bool Fits(const std::string& p, int f) const {
+        if (path != p || flags != f) return false;
+        return !(f & MASKEDIMAGE) || (mask[0] == g_maskR && mask[1] == g_maskG && mask[2] == g_maskB);
+    }
+};
+// Never destroyed: its textures must not be let go after the display.
+std::vector<MadeAhead>& ImagesMadeAhead() {
+    static auto* made = new std::vector<MadeAhead>;
+    return *made;
+}
+
 bool ValidFrame(const ImagePtr& img, int frame) {
     return img && frame >= 0 && frame < static_cast<int>(img->frames.size()) && img->frames[static_cast<size_t>(frame)];
 }
@@ -131,6 +148,7 @@ std::vector<uint8_t> PadToTexture(const Pixmap& rgba, int texW, int texH) {
 void ResetImageState() {
     g_maskR = g_maskG = g_maskB = 0;
     DropPixmapsAhead();
+    ForgetImagesAhead();
 }
 }  // namespace detail
 
@@ -149,6 +167,13 @@ ImagePtr LoadImage(const PixmapPtr& pixmap, int flags) {
 }
 
 ImagePtr LoadImage(const std::string& path, int flags) {
+    std::vector<MadeAhead>& made = ImagesMadeAhead();
+    for (auto it = made.begin(); it != made.end(); ++it) {
+        if (!it->Fits(path, ResolveFlags(flags))) continue;
+        ImagePtr img = std::move(it->img);
+        made.erase(it);
+        return img;
+    }
     const std::string file = pixdetail::PictureFile(path);
     pixdetail::AheadPicture ahead = pixdetail::TakePixmapAhead(file);
     ImagePtr img;
@@ -162,6 +187,19 @@ ImagePtr LoadImage(const std::string& path, int flags) {
     if (img) img->source = path;
     return img;
 }
+
+void MakeImageAhead(const std::string& path, int flags) {
+    flags = ResolveFlags(flags);
+    std::vector<MadeAhead>& made = ImagesMadeAhead();
+    for (const MadeAhead& m : made)
+        if (m.Fits(path, flags)) return;
+    ImagePtr img = LoadImage(path, flags);
+    if (!img) return;
+    MakeImageTextures(img);
+    made.push_back({path, flags, {g_maskR, g_maskG, g_maskB}, std::move(img)});
+}
+
+void ForgetImagesAhead() { ImagesMadeAhead().clear(); }
 
 void LoadImagesAhead(const std::vector<std::string>& filesAndFolders) {
     LoadPixmapsAhead(filesAndFolders, [](const PixmapPtr& src) -> PixmapPtr {

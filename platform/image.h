@@ -46,6 +46,15 @@ void UnlockImage(const ImagePtr& img, int frame = 0);
 // Both take a null image as ready.
 void MakeImageTextures(const ImagePtr& img);
 bool ImageTexturesMade(const ImagePtr& img);
+// The picture a later LoadImage(path, flags) will make, made now with its
+// textures and held for it: that LoadImage takes it (once, with the same
+// flags and, for a masked picture, the same mask colour) instead of reading
+// the file, for a page whose first frame must not wait on it. Held already,
+// nothing is made; an unreadable file is left to that LoadImage. Whatever
+// is held stays until it is taken.
+void MakeImageAhead(const std::string& path, int flags = -1);
+// Lets go of every picture MakeImageAhead made that was not taken.
+void ForgetImagesAhead();
 
 // A null image or a frame outside 0..frames-1 draws nothing.
 void DrawImage(const ImagePtr& img, float x, float y, int frame = 0);

@@ -14,6 +14,7 @@ void InstallPuzzleLinks() {
         puzzle->music = music;
         return puzzle->show(0, imageName, 1);
     };
+    screensLinks.freePuzzlePictureAhead = [](const std::string& imageName) { puzzle->PictureAhead(imageName); };
     profileLinks.puzzleState = [] {
         TPuzzleSnapshot s;
         if (!puzzle->orderUnplayed)

@@ -111,10 +111,32 @@ plat::PixmapPtr PlainPicture(int w, int h) {
     return p;
 }
 
+// The picture read and fitted to the board's area; a stand-in where it
+// does not load.
+plat::PixmapPtr FittedPicture(const std::string& path) {
+    plat::PixmapPtr pix = FLoadPixmap(path);
+    if (!pix || plat::PixmapWidth(pix) <= 0 || plat::PixmapHeight(pix) <= 0)
+        pix = PlainPicture(TPuzzleManager::kAreaWidth, TPuzzleManager::kAreaHeight);
+    if (plat::PixmapWidth(pix) != TPuzzleManager::kAreaWidth || plat::PixmapHeight(pix) != TPuzzleManager::kAreaHeight)
+        pix = plat::ResizePixmap(pix, TPuzzleManager::kAreaWidth, TPuzzleManager::kAreaHeight);
+    return pix;
+}
+
+std::string PicturePath(const std::string& imagePath) {
+    return imagePath.empty() ? std::string(TPuzzleManager::kDefaultPicture) : imagePath;
+}
+
 }  // namespace
 
+void TPuzzleManager::PictureAhead(const std::string& imagePath) {
+    const std::string path = PicturePath(imagePath);
+    if (aheadPicture && aheadPath == path) return;
+    aheadPicture = FittedPicture(path);
+    aheadPath = path;
+}
+
 int TPuzzleManager::Create(const std::string& imagePath, int columns, int rows) {
-    const std::string path = imagePath.empty() ? std::string(kDefaultPicture) : imagePath;
+    const std::string path = PicturePath(imagePath);
     ClampPuzzleSize(columns, rows);
     TPuzzleGrid& g = *grid;
     g.pieces.clear();
@@ -127,10 +149,7 @@ int TPuzzleManager::Create(const std::string& imagePath, int columns, int rows) 
     g.pieceWidth = static_cast<float>(pw);
     g.pieceHeight = static_cast<float>(ph);
 
-    plat::PixmapPtr pix = FLoadPixmap(path);
-    if (!pix || plat::PixmapWidth(pix) <= 0 || plat::PixmapHeight(pix) <= 0) pix = PlainPicture(kAreaWidth, kAreaHeight);
-    if (plat::PixmapWidth(pix) != kAreaWidth || plat::PixmapHeight(pix) != kAreaHeight)
-        pix = plat::ResizePixmap(pix, kAreaWidth, kAreaHeight);
+    const plat::PixmapPtr pix = aheadPicture && aheadPath == path ? aheadPicture : FittedPicture(path);
     g.picture = plat::LoadAnimImage(pix, pw, ph, 0, g.pieceCount, -1);
     if (!g.picture) g.picture = plat::LoadAnimImage(PlainPicture(kAreaWidth, kAreaHeight), pw, ph, 0, g.pieceCount, -1);
 
@@ -159,5 +178,14 @@ int TPuzzleManager::loadGfx() {
     completeImage = plat::LoadImage("gfx/gui/stage3.png", -1);
     if (completeImage) plat::SetImageHandle(completeImage, 183, 73);
     countSound = plat::LoadSound("sfx/fx4/playgamepuzzle-podlicz-out.ogg", 0);
+    // What every puzzle shows and plays is made here, while the loading
+    // screen waits anyway: made at a puzzle's start, it held the page before
+    // on screen, lit, while the presses made meanwhile were dropped. Only
+    // the chosen picture's pieces are left to each start.
+    grid->loadSfx();
+    backgroundPicture = plat::LoadImage(kBackground, 0);
+    for (const plat::ImagePtr& img : {backgroundPicture, grid->ramka, grid->ramkaOn, hintHover, menuHover})
+        plat::MakeImageTextures(img);
+    for (const plat::ImagePtr& img : grid->shadows) plat::MakeImageTextures(img);
     return 0;
 }

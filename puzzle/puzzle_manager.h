@@ -52,6 +52,11 @@ public:
     int hintA = 0;
     int hintB = 0;
     plat::ImagePtr completeImage;
+    // The board's backdrop, the same for every puzzle: read and textured
+    // while loading, each play's `background` (read there when it never was).
+    plat::ImagePtr backgroundPicture;
+    std::string aheadPath;
+    plat::PixmapPtr aheadPicture;
     std::deque<TPopupPtr> introPopups;
     // Pieces the last LoadPuzzles put back on saved slots: a resume goes on
     // only when every piece was.
@@ -81,6 +86,11 @@ public:
     // (sizes within the grid's limits; a picture that does not load gives a
     // plain one).
     int Create(const std::string& imagePath, int columns, int rows);
+    // The picture a puzzle of imagePath is cut from, read and fitted to the
+    // board's area now, for a page that waits anyway: the next Create of
+    // that picture takes it rather than reading it between the page's last
+    // frame and the puzzle's first. The last one asked for is kept.
+    void PictureAhead(const std::string& imagePath);
     int loadGfx();
 
     // ---- screens ----

@@ -68,7 +68,7 @@ int TPuzzleManager::show(int /*resume*/, const std::string& imageName, int freeP
 // ---- set-up -----------------------------------------------------------------------------------------
 
 void TPuzzleManager::StartPlay(Play& play, const std::string& imageName) {
-    play.background = plat::LoadImage(kBackground, 0);
+    play.background = backgroundPicture ? backgroundPicture : plat::LoadImage(kBackground, 0);
     play.fontA = data->GetTTFont(4000);
     play.fontB = data->GetTTFont(4001);
     grid->loadSfx();

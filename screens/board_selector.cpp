@@ -7,6 +7,7 @@
 #include "board/board.h"
 #include "config/bca.h"
 #include "config/tsc_file.h"
+#include "level/level.h"
 #include "platform/app.h"
 #include "platform/graphics.h"
 #include "platform/stream.h"
@@ -79,7 +80,13 @@ int TBoardSelector::LoadMiniBoard() {
     } catch (const plat::StreamReadError&) {
         loaded = 0;
     }
+    // What was made for the selection before and not taken goes: the
+    // selector holds one level's pictures at a time.
+    ahead_.clear();
+    plat::ForgetImagesAhead();
     if (loaded != 0) {
+        if (level)
+            for (auto& step : level->WorkAhead(file)) ahead_.push_back(std::move(step));
         board->loadBoard(file);
         board->loadRazod(file);
         board->loadFrame(file);
@@ -118,6 +125,8 @@ int TBoardSelector::DrawMiniBoard() {
     } else if (boardAlpha < 1.0f) {
         // No clamp: the drawing layer clamps the alpha.
         boardAlpha += kFadeStep;
+    } else if (!ahead_.empty() && ahead_.front()()) {
+        ahead_.pop_front();
     }
     return 0;
 }

@@ -8,6 +8,8 @@
 // on the frame its alpha falls below 0, and fades in again over ten frames.
 // The fade counts frames, not time: one step per DrawMiniBoard.
 #pragma once
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,9 +55,16 @@ public:
     virtual int PrevLevel5();
     // "" on an empty list.
     virtual std::string SelectedLevelName();
+    // Steps left of the work ahead for the selected level's game.
+    size_t WorkAheadLeft() const { return ahead_.size(); }
 
 private:
     int Step(int by);
+    // What a game of the selected level makes at its start and nobody sees
+    // made, done a step a frame once its miniature shows: made between the
+    // page's last frame and the board's first, it held the page on screen,
+    // lit, while the presses made meanwhile were dropped.
+    std::deque<std::function<bool()>> ahead_;
 };
 using TBoardSelectorPtr = std::shared_ptr<TBoardSelector>;
 

@@ -250,11 +250,20 @@ int TGallery::show() {
 
 // ---- the free puzzle ----------------------------------------------------------------------------
 
+std::string TGallery::ShownPicture() const {
+    const size_t at = static_cast<size_t>(index - 1);
+    return images && at < images->size() ? (*images)[at] : std::string();
+}
+
 int TGallery::playPuzzles() {
     if (index == 0) return 0;
     optionsWindow->SetState(kMenuDifficulty, 1, kMenuWindowX, kMenuWindowY);
     const PuzzleSize* chosen = nullptr;
     bool terminate = false;
+    // The picture is read for its puzzle after the page's first frame, while
+    // the player chooses a size: read once the size is chosen, it held the
+    // page on screen, lit, while the presses made meanwhile were dropped.
+    bool readAhead = false;
     while (!chosen && !terminate) {
         mouse->fetchFor(TMouse::Phase::kShown);
         plat::Cls();
@@ -276,14 +285,15 @@ int TGallery::playPuzzles() {
         if (chosen) mouse->leavePageOnPress();
         plat::PollSystem();
         plat::Flip(-1);
+        if (!readAhead && screensLinks.freePuzzlePictureAhead) screensLinks.freePuzzlePictureAhead(ShownPicture());
+        readAhead = true;
         if (plat::AppTerminate()) terminate = true;
         UpdateTitleMusic();
     }
     if (terminate) plat::End();
 
     optionsWindow->freeState();
-    const size_t at = static_cast<size_t>(index - 1);
-    const std::string picture = at < images->size() ? (*images)[at] : std::string();
+    const std::string picture = ShownPicture();
     finish();
     // The free puzzle never restores the quest's saved puzzle.
     const int keptReadFromProfile = readFromProfile;

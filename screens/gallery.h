@@ -57,6 +57,8 @@ public:
     virtual int show();
     // The size page and the free puzzle of the picture shown.
     virtual int playPuzzles();
+    // The picture stood on, or "" when none is.
+    std::string ShownPicture() const;
     // A step is dropped while a cross-fade runs, and with no pictures.
     virtual int nextImage();
     virtual int prevImage();

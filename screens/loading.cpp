@@ -20,6 +20,7 @@
 #include "platform/graphics.h"
 #include "platform/rng.h"
 #include "platform/time.h"
+#include "screens/gallery.h"
 #include "screens/options_window.h"
 #include "screens/screens_links.h"
 #include "ui/container.h"
@@ -51,15 +52,27 @@ const std::vector<std::string> kPicturesAhead = {
 // The sound effects start-up loads, decoded ahead like the pictures; the
 // songs are asked for on their own, as the loading screen preloads them.
 const std::vector<std::string> kSoundsAhead = {
-    "sfx/fx", "sfx/fx4", "sfx/nelt", "sfx/levelEnd-music.ogg", "sfx/playgame-explodebooskloc1.ogg",
+    "sfx/fx", "sfx/fx4", "sfx/fx-puzzle", "sfx/nelt", "sfx/levelEnd-music.ogg", "sfx/playgame-explodebooskloc1.ogg",
 };
 
 // Decoded on the audio thread while the rest loads and the pictures fade;
 // the title song is first because doMagic asks for it first.
+const char* const kSongsAhead[] = {"sfx/velmora-song.ogg", "sfx/razod-lost-in-ostrel.ogg", "sfx/help2.ogg",
+                                   "sfx/game-song-1.ogg",  "sfx/velmora-help.ogg",         "sfx/velmora-map.ogg"};
+
+// The song cache is given its six; the free puzzle's song is decoded
+// behind them and held apart until the puzzle first asks for it.
 void PreloadSongs() {
-    for (const char* song : {"sfx/velmora-song.ogg", "sfx/razod-lost-in-ostrel.ogg", "sfx/help2.ogg",
-                             "sfx/game-song-1.ogg", "sfx/velmora-help.ogg", "sfx/velmora-map.ogg"})
-        songManager->preloadSong(song, 1);
+    for (const char* song : kSongsAhead) songManager->preloadSong(song, 1);
+    songManager->decodeAhead(TGallery::kPuzzleSong, 1);
+}
+
+// Each song read ahead is taken here, while the loading screen waits
+// anyway: taken at its first play, the wait for it fell between a page's
+// last frame and the next page's first.
+void TakeSongsAhead() {
+    for (const char* song : kSongsAhead) songManager->findSong(song);
+    songManager->awaitDecodesAhead();
 }
 
 void Run(const std::function<void()>& step) {
@@ -275,6 +288,7 @@ int TLoading::loadEverything() {
     board->loadSfx();
     level->loadSfx();
     globalSnd->load();
+    TakeSongsAhead();
 
     fadeInBall(4);
     return 0;

@@ -44,5 +44,7 @@ struct TScreensLinks {
     // (1 left for the menu) is not used.
     std::function<int(int columns, int rows, const std::string& music, const std::string& imageName)>
         playFreePuzzle;
+    // puzzle.PictureAhead(imageName): the picture read for the next free puzzle.
+    std::function<void(const std::string& imageName)> freePuzzlePictureAhead;
 };
 extern TScreensLinks screensLinks;

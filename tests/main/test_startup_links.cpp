@@ -76,7 +76,8 @@ std::vector<Entry> ScreensEntries() {
             E(screensLinks, loadRingGameGfx), E(screensLinks, loadPopups), E(screensLinks, loadHelpPictures),
             E(screensLinks, playTitleMusic),
             E(screensLinks, stopTitleMusic), E(screensLinks, titleMusicStream), E(screensLinks, selectorCaption),
-            E(screensLinks, boardSelectorMode), E(screensLinks, drawMiniBoard), E(screensLinks, playFreePuzzle)};
+            E(screensLinks, boardSelectorMode), E(screensLinks, drawMiniBoard), E(screensLinks, playFreePuzzle),
+            E(screensLinks, freePuzzlePictureAhead)};
 }
 std::vector<Entry> ModeEntries() {
     return {E(modeLinks, getNumber), E(modeLinks, getString), E(modeLinks, setNumber), E(modeLinks, setString),

@@ -17,8 +17,14 @@
 #include "core/mouse.h"
 #include "main/startup.h"
 #include "platform/work_count.h"
+#include "board/board.h"
+#include "level/points.h"
+#include "level/timer.h"
+#include "profiles/profile_manager.h"
 #include "profiles/profile_screen.h"
+#include "puzzle/puzzle_manager.h"
 #include "screens/options_window.h"
+#include "screens/board_selector.h"
 #include "screens/gallery.h"
 #include "story/tutorial.h"
 #include "title/hiscores.h"
@@ -290,6 +296,197 @@ TEST_F(TitleGame, NothingOfTheHelpPageIsMadeBetweenThePauseMenusLastFrameAndTheP
     EXPECT_EQ(window.texturesMade, 1) << "beside the gauge's picture shown";
     EXPECT_EQ(window.fontsRasterised, 0);
     EXPECT_EQ(window.soundsOpened, 0);
+}
+
+// A free puzzle chosen on the gallery's size page, by a player with one
+// picture revealed: between the page's last present and the puzzle's first
+// only the chosen picture is cut to the chosen size, and only its pieces get
+// textures: the picture was read while the size page showed. The board's
+// backdrop, its frames and marks, its sounds and song are the same for
+// every puzzle and were all made before.
+TEST_F(TitleGame, OnlyTheChosenPicturesPiecesAreMadeBetweenTheSizePagesLastFrameAndTheFreePuzzlesFirst) {
+    plat::WorkCounts atPagePresent, window;
+    bool revealed = false, opened = false, sized = false;
+    Tapper tap;
+    Script s;
+    s.next = [&](int n, Loop loop) {
+        if (opened) return;
+        const std::string site = pt::FlipSite();
+        if (site.find("puzzle/") != std::string::npos) {
+            window = WorkSince(atPagePresent);
+            opened = true;
+            pt::RequestTerminate();
+            return;
+        }
+        if (site.find("screens/gallery.cpp") != std::string::npos) {
+            if (mouse->leaving() || tap.Tap(n)) return;
+            if (MenuPage(kMenuDifficulty)) {
+                atPagePresent = plat::WorkDone();
+                if (!sized) sized = tap.Aim(51, n);  // six by five
+                return;
+            }
+            int x = 0, y = 0;
+            if (!sized && tap.at < 0 && gallery && gallery->menu &&
+                quill_test::CentreOf(gallery->menu->GetItem(TGallery::kPlayPuzzle).get(), x, y)) {
+                pt::SetMouse(x, y);
+                tap.at = n + 2;
+            }
+            return;
+        }
+        if (loop != Loop::kMenu || !MenuReady() || tap.Tap(n)) return;
+        if (!revealed) {
+            profile->SetList("revealedImages", {"gfx/slides/slide-03.jpg"}, 0);
+            revealed = true;
+        }
+        if (MenuPage(kMenuMain)) tap.Aim(14, n);
+    };
+    s.Install();
+    const int status = plat::RunGame(0, nullptr, [] { GameMain(); });
+    EXPECT_FALSE(s.capped);
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(opened) << "the free puzzle never showed";
+    ASSERT_TRUE(puzzle && puzzle->grid->picture);
+    const plat::ImagePtr& pieces = puzzle->grid->picture;
+    const int64_t piecesTextured =
+        std::count_if(pieces->textures.begin(), pieces->textures.end(), [](unsigned t) { return t != 0; });
+    EXPECT_EQ(window.picturesDecoded, 0) << "the chosen picture, or one beside it";
+    EXPECT_EQ(window.imagesMade, 1) << "an image beside the pieces'";
+    EXPECT_EQ(window.texturesMade, piecesTextured) << "a texture beside the pieces'";
+    EXPECT_EQ(window.fontsRasterised, 0);
+    EXPECT_EQ(window.soundsOpened, 0);
+}
+
+// A new quest's first board, through its story and help pages: between the
+// board's last present and the first present of the hint that opens it,
+// nothing of the hint is made. Its letters' textures were made while
+// loading; made at the hint's first frame, they held the board on screen,
+// lit, while the hint's fade-in then dropped the presses made meanwhile.
+TEST_F(TitleGame, NothingOfTheHintIsMadeBetweenTheBoardsLastFrameAndTheHintsFirst) {
+    plat::WorkCounts atBoardPresent, window;
+    bool onBoard = false, shown = false;
+    std::vector<std::pair<std::string, bool>> pagesLeft = {{"story/story_player.cpp", false},
+                                                           {"story/tutorial_loops.cpp", false}};
+    int pageFrames = 0;
+    Tapper tap;
+    Script s;
+    s.next = [&](int n, Loop loop) {
+        if (shown) return;
+        const std::string site = pt::FlipSite();
+        if (site.find("modes/popup_manager.cpp") != std::string::npos) {
+            if (!onBoard) return;
+            window = WorkSince(atBoardPresent);
+            shown = true;
+            pt::RequestTerminate();
+            return;
+        }
+        if (site.find("modes/quest_loop.cpp") != std::string::npos) {
+            atBoardPresent = plat::WorkDone();
+            onBoard = true;
+            return;
+        }
+        // The story page and the help page, each left by one key once shown.
+        for (auto& [page, left] : pagesLeft) {
+            if (site.find(page) == std::string::npos) continue;
+            if (!left && ++pageFrames == 30) {
+                pt::TapKey(plat::KEY_ESCAPE);
+                left = true;
+                pageFrames = 0;
+            }
+            return;
+        }
+        if (loop != Loop::kMenu || !MenuReady() || tap.Tap(n)) return;
+        if (MenuPage(kMenuMain)) tap.Aim(61, n);  // a new quest
+    };
+    s.Install();
+    const int status = plat::RunGame(0, nullptr, [] { GameMain(); });
+    EXPECT_FALSE(s.capped);
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(shown) << "no hint over the first board";
+    EXPECT_EQ(window.picturesDecoded, 0);
+    EXPECT_EQ(window.imagesMade, 0);
+    EXPECT_EQ(window.texturesMade, 0) << "letters or pictures textured at the hint's first frame";
+    EXPECT_EQ(window.fontsRasterised, 0);
+    EXPECT_EQ(window.soundsOpened, 0);
+}
+
+// The textured frames of the pictures every board draws whatever its level:
+// its frame's tiles, large and small, and the score panel's pictures.
+int64_t SharedBoardPicturesTextured() {
+    const auto textured = [](const plat::ImagePtr& img) {
+        return img ? std::count_if(img->textures.begin(), img->textures.end(), [](unsigned t) { return t != 0; }) : 0;
+    };
+    int64_t n = 0;
+    for (const TTileTable* table : {&board->leftRightTiles32, &board->topBottomTiles32, &board->cornerTiles32,
+                                    &board->leftRightTiles40, &board->topBottomTiles40, &board->cornerTiles40})
+        for (const auto& row : *table)
+            for (const plat::ImagePtr& tile : row) n += textured(tile);
+    for (const plat::ImagePtr& img : {points->cyfry1Font, points->cyfry2Font, points->levelFont, points->punktyImage,
+                                      points->dechaImage, points->menuImage, points->menuHoverImage})
+        n += textured(img);
+    return n;
+}
+
+// An endless or time-attack game started from the selector's Play: between
+// the selector's last present and the board's first, none of the pictures
+// every board draws gets its texture, nothing is read or decoded, no song
+// or font is opened, and only the pictures the game builds afresh for this
+// board are made.
+void ExpectNothingSharedMadeBeforeTheBoard(int modeButton) {
+    plat::WorkCounts atMenuPresent, window;
+    int64_t sharedAtMenu = 0, sharedAtBoard = 0;
+    bool opened = false;
+    Tapper tap;
+    Script s;
+    s.next = [&](int n, Loop loop) {
+        if (opened) return;
+        if (pt::FlipSite().find("modes/board_modes.cpp") != std::string::npos) {
+            window = WorkSince(atMenuPresent);
+            sharedAtBoard = SharedBoardPicturesTextured();
+            opened = true;
+            pt::RequestTerminate();
+            return;
+        }
+        if (loop != Loop::kMenu) return;
+        atMenuPresent = plat::WorkDone();
+        sharedAtMenu = SharedBoardPicturesTextured();
+        if (!MenuReady() || tap.Tap(n)) return;
+        if (MenuPage(kMenuMain)) tap.Aim(10, n);                // other modes
+        else if (MenuPage(kMenuModes)) tap.Aim(modeButton, n);  // endless or time attack
+        // Play, once the player has looked at the level's miniature.
+        else if (MenuPage(kMenuSelector) && boardSelector->WorkAheadLeft() == 0) tap.Aim(71, n);
+    };
+    s.Install();
+    const int status = plat::RunGame(0, nullptr, [] { GameMain(); });
+    EXPECT_FALSE(s.capped);
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(opened) << "the board never showed";
+    EXPECT_EQ(sharedAtBoard - sharedAtMenu, 0) << "a shared picture textured in the gap";
+    // The level's background, its spheres' pictures, its board picture's
+    // decode and its song were all made while the selector showed: only the
+    // board's own picture, cut to the level's outline, is made, and the time
+    // attack's clock gauge, which the clock takes afresh from its pixels at
+    // each of its steps; and their textures.
+    ASSERT_TRUE(board->boardImage);
+    std::vector<plat::ImagePtr> own = {board->boardImage};
+    if (modeButton == 62) own.push_back(timeManager->gaugeImage);
+    int64_t ownTextured = 0;
+    for (const plat::ImagePtr& img : own) {
+        ASSERT_TRUE(img);
+        ownTextured += std::count_if(img->textures.begin(), img->textures.end(), [](unsigned t) { return t != 0; });
+    }
+    EXPECT_EQ(window.picturesDecoded, 0);
+    EXPECT_EQ(window.imagesMade, static_cast<int64_t>(own.size())) << "an image beside the board's and the clock's";
+    EXPECT_EQ(window.texturesMade, ownTextured) << "a texture beside those of the board's and the clock's pictures";
+    EXPECT_EQ(window.fontsRasterised, 0);
+    EXPECT_EQ(window.soundsOpened, 0);
+}
+
+TEST_F(TitleGame, OnlyTheBoardsOwnPicturesAreMadeBetweenTheSelectorsLastFrameAndAnEndlessBoardsFirst) {
+    ExpectNothingSharedMadeBeforeTheBoard(63);
+}
+
+TEST_F(TitleGame, OnlyTheBoardsOwnPicturesAreMadeBetweenTheSelectorsLastFrameAndATimeAttackBoardsFirst) {
+    ExpectNothingSharedMadeBeforeTheBoard(62);
 }
 
 TEST_F(TitleGame, AHiscoreNameOfTenThousandLettersShowsItsTableAndACloseThereEndsTheGameInThatFrame) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "gfx_fixture.h"
+#include "platform/work_count.h"
 #include "support/fork_check.h"
 #include "support/jpeg_encode.h"
 #include "support/scratch.h"
@@ -184,6 +185,55 @@ TEST_F(ImagesAhead, ADamagedPictureLoadsAsNothingEveryTime) {
     EXPECT_FALSE(LoadImage(dir_ + "pics/broken.png"));
     EXPECT_FALSE(LoadPixmap(dir_ + "pics/broken.png"));
     EXPECT_TRUE(LoadImage(dir_ + "pics/alpha.png"));
+}
+
+// A picture made ahead, textures and all, is taken by the one LoadImage it
+// was made for: the same path, the same flags, and for a masked picture the
+// mask colour of that moment. What it takes is exactly what it would have
+// made; any other load reads the file as before. Taken once, or let go.
+TEST_F(ImagesAhead, APictureMadeAheadIsTakenOnlyByTheLoadItWasMadeFor) {
+    struct Case {
+        const char* file;
+        int madeFlags, maskWhenMade;
+        int loadFlags, maskWhenLoaded;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"pics/solid.jpg", -1, 0, -1, 0, true},
+        {"pics/solid.jpg", -1, 0, MASKEDIMAGE | FILTEREDIMAGE, 0, true},  // the same flags, spelt out
+        {"pics/solid.jpg", -1, 0, -1, 255, false},                       // masked with another colour
+        {"pics/solid.jpg", -1, 0, 0, 0, false},
+        {"pics/solid.jpg", 0, 0, 0, 255, true},  // not masked: the colour does not matter
+        {"pics/alpha.png", -1, 0, -1, 255, false},
+        {"pics/alpha.png", FILTEREDIMAGE, 255, FILTEREDIMAGE, 0, true},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.file) + " made " + std::to_string(c.madeFlags) + "/" +
+                                 std::to_string(c.maskWhenMade) + " loaded " + std::to_string(c.loadFlags) + "/" +
+                                 std::to_string(c.maskWhenLoaded);
+        const std::string path = dir_ + c.file;
+        SetMaskColor(c.maskWhenLoaded, c.maskWhenLoaded, c.maskWhenLoaded);
+        const ImagePtr want = LoadImage(path, c.loadFlags);
+        SetMaskColor(c.maskWhenMade, c.maskWhenMade, c.maskWhenMade);
+        MakeImageAhead(path, c.madeFlags);
+        SetMaskColor(c.maskWhenLoaded, c.maskWhenLoaded, c.maskWhenLoaded);
+        const WorkCounts before = WorkDone();
+        const ImagePtr got = LoadImage(path, c.loadFlags);
+        EXPECT_EQ(WorkDone().picturesDecoded - before.picturesDecoded, c.taken ? 0 : 1) << what;
+        EXPECT_EQ(ImageTexturesMade(got), c.taken) << what;
+        ExpectSame(want, got, what);
+        // Taken once: the next load reads the file again.
+        const WorkCounts again = WorkDone();
+        ExpectSame(want, LoadImage(path, c.loadFlags), what + " again");
+        EXPECT_EQ(WorkDone().picturesDecoded - again.picturesDecoded, 1) << what << " again";
+        ForgetImagesAhead();
+    }
+    // Let go of, it is read again.
+    MakeImageAhead(dir_ + "pics/alpha.png");
+    ForgetImagesAhead();
+    const WorkCounts before = WorkDone();
+    EXPECT_TRUE(LoadImage(dir_ + "pics/alpha.png"));
+    EXPECT_EQ(WorkDone().picturesDecoded - before.picturesDecoded, 1);
 }
 
 }  // namespace
