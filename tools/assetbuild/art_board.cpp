@@ -1142,55 +1142,54 @@ void DrawBoss(Canvas& c, double s, int kind, uint32_t seed) {
     c.Shadow(0, 1, 2, {0, 0, 0}, 0.6);
 }
 
-// Where a boss's arms still wait to be filled the board is scorched, as if
-// by a hot iron held to it: a soft burn, a dark grey-brown char at its heart
-// browning outward into a dull scorch that fades softly and unevenly away,
-// its rim wandering in a few gentle lobes. The game lays it at three tenths
-// on every cell of an arm, so anything sharp in it (torn streaks, cracks,
-// specks, lumps, a ring of paler ash or of brighter colour, an edge cut
-// short by the cell) would multiply over the board into a swarm of small
-// creatures, strewn dirt or a pattern of dots; its darkness only ever falls
-// away from the heart, and smoothly round it. The warmth is a scorched
-// brown, not a glow: darker than any board, so it never lightens one, and
-// spread from the heart to the rim rather than gathered at one radius,
-// where over a dark or blue board it would stand out as a coloured ring.
-void ScorchMark(Canvas& c, uint32_t seed) {
+// Where a boss's arms still wait to be filled the board carries its brand:
+// a four-armed star burnt into the wood, its arms along the rows and
+// columns the boss reaches down, so an arm of such cells reads as the
+// Warden's reach and not as dirt on the board. The brand is cut clean, its
+// outline stepping from char to bare board within a pixel or so, with only
+// a breath of scorch beyond it; a soft blot faded away unevenly and read as
+// a smudge. The game lays it at three tenths on every cell of an arm, so it
+// holds to one rule that keeps it whole there: its darkness only ever falls
+// away from the heart and is the same on each arm, and nothing inside it
+// (cracks, specks, a ring of ash or of brighter ember) breaks it up into a
+// swarm of small shapes. It is char, not a glow: darker than any board,
+// its warmth a scorched brown, never a red that stands out as rings. Its
+// tips stop short of the cell's edge, so the brands of an arm stay apart.
+void BrandMark(Canvas& c) {
     const int cell = c.w;
     const double mid = cell / 2.0;
-    Rng rng(seed);
-    // One, two and three lobes at bearings of the seed's choosing: an
-    // uneven rim that still turns smoothly, the same on every cell.
-    const double at1 = rng.Range(0, 2 * M_PI), at2 = rng.Range(0, 2 * M_PI), at3 = rng.Range(0, 2 * M_PI);
-    const double lobe1 = rng.Range(0.07, 0.077), lobe2 = rng.Range(0.042, 0.049), lobe3 = rng.Range(0.028, 0.035);
-    // The warm lobes lie at bearings of their own, so the browning is
-    // heavier on some sides of the burn than on others.
-    const double warm1 = rng.Range(0, 2 * M_PI), warm2 = rng.Range(0, 2 * M_PI);
-    const RGB heart = Hex(0x080605), charred = Hex(0x160f0b), scorch = Hex(0x401e10);
-    auto smooth = [](double lo, double hi, double v) {
-        const double t = std::clamp((v - lo) / (hi - lo), 0.0, 1.0);
-        return t * t * (3 - 2 * t);
-    };
+    // The tips three pixels inside the cell, the waist between them a
+    // little over half as far out: a star whose arms are broad enough to
+    // read at the size of a cell.
+    const double tip = mid - 3, waist = tip * 0.56;
+    auto reach = [&](double th) { return waist + (tip - waist) * std::pow(std::fabs(std::cos(2 * th)), 3); };
+    const RGB heart = Hex(0x070504), edge = Hex(0x1e100a), scorch = Hex(0x341a0e);
+    constexpr double kHalo = 2.5;  // px of scorch beyond the outline
+    constexpr int kSub = 6;        // samples a side, for a clean outline
     uint32_t* pix = c.Pixels();
     const int st = c.Stride();
     for (int y = 0; y < cell; ++y)
         for (int x = 0; x < cell; ++x) {
-            const double fx = x + 0.5 - mid, fy = y + 0.5 - mid;
-            const double r = std::hypot(fx, fy), th = std::atan2(fy, fx);
-            const double reach = cell * 0.36 *
-                                 (1 + lobe1 * std::sin(th + at1) + lobe2 * std::sin(2 * th + at2) + lobe3 * std::sin(3 * th + at3));
-            const double t = r / reach;
-            // Whole only at the heart, then one long soft fall, spent
-            // before the widest lobe meets the cell's edge so no lobe is
-            // cut off into a hard rim.
-            double alpha = 1 - smooth(0.55, 1.2, t);
-            // Kept off the cell's edge, two pixels clear of it at the least,
-            // so the marks of an arm stay apart.
-            alpha *= std::clamp((cell * 0.5 - 2 - r) / (cell * 0.05), 0.0, 1.0);
-            // Browning from the heart outward over most of the radius, so
-            // no one band of it stands out; how far it reaches wanders with
-            // the bearing.
-            const double browned = t * (1 + 0.12 * std::sin(th + warm1) + 0.06 * std::sin(2 * th + warm2));
-            const RGB col = Mix(Mix(heart, charred, smooth(0.3, 0.8, browned)), scorch, smooth(0.6, 1.2, browned));
+            double cover = 0, depth = 0, halo = 0;
+            for (int sy = 0; sy < kSub; ++sy)
+                for (int sx = 0; sx < kSub; ++sx) {
+                    const double fx = x + (sx + 0.5) / kSub - mid, fy = y + (sy + 0.5) / kSub - mid;
+                    const double r = std::hypot(fx, fy), out = reach(std::atan2(fy, fx));
+                    if (r <= out) {
+                        cover += 1;
+                        depth += r / out;
+                    } else {
+                        const double past = std::max(0.0, 1 - (r - out) / kHalo);
+                        halo += past * past;
+                    }
+                }
+            const double n = kSub * kSub;
+            const double inside = cover / n;
+            const double t = cover > 0 ? depth / cover : 1;  // how far out, 0 at the heart
+            const double scorched = 0.3 * halo / n;
+            const double alpha = inside + scorched;
+            RGB col = Mix(heart, edge, std::pow(t, 1.5));
+            if (alpha > 0) col = Mix(scorch, col, inside / alpha);
             pix[y * st + x] = (uint32_t(std::lround(alpha * 255)) << 24) |
                               (uint32_t(std::lround(col.r * alpha * 255)) << 16) |
                               (uint32_t(std::lround(col.g * alpha * 255)) << 8) | uint32_t(std::lround(col.b * alpha * 255));
@@ -1225,7 +1224,7 @@ void Bosses(std::vector<Recipe>& out) {
         std::string soot = "gfx/boss/sadza" + std::to_string(cell) + ".png";
         out.push_back(Picture(soot, [=](Context& ctx) {
             Canvas c(cell, cell);
-            ScorchMark(c, ctx.seed);
+            BrandMark(c);
             ctx.Png(c, soot);
         }));
         // Sixteen frames of a turning ring of runes around the boss.
