@@ -1221,7 +1221,7 @@ std::vector<CornerPiece> CornerPieces() {
     return out;
 }
 
-// A corner is one carved piece: gold beads round a wooden field. Where a
+// A corner is one carved piece: inlaid lines round a wooden field. Where a
 // board's outline steps in, corners stand side by side down the stair, and
 // a stud, star or gem in each one makes the stair a row of trinkets. So the
 // field inside the beads is wood alone: no pixel of it stands off the
@@ -1237,9 +1237,9 @@ TEST_F(FrameMargins, CornerCapsAreOneQuietCarvedBlock) {
         const plat::PixmapPtr p = Pixels(cp.name);
         ASSERT_TRUE(p);
         ASSERT_EQ(p->width, cp.cell + cp.d);
-        // The field: the block on its cell, less the gold rim and a pixel
-        // or two of its shading.
-        const int inset = static_cast<int>(std::ceil(cp.cell * 0.14)) + 2;
+        // The field: the block on its cell inside the inlaid lines that run
+        // round it a fifth of the way in, less a pixel of their shading.
+        const int inset = static_cast<int>(std::ceil(cp.cell * 0.265)) + 1;
         const int bx = cp.right ? cp.d : 0, by = cp.down ? cp.d : 0;
         std::vector<double> field;
         for (int y = by + inset; y < by + cp.cell - inset; ++y)

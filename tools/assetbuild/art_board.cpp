@@ -425,58 +425,79 @@ void FrameWood(Canvas& wood, double len, double t, int variant, uint32_t seed) {
     wood.Flush();
 }
 
-// A bar of carved dark wood between two gold beads, `t` thick. The profile
-// is symmetric across its thickness, because one tile serves both opposite
-// edges. Every piece of every frame carries one gold stud in the middle of
-// each cell: gold studs on one rail, blue gems on the next and pairs of
-// dots on a third made one frame look patched from three. No collar at
-// the ends either: with the studs at the cells' middles and the grain
-// coming round each cell, a joint between two pieces is not to be seen,
-// and collars at the ends of pieces cut three, two and one cells long put
-// bands along a rail at no beat a player could follow.
+// A bar of carved dark wood, `t` thick, with two brass lines inlaid along
+// it and the studs between them. The profile is symmetric across its
+// thickness, because one tile serves both opposite edges. Every piece of
+// every frame carries one gold stud in the middle of each cell: gold studs
+// on one rail, blue gems on the next and pairs of dots on a third made one
+// frame look patched from three. No collar at the ends either: with the
+// studs at the cells' middles and the grain coming round each cell, a joint
+// between two pieces is not to be seen, and collars at the ends of pieces
+// cut three, two and one cells long put bands along a rail at no beat a
+// player could follow.
+// The bar's two long edges are plain wood, one even shade, and the inlaid
+// lines lie a fifth of the way in, an old dull brass: bright gold is the
+// studs' alone, and a gold line read as a row of them. Where a board's outline leaves two rails
+// back to back, the wood of one runs on into the wood of the other and the
+// two read as one wide beam; a gold bead or a dark edging at the bar's
+// border put a moulding or a slit between them, two frames pushed together.
+// The edge still runs solid to the tile's border: a faded edge lets the
+// stage show in a hairline between the bar and the board.
 // `plain` leaves out the studs: the bare band, as the corners turn it.
+constexpr double kFrameInlay = 0.19;  // where the gold lines begin, across the bar
 void FrameBarBody(Canvas& c, double len, double t, int variant, uint32_t seed, bool plain = false) {
     cairo_t* cr = c.cr;
+    const RGB edgeWood = Hex(0x3c2411);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, t);
-    // The gold bead runs solid to the tile's border: a faded edge lets the
-    // stage show in a hairline between the bar and the board. Where an
-    // outline leaves two rails back to back, their beads meet as one gold
-    // moulding down the middle of a double rail; a dark line edging each bar
-    // put a black slit between them. A fine groove parts the bead from the
-    // wood.
-    AddStop(g, 0.0, pal::goldDeep);
-    AddStop(g, 0.04, pal::goldLight);
-    AddStop(g, 0.09, pal::gold);
-    AddStop(g, 0.125, pal::goldDeep);
-    AddStop(g, 0.145, Hex(0x1a0e06));
-    AddStop(g, 0.17, Hex(0x2a1608));
+    const double in = kFrameInlay;
+    auto inlay = [&](double at, int side) {  // side: +1 the line nearer 0, -1 the far one
+        const double w = 0.075;
+        const double a = side > 0 ? at : at - w;
+        AddStop(g, a - 0.012, edgeWood);
+        AddStop(g, a, Hex(0x1a0e06));
+        AddStop(g, a + w * 0.2, Hex(0x4e3814));
+        AddStop(g, a + w * (side > 0 ? 0.45 : 0.55), Hex(0x6e5420));
+        AddStop(g, a + w * 0.8, Hex(0x4e3814));
+        AddStop(g, a + w, Hex(0x1a0e06));
+    };
+    AddStop(g, 0.0, edgeWood);
+    inlay(in, 1);
+    AddStop(g, in + 0.095, Hex(0x2a1608));
     AddStop(g, 0.5, Hex(0x5a3618));
-    AddStop(g, 0.83, Hex(0x2a1608));
-    AddStop(g, 0.855, Hex(0x1a0e06));
-    AddStop(g, 0.875, pal::goldDeep);
-    AddStop(g, 0.91, pal::gold);
-    AddStop(g, 0.96, pal::goldLight);
-    AddStop(g, 1.0, pal::goldDeep);
+    AddStop(g, 1 - in - 0.095, Hex(0x2a1608));
+    inlay(1 - in, -1);
+    AddStop(g, 1 - in + 0.012, edgeWood);
+    AddStop(g, 1.0, edgeWood);
     cairo_set_source(cr, g);
     cairo_rectangle(cr, 0, 0, len, t);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    // Wood grain along the bar, only in the wooden middle.
+    // Wood grain along the bar: rounded in the middle between the gold
+    // lines, flat and even in the bands outside them so both edges are one
+    // shade and meet a neighbour's edge without a line.
     {
         Canvas wood(static_cast<int>(std::ceil(len)), static_cast<int>(std::ceil(t)));
         FrameWood(wood, len, t, variant, seed);
+        const double m0 = t * (in + 0.075), m1 = t * (1 - in - 0.075);
         cairo_save(cr);
-        cairo_rectangle(cr, 0, t * 0.17, len, t * 0.66);
+        cairo_rectangle(cr, 0, m0, len, m1 - m0);
         cairo_clip(cr);
         cairo_set_source_surface(cr, wood.surface, 0, 0);
         cairo_paint_with_alpha(cr, 0.55);
-        g = cairo_pattern_create_linear(0, t * 0.17, 0, t * 0.83);
+        g = cairo_pattern_create_linear(0, m0, 0, m1);
         AddStop(g, 0, {0, 0, 0}, 0.45);
         AddStop(g, 0.5, {1, 1, 1}, 0.08);
         AddStop(g, 1, {0, 0, 0}, 0.45);
         cairo_set_source(cr, g);
         cairo_paint(cr);
         cairo_pattern_destroy(g);
+        cairo_restore(cr);
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, 0, len, t * (in - 0.012));
+        cairo_rectangle(cr, 0, t * (1 - in + 0.012), len, t * (in - 0.012));
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, wood.surface, 0, 0);
+        cairo_paint_with_alpha(cr, 0.45);
         cairo_restore(cr);
     }
     if (plain) return;
