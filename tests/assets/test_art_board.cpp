@@ -328,34 +328,56 @@ TEST_F(BoardArt, BossArmMarksShowOnEveryBoard) {
     }
 }
 
-// A scorch mark's glow fades softly into the board, not at a hard edge:
-// along every bearing from the middle, the mark thins from nine tenths of
-// its cover to one tenth over at least a third of its radius (where it is
-// half covered). A burn cut short, by its own steep fall or by the cell's
-// edge clipping its lobes, leaves a thin hard ring round a dark disc.
-TEST_F(BoardArt, BossArmMarksFadeSoftlyAtTheirRim) {
-    constexpr double kSoftest = 1 / 3.0;  // of the radius
+// A mark ends inside its own cell: within two pixels of the cell's border
+// it lays next to nothing, so no arm or lobe of it is cut off straight by
+// the edge (a burn clipped there showed as a hard square rim round a dark
+// disc) and the marks of neighbouring cells along an arm stay apart.
+TEST_F(BoardArt, BossArmMarksEndInsideTheirCell) {
+    constexpr int kClear = 2;       // px along the border
+    constexpr double kNothing = 0.1;  // cover
     for (const char* mark : kMarks) {
         SCOPED_TRACE(mark);
         const plat::PixmapPtr p = Pixels(mark);
         ASSERT_TRUE(p);
-        const double mid = p->width / 2.0;
-        double narrowest = 1e9;
-        int at = 0;
-        for (int k = 0; k < 64; ++k) {
-            const double ray = k * 2 * M_PI / 64;
-            double full = 0, half = 0, faint = 0;  // the farthest reach of each cover
-            for (double r = 0; r < mid; r += 0.25) {
-                const double a =
-                    At(p, static_cast<int>(mid + std::cos(ray) * r), static_cast<int>(mid + std::sin(ray) * r)).a;
-                if (a >= 0.9) full = r;
-                if (a >= 0.5) half = r;
-                if (a >= 0.1) faint = r;
+        double most = 0;
+        int mx = 0, my = 0;
+        for (int y = 0; y < p->height; ++y)
+            for (int x = 0; x < p->width; ++x) {
+                const int border = std::min({x, y, p->width - 1 - x, p->height - 1 - y});
+                if (border >= kClear || At(p, x, y).a <= most) continue;
+                most = At(p, x, y).a, mx = x, my = y;
             }
-            ASSERT_GT(half, 0) << "bearing " << k;
-            if ((faint - full) / half < narrowest) narrowest = (faint - full) / half, at = k;
-        }
-        EXPECT_GE(narrowest, kSoftest) << "the fade along bearing " << at << " spans this share of the radius";
+        EXPECT_LT(most, kNothing) << "cover at (" << mx << ", " << my << ") on the cell's border";
+    }
+}
+
+// A mark is a brand with a clean outline, not a blot that fades away: the
+// fringe where its cover passes from the board to the mark (between a third
+// and most of it) is little wider than a pixel round the outline, measured
+// as the fringe's pixels against the pixels along the half-covered shape's
+// edge. A soft scorch spread that fringe over a third of its radius, and
+// laid at three tenths on every cell of an arm it read as smudges.
+TEST_F(BoardArt, BossArmMarksHaveACleanOutline) {
+    constexpr double kFringeWidth = 1.6;  // fringe pixels to each pixel of outline
+    for (const char* mark : kMarks) {
+        SCOPED_TRACE(mark);
+        const plat::PixmapPtr p = Pixels(mark);
+        ASSERT_TRUE(p);
+        auto cover = [&](int x, int y) {
+            return x < 0 || y < 0 || x >= p->width || y >= p->height ? 0.0 : At(p, x, y).a;
+        };
+        int fringe = 0, outline = 0;
+        for (int y = 0; y < p->height; ++y)
+            for (int x = 0; x < p->width; ++x) {
+                const double a = cover(x, y);
+                if (a > 0.35 && a < 0.85) ++fringe;
+                if (a >= 0.5 && (cover(x - 1, y) < 0.5 || cover(x + 1, y) < 0.5 || cover(x, y - 1) < 0.5 ||
+                                 cover(x, y + 1) < 0.5))
+                    ++outline;
+            }
+        ASSERT_GT(outline, p->width) << "the mark has an outline to read";
+        EXPECT_LE(static_cast<double>(fringe) / outline, kFringeWidth)
+            << fringe << " px of fringe round " << outline << " px of outline";
     }
 }
 
@@ -1199,7 +1221,7 @@ std::vector<CornerPiece> CornerPieces() {
     return out;
 }
 
-// A corner is one carved piece: gold beads round a wooden field. Where a
+// A corner is one carved piece: inlaid lines round a wooden field. Where a
 // board's outline steps in, corners stand side by side down the stair, and
 // a stud, star or gem in each one makes the stair a row of trinkets. So the
 // field inside the beads is wood alone: no pixel of it stands off the
@@ -1215,9 +1237,9 @@ TEST_F(FrameMargins, CornerCapsAreOneQuietCarvedBlock) {
         const plat::PixmapPtr p = Pixels(cp.name);
         ASSERT_TRUE(p);
         ASSERT_EQ(p->width, cp.cell + cp.d);
-        // The field: the block on its cell, less the gold rim and a pixel
-        // or two of its shading.
-        const int inset = static_cast<int>(std::ceil(cp.cell * 0.14)) + 2;
+        // The field: the block on its cell inside the inlaid lines that run
+        // round it a fifth of the way in, less a pixel of their shading.
+        const int inset = static_cast<int>(std::ceil(cp.cell * 0.265)) + 1;
         const int bx = cp.right ? cp.d : 0, by = cp.down ? cp.d : 0;
         std::vector<double> field;
         for (int y = by + inset; y < by + cp.cell - inset; ++y)

@@ -10,9 +10,10 @@
 // - where two rails stand closer than a cell, nothing of the stage shows
 //   between them: they meet, or the board's shape leaves a gap a cell wide
 //   or more; and where they meet back to back (an outline that leaves two
-//   columns between its parts), they meet as one, with no dark seam of two
-//   edgings and their shadows between them. A slit of a few pixels between
-//   two rails reads as two frames pushed together, not as one.
+//   columns between its parts), they meet as one wide rail, with no line
+//   down the join: neither a dark seam of two edgings and their shadows nor
+//   a gold moulding of two beads. Either reads as two frames pushed
+//   together, not as one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -136,15 +137,18 @@ struct FrameRead {
 
 // Where the board's outline leaves two columns or two rows between its
 // parts, two rails stand back to back, and the frame is one piece only if
-// they meet as one: across the line where they touch it runs on in its
-// gold. Two rails each edged in its own dark line, with the shadow each
-// casts over the other's gold, read as a dark slit between two frames
-// pushed together. Each rail is read along its length (its ends left out,
-// where a corner joins it): on the lines where another piece's solid body
-// lies within two pixels past its outermost solid pixel, the four pixels
-// straddling the join, as the frame shows them, must be as light as gold
-// in shade (kSeamLight), not the near black of a slit.
-constexpr double kSeamLight = 0.3;
+// they meet as one wide rail: across the line where they touch its wood
+// runs on in one shade. A line down that join, dark or bright, shows two
+// frames pushed together: two rails each edged in its own dark line, with
+// the shadow each casts over the other, read as a dark slit; two gold beads
+// meeting read as a moulding between them. Each rail is read along its
+// length (its ends left out, where a corner joins it): on the lines where
+// another piece's solid body lies within two pixels past its outermost
+// solid pixel, the four pixels straddling the join, as the frame shows
+// them, must match in shade the rail's own pixels three to five pixels to
+// either side of it (within kSeamLine of luma, on the mean along the join).
+constexpr double kSeamLine = 0.035;
+constexpr int kSeamSide[] = {-5, -4, -3, 4, 5, 6};  // across the join, away from it
 
 template <class Laid>
 void BackToBack(const std::vector<Laid>& laid, const std::vector<int>& firstBody, const std::vector<int>& lastBody,
@@ -162,7 +166,7 @@ void BackToBack(const std::vector<Laid>& laid, const std::vector<int>& firstBody
             return sx < 0 || sy < 0 || sx >= W || sy >= H ? -1 : sy * W + sx;
         };
         int touching = 0;
-        double seam = 0;
+        double seam = 0, beside = 0;
         for (int l = 3; l < length - 3; ++l) {
             int edge = -1;  // the outermost solid pixel, across the picture
             for (int a = step < 0 ? 0 : across - 1; a >= 0 && a < across; a -= step)
@@ -186,17 +190,24 @@ void BackToBack(const std::vector<Laid>& laid, const std::vector<int>& firstBody
                 const int at = screen(edge + step * k, l);
                 if (at >= 0) sum += luma[static_cast<size_t>(at)], ++n;
             }
+            double side = 0;
+            int m = 0;
+            for (int k : kSeamSide) {
+                const int at = screen(edge + step * k, l);
+                if (at >= 0) side += luma[static_cast<size_t>(at)], ++m;
+            }
             ++touching;
             seam += n ? sum / n : 0;
+            beside += m ? side / m : 0;
         }
         if (touching * 2 < length - 6) continue;
-        seam /= touching;
-        if (seam >= kSeamLight) continue;
+        seam /= touching, beside /= touching;
+        if (std::fabs(seam - beside) <= kSeamLine) continue;
         std::ostringstream s;
         s.precision(2);
         s << kKindNames[e.kind] << " rail of " << e.size << " at cell (" << e.x << ", " << e.y
-          << ") stands back to back with another rail along " << touching << " px of its length, a dark seam between them (luma "
-          << seam << ")";
+          << ") stands back to back with another rail along " << touching << " px of its length, a line between them (luma "
+          << seam << " on the join, " << beside << " beside it)";
         out.backToBack.push_back(s.str());
     }
 }

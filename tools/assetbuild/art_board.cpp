@@ -425,58 +425,79 @@ void FrameWood(Canvas& wood, double len, double t, int variant, uint32_t seed) {
     wood.Flush();
 }
 
-// A bar of carved dark wood between two gold beads, `t` thick. The profile
-// is symmetric across its thickness, because one tile serves both opposite
-// edges. Every piece of every frame carries one gold stud in the middle of
-// each cell: gold studs on one rail, blue gems on the next and pairs of
-// dots on a third made one frame look patched from three. No collar at
-// the ends either: with the studs at the cells' middles and the grain
-// coming round each cell, a joint between two pieces is not to be seen,
-// and collars at the ends of pieces cut three, two and one cells long put
-// bands along a rail at no beat a player could follow.
+// A bar of carved dark wood, `t` thick, with two brass lines inlaid along
+// it and the studs between them. The profile is symmetric across its
+// thickness, because one tile serves both opposite edges. Every piece of
+// every frame carries one gold stud in the middle of each cell: gold studs
+// on one rail, blue gems on the next and pairs of dots on a third made one
+// frame look patched from three. No collar at the ends either: with the
+// studs at the cells' middles and the grain coming round each cell, a joint
+// between two pieces is not to be seen, and collars at the ends of pieces
+// cut three, two and one cells long put bands along a rail at no beat a
+// player could follow.
+// The bar's two long edges are plain wood, one even shade, and the inlaid
+// lines lie a fifth of the way in, an old dull brass: bright gold is the
+// studs' alone, and a gold line read as a row of them. Where a board's outline leaves two rails
+// back to back, the wood of one runs on into the wood of the other and the
+// two read as one wide beam; a gold bead or a dark edging at the bar's
+// border put a moulding or a slit between them, two frames pushed together.
+// The edge still runs solid to the tile's border: a faded edge lets the
+// stage show in a hairline between the bar and the board.
 // `plain` leaves out the studs: the bare band, as the corners turn it.
+constexpr double kFrameInlay = 0.19;  // where the gold lines begin, across the bar
 void FrameBarBody(Canvas& c, double len, double t, int variant, uint32_t seed, bool plain = false) {
     cairo_t* cr = c.cr;
+    const RGB edgeWood = Hex(0x3c2411);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, t);
-    // The gold bead runs solid to the tile's border: a faded edge lets the
-    // stage show in a hairline between the bar and the board. Where an
-    // outline leaves two rails back to back, their beads meet as one gold
-    // moulding down the middle of a double rail; a dark line edging each bar
-    // put a black slit between them. A fine groove parts the bead from the
-    // wood.
-    AddStop(g, 0.0, pal::goldDeep);
-    AddStop(g, 0.04, pal::goldLight);
-    AddStop(g, 0.09, pal::gold);
-    AddStop(g, 0.125, pal::goldDeep);
-    AddStop(g, 0.145, Hex(0x1a0e06));
-    AddStop(g, 0.17, Hex(0x2a1608));
+    const double in = kFrameInlay;
+    auto inlay = [&](double at, int side) {  // side: +1 the line nearer 0, -1 the far one
+        const double w = 0.075;
+        const double a = side > 0 ? at : at - w;
+        AddStop(g, a - 0.012, edgeWood);
+        AddStop(g, a, Hex(0x1a0e06));
+        AddStop(g, a + w * 0.2, Hex(0x4e3814));
+        AddStop(g, a + w * (side > 0 ? 0.45 : 0.55), Hex(0x6e5420));
+        AddStop(g, a + w * 0.8, Hex(0x4e3814));
+        AddStop(g, a + w, Hex(0x1a0e06));
+    };
+    AddStop(g, 0.0, edgeWood);
+    inlay(in, 1);
+    AddStop(g, in + 0.095, Hex(0x2a1608));
     AddStop(g, 0.5, Hex(0x5a3618));
-    AddStop(g, 0.83, Hex(0x2a1608));
-    AddStop(g, 0.855, Hex(0x1a0e06));
-    AddStop(g, 0.875, pal::goldDeep);
-    AddStop(g, 0.91, pal::gold);
-    AddStop(g, 0.96, pal::goldLight);
-    AddStop(g, 1.0, pal::goldDeep);
+    AddStop(g, 1 - in - 0.095, Hex(0x2a1608));
+    inlay(1 - in, -1);
+    AddStop(g, 1 - in + 0.012, edgeWood);
+    AddStop(g, 1.0, edgeWood);
     cairo_set_source(cr, g);
     cairo_rectangle(cr, 0, 0, len, t);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    // Wood grain along the bar, only in the wooden middle.
+    // Wood grain along the bar: rounded in the middle between the gold
+    // lines, flat and even in the bands outside them so both edges are one
+    // shade and meet a neighbour's edge without a line.
     {
         Canvas wood(static_cast<int>(std::ceil(len)), static_cast<int>(std::ceil(t)));
         FrameWood(wood, len, t, variant, seed);
+        const double m0 = t * (in + 0.075), m1 = t * (1 - in - 0.075);
         cairo_save(cr);
-        cairo_rectangle(cr, 0, t * 0.17, len, t * 0.66);
+        cairo_rectangle(cr, 0, m0, len, m1 - m0);
         cairo_clip(cr);
         cairo_set_source_surface(cr, wood.surface, 0, 0);
         cairo_paint_with_alpha(cr, 0.55);
-        g = cairo_pattern_create_linear(0, t * 0.17, 0, t * 0.83);
+        g = cairo_pattern_create_linear(0, m0, 0, m1);
         AddStop(g, 0, {0, 0, 0}, 0.45);
         AddStop(g, 0.5, {1, 1, 1}, 0.08);
         AddStop(g, 1, {0, 0, 0}, 0.45);
         cairo_set_source(cr, g);
         cairo_paint(cr);
         cairo_pattern_destroy(g);
+        cairo_restore(cr);
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, 0, len, t * (in - 0.012));
+        cairo_rectangle(cr, 0, t * (1 - in + 0.012), len, t * (in - 0.012));
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, wood.surface, 0, 0);
+        cairo_paint_with_alpha(cr, 0.45);
         cairo_restore(cr);
     }
     if (plain) return;
@@ -1142,55 +1163,54 @@ void DrawBoss(Canvas& c, double s, int kind, uint32_t seed) {
     c.Shadow(0, 1, 2, {0, 0, 0}, 0.6);
 }
 
-// Where a boss's arms still wait to be filled the board is scorched, as if
-// by a hot iron held to it: a soft burn, a dark grey-brown char at its heart
-// browning outward into a dull scorch that fades softly and unevenly away,
-// its rim wandering in a few gentle lobes. The game lays it at three tenths
-// on every cell of an arm, so anything sharp in it (torn streaks, cracks,
-// specks, lumps, a ring of paler ash or of brighter colour, an edge cut
-// short by the cell) would multiply over the board into a swarm of small
-// creatures, strewn dirt or a pattern of dots; its darkness only ever falls
-// away from the heart, and smoothly round it. The warmth is a scorched
-// brown, not a glow: darker than any board, so it never lightens one, and
-// spread from the heart to the rim rather than gathered at one radius,
-// where over a dark or blue board it would stand out as a coloured ring.
-void ScorchMark(Canvas& c, uint32_t seed) {
+// Where a boss's arms still wait to be filled the board carries its brand:
+// a four-armed star burnt into the wood, its arms along the rows and
+// columns the boss reaches down, so an arm of such cells reads as the
+// Warden's reach and not as dirt on the board. The brand is cut clean, its
+// outline stepping from char to bare board within a pixel or so, with only
+// a breath of scorch beyond it; a soft blot faded away unevenly and read as
+// a smudge. The game lays it at three tenths on every cell of an arm, so it
+// holds to one rule that keeps it whole there: its darkness only ever falls
+// away from the heart and is the same on each arm, and nothing inside it
+// (cracks, specks, a ring of ash or of brighter ember) breaks it up into a
+// swarm of small shapes. It is char, not a glow: darker than any board,
+// its warmth a scorched brown, never a red that stands out as rings. Its
+// tips stop short of the cell's edge, so the brands of an arm stay apart.
+void BrandMark(Canvas& c) {
     const int cell = c.w;
     const double mid = cell / 2.0;
-    Rng rng(seed);
-    // One, two and three lobes at bearings of the seed's choosing: an
-    // uneven rim that still turns smoothly, the same on every cell.
-    const double at1 = rng.Range(0, 2 * M_PI), at2 = rng.Range(0, 2 * M_PI), at3 = rng.Range(0, 2 * M_PI);
-    const double lobe1 = rng.Range(0.07, 0.077), lobe2 = rng.Range(0.042, 0.049), lobe3 = rng.Range(0.028, 0.035);
-    // The warm lobes lie at bearings of their own, so the browning is
-    // heavier on some sides of the burn than on others.
-    const double warm1 = rng.Range(0, 2 * M_PI), warm2 = rng.Range(0, 2 * M_PI);
-    const RGB heart = Hex(0x080605), charred = Hex(0x160f0b), scorch = Hex(0x401e10);
-    auto smooth = [](double lo, double hi, double v) {
-        const double t = std::clamp((v - lo) / (hi - lo), 0.0, 1.0);
-        return t * t * (3 - 2 * t);
-    };
+    // The tips three pixels inside the cell, the waist between them a
+    // little over half as far out: a star whose arms are broad enough to
+    // read at the size of a cell.
+    const double tip = mid - 3, waist = tip * 0.56;
+    auto reach = [&](double th) { return waist + (tip - waist) * std::pow(std::fabs(std::cos(2 * th)), 3); };
+    const RGB heart = Hex(0x070504), edge = Hex(0x1e100a), scorch = Hex(0x341a0e);
+    constexpr double kHalo = 2.5;  // px of scorch beyond the outline
+    constexpr int kSub = 6;        // samples a side, for a clean outline
     uint32_t* pix = c.Pixels();
     const int st = c.Stride();
     for (int y = 0; y < cell; ++y)
         for (int x = 0; x < cell; ++x) {
-            const double fx = x + 0.5 - mid, fy = y + 0.5 - mid;
-            const double r = std::hypot(fx, fy), th = std::atan2(fy, fx);
-            const double reach = cell * 0.36 *
-                                 (1 + lobe1 * std::sin(th + at1) + lobe2 * std::sin(2 * th + at2) + lobe3 * std::sin(3 * th + at3));
-            const double t = r / reach;
-            // Whole only at the heart, then one long soft fall, spent
-            // before the widest lobe meets the cell's edge so no lobe is
-            // cut off into a hard rim.
-            double alpha = 1 - smooth(0.55, 1.2, t);
-            // Kept off the cell's edge, two pixels clear of it at the least,
-            // so the marks of an arm stay apart.
-            alpha *= std::clamp((cell * 0.5 - 2 - r) / (cell * 0.05), 0.0, 1.0);
-            // Browning from the heart outward over most of the radius, so
-            // no one band of it stands out; how far it reaches wanders with
-            // the bearing.
-            const double browned = t * (1 + 0.12 * std::sin(th + warm1) + 0.06 * std::sin(2 * th + warm2));
-            const RGB col = Mix(Mix(heart, charred, smooth(0.3, 0.8, browned)), scorch, smooth(0.6, 1.2, browned));
+            double cover = 0, depth = 0, halo = 0;
+            for (int sy = 0; sy < kSub; ++sy)
+                for (int sx = 0; sx < kSub; ++sx) {
+                    const double fx = x + (sx + 0.5) / kSub - mid, fy = y + (sy + 0.5) / kSub - mid;
+                    const double r = std::hypot(fx, fy), out = reach(std::atan2(fy, fx));
+                    if (r <= out) {
+                        cover += 1;
+                        depth += r / out;
+                    } else {
+                        const double past = std::max(0.0, 1 - (r - out) / kHalo);
+                        halo += past * past;
+                    }
+                }
+            const double n = kSub * kSub;
+            const double inside = cover / n;
+            const double t = cover > 0 ? depth / cover : 1;  // how far out, 0 at the heart
+            const double scorched = 0.3 * halo / n;
+            const double alpha = inside + scorched;
+            RGB col = Mix(heart, edge, std::pow(t, 1.5));
+            if (alpha > 0) col = Mix(scorch, col, inside / alpha);
             pix[y * st + x] = (uint32_t(std::lround(alpha * 255)) << 24) |
                               (uint32_t(std::lround(col.r * alpha * 255)) << 16) |
                               (uint32_t(std::lround(col.g * alpha * 255)) << 8) | uint32_t(std::lround(col.b * alpha * 255));
@@ -1225,7 +1245,7 @@ void Bosses(std::vector<Recipe>& out) {
         std::string soot = "gfx/boss/sadza" + std::to_string(cell) + ".png";
         out.push_back(Picture(soot, [=](Context& ctx) {
             Canvas c(cell, cell);
-            ScorchMark(c, ctx.seed);
+            BrandMark(c);
             ctx.Png(c, soot);
         }));
         // Sixteen frames of a turning ring of runes around the boss.
