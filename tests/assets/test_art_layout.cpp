@@ -2591,8 +2591,11 @@ quill_test::layout::Rect InkOnThePanel(const pt::DrawCall& c, int minAlpha, cons
 // longest name, the warning shown). `each` is told the page's name, the
 // panel picture it drew and the glow under a chosen name, which lies on
 // the cloth and is no thing written there.
+// `beforeDraw`, when given, is run on each window page once it is set up,
+// before it is drawn.
 void DrawEveryPageOfTheMenuPanel(
-    const std::function<void(const std::string&, const plat::ImagePtr&, const plat::ImagePtr&)>& each) {
+    const std::function<void(const std::string&, const plat::ImagePtr&, const plat::ImagePtr&)>& each,
+    const std::function<void()>& beforeDraw = nullptr) {
     const int savedGame = gameState;
     for (const int page : {kMenuMain, kMenuOptions, kMenuInGame, kMenuResume, kMenuDifficulty, kMenuModes,
                            kMenuOptionsInGame, kMenuMiniGame, kMenuQuit, kMenuNewGame})
@@ -2601,6 +2604,7 @@ void DrawEveryPageOfTheMenuPanel(
             gameState = state;
             optionsWindow->SetState(page, 0, kMenuWindowX, kMenuWindowY);
             optionsWindow->alpha = 1.0f;
+            if (beforeDraw) beforeDraw();
             pt::ClearDrawCalls();
             optionsWindow->Draw();
             each("menu page " + std::to_string(page), optionsWindow->bg, optionsWindow->highlight);
@@ -2780,6 +2784,71 @@ TEST_F(ArtLayout, EveryWordOnTheMenuPanelReadsOnItsCloth) {
         }
     });
     std::printf("the lowest contrast of a thing on the menu panel: %.2f to 1\n", lowest);
+    EXPECT_GE(judged, 60) << "things written on the panel";
+}
+
+// The gilt the menu panel's cloth carries inside its gold rule (the foot's
+// band of beads, its lozenge and end stars, the rule's corner stars) is an
+// ornament of its own: on every page on the panel each word, button and
+// glow keeps a clear margin round it, so nothing written seems pressed
+// against the gold or laid over it. The vines that once climbed the lower
+// corners stood level with "Main menu" and its glow and a few pixels from
+// the player list's "New" and "Delete".
+TEST_F(ArtLayout, EveryThingOnTheMenuPanelKeepsClearOfItsGilt) {
+    constexpr int kClear = 6;
+    LoadTheMenuWindow();
+    const plat::PixmapPtr pixels = Pixels("gfx/gui/pod-menu.png");
+    ASSERT_TRUE(pixels && optionsWindow->bg);
+    // Inside the gold rule, which runs round the cloth this far in (and
+    // higher off the foot); the rule's own line is the border, not ornament.
+    constexpr int kLeft = 4, kTop = 20, kWidth = 334, kBottom = 374, kRuleIn = 22, kFootIn = 15;
+    const int gx0 = kLeft + kRuleIn + 2, gx1 = kLeft + kWidth - kRuleIn - 2;
+    const int gy0 = kTop + kRuleIn + 2, gy1 = kBottom - kFootIn - 2;
+    std::vector<std::pair<int, int>> gilt;
+    for (int y = gy0; y < gy1; ++y)
+        for (int x = gx0; x < gx1; ++x)
+            if (Gilt(pixels, x, y)) gilt.emplace_back(x, y);
+    ASSERT_FALSE(gilt.empty()) << "the cloth carries no gilt to keep clear of";
+    int judged = 0;
+    // Every caption of the window's pages under the pointer at once, at its
+    // full zoom with its glow laid under it.
+    const auto hoverEvery = [] {
+        for (int code = 0; code <= 100; ++code)
+            if (auto button = data->GetButton(code)) {
+                button->hover = 1;
+                button->zoom = TImageButton::kZoomMax;
+            }
+    };
+    DrawEveryPageOfTheMenuPanel([&](const std::string& page, const plat::ImagePtr& panelImage, const plat::ImagePtr&) {
+        Rect panel{};
+        ASSERT_TRUE(DrawnRect(panelImage, panel)) << page << ": the panel";
+        bool after = false;
+        for (const pt::DrawCall& c : pt::DrawCalls()) {
+            if (c.kind != pt::DrawCall::IMAGE) continue;
+            if (c.image == panelImage.get()) {
+                after = true;
+                continue;
+            }
+            if (!after) continue;
+            const auto ink = InkOnThePanel(c, 64, panel, pixels);
+            if (ink.Empty()) continue;
+            ++judged;
+            // The ink's box on the panel picture, and the nearest gilt to it.
+            const float x0 = ink.x0 - panel.x0, x1 = ink.x1 - panel.x0, y0 = ink.y0 - panel.y0, y1 = ink.y1 - panel.y0;
+            double nearest = 1e9;
+            int nx = 0, ny = 0;
+            for (const auto& [gx, gy] : gilt) {
+                const double dx = std::max({0.0, x0 - (gx + 1.0), gx - static_cast<double>(x1)});
+                const double dy = std::max({0.0, y0 - (gy + 1.0), gy - static_cast<double>(y1)});
+                const double d = std::max(dx, dy);
+                if (d < nearest) nearest = d, nx = gx, ny = gy;
+            }
+            EXPECT_GE(nearest, kClear) << page << ": the thing drawn at (" << c.x << ", " << c.y << "), ink "
+                                       << ink.x0 << ".." << ink.x1 << " x " << ink.y0 << ".." << ink.y1 << ", comes "
+                                       << nearest << " px from the panel's gilt at (" << nx + panel.x0 << ", "
+                                       << ny + panel.y0 << ")";
+        }
+    }, hoverEvery);
     EXPECT_GE(judged, 60) << "things written on the panel";
 }
 

@@ -797,15 +797,16 @@ void SoftLayer(cairo_t* cr, double radius, const std::function<void(cairo_t*)>& 
 }
 
 // Gold etched into the foot of the menu panel's cloth, inside the gold
-// rule: a vine in each lower corner, rising from the corner's star with two
-// curls and a leaf at each, and a chain of beads along the foot joining the
-// two to a lozenge in the middle. The pages of few lines (the quit
-// question, the name pages) write only the upper half and left the lower
-// third a bare field ending in nothing. The cloth above stays free of
-// gold, where every page may write; the foot's band under the lowest row
-// any page writes (the options' "Main menu", the player list's buttons) is
-// the one place gold can lie with no word on it. Each line is a dark groove
-// with the gold laid just above it.
+// rule: a second rule a little above the foot's, a chain of beads strung
+// between the two, a lozenge in the middle and a small starburst closing
+// each end, as the rule's own stars close its corners. The pages of few
+// lines (the quit question, the name pages) write only the upper half and
+// left the lower third a bare field ending in nothing. The cloth above
+// stays free of gold, where every page may write; the narrow band under
+// the lowest row any page writes (the options' "Main menu" and the glow
+// behind it, the player list's buttons) is the one place gold can lie with
+// no word on it, and every mark keeps low in it, clear of that glow. Each
+// line is a dark groove with the gold laid just above it.
 void FootFiligree(cairo_t* cr, double left, double right, double foot) {
     const double cx = (left + right) / 2;
     const RGB groove = Hex(0x06051a);
@@ -827,64 +828,21 @@ void FootFiligree(cairo_t* cr, double left, double right, double foot) {
         cairo_stroke(cr);
         cairo_restore(cr);
     };
-    constexpr double kRise = 30, kOut = 22;  // the vine's height up the side, and how far its curls reach in
-    for (const int side : {-1, 1}) {
-        const double edge = side < 0 ? left + 6 : right - 6;
-        auto at = [&](double in, double up) { return std::pair<double, double>{edge - side * in, foot - up}; };
-        // The stem: up from the corner, swaying a little inwards and back.
-        etch(
-            [&](cairo_t* t) {
-                const auto [x0, y0] = at(4, 8);
-                const auto [x1, y1] = at(12, kRise * 0.4);
-                const auto [x2, y2] = at(2, kRise * 0.7);
-                const auto [x3, y3] = at(8, kRise);
-                cairo_move_to(t, x0, y0);
-                cairo_curve_to(t, x1, y1 + 14, x1, y1 - 10, x2, y2);
-                cairo_curve_to(t, x2 - side * 4, y2 - 10, x3, y3 + 8, x3, y3);
-            },
-            1.4, 0.85);
-        // Two curls off the stem, each a spiral turning back on itself,
-        // and a leaf where it leaves the stem.
-        for (int k = 0; k < 2; ++k) {
-            const double up = kRise * (0.3 + 0.4 * k), reach = kOut - 5 * k, r = 5.0 - 1.0 * k;
-            const auto [sx, sy] = at(8 + (k == 1 ? 3 : 0), up);
-            const double ex = sx - side * reach, ey = sy - r * 0.6;
-            etch(
-                [&](cairo_t* t) {
-                    cairo_move_to(t, sx, sy);
-                    cairo_curve_to(t, sx - side * reach * 0.4, sy + r, ex + side * r * 0.2, ey + r * 1.6, ex, ey + r);
-                    // The spiral: arcs of a shrinking radius round its eye.
-                    double a = M_PI / 2, rr = r;
-                    double px = ex, py = ey;
-                    for (int turn = 0; turn < 5; ++turn) {
-                        const double a1 = a - side * M_PI / 2, mid = (a + a1) / 2;
-                        const double qx = px + (std::cos(a1) - std::cos(a)) * rr, qy = py + (std::sin(a1) - std::sin(a)) * rr;
-                        cairo_curve_to(t, px + std::cos(mid) * rr * 0.55, py + rr + std::sin(mid) * rr * 0.1 - rr,
-                                       qx - std::cos(mid) * rr * 0.1, qy, qx, qy);
-                        a = a1, rr *= 0.72;
-                    }
-                },
-                1.1, 0.8);
-            // The leaf: a pointed oval pointing up and out from the stem.
-            cairo_save(cr);
-            cairo_translate(cr, sx - side * 2, sy - 5);
-            cairo_rotate(cr, -side * 0.5);
-            cairo_move_to(cr, 0, 0);
-            cairo_curve_to(cr, -2.5, -2.5, -1.8, -5.5, 0, -7);
-            cairo_curve_to(cr, 1.8, -5.5, 2.5, -2.5, 0, 0);
-            cairo_restore(cr);
-            SetColor(cr, pal::gold, 0.6);
-            cairo_fill(cr);
-        }
-        // A bud closing the vine at its top.
-        const auto [bx, by] = at(8, kRise + 3);
-        Star(cr, bx, by, 4.5, 1.6, 4);
-        SetColor(cr, pal::gold, 0.85);
-        cairo_fill(cr);
-    }
-    // The beads, strung on the foot's own gold rule from vine to vine,
-    // through the lozenge in the middle.
-    const double chainY = foot;
+    // How far the upper rule stands above the foot's, and how far in from
+    // the side rules its ends' starbursts sit: in the corners beside the
+    // last row's glow, never under it.
+    constexpr double kUpper = 9, kEndIn = 9, kLozengeUp = 10, kLozengeAcross = 21;
+    const double upperY = foot - kUpper, chainY = foot - kUpper / 2;
+    // The upper rule, broken round the lozenge.
+    etch(
+        [&](cairo_t* t) {
+            for (int side : {-1, 1}) {
+                cairo_move_to(t, side < 0 ? left + kEndIn + 6 : right - kEndIn - 6, upperY);
+                cairo_line_to(t, cx + side * (kLozengeAcross + 4), upperY);
+            }
+        },
+        1.1, 0.8);
+    // The beads between the two rules, from end to end.
     for (int side : {-1, 1})
         for (int i = 1; i <= 9; ++i) {
             const double bx = cx + side * (16 + i * 12.5);
@@ -893,23 +851,34 @@ void FootFiligree(cairo_t* cr, double left, double right, double foot) {
             SetColor(cr, pal::gold, 0.85);
             cairo_fill(cr);
         }
-    // The lozenge, rising from the rule to the last row's margin: a gold
-    // diamond in a gold rim, a dark one set in it and a star on that.
+    // A starburst at each end of the upper rule: a long cross and a short
+    // one turned across it.
+    for (int side : {-1, 1}) {
+        const double sx = side < 0 ? left + kEndIn : right - kEndIn;
+        cairo_new_path(cr);
+        Star(cr, sx, upperY, 6, 1.6, 4);
+        Star(cr, sx, upperY, 3.8, 1.2, 4, M_PI / 4);
+        SetColor(cr, pal::gold, 0.9);
+        cairo_fill(cr);
+    }
+    // The lozenge, rising from the foot's rule a little above the upper
+    // one: a gold diamond in a gold rim, a dark one set in it and a star on
+    // that.
     auto diamond = [&](cairo_t* t, double up, double across, double down) {
-        cairo_move_to(t, cx, chainY - up);
-        cairo_line_to(t, cx + across, chainY);
-        cairo_line_to(t, cx, chainY + down);
-        cairo_line_to(t, cx - across, chainY);
+        cairo_move_to(t, cx, foot - up);
+        cairo_line_to(t, cx + across, foot);
+        cairo_line_to(t, cx, foot + down);
+        cairo_line_to(t, cx - across, foot);
         cairo_close_path(t);
     };
-    diamond(cr, 13, 21, 6);
+    diamond(cr, kLozengeUp, kLozengeAcross, 6);
     SetColor(cr, pal::gold, 0.55);
     cairo_fill(cr);
-    etch([&](cairo_t* t) { diamond(t, 13, 21, 6); }, 1.3, 0.95);
-    diamond(cr, 7, 11, 3.5);
+    etch([&](cairo_t* t) { diamond(t, kLozengeUp, kLozengeAcross, 6); }, 1.3, 0.95);
+    diamond(cr, 5.5, 11, 3.5);
     SetColor(cr, groove, 0.75);
     cairo_fill(cr);
-    Star(cr, cx, chainY - 1.5, 4, 1.4, 4);
+    Star(cr, cx, foot - 1, 3.5, 1.3, 4);
     SetColor(cr, pal::gold, 0.95);
     cairo_fill(cr);
 }
