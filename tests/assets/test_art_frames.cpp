@@ -149,6 +149,18 @@ struct FrameRead {
 // either side of it (within kSeamLine of luma, on the mean along the join).
 constexpr double kSeamLine = 0.035;
 constexpr int kSeamSide[] = {-5, -4, -3, 4, 5, 6};  // across the join, away from it
+// Between the faces of two rails back to back lies the two rails' edges,
+// from the join out to the first brass line on either side. Laid in the
+// edges' own darker brown they showed a slot between two rails, each
+// edged round like a trough; the same wood as the faces makes one beam.
+// Held on the median luma of that strip against the face's middle.
+constexpr double kFaceWood = 0.05;
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
 
 template <class Laid>
 void BackToBack(const std::vector<Laid>& laid, const std::vector<int>& firstBody, const std::vector<int>& lastBody,
@@ -167,6 +179,10 @@ void BackToBack(const std::vector<Laid>& laid, const std::vector<int>& firstBody
         };
         int touching = 0;
         double seam = 0, beside = 0;
+        // The wood between the two rails' faces, and this rail's own face:
+        // its middle across, where its studs are few beside the wood.
+        std::vector<double> between, face;
+        const int inlay = out.cell / 5, faceFrom = across / 2 - out.cell / 4, faceTo = across / 2 + out.cell / 4;
         for (int l = 3; l < length - 3; ++l) {
             int edge = -1;  // the outermost solid pixel, across the picture
             for (int a = step < 0 ? 0 : across - 1; a >= 0 && a < across; a -= step)
@@ -196,15 +212,31 @@ void BackToBack(const std::vector<Laid>& laid, const std::vector<int>& firstBody
                 const int at = screen(edge + step * k, l);
                 if (at >= 0) side += luma[static_cast<size_t>(at)], ++m;
             }
+            for (int k = 2 - inlay; k <= inlay - 1; ++k) {
+                const int at = screen(edge + step * k, l);
+                if (at >= 0) between.push_back(luma[static_cast<size_t>(at)]);
+            }
+            for (int a = faceFrom; a < faceTo; ++a) {
+                const int at = screen(a, l);
+                if (at >= 0) face.push_back(luma[static_cast<size_t>(at)]);
+            }
             ++touching;
             seam += n ? sum / n : 0;
             beside += m ? side / m : 0;
         }
         if (touching * 2 < length - 6) continue;
         seam /= touching, beside /= touching;
-        if (std::fabs(seam - beside) <= kSeamLine) continue;
         std::ostringstream s;
         s.precision(2);
+        const double strip = Median(between), wood = Median(face);
+        if (std::fabs(strip - wood) > kFaceWood) {
+            s << kKindNames[e.kind] << " rail of " << e.size << " at cell (" << e.x << ", " << e.y
+              << ") stands back to back with another rail, and the wood between their faces is not their face wood (luma "
+              << strip << " between them, " << wood << " on the face): a slot between two edged rails, not one beam";
+            out.backToBack.push_back(s.str());
+            continue;
+        }
+        if (std::fabs(seam - beside) <= kSeamLine) continue;
         s << kKindNames[e.kind] << " rail of " << e.size << " at cell (" << e.x << ", " << e.y
           << ") stands back to back with another rail along " << touching << " px of its length, a line between them (luma "
           << seam << " on the join, " << beside << " beside it)";

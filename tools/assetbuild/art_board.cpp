@@ -435,19 +435,21 @@ void FrameWood(Canvas& wood, double len, double t, int variant, uint32_t seed) {
 // between two pieces is not to be seen, and collars at the ends of pieces
 // cut three, two and one cells long put bands along a rail at no beat a
 // player could follow.
-// The bar's two long edges are plain wood, one even shade, and the inlaid
-// lines lie a fifth of the way in, an old dull brass: bright gold is the
-// studs' alone, and a gold line read as a row of them. Where a board's outline leaves two rails
-// back to back, the wood of one runs on into the wood of the other and the
-// two read as one wide beam; a gold bead or a dark edging at the bar's
-// border put a moulding or a slit between them, two frames pushed together.
+// The bar's two long edges are the face's own wood, one even shade, and the
+// inlaid lines lie a fifth of the way in, an old dull brass: bright gold is
+// the studs' alone, and a gold line read as a row of them. Where a board's
+// outline leaves two rails back to back, the wood of one runs on into the
+// wood of the other and the two read as one wide beam; a gold bead or a
+// dark edging at the bar's border put a moulding or a slit between them,
+// two frames pushed together, and edges of a darker brown than the face
+// showed a slot between two troughs.
 // The edge still runs solid to the tile's border: a faded edge lets the
 // stage show in a hairline between the bar and the board.
 // `plain` leaves out the studs: the bare band, as the corners turn it.
 constexpr double kFrameInlay = 0.19;  // where the gold lines begin, across the bar
 void FrameBarBody(Canvas& c, double len, double t, int variant, uint32_t seed, bool plain = false) {
     cairo_t* cr = c.cr;
-    const RGB edgeWood = Hex(0x3c2411);
+    const RGB edgeWood = Hex(0x5a3618);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, t);
     const double in = kFrameInlay;
     auto inlay = [&](double at, int side) {  // side: +1 the line nearer 0, -1 the far one
@@ -497,7 +499,7 @@ void FrameBarBody(Canvas& c, double len, double t, int variant, uint32_t seed, b
         cairo_rectangle(cr, 0, t * (1 - in + 0.012), len, t * (in - 0.012));
         cairo_clip(cr);
         cairo_set_source_surface(cr, wood.surface, 0, 0);
-        cairo_paint_with_alpha(cr, 0.45);
+        cairo_paint_with_alpha(cr, 0.55);
         cairo_restore(cr);
     }
     if (plain) return;
