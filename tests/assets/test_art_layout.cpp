@@ -1187,6 +1187,65 @@ TEST_F(ArtLayout, GalleryGlassIsEtchedAcrossTheWholeEmptyPane) {
             << lit[static_cast<size_t>(i)] << " pixels";
 }
 
+// A slide shown in the gallery is the glass over the painting. The glass
+// may lay a sheen on it, thicker here and thinner there, but nothing with
+// an edge of its own: lines drawn in the glass (a ring, a star, a flame's
+// reflection) read as marks on the painting. Over each small patch of
+// every slide as displayed, the picture seen is the slide's own with one
+// tint and one fade laid evenly on it; what no even tint explains is a
+// mark the glass makes.
+TEST_F(ArtLayout, GalleryGlassLaysOnlyAnEvenSheenOverEverySlide) {
+    const plat::PixmapPtr frame = Pixels("gfx/title/galeria.png");
+    ASSERT_TRUE(frame);
+    constexpr int kX = 120, kY = 80, kW = 560, kH = 420, kLip = 12, kPatch = 8;
+    // Luminance levels. The glass's own 8-bit steps of opacity, over a
+    // slide's hardest edges, leave up to about 3; a line etched at the
+    // glass's thinness leaves 15 or more.
+    constexpr double kScale = 0.7, kMostMark = 4.0;
+    auto lum = [](double r, double g, double b) { return 0.299 * r + 0.587 * g + 0.114 * b; };
+    std::vector<std::string> slides;
+    for (const auto& entry : std::filesystem::directory_iterator("gfx/slides"))
+        if (entry.path().extension() == ".jpg") slides.push_back("gfx/slides/" + entry.path().filename().string());
+    std::sort(slides.begin(), slides.end());
+    ASSERT_GE(slides.size(), 16u);
+    for (const std::string& path : slides) {
+        const plat::PixmapPtr slide = Pixels(path);
+        ASSERT_TRUE(slide);
+        double worst = 0;
+        int worstX = 0, worstY = 0;
+        for (int py = kY + kLip; py + kPatch <= kY + kH - kLip; py += kPatch)
+            for (int px = kX + kLip; px + kPatch <= kX + kW - kLip; px += kPatch) {
+                // Under and over the glass, as the slide is drawn at 70 %.
+                double s[kPatch * kPatch], d[kPatch * kPatch];
+                int n = 0;
+                for (int y = py; y < py + kPatch; ++y)
+                    for (int x = px; x < px + kPatch; ++x, ++n) {
+                        const int sx = std::min(plat::PixmapWidth(slide) - 1, static_cast<int>((x - kX) / kScale));
+                        const int sy = std::min(plat::PixmapHeight(slide) - 1, static_cast<int>((y - kY) / kScale));
+                        const uint32_t u = plat::ReadPixel(slide, sx, sy), g = plat::ReadPixel(frame, x, y);
+                        const double a = (g >> 24) / 255.0;
+                        auto over = [&](int shift) {
+                            return (1 - a) * ((u >> shift) & 255) + a * ((g >> shift) & 255);
+                        };
+                        s[n] = lum((u >> 16) & 255, (u >> 8) & 255, u & 255);
+                        d[n] = lum(over(16), over(8), over(0));
+                    }
+                // The even tint that best explains the patch: d = fade * s + tint.
+                double ms = 0, md = 0;
+                for (int i = 0; i < n; ++i) ms += s[i] / n, md += d[i] / n;
+                double sss = 0, ssd = 0;
+                for (int i = 0; i < n; ++i) sss += (s[i] - ms) * (s[i] - ms), ssd += (s[i] - ms) * (d[i] - md);
+                const double fade = sss > 1e-9 ? ssd / sss : 1.0, tint = md - fade * ms;
+                for (int i = 0; i < n; ++i) {
+                    const double mark = std::abs(d[i] - (fade * s[i] + tint));
+                    if (mark > worst) worst = mark, worstX = px + i % kPatch, worstY = py + i / kPatch;
+                }
+            }
+        EXPECT_LE(worst, kMostMark) << path << ": the glass marks the painting by " << worst << " levels at ("
+                                    << worstX << ", " << worstY << ")";
+    }
+}
+
 // ---- greeting ------------------------------------------------------------------------------------
 // "hello" and the player's name are written over the greeting banner,
 // stretched across the top of the menu; every corner of their ink stands on

@@ -953,87 +953,23 @@ void ArrowPlate(Canvas& c, uint32_t seed) {
 
 // The glass over the gallery's window. With no picture behind it the
 // window must still read as a glazed case, not a hole in the wall; with a
-// picture behind it, the picture must read through it nearly untouched.
-// So the glass keeps to a faint tint, the lamp above and the two candles
-// caught in it and a slanting sheen; where these overlap their opacity is
-// eased off before it passes a seventh, so the glass never hides more
-// than that of what lies behind. Only a thin band along the lip, where the
-// frame casts its shadow in, goes deeper, and even there under half.
-// Light caught on bare glass over the black of an empty case still read as
-// a cracked pane: the glass is etched, frosted fine lines the light finds,
-// with the rune circle and its star that the menus carry, a border just
-// inside the lip and a flourish in each corner. An empty case then shows a
-// pane made so; over a picture the lines are hairs at the glass's own
-// thinness.
-void EtchedGlassMotif(cairo_t* cr, int x, int y, int w, int h) {
-    const RGB frost = Hex(0xe6ecff);
-    const double cx = x + w / 2.0, cy = y + h / 2.0;
-    constexpr double kLine = 0.12, kRune = 0.11, kFill = 0.035;
-    cairo_save(cr);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    // The circle: two rings with the runes between them, each turned to
-    // face the middle.
-    constexpr double rOut = 150, rIn = 120, rRunes = (rOut + rIn) / 2;
-    cairo_new_path(cr);
-    for (double r : {rOut, rOut - 4, rIn, 18.0}) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    }
-    cairo_set_line_width(cr, 1.3);
-    SetColor(cr, frost, kLine);
-    cairo_stroke(cr);
-    RuneRing(cr, cx, cy, rRunes, 15, frost, kRune);
-    // The star: eight points inside the inner ring, frosted faintly within
-    // and cut along its edge, a four-point one crossing it.
-    cairo_new_path(cr);
-    Star(cr, cx, cy, rIn - 10, 40, 8, M_PI / 8);
-    SetColor(cr, frost, kFill);
-    cairo_fill_preserve(cr);
-    SetColor(cr, frost, kLine);
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
-    cairo_new_path(cr);
-    Star(cr, cx, cy, rIn * 0.6, 12, 4);
-    SetColor(cr, frost, kLine);
-    cairo_set_line_width(cr, 1.0);
-    cairo_stroke(cr);
-    // The border, inside the lip's shadow, and a flourish in each corner:
-    // a quarter ring about the corner with a small star at its heart.
-    constexpr double kIn = 20, kCorner = 44;
-    cairo_new_path(cr);
-    RoundRect(cr, x + kIn, y + kIn, w - 2 * kIn, h - 2 * kIn, 10);
-    cairo_set_line_width(cr, 1.1);
-    SetColor(cr, frost, kLine);
-    cairo_stroke(cr);
-    for (int sx : {0, 1})
-        for (int sy : {0, 1}) {
-            const double px = sx ? x + w - kIn : x + kIn, py = sy ? y + h - kIn : y + kIn;
-            const double a0 = sx ? (sy ? M_PI : M_PI / 2) : (sy ? 3 * M_PI / 2 : 0);
-            cairo_new_path(cr);
-            for (double r : {kCorner, kCorner - 6}) {
-                cairo_new_sub_path(cr);
-                cairo_arc(cr, px, py, r, a0, a0 + M_PI / 2);
-            }
-            cairo_set_line_width(cr, 1.2);
-            SetColor(cr, frost, kLine);
-            cairo_stroke(cr);
-            const double dx = sx ? -1 : 1, dy = sy ? -1 : 1;
-            cairo_new_path(cr);
-            Star(cr, px + dx * 17, py + dy * 17, 9, 2.5, 4, M_PI / 4);
-            SetColor(cr, frost, kLine);
-            cairo_fill(cr);
-        }
-    cairo_restore(cr);
-}
-
+// picture behind it, the picture must read through it whole. Anything with
+// an edge of its own in the glass (an etched emblem, a flame caught small)
+// shows as a mark on every painting behind it, so the glass holds only
+// what is soft and broad: a faint tint, the lamp above and the two candles
+// caught as hazes, and wide slanting sheens. Where these overlap their
+// opacity is eased off before it passes a seventh, so the glass never
+// hides more than that of what lies behind. Only a thin band along the
+// lip, where the frame casts its shadow in, goes deeper, and even there
+// under half. Over an empty case the sheens cross the whole pane, so it
+// reads as glass lit by the room, not as one streak over a crack.
 void PictureGlass(Canvas& c, int x, int y, int w, int h) {
     Canvas glass(c.w, c.h);
     cairo_t* cr = glass.cr;
     cairo_rectangle(cr, x, y, w, h);
     cairo_clip(cr);
     // A cool tint, thicker where the lamp above falls on it.
-    PaintFade(cr, y, y + h, Hex(0xb8c8d8), 0.04, 0.02);
+    PaintFade(cr, y, y + h, Hex(0xb8c8d8), 0.025, 0.01);
     // Depth: the glass darkens a little towards its corners.
     {
         const double cx = x + w / 2.0, cy = y + h / 2.0, r = std::hypot(w, h) / 2;
@@ -1046,43 +982,29 @@ void PictureGlass(Canvas& c, int x, int y, int w, int h) {
     }
     // The lamp above the frame, caught along the top of the glass.
     OvalGlow(cr, x + w / 2.0, y + 6, w * 0.55, 0.42, Hex(0xffe2b0), 0.06);
-    // The sheen: a broad soft band and a slim bright one slanting down from
-    // the top left, fading as they fall away from the light.
+    // The sheens: broad soft bands slanting down from the top left, across
+    // the whole pane, each rising and falling smoothly so that nowhere has
+    // it an edge: the brightest nearest the lamp, fainter further off.
     {
-        cairo_pattern_t* band = cairo_pattern_create_linear(x, y, x + w * 0.62, y + h * 0.82);
         const RGB sheen = Hex(0xf6f0e4);
-        AddStop(band, 0.10, sheen, 0);
-        AddStop(band, 0.22, sheen, 0.075);
-        AddStop(band, 0.30, sheen, 0.085);
-        AddStop(band, 0.40, sheen, 0.02);
-        AddStop(band, 0.45, sheen, 0.0);
-        AddStop(band, 0.49, sheen, 0.075);
-        AddStop(band, 0.52, sheen, 0.0);
-        AddStop(band, 0.70, sheen, 0);
-        cairo_pattern_t* fall = cairo_pattern_create_linear(0, y, 0, y + h);
-        AddStop(fall, 0, {0, 0, 0}, 1);
-        AddStop(fall, 1, {0, 0, 0}, 0.3);
-        cairo_set_source(cr, band);
-        cairo_mask(cr, fall);
-        cairo_pattern_destroy(fall);
-        cairo_pattern_destroy(band);
-        // Its fainter echo in the far corner, off the back of the pane.
-        cairo_pattern_t* echo = cairo_pattern_create_linear(x, y, x + w * 0.62 * 1.4, y + h * 0.82 * 1.4);
-        AddStop(echo, 1.0 / 1.4, sheen, 0);
-        AddStop(echo, 1.12 / 1.4, sheen, 0.05);
-        AddStop(echo, 1.2 / 1.4, sheen, 0.035);
-        AddStop(echo, 1.3 / 1.4, sheen, 0);
-        cairo_set_source(cr, echo);
-        cairo_paint(cr);
-        cairo_pattern_destroy(echo);
+        const double span = (w + h) / 2.0;  // along the slant, corner to corner
+        struct Band {
+            double at, half, peak;  // along the slant, 0 to 1
+        };
+        for (const Band b : {Band{0.19, 0.16, 0.092}, Band{0.48, 0.16, 0.088}, Band{0.79, 0.15, 0.084}}) {
+            cairo_pattern_t* g = cairo_pattern_create_linear(x, y, x + span, y + span);
+            for (int k = -8; k <= 8; ++k) {
+                const double f = k / 8.0;
+                AddStop(g, b.at + f * b.half, sheen, b.peak * 0.5 * (1 + std::cos(M_PI * f)));
+            }
+            cairo_set_source(cr, g);
+            cairo_paint(cr);
+            cairo_pattern_destroy(g);
+        }
     }
-    EtchedGlassMotif(cr, x, y, w, h);
-    // The candles either side, caught faintly near the glass's edges: a
-    // warm haze round a small upright flame.
-    for (const double cx : {x + 34.0, x + w - 34.0}) {
-        OvalGlow(cr, cx, y + 160, 40, 1.5, Hex(0xffb860), 0.05);
-        OvalGlow(cr, cx, y + 158, 7, 2.2, Hex(0xfff0c8), 0.05);
-    }
+    // The candles either side, caught faintly near the glass's edges as
+    // warm hazes.
+    for (const double cx : {x + 34.0, x + w - 34.0}) OvalGlow(cr, cx, y + 160, 40, 1.5, Hex(0xffb860), 0.05);
     // Ease the opacity off above the knee, towards the most the glass may
     // hide; colour stays, premultiplied along with it.
     constexpr double kKnee = 0.10, kMost = 0.135;
