@@ -3449,6 +3449,58 @@ TEST_F(ArtLayout, AnEmptyHiscoreTableShowsACrestInItsMiddle) {
     EXPECT_GE(bottom - top, (y1 - y0) / 2) << "the picture is a speck, y " << top << " to " << bottom;
 }
 
+// An empty line is a line waiting to be filled: under the name and score
+// columns, from the name's left edge to the score's right edge, it shows a
+// row of marks with no gap wider than a short stretch, and these lie below
+// the lowest ink of any letter the row can type (descenders too), above
+// the line's own rule, so a typed name and score never stand on them.
+TEST_F(ArtLayout, EveryEmptyHiscoreLineShowsALeaderClearOfItsLetters) {
+    THiscoresScreen screen;
+    std::vector<TScorePtr> entries;
+    for (int i = 0; i < 10; ++i) entries.push_back(HiscoreEntry(i % 2 ? "gjpqy" : "abcdefghijklmnopqrstuvwxyz", 2147483647 - i));
+    LoadTyped(screen, entries);
+    pt::ClearDrawCalls();
+    screen.Draw();
+    int lowestInk = 0;  // below the line's top
+    for (int i = 0; i < 10; ++i)
+        for (const pt::DrawCall& d : LettersOnRow(static_cast<float>(offsetY + spaceY * i))) {
+            const auto ink = quill_test::layout::detail::PlacedInk(d, 64);
+            if (!ink.Empty()) lowestInk = std::max(lowestInk, static_cast<int>(std::ceil(ink.y1)) - (offsetY + spaceY * i));
+        }
+    ASSERT_GT(lowestInk, 0) << "the letters were drawn";
+    LoadTyped(screen, {});
+    pt::ClearDrawCalls();
+    screen.Draw();
+    const DrawnFrame frame(screen.frame);
+    ASSERT_EQ(frame.Pieces(), 9u);
+    constexpr int kLongestGap = 21;
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1));
+        const int top = offsetY + spaceY * i;
+        const auto rules = frame.Rulings(400, top, top + spaceY + 2);
+        ASSERT_FALSE(rules.empty()) << "the line's rule";
+        const int from = top + lowestInk + 1, to = rules.back().first;  // clear of the letters, short of the rule
+        ASSERT_LT(from, to);
+        std::vector<int> marked;
+        for (int x = offsetX2; x < offsetX3; ++x) {
+            bool mark = false;
+            for (int y = from; y < to && !mark; ++y) {
+                // Against the line's usual colour on that row, the far margin's.
+                const uint32_t c = frame.At(x + 0.5f, y + 0.5f), usual = frame.At(offsetX1 - 6 + 0.5f, y + 0.5f);
+                int off = 0;
+                for (int ch = 0; ch < 3; ++ch)
+                    off += std::abs(static_cast<int>((c >> (8 * ch)) & 255) - static_cast<int>((usual >> (8 * ch)) & 255));
+                mark = off >= kCrestInk;
+            }
+            if (mark) marked.push_back(x);
+        }
+        ASSERT_FALSE(marked.empty()) << "no mark under the line from y " << from << " to " << to;
+        int gap = std::max(marked.front() - offsetX2, offsetX3 - 1 - marked.back());
+        for (size_t k = 1; k < marked.size(); ++k) gap = std::max(gap, marked[k] - marked[k - 1] - 1);
+        EXPECT_LE(gap, kLongestGap) << "the line shows a bare stretch " << gap << " wide";
+    }
+}
+
 // An empty table still shows each line's place, faint in the frame where
 // the row would type it, so it reads as ten places waiting for names: on
 // every line the place column holds marks off the line's usual colour. And

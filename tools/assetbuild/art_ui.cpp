@@ -1637,6 +1637,22 @@ void Menus(std::vector<Recipe>& out) {
                         pen += last - first + 2;
                     }
                 }
+                // A dotted leader under each line, from the name column to
+                // the score's end: an empty place reads as a line waiting to
+                // be filled in, and it lies below the letters' rows, so a
+                // typed name and score stand clear above it.
+                constexpr int kNameX = 172, kScoreEnd = 672, kLeaderY = 35;
+                constexpr double kDotPitch = 7, kDotR = 1.05;
+                for (int i = 0; i < kLines; ++i) {
+                    const double y = kFirstRow + kPitch * i + kLeaderY - kFromScreenY;
+                    cairo_new_path(cr);
+                    for (double x = kNameX + kDotR; x <= kScoreEnd - kDotR; x += kDotPitch) {
+                        cairo_new_sub_path(cr);
+                        cairo_arc(cr, x - kFromScreenX, y, kDotR, 0, 2 * M_PI);
+                    }
+                    SetColor(cr, Hex(0x9a8fd8), 0.55);
+                    cairo_fill(cr);
+                }
             }
             GoldFrame(full, 3, 3, W - 6, S - 6, 8, 8);
             GoldFrame(full, 14, kTop - 0.5, W - 28, kBottom - kTop + 2, 1.5, 3);
