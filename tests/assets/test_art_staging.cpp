@@ -731,13 +731,13 @@ TEST(StagingMeasures, AFootInAPoolNeedsARingRoundItAndOneOnTheBankDoesNot) {
 TEST(StagingWater, EveryThingStandingInAPoolOfTheStoryMeetsTheWater) {
     int wet = 0;
     ExpectWadingWhereWet(StoryListing(), wet);
-    EXPECT_GE(wet, 1) << "the willow in Willowfen's pool";
+    EXPECT_GE(wet, 60) << "the willows and reeds of Willowfen's pools and the clumps the willow spirits peek from";
 }
 
 TEST(StagingWater, EveryThingStandingInAPoolOfTheStagePicturesMeetsTheWater) {
     int wet = 0;
     ExpectWadingWhereWet(StageListing(), wet);
-    EXPECT_GE(wet, 0);
+    EXPECT_GE(wet, 5) << "the reeds and walkway posts in Willowfen's pools";
 }
 
 }  // namespace
