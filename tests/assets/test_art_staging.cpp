@@ -30,9 +30,15 @@
 // A water mill's wheel turns in water: the rows at its foot are water, not
 // the grass a river passes by under it.
 //
+// A thing standing in a pool meets the water: a trunk, a walkway's post
+// or a clump of reeds has the water closing round its foot in rings, never
+// a flat cut on the pool's face.
+//
 // Index: the listings · the measures · runes over their stones · boots on
 //        the ground · bodies cut by things in front · things cut by the
-//        frame · those aboard a boat · stone things · mill wheels in water
+//        frame · those aboard a boat · stone things · mill wheels in water ·
+//        things standing in water
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,7 +116,29 @@ struct Staged {
     std::vector<std::pair<double, Outline>> stones;
     // Each water mill's wheel: its middle and radius.
     std::vector<std::array<double, 3>> wheels;
+    // Each pool of a marsh (middle and two radii), each foot of a thing
+    // standing on the ground (a trunk, a walkway's post, a few pixels of a
+    // clump of reeds: its middle and half width), and where each thing
+    // standing in a pool meets the water (the middle of its rings and how
+    // far they spread).
+    std::vector<std::array<double, 4>> pools;
+    std::vector<std::array<double, 3>> stands, wades;
 };
+
+// The pools, feet and wades of a listing's line; false for any other line.
+bool ReadWater(const std::string& what, std::istringstream& words, Staged& s) {
+    if (what == "Pool") {
+        std::array<double, 4> p{};
+        if (words >> p[0] >> p[1] >> p[2] >> p[3]) s.pools.push_back(p);
+        return true;
+    }
+    if (what == "Wade" || what == "Stand") {
+        std::array<double, 3> w{};
+        if (words >> w[0] >> w[1] >> w[2]) (what == "Wade" ? s.wades : s.stands).push_back(w);
+        return true;
+    }
+    return false;
+}
 
 // A water mill's wheel as listed: "Wheel", its middle and radius.
 void ReadWheel(std::istringstream& words, Staged& s) {
@@ -155,6 +183,7 @@ std::map<std::string, Staged> StoryListing() {
             s.figures[index].behind = true;
         } else if (what == "Wheel") {
             ReadWheel(words, s);
+        } else if (ReadWater(what, words, s)) {
         } else if (what == "Aboard") {
             std::string runs;
             words >> runs;
@@ -198,6 +227,7 @@ std::map<std::string, Staged> StageListing() {
             s.figures[index].behind = true;
         } else if (what == "Wheel") {
             ReadWheel(words, s);
+        } else if (ReadWater(what, words, s)) {
         } else if (what != "Shaft") {
             words >> rest;
             Thing t;
@@ -643,6 +673,71 @@ TEST_F(StagingWheels, EveryMillWheelTurnsInWater) {
             }
         }
     EXPECT_GE(wheels, 1) << "the mill by the river's mouth (Hearthmere's stands behind a cottage)";
+}
+
+// ---- things standing in water -------------------------------------------------------------------
+bool InPool(const std::vector<std::array<double, 4>>& pools, double x, double y) {
+    for (const auto& [px, py, rx, ry] : pools) {
+        const double dx = (x - px) / rx, dy = (y - py) / ry;
+        if (dx * dx + dy * dy <= 1) return true;
+    }
+    return false;
+}
+
+bool Wading(const std::vector<std::array<double, 3>>& wades, double x, double y) {
+    for (const auto& [wx, wy, r] : wades)
+        if (std::hypot(x - wx, y - wy) <= r + 2) return true;
+    return false;
+}
+
+// Each foot of a thing standing on the ground (a trunk, a walkway's post, a
+// clump of reeds) that lies in a pool has the water closing round it in
+// rings: one ending on the pool's face with none reads as a flat cut
+// pasted on the water, and a walkway whose end stands in the water with
+// no post wading there leads from nowhere. Counts the feet in water.
+void ExpectWadingWhereWet(const std::map<std::string, Staged>& pictures, int& wet) {
+    for (const auto& [picture, s] : pictures)
+        for (const auto& [x, y, hw] : s.stands) {
+            if (!InPool(s.pools, x, y)) continue;
+            ++wet;
+            EXPECT_TRUE(Wading(s.wades, x, y)) << picture << ": a thing meets the pool's water at " << x << ", " << y
+                                               << " in a flat cut, no ring round its foot";
+        }
+}
+
+TEST(StagingMeasures, AFootInAPoolNeedsARingRoundItAndOneOnTheBankDoesNot) {
+    Staged s;
+    s.pools = {{100, 100, 50, 10}};
+    // A trunk in the pool, one on its bank, a reed clump's foot half in it.
+    s.stands = {{100, 104, 4}, {200, 104, 4}, {140, 105, 4}, {152, 105, 4}};
+    int wet = 0;
+    const auto failures = [&wet](const Staged& st) {
+        ::testing::TestPartResultArray seen;
+        {
+            ::testing::ScopedFakeTestPartResultReporter catcher(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &seen);
+            ExpectWadingWhereWet({{"made-up", st}}, wet);
+        }
+        return seen.size();
+    };
+    EXPECT_EQ(failures(s), 2) << "the trunk and the clump's foot in the pool, not the tree on the bank nor the reeds on it";
+    EXPECT_EQ(wet, 2);
+    s.wades = {{100, 104, 12}, {131, 105, 7}};
+    EXPECT_EQ(failures(s), 0) << "each foot in the water has its rings";
+    s.wades = {{100, 104, 12}, {120, 105, 7}};
+    EXPECT_EQ(failures(s), 1) << "rings further along the clump leave this foot cut flat";
+}
+
+TEST(StagingWater, EveryThingStandingInAPoolOfTheStoryMeetsTheWater) {
+    int wet = 0;
+    ExpectWadingWhereWet(StoryListing(), wet);
+    EXPECT_GE(wet, 60) << "the willows and reeds of Willowfen's pools and the clumps the willow spirits peek from";
+}
+
+TEST(StagingWater, EveryThingStandingInAPoolOfTheStagePicturesMeetsTheWater) {
+    int wet = 0;
+    ExpectWadingWhereWet(StageListing(), wet);
+    EXPECT_GE(wet, 5) << "the reeds and walkway posts in Willowfen's pools";
 }
 
 }  // namespace

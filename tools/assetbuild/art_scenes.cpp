@@ -1967,16 +1967,36 @@ void ListCoveredRuns(std::FILE* out, const std::string& picture, long index, con
 namespace {
 // Each thing, then the sky's sun or moon (index -1) when it shows one.
 void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
+    // The ground first, as the picture lays it under its things: what stands
+    // in a marsh's pool is painted wading in it.
+    {
+        Canvas ground(800, 600);
+        std::vector<std::array<double, 4>> pools;
+        scene::SetPoolProbe([&pools](double x, double y, double rx, double ry) { pools.push_back({x, y, rx, ry}); });
+        scene::PaintTerrain(ground, s);
+        scene::SetPoolProbe({});
+        for (size_t i = 0; i < pools.size(); ++i)
+            std::fprintf(out, "%s %zu Pool %.2f %.2f %.2f %.2f\n", picture.c_str(), i, pools[i][0], pools[i][1], pools[i][2],
+                         pools[i][3]);
+    }
     for (size_t i = 0; i < s.elements.size(); ++i) {
         Canvas c(800, 600);
         std::vector<std::array<double, 4>> boots;
-        std::vector<std::array<double, 3>> wheels;
+        std::vector<std::array<double, 3>> wheels, wades, stands;
+        scene::SetWadeProbe([&wades](double x, double y, double r) { wades.push_back({x, y, r}); });
+        scene::SetStandProbe([&stands](double x, double y, double hw) { stands.push_back({x, y, hw}); });
         scene::SetFootProbe([&boots](double x0, double y0, double x1, double y1) { boots.push_back({x0, y0, x1, y1}); });
         scene::SetWheelProbe([&wheels](double x, double y, double r) { wheels.push_back({x, y, r}); });
         scene::PaintElement(c, s, s.elements[i]);
         scene::SetFootProbe({});
         scene::SetWheelProbe({});
+        scene::SetWadeProbe({});
+        scene::SetStandProbe({});
         ListCoveredRuns(out, picture, static_cast<long>(i), scene::KindName(s.elements[i].kind), c);
+        for (const auto& w : wades)
+            std::fprintf(out, "%s %zu Wade %.2f %.2f %.2f\n", picture.c_str(), i, w[0], w[1], w[2]);
+        for (const auto& w : stands)
+            std::fprintf(out, "%s %zu Stand %.2f %.2f %.2f\n", picture.c_str(), i, w[0], w[1], w[2]);
         for (const auto& b : boots)
             std::fprintf(out, "%s %zu Foot %.2f %.2f %.2f %.2f\n", picture.c_str(), i, b[0], b[1], b[2], b[3]);
         for (const auto& w : wheels)
@@ -2011,8 +2031,13 @@ void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
 // "y,x0,x1[,x0,x1...]" (x1 past the run), rows apart by ';'. After a
 // figure's line, each of its boots: picture, index, "Foot", its left, top,
 // right and sole; after a water mill's line, its wheel: picture, index,
-// "Wheel", its middle and radius; and "Behind" when the picture means it
-// to stand behind what is painted over it. The stage
+// "Wheel", its middle and radius; after a thing standing on the ground
+// (a tree, reeds, a walkway, a fence), each foot where it meets it:
+// picture, index, "Stand", its middle and half width, and where one stands
+// in a marsh's pool: picture, index, "Wade", the middle of its rings and
+// how far they spread; and "Behind" when the picture means it
+// to stand behind what is painted over it. Before a picture's things, each
+// pool of its marsh: picture, index, "Pool", its middle and two radii. The stage
 // pictures, then the title's things, then its hiscores' and credits' pages'
 // things with their obelisks and the credits' panel, then the boss help page's things, each
 // with the sky's disc (index -1) and the edges of the shafts of light under

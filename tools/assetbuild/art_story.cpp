@@ -2484,15 +2484,26 @@ void FallenWarden(Canvas& c, double x, double y, double s) {
 
 // A thick screen of reeds and cattails along the water, in front of what
 // hides behind it; (x, y) the middle of its foot, w its width, h its height.
+// A clump of reeds standing in the marsh's water about (x, y), w wide and
+// h tall: its stems rise from the water at depths a little apart, so the
+// clump's foot is ragged, and the water closes round them in a dark line
+// with rings spreading from it. Stems all cut at one y read as a strip
+// pasted on the water.
 void ReedScreen(Canvas& c, double x, double y, double w, double h, uint32_t seed) {
     cairo_t* cr = c.cr;
     Rng r(seed);
+    for (double fx = x - w / 2; fx <= x + w / 2; fx += 8) scene::NoteStand(fx, y, 4);
+    Ellipse(cr, x, y + 1, w / 2 + 6, 5);
+    SetColor(cr, Hex(0x10182a), 0.5);
+    cairo_fill(cr);
     for (int i = 0; i < 46; ++i) {
         const double bx = x + r.Range(-w / 2, w / 2), hh = h * r.Range(0.55, 1.0), lean = r.Range(-0.25, 0.25) * hh;
         const double bw = r.Range(2.2, 4.0);
-        cairo_move_to(cr, bx - bw, y);
-        cairo_curve_to(cr, bx - bw * 0.6, y - hh * 0.5, bx + lean * 0.5, y - hh * 0.8, bx + lean, y - hh);
-        cairo_curve_to(cr, bx + lean * 0.5 + bw * 0.3, y - hh * 0.8, bx + bw * 0.6, y - hh * 0.5, bx + bw, y);
+        // The stems further back rise from the water a little higher up.
+        const double foot = y - r.Range(0, 7);
+        cairo_move_to(cr, bx - bw, foot);
+        cairo_curve_to(cr, bx - bw * 0.6, foot - hh * 0.5, bx + lean * 0.5, foot - hh * 0.8, bx + lean, foot - hh);
+        cairo_curve_to(cr, bx + lean * 0.5 + bw * 0.3, foot - hh * 0.8, bx + bw * 0.6, foot - hh * 0.5, bx + bw, foot);
         cairo_close_path(cr);
         const RGB blade = r.Uniform() < 0.5 ? Hex(0x3a5a34) : Hex(0x4e6a3a);
         cairo_pattern_t* g = cairo_pattern_create_linear(bx - bw, 0, bx + bw, 0);
@@ -2502,10 +2513,24 @@ void ReedScreen(Canvas& c, double x, double y, double w, double h, uint32_t seed
         cairo_fill(cr);
         cairo_pattern_destroy(g);
         if (r.Uniform() < 0.25) {
-            Ellipse(cr, bx + lean * 0.92, y - hh * 0.9, 2.6, 8);
+            Ellipse(cr, bx + lean * 0.92, foot - hh * 0.9, 2.6, 8);
             SetColor(cr, Hex(0x5a3a22));
             cairo_fill(cr);
         }
+    }
+    // Rings spreading from the stems, along the whole foot.
+    const int rings = std::max(1, static_cast<int>(std::ceil(w / 26)));
+    for (int i = 0; i < rings; ++i) {
+        const double cx = x - w / 2 + (i + 0.5) * w / rings, rx = w / rings * 0.5 + 6;
+        cairo_save(cr);
+        cairo_translate(cr, cx, y + 2);
+        cairo_scale(cr, rx, 3.5);
+        cairo_arc(cr, 0, 0, 1, 0.2, M_PI - 0.2);
+        cairo_restore(cr);
+        SetColor(cr, Hex(0xb8c8e8), 0.45);
+        cairo_set_line_width(cr, 1.1);
+        cairo_stroke(cr);
+        scene::NoteWade(cx, y, rx + 2);
     }
 }
 
@@ -4841,7 +4866,7 @@ Page StoryPicture(int n) {
             add(On(s, Kind::TreeWillow, 0.84, 0.45, 2.0, 3));
             add(On(s, Kind::Reeds, 0.35, 0.7, 1.6));
             add(On(s, Kind::Reeds, 0.6, 0.85, 1.8, 1));
-            add(On(s, Kind::Boardwalk, 0.45, 0.5, 1.0));
+            add(On(s, Kind::Boardwalk, 0.5, 0.5, 1.0));
             pg.chill = 0.5;
             break;
         // At the ford the Warden lies fallen, its head broken off; Nelt kneels
@@ -4883,7 +4908,7 @@ Page StoryPicture(int n) {
                 ReedScreen(c, 400, 346, 130, 52, 101);
                 ReedScreen(c, 548, 306, 100, 40, 102);
                 ReedScreen(c, 690, 340, 130, 50, 104);
-                ReedScreen(c, 300, 350, 60, 50, 105);
+                ReedScreen(c, 296, 350, 74, 50, 105);
             };
             break;
         // The Amber Downs: gold hills, every windmill still, shepherds asleep
@@ -5089,7 +5114,27 @@ Page StoryPicture(int n) {
             s.shaftX = 0.6;
             add(On(s, Kind::Ruin, 0.2, 0.2, 1.6, 1));
             add(On(s, Kind::Arch, 0.7, 0.15, 1.4, 2));
-            for (int i = 0; i < 14; ++i) add(On(s, Kind::RuneGem, 0.08 + i * 0.065, 0.35 + (i * 37 % 50) / 100.0, 0.9, 1 + i % 5));
+            {
+                // Lost, not laid out: a few lie together where the current
+                // left them, others alone, the nearer ones larger.
+                const double lost[14][2] = {{0.07, 0.44}, {0.115, 0.5},  {0.2, 0.78},  {0.3, 0.4},   {0.34, 0.47},
+                                            {0.385, 0.42}, {0.45, 0.88}, {0.53, 0.62}, {0.6, 0.37},  {0.66, 0.8},
+                                            {0.705, 0.86}, {0.8, 0.55},  {0.88, 0.7},  {0.935, 0.43}};
+                for (int i = 0; i < 14; ++i)
+                    add(On(s, Kind::RuneGem, lost[i][0], lost[i][1], 0.72 + 0.3 * lost[i][1], 1 + i % 5));
+            }
+            // Each lies on the sand in its own shade, the floor darkened
+            // close round its foot: without it they hang before the floor.
+            pg.back = [gems = s.elements](Canvas& c) {
+                for (const Element& e : gems) {
+                    if (e.kind != Kind::RuneGem) continue;
+                    const double k = e.scale * c.w / 800.0, x = e.x * c.w, y = e.y * c.h;
+                    OvalGlow(c.cr, x + 3 * k, y - 1 * k, 24 * k, 0.28, Hex(0x04141a), 0.7);
+                    Ellipse(c.cr, x + 1 * k, y - 1.5 * k, 13 * k, 3.2 * k);
+                    SetColor(c.cr, Hex(0x03101a), 0.55);
+                    cairo_fill(c.cr);
+                }
+            };
             // Each gem catches the light through the water like a coin: a
             // pale sheen over its face and a glint at its edge.
             pg.front = [gems = s.elements](Canvas& c) {
@@ -5875,7 +5920,12 @@ void Story(std::vector<Recipe>& out) {
 // one: picture, 0, "SkyDisc", "sun" or "moon", its middle and radius.
 // And the skyline of the nearest ground: picture, 0, "Skyline", its points
 // "x,y" apart by ';'; each pool of a marsh: picture, index, "Pool", its
-// middle and two radii; each tuft of grass where there are pools: picture,
+// middle and two radii; where each thing standing in a pool meets the
+// water: picture, index, "Wade", the middle of its rings and how far they
+// spread; where each thing standing on the ground meets it (a trunk, each
+// post of a walkway, every few pixels of a clump of reeds): picture, index,
+// "Stand", its middle and half width; each tuft of
+// grass where there are pools: picture,
 // index, "Tuft", its root and height; each water mill's wheel: picture,
 // index, "Wheel", its middle and radius; each sleeper's first snore letter:
 // picture, index, "Snore", its middle and half height. Each thing placed
@@ -6024,6 +6074,9 @@ void ListStoryFigures(std::FILE* out) {
         snoreProbe = [&snores](double x, double y, double hh) { snores.push_back({x, y, hh}); };
         std::vector<std::array<double, 4>> pools;
         scene::SetPoolProbe([&pools](double x, double y, double rx, double ry) { pools.push_back({x, y, rx, ry}); });
+        std::vector<std::array<double, 3>> wades, stands;
+        scene::SetWadeProbe([&wades](double x, double y, double r) { wades.push_back({x, y, r}); });
+        scene::SetStandProbe([&stands](double x, double y, double hw) { stands.push_back({x, y, hw}); });
         std::vector<std::array<double, 3>> wheels;
         scene::SetWheelProbe([&wheels](double x, double y, double r) { wheels.push_back({x, y, r}); });
         std::vector<std::array<double, 3>> tufts;
@@ -6211,6 +6264,8 @@ void ListStoryFigures(std::FILE* out) {
         heldProbe = nullptr;
         snoreProbe = nullptr;
         scene::SetPoolProbe({});
+        scene::SetWadeProbe({});
+        scene::SetStandProbe({});
         scene::SetWheelProbe({});
         scene::SetTuftProbe({});
         pierProbe = nullptr;
@@ -6348,6 +6403,11 @@ void ListStoryFigures(std::FILE* out) {
         for (size_t i = 0; i < pools.size(); ++i)
             std::fprintf(out, "%s %zu Pool %.2f %.2f %.2f %.2f\n", picture.c_str(), i, pools[i][0], pools[i][1], pools[i][2],
                          pools[i][3]);
+        for (size_t i = 0; i < wades.size(); ++i)
+            std::fprintf(out, "%s %zu Wade %.2f %.2f %.2f\n", picture.c_str(), i, wades[i][0], wades[i][1], wades[i][2]);
+        for (size_t i = 0; i < stands.size(); ++i)
+            std::fprintf(out, "%s %zu Stand %.2f %.2f %.2f\n", picture.c_str(), i, stands[i][0], stands[i][1],
+                         stands[i][2]);
         // The tufts only where there is water for them to keep out of.
         for (size_t i = 0; i < tufts.size() && !pools.empty(); ++i)
             std::fprintf(out, "%s %zu Tuft %.2f %.2f %.2f\n", picture.c_str(), i, tufts[i][0], tufts[i][1], tufts[i][2]);

@@ -491,6 +491,27 @@ struct Pool {
     }
 };
 
+// The pools of the marsh last painted on this thread, and the scene and
+// canvas they belong to: a thing standing in one is painted wading in it.
+// Kept per scene so a thing painted over some other picture never takes
+// them for its own.
+struct StillWater {
+    uint32_t seed = 0;
+    Terrain terrain = Terrain::Hills;
+    double horizon = 0;
+    int w = 0, h = 0;
+    std::vector<Pool> pools;
+};
+thread_local StillWater stillWater;
+SpotProbe wadeProbe, standProbe;
+
+const std::vector<Pool>& PoolsOf(const Canvas& c, const SceneDesc& s) {
+    static const std::vector<Pool> none;
+    const StillWater& w = stillWater;
+    if (w.seed != s.seed || w.terrain != s.terrain || w.horizon != s.horizon || w.w != c.w || w.h != c.h) return none;
+    return w.pools;
+}
+
 // Small dabs that give the ground its texture: grass tufts, stubble, stones.
 // No grass grows in a pool: a tuft rooted in the water, or one whose blades
 // rise over it, reads as drawn on the water's face. Such a tuft is left out
@@ -914,6 +935,7 @@ void PaintTerrain(Canvas& c, const SceneDesc& s) {
                 cairo_fill(cr);
                 cairo_pattern_destroy(gr);
             }
+            if (s.terrain == Terrain::Marsh) stillWater = {s.seed, s.terrain, s.horizon, c.w, c.h, water};
             // Ripples only where there is water: on the marsh's grass they
             // were pale dashes across the turf.
             cairo_save(cr);
@@ -3370,6 +3392,67 @@ Painter PainterOf(Kind k) {
 
 }  // namespace
 
+// Where a thing that stands on the ground meets it, in its own units: its
+// trunk's or stems' foot, a walkway's and a fence's posts; each foot's
+// middle and half width.
+std::vector<std::array<double, 3>> FeetOf(const Element& e) {
+    switch (e.kind) {
+        case Kind::TreeRound:
+        case Kind::TreePine:
+        case Kind::TreeWillow:
+        case Kind::TreeDead:
+        case Kind::TreeCrystal: return {{0, 0, 8}};
+        case Kind::Reeds: return {{0, 0, 22}};
+        case Kind::Boardwalk: {
+            const double len = 160 + e.variant * 40;
+            std::vector<std::array<double, 3>> posts;
+            for (int i = 0; i <= 4; ++i) posts.push_back({-len / 2 + i * len / 4, 10, 4});
+            return posts;
+        }
+        case Kind::Fence: {
+            const int posts = 5 + e.variant;
+            std::vector<std::array<double, 3>> out;
+            for (int i = 0; i < posts; ++i) out.push_back({i * 20.0 - posts * 10, 0, 2.5});
+            return out;
+        }
+        default: return {};
+    }
+}
+
+// A foot standing in still water: the water closes round it in a dark
+// line and rings spread from it, and a tree's roots reach down into it.
+// Without them a trunk or a post ends in a flat cut on the water's face,
+// pasted on it.
+// A clump of reeds keeps its rings tight round its stems.
+void Wade(Pen& p, double x, double y, double hw, bool roots, bool tight) {
+    cairo_t* cr = p.cr;
+    if (roots)
+        for (int i = 0; i < 5; ++i) {
+            const double side = i - 2, rx = x + side * hw * 0.35;
+            cairo_move_to(cr, rx, y - hw * 0.9);
+            cairo_curve_to(cr, rx + side * hw * 0.25, y - hw * 0.3, rx + side * hw * 0.55, y, rx + side * hw * 0.75,
+                           y + hw * 0.15);
+            p.Stroke(Hex(0x3a3024), std::max(1.2, hw * 0.3), 0.9);
+        }
+    Ellipse(cr, x, y + hw * 0.05, hw * (tight ? 0.9 : 1.5), hw * (tight ? 0.12 : 0.32));
+    p.Fill(Hex(0x2a3238), 0.55);
+    for (int ring = 0; ring < 2; ++ring) {
+        const double rx = hw * (tight ? 0.75 + ring * 0.23 : 1.35 + ring * 0.6), ry = rx * (tight ? 0.16 : 0.24);
+        cairo_new_path(cr);
+        cairo_save(cr);
+        cairo_translate(cr, x, y + hw * 0.05);
+        cairo_scale(cr, rx, ry);
+        cairo_arc(cr, 0, 0, 1, 0.15, M_PI - 0.15);
+        cairo_restore(cr);
+        p.Stroke(Hex(0xd8e0e4), std::max(0.9, hw * 0.22), 0.75 - ring * 0.25);
+    }
+    if (!wadeProbe) return;
+    double dx = x, dy = y, ex = x + hw * (tight ? 1.05 : 2.0), ey = y;
+    cairo_user_to_device(cr, &dx, &dy);
+    cairo_user_to_device(cr, &ex, &ey);
+    wadeProbe(dx, dy, std::hypot(ex - dx, ey - dy));
+}
+
 void PaintElement(Canvas& c, const SceneDesc& s, const Element& e) {
     const Light L = LightOf(s.sky);
     double k = e.scale * c.w / 800.0;
@@ -3388,6 +3471,17 @@ void PaintElement(Canvas& c, const SceneDesc& s, const Element& e) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     PainterOf(e.kind)(p, e);
+    const std::vector<Pool>& pools = PoolsOf(c, s);
+    for (const auto& [fx, fy, hw] : FeetOf(e)) {
+        double dx = fx, dy = fy, ex = fx + hw, ey = fy;
+        cairo_user_to_device(cr, &dx, &dy);
+        cairo_user_to_device(cr, &ex, &ey);
+        if (standProbe) standProbe(dx, dy, std::hypot(ex - dx, ey - dy));
+        const bool wet = std::any_of(pools.begin(), pools.end(), [&](const Pool& q) { return q.Holds(dx, dy); });
+        if (wet)
+            Wade(p, fx, fy, hw, e.kind != Kind::Reeds && e.kind != Kind::Boardwalk && e.kind != Kind::Fence,
+                 e.kind == Kind::Reeds);
+    }
     cairo_restore(cr);
 }
 
@@ -3529,6 +3623,14 @@ void SetWaterProbe(WaterProbe probe) { waterProbe = std::move(probe); }
 void SetDeckProbe(DeckProbe probe) { deckProbe = std::move(probe); }
 
 void SetPoolProbe(PoolProbe probe) { poolProbe = std::move(probe); }
+void SetWadeProbe(SpotProbe probe) { wadeProbe = std::move(probe); }
+void NoteWade(double x, double y, double r) {
+    if (wadeProbe) wadeProbe(x, y, r);
+}
+void SetStandProbe(SpotProbe probe) { standProbe = std::move(probe); }
+void NoteStand(double x, double y, double hw) {
+    if (standProbe) standProbe(x, y, hw);
+}
 void SetWheelProbe(WheelProbe probe) { wheelProbe = std::move(probe); }
 
 void SetTuftProbe(SpotProbe probe) { tuftProbe = std::move(probe); }

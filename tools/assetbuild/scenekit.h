@@ -281,6 +281,17 @@ void SetPoolProbe(PoolProbe probe);
 using WheelProbe = std::function<void(double x, double y, double r)>;
 void SetWheelProbe(WheelProbe probe);
 void SetTuftProbe(SpotProbe probe);
+// Where a thing standing in a marsh's pool meets the water (a trunk, a
+// post, a clump of reeds): while set, each foot tells the middle of its
+// ripples and how far they spread, in pixels.
+void SetWadeProbe(SpotProbe probe);
+// Where each thing standing on the ground meets it (a trunk's or stems'
+// foot, each post of a walkway or a fence), for the listings the tests
+// read: while set, each foot tells its middle and half width in pixels.
+void SetStandProbe(SpotProbe probe);
+// Pictures painting their own such things tell theirs the same ways.
+void NoteWade(double x, double y, double r);
+void NoteStand(double x, double y, double hw);
 // Each thing the library lays or stands low on the ground, where a figure's
 // boot might meet it (a rock, a bush, a fence, flowers, reeds, a rune
 // stone, a haystack, a well, and the terrain's own pebbles), for the
