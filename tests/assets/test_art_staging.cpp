@@ -140,95 +140,94 @@ bool ReadWater(const std::string& what, std::istringstream& words, Staged& s) {
     return false;
 }
 
-// A water mill's wheel as listed: "Wheel", its middle and radius.
-void ReadWheel(std::istringstream& words, Staged& s) {
-    std::array<double, 3> w{};
-    if (words >> w[0] >> w[1] >> w[2]) s.wheels.push_back(w);
-}
-
 // People and the stone Wardens: the figures, on the stage pictures as on
 // the story's pages (where the builder catches them as they are painted).
 const std::set<std::string> kFigureKinds = {"Apprentice", "Keeper", "Villager", "Golem"};
 
-// The story pictures as the builder lists them.
-std::map<std::string, Staged> StoryListing() {
+// A listing the builder writes, a line a thing: picture, index, kind, then
+// the kind's numbers. The kinds both listings share are read here: a boot
+// (its box, then on the story's pages the index of its figure; a stage
+// picture's boot is the figure of its own line), a figure the picture
+// means to stand behind, a water mill's wheel (its middle and radius), and
+// the marsh's pools and what stands or wades in them.
+// Every other line of a picture `keep` takes goes to `other`.
+using OtherLine = std::function<void(const std::string& picture, const std::string& what, int index,
+                                     std::istringstream& words, Staged& s)>;
+std::map<std::string, Staged> ReadListing(const char* path, const std::function<bool(const std::string&, int)>& keep,
+                                          const OtherLine& other) {
     std::map<std::string, Staged> out;
-    std::ifstream in(QUILL_STORY_FIGURES);
-    EXPECT_TRUE(in) << QUILL_STORY_FIGURES;
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << path;
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string picture, what;
         int index = 0;
-        if (!(words >> picture >> index >> what)) continue;
+        if (!(words >> picture >> index >> what) || !keep(picture, index)) continue;
         Staged& s = out[picture];
-        std::string runs;
-        if (what == "Thing") {
-            Thing t;
-            words >> t.kind >> t.before >> t.after >> runs;
-            t.pixels = KeysOf(runs);
-            s.things.push_back(std::move(t));
-        } else if (what == "Figure") {
-            double x = 0, y = 0, r = 0;
-            words >> x >> y >> r >> runs;
-            s.figures[index].index = index;
-            s.figures[index].pixels = KeysOf(runs);
-        } else if (what == "Foot") {
+        if (what == "Foot") {
             Box b{};
-            int figure = -1;
-            words >> b[0] >> b[1] >> b[2] >> b[3] >> figure;
+            int figure = index;
+            words >> b[0] >> b[1] >> b[2] >> b[3];
+            if (!(words >> figure)) figure = index;
             s.figures[figure].index = figure;
             s.figures[figure].boots.push_back(b);
         } else if (what == "Behind") {
             s.figures[index].behind = true;
         } else if (what == "Wheel") {
-            ReadWheel(words, s);
-        } else if (ReadWater(what, words, s)) {
-        } else if (what == "Aboard") {
-            std::string runs;
-            words >> runs;
-            s.figures[index].aboard = true;
-            s.figures[index].aboardPixels = KeysOf(runs);
-        } else if (what == "Hull") {
-            size_t before = 0;
-            std::string points;
-            if (words >> before >> points) s.hulls.push_back(PointsOf(points));
-        } else if (what == "Stone") {
-            double share = 1;
-            std::string points;
-            if (words >> share >> points) s.stones.emplace_back(share, PointsOf(points));
-        } else if (what == "Ring") {
-            std::string kind;
-            Box b{};
-            if (words >> kind >> b[0] >> b[1] >> b[2] >> b[3] && kind != "spire") s.ring.emplace_back(kind, b);
+            std::array<double, 3> w{};
+            if (words >> w[0] >> w[1] >> w[2]) s.wheels.push_back(w);
+        } else if (!ReadWater(what, words, s)) {
+            other(picture, what, index, words, s);
         }
     }
     return out;
 }
 
+// The story pictures as the builder lists them.
+std::map<std::string, Staged> StoryListing() {
+    return ReadListing(QUILL_STORY_FIGURES, [](const std::string&, int) { return true; },
+                       [](const std::string&, const std::string& what, int index, std::istringstream& words, Staged& s) {
+                           std::string runs;
+                           if (what == "Thing") {
+                               Thing t;
+                               words >> t.kind >> t.before >> t.after >> runs;
+                               t.pixels = KeysOf(runs);
+                               s.things.push_back(std::move(t));
+                           } else if (what == "Figure") {
+                               double x = 0, y = 0, r = 0;
+                               words >> x >> y >> r >> runs;
+                               s.figures[index].index = index;
+                               s.figures[index].pixels = KeysOf(runs);
+                           } else if (what == "Aboard") {
+                               words >> runs;
+                               s.figures[index].aboard = true;
+                               s.figures[index].aboardPixels = KeysOf(runs);
+                           } else if (what == "Hull") {
+                               size_t before = 0;
+                               std::string points;
+                               if (words >> before >> points) s.hulls.push_back(PointsOf(points));
+                           } else if (what == "Stone") {
+                               double share = 1;
+                               std::string points;
+                               if (words >> share >> points) s.stones.emplace_back(share, PointsOf(points));
+                           } else if (what == "Ring") {
+                               std::string kind;
+                               Box b{};
+                               if (words >> kind >> b[0] >> b[1] >> b[2] >> b[3] && kind != "spire") s.ring.emplace_back(kind, b);
+                           }
+                       });
+}
+
 // The stage pictures as the builder lists them: every thing painted alone,
 // in order; a figure is a thing too, painted where it stands in the list.
 std::map<std::string, Staged> StageListing() {
-    std::map<std::string, Staged> out;
-    std::ifstream in(QUILL_STAGE_FIGURES);
-    EXPECT_TRUE(in) << QUILL_STAGE_FIGURES;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string picture, what, rest;
-        int index = 0;
-        if (!(words >> picture >> index >> what) || picture.rfind("gfx/slides/", 0) != 0 || index < 0) continue;
-        Staged& s = out[picture];
-        if (what == "Foot") {
-            Box b{};
-            words >> b[0] >> b[1] >> b[2] >> b[3];
-            s.figures[index].boots.push_back(b);
-        } else if (what == "Behind") {
-            s.figures[index].behind = true;
-        } else if (what == "Wheel") {
-            ReadWheel(words, s);
-        } else if (ReadWater(what, words, s)) {
-        } else if (what != "Shaft") {
+    return ReadListing(
+        QUILL_STAGE_FIGURES,
+        [](const std::string& picture, int index) { return picture.rfind("gfx/slides/", 0) == 0 && index >= 0; },
+        [](const std::string& picture, const std::string& what, int index, std::istringstream& words, Staged& s) {
+            if (what == "Shaft") return;
+            std::string rest;
             words >> rest;
             Thing t;
             t.kind = what;
@@ -241,9 +240,7 @@ std::map<std::string, Staged> StageListing() {
                 s.figures[index].pixels = t.pixels;
             }
             s.things.push_back(std::move(t));
-        }
-    }
-    return out;
+        });
 }
 
 // ---- the measures -------------------------------------------------------------------------------

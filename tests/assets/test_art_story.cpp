@@ -3648,6 +3648,22 @@ std::map<std::string, std::vector<ListedHand>> ListedHands() {
     return out;
 }
 
+// The arm of each posed figure's hand, in the hands' order: its elbow and
+// wrist, the pixels its sleeve painted and the share of them the finished
+// picture shows, the same two for its hand, and the sleeve's pixels its own
+// figure's head painted over.
+using ListedArm = std::array<double, 9>;
+std::map<std::string, std::vector<ListedArm>> ListedArms() {
+    std::map<std::string, std::vector<ListedArm>> arms;
+    for (const ListedLine& l : ListedLines("Arm")) {
+        std::istringstream in(l.numbers);
+        ListedArm a{};
+        for (double& v : a) EXPECT_TRUE(in >> v) << l.picture << ":" << l.numbers;
+        arms[l.picture].push_back(a);
+    }
+    return arms;
+}
+
 // A hand is always on the end of its own arm. Each posed figure's hand, as
 // listed, lies where its forearm ends (its middle within its radius of the
 // wrist), and a hand the finished picture shows is joined to its body by
@@ -3658,13 +3674,7 @@ std::map<std::string, std::vector<ListedHand>> ListedHands() {
 TEST(StoryHands, EveryHandShowsJoinedToItsArm) {
     constexpr double kHandShows = 0.5, kMostUnderHead = 0.15;
     const std::map<std::string, std::vector<ListedHand>> hands = ListedHands();
-    std::map<std::string, std::vector<std::array<double, 9>>> arms;
-    for (const ListedLine& l : ListedLines("Arm")) {
-        std::istringstream in(l.numbers);
-        std::array<double, 9> a{};
-        for (double& v : a) EXPECT_TRUE(in >> v) << l.picture << ":" << l.numbers;
-        arms[l.picture].push_back(a);
-    }
+    const std::map<std::string, std::vector<ListedArm>> arms = ListedArms();
     int shown = 0;
     for (const auto& [picture, listed] : hands) {
         SCOPED_TRACE(picture);
@@ -3686,6 +3696,48 @@ TEST(StoryHands, EveryHandShowsJoinedToItsArm) {
         }
     }
     EXPECT_GE(shown, 60) << "hands that show";
+}
+
+// At the ford Nelt kneels over the Warden's broken face and turns it in
+// his hand. Bent at the hip towards it, his head stands out ahead of the
+// knee he kneels on, towards the hand that holds the face, by its own
+// radius at least: kneeling upright over the knee he stood stiff as a
+// post. And that hand shows nearly whole, its fingers laid over the
+// stone: under the face it showed as a stub of three pale strokes.
+TEST(StoryKneel, NeltBendsOverTheWardensFaceAndHoldsItInAWholeHand) {
+    constexpr double kHandShows = 0.9;
+    const std::string picture = "gfx/story/pic-09.jpg";
+    const auto cast = CastFigures();
+    ASSERT_TRUE(cast.count(picture) && cast.at(picture).count("Keeper")) << "Nelt is cast at the ford";
+    const int nelt = cast.at(picture).at("Keeper").front();
+    const std::vector<StoryFigure> figures = StoryFigures();
+    const auto him = std::find_if(figures.begin(), figures.end(),
+                                  [&](const StoryFigure& f) { return f.picture == picture && f.index == nelt; });
+    ASSERT_TRUE(him != figures.end()) << "his figure is listed";
+    std::optional<double> kneeX;
+    for (const auto& [pic, rest] : ListedOfKind("Knee")) {
+        std::istringstream in(rest);
+        double x = 0, y = 0, ground = 0;
+        int figure = -1;
+        if (pic == picture && in >> x >> y >> ground >> figure && figure == nelt) kneeX = x;
+    }
+    ASSERT_TRUE(kneeX) << "he kneels";
+    // His raised hand, the higher of his two, holds the face.
+    const auto hands = ListedHands().at(picture);
+    const auto arms = ListedArms().at(picture);
+    ASSERT_EQ(hands.size(), arms.size());
+    std::optional<size_t> raised;
+    for (size_t i = 0; i < hands.size(); ++i)
+        if (hands[i].figure == nelt && (!raised || hands[i].y < hands[*raised].y)) raised = i;
+    ASSERT_TRUE(raised) << "his hands are listed";
+    const ListedHand& hand = hands[*raised];
+    const double towards = hand.x < *kneeX ? -1 : 1;
+    EXPECT_GE(towards * (him->headX - *kneeX), him->headR)
+        << "his head at x " << him->headX << " stands over the knee at x " << *kneeX << ": he kneels upright";
+    const double handPixels = arms[*raised][6], handShown = arms[*raised][7];
+    EXPECT_GE(handPixels, 4) << "the hand that holds the face paints nothing";
+    EXPECT_GE(handShown, kHandShows) << "the face covers the hand that holds it: " << static_cast<int>(handShown * 100)
+                                     << "% of it shows";
 }
 
 // The things of the pictures the words may put a hand on, by picture and

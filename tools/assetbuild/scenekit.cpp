@@ -2245,6 +2245,8 @@ void Creases(const Pen& p, RGB base, double x0, double y0, double x1, double y1,
     p.Stroke(Darker(base, 0.5), 0.45, 0.55);
 }
 
+void CradlingHand(const Pen& p, const Build& b, double cx, double cy, double ux, double uy);
+
 // A hand at the wrist (wx, wy) on a forearm running along (ux, uy): a palm,
 // a thumb on the side the hand opens to, and fingers curled round what it
 // holds, spread when open, one held out when it points.
@@ -2262,6 +2264,10 @@ void Hand(const Pen& p, const Build& b, double wx, double wy, double ux, double 
         cairo_line_to(cr, x1, y1);
         p.Stroke(skin, w);
     };
+    if (hold == Hold::Mask) {
+        CradlingHand(p, b, cx, cy, ux, uy);
+        return;
+    }
     // Thumb first: it lies under the palm's edge.
     const double thumbOut = hold == Hold::Open ? 1.0 : 0.55;
     finger(cx + nx * 0.9 * k - ux * 0.4 * k, cy + ny * 0.9 * k - uy * 0.4 * k,
@@ -2305,20 +2311,62 @@ void Hand(const Pen& p, const Build& b, double wx, double wy, double ux, double 
     }
 }
 
-// The fingers of a hand at (cx, cy), its forearm running along (ux, uy),
-// curled round the near side of what it cradles beyond the palm.
-void CradlingFingers(const Pen& p, const Build& b, double cx, double cy, double ux, double uy) {
+// A hand at (cx, cy), its forearm running along (ux, uy), cradling what
+// lies beyond the palm on the thumb's side: the palm cupped under it, the
+// thumb along its chin, and four fingers, each jointed once, curled up
+// round its near side, so the hand reads as a hand at the size of a page's
+// figure and not as three pale stubs laid on the stone.
+void CradlingHand(const Pen& p, const Build& b, double cx, double cy, double ux, double uy) {
+    cairo_t* cr = p.cr;
     const double k = b.sleeve / 4.6, nx = uy, ny = -ux;
-    for (int i = 0; i < 3; ++i) {
-        const double along = (0.3 + i * 0.9) * k, x0 = cx + ux * along + nx * 0.8 * k, y0 = cy + uy * along + ny * 0.8 * k;
-        const double x1 = x0 + (nx * 2.6 + ux * 0.5) * k, y1 = y0 + (ny * 2.6 + uy * 0.5) * k;
-        cairo_move_to(p.cr, x0, y0);
-        cairo_line_to(p.cr, x1, y1);
-        p.Stroke(Darker(b.skin, 0.45), 0.95 * k, 0.85);
-        cairo_move_to(p.cr, x0, y0);
-        cairo_line_to(p.cr, x1, y1);
-        p.Stroke(b.skin, 0.7 * k);
+    const RGB skin = b.skin, edge = Darker(b.skin, 0.45), lit = Lighter(b.skin, 0.3);
+    const auto at = [&](double along, double out) { return std::pair{cx + (ux * along + nx * out) * k, cy + (uy * along + ny * out) * k}; };
+    // One finger: a knuckle at the palm's rim, then two bones curling in.
+    const auto finger = [&](double along, double reach, double w) {
+        const auto [x0, y0] = at(along, 0.9);
+        const auto [x1, y1] = at(along + 0.35, 0.9 + reach * 0.55);
+        const auto [x2, y2] = at(along + 0.15, 0.9 + reach);
+        for (int pass = 0; pass < 2; ++pass) {
+            cairo_move_to(cr, x0, y0);
+            cairo_curve_to(cr, x1, y1, x1, y1, x2, y2);
+            if (pass == 0) p.Stroke(edge, (w + 0.5) * k, 0.9);
+            else p.Stroke(skin, w * k);
+        }
+        // The light along the finger's back, and the crease of its joint.
+        cairo_move_to(cr, x0 + (x1 - x0) * 0.2 - ux * 0.2 * k, y0 + (y1 - y0) * 0.2 - uy * 0.2 * k);
+        cairo_line_to(cr, x1 - ux * 0.2 * k, y1 - uy * 0.2 * k);
+        p.Stroke(lit, 0.3 * k, 0.6);
+        const auto [jx, jy] = at(along + 0.35, 0.9 + reach * 0.5);
+        cairo_move_to(cr, jx - ux * w * 0.4 * k, jy - uy * w * 0.4 * k);
+        cairo_line_to(cr, jx + ux * w * 0.4 * k, jy + uy * w * 0.4 * k);
+        p.Stroke(edge, 0.25 * k, 0.7);
+    };
+    // The thumb, behind the fingers, laid forward along the chin.
+    {
+        const auto [x0, y0] = at(1.0, 0.4);
+        const auto [x1, y1] = at(2.6, 1.2);
+        const auto [x2, y2] = at(3.1, 2.0);
+        for (int pass = 0; pass < 2; ++pass) {
+            cairo_move_to(cr, x0, y0);
+            cairo_curve_to(cr, x1, y1, x1, y1, x2, y2);
+            if (pass == 0) p.Stroke(edge, 1.35 * k, 0.9);
+            else p.Stroke(skin, 0.95 * k);
+        }
     }
+    // The palm, cupped: wider than a fist's, its heel at the wrist.
+    cairo_save(cr);
+    cairo_translate(cr, cx + ux * 0.3 * k, cy + uy * 0.3 * k);
+    cairo_rotate(cr, std::atan2(uy, ux));
+    Ellipse(cr, 0, 0, 2.3 * k, 1.7 * k);
+    cairo_restore(cr);
+    Round(p, skin, cx, cy, 2.3 * k, 0.25, 0.35);
+    p.Ink(skin);
+    // The fingers from the little one, nearest the wrist and shortest, to
+    // the first, laid over each other.
+    finger(-1.2, 2.3, 0.78);
+    finger(-0.35, 2.8, 0.85);
+    finger(0.5, 3.0, 0.88);
+    finger(1.35, 2.7, 0.85);
 }
 
 // An arm: a tapered sleeve jointed at the elbow, a cuff, and a hand with
@@ -2333,6 +2381,12 @@ void Arm(const Pen& p, const Build& b, const Limb& l, Hold hold, double foot, in
     // A lantern's glow goes down before the arm that holds it: laid over
     // the sleeve it washed the cloth to a grey-brown tube, the hand lost.
     if (hold == Hold::Lantern) p.Glow(hx, hy + 13 + kLanternDrop, 38, p.L.window, 1.0);
+    // A stone face cradled beyond the palm lies under the arm and the hand
+    // that hold it: the fingers curl over its near side.
+    if (hold == Hold::Mask) {
+        const double k = b.sleeve / 4.6;
+        MaskIn(p, hx + dx * 2 * k + dy * 6.5, hy + dy * 2 * k - dx * 6.5);
+    }
     // Upper arm, then the forearm over it; the elbow's fold where they meet.
     const ArmProbe& probe = TheArmProbe();
     if (probe.sleeve) probe.sleeve();
@@ -2359,14 +2413,6 @@ void Arm(const Pen& p, const Build& b, const Limb& l, Hold hold, double foot, in
         case Hold::Lantern: LanternIn(p, hx, hy + 1); break;
         case Hold::Book: BookIn(p, hx, hy); break;
         case Hold::Letter: LetterIn(p, hx, hy); break;
-        case Hold::Mask: {
-            // Resting on the upturned palm, and the fingers curled up round
-            // its near side.
-            const double k = b.sleeve / 4.6, px = l.hx + dx * 1.8 * k, py = l.hy + dy * 1.8 * k;
-            MaskIn(p, px + dx * 2 * k + dy * 6.5, py + dy * 2 * k - dx * 6.5);
-            CradlingFingers(p, b, px, py, dx, dy);
-            break;
-        }
         default: break;
     }
 }
@@ -2711,14 +2757,21 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
     if (b.robe && pose.kneel) {
         boot(-16.8, -5.3, M_PI / 2);
         // The knee set down under the robe, where its hem runs along the
-        // ground, carried round the hip as the body leans.
-        const double dx = -2, dy = 0.5 - hip;
-        NoteKnee(cr, dx * std::cos(pose.lean) - dy * std::sin(pose.lean), hip + dx * std::sin(pose.lean) + dy * std::cos(pose.lean), 0);
+        // ground: the body bends over it at the hip, the legs stay down.
+        NoteKnee(cr, -2, 0.5, 0);
     }
     cairo_save(cr);
     cairo_translate(cr, 0, hip);
     cairo_rotate(cr, pose.lean);
     cairo_translate(cr, 0, -hip);
+    // Back from the leaning body to the ground's own frame, for the cloth
+    // over kneeling legs: leant with the chest, the shin and the knee rose
+    // off the ground and the figure knelt stiff as a post.
+    const auto toGround = [cr, hip, &pose] {
+        cairo_translate(cr, 0, hip);
+        cairo_rotate(cr, -pose.lean);
+        cairo_translate(cr, 0, -hip);
+    };
     const double footY = -drop - hip;  // the ground, as seen from the leaning body
     Limb back = LimbOf(-sw + 1.5, sh + 1.5, b.upper, b.fore, pose.backUpper, pose.backFore);
     Limb front = LimbOf(sw - 1, sh + 1.5, b.upper, b.fore, pose.frontUpper, pose.frontFore);
@@ -2732,8 +2785,11 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
         cairo_move_to(cr, -sw, sh);
         if (kneelRobe) {
             // The back down to the seat, then over the heel it sits on and
-            // the shin lying behind on the ground.
+            // the shin lying behind on the ground. From the seat on the path
+            // runs in the ground's frame, until it comes back up the belly.
             cairo_curve_to(cr, -sw - 2, sh + 10, -sw - 1.5, hip - 5, -sw - 0.5, hip);
+            cairo_save(cr);
+            toGround();
             cairo_curve_to(cr, -sw - 1, hip + 5, -14, hip + 7, -15, -4);
             cairo_curve_to(cr, -15.5, -2, -15.5, hem - 1, -15, hem);
         } else {
@@ -2753,6 +2809,7 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
             cairo_curve_to(cr, 15, hem + 0.6, 18.5, hem + 0.6, 20, hem);
             cairo_curve_to(cr, 19, hem - 4, 17.5, hip + 2, 17.8, hip - 1);
             cairo_curve_to(cr, 18, hip - 4.5, 15, hip - 5.2, 11, hip - 4.8);
+            cairo_restore(cr);
             cairo_curve_to(cr, sw + 2.5, hip - 4.5, sw + 1.5, hip - 5, sw + 1, hip - 7);
             cairo_curve_to(cr, sw + 1.5, sh + 8, sw + 0.5, sh + 4, sw, sh);
         } else {
@@ -2767,7 +2824,12 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
     if (kneelRobe) NoteKneeCloth(cr);
     p.Shade(b.cloth, -hw, hw, 0.35, 0.45);
     // A robe's hem is its feet: what lies on the ground there meets it.
-    if (b.robe && !pose.sit) NoteFoot(cr, kneelRobe ? -16 : -hw, hem - 6, kneelRobe ? 20 : hw, hem + 0.8);
+    if (b.robe && !pose.sit) {
+        cairo_save(cr);
+        if (kneelRobe) toGround();
+        NoteFoot(cr, kneelRobe ? -16 : -hw, hem - 6, kneelRobe ? 20 : hw, hem + 0.8);
+        cairo_restore(cr);
+    }
     body();
     RimLight(p, -hw, hw);
     // Inside the cloth: a shadow under the belt and along the hem, light
@@ -2777,7 +2839,10 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
     cairo_save(cr);
     cairo_clip(cr);
     PaintFade(cr, hip - 4, hip + 1, p.Col(Darker(b.cloth, 0.6)), 0.45, 0);
+    cairo_save(cr);
+    if (kneelRobe) toGround();
     PaintFade(cr, hem - 4, hem + 1, p.Col(Darker(b.cloth, 0.5)), 0, 0.5);
+    cairo_restore(cr);
     RadialGlow(cr, p.side * sw * 0.35, sh + 6, sw * 0.9, p.Col(Lighter(b.cloth, 0.5)), 0.3 * (1 - p.haze));
     static const std::vector<double> robeFolds{-0.62, -0.3, 0.02, 0.34, 0.64}, tunicFolds{-0.45, 0.1, 0.55};
     const std::vector<double>& folds = b.robe ? robeFolds : tunicFolds;
@@ -2797,6 +2862,8 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
     }
     if (kneelRobe) {
         hem = 0.5;
+        cairo_save(cr);
+        toGround();
         // The raised thigh under the cloth: lit along its top, creases
         // pulled along it from the lap to the knee, and shade under it
         // where the cloth falls away.
@@ -2834,6 +2901,34 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
         cairo_move_to(cr, -3, hip + 5);
         cairo_curve_to(cr, -4, hip + 8, -4, hem - 4, -3.5, hem - 0.5);
         p.Stroke(Darker(b.cloth, 0.5), 1.0, 0.55);
+        // Light held on the raised thigh and down the front of the shin,
+        // and the chest's shade laid over the lap it leans above: without
+        // them the cloth over the legs was one flat dark block.
+        RadialGlow(cr, 9, hip - 3, 9, p.Col(Lighter(b.cloth, 0.55)), 0.4 * (1 - p.haze));
+        RadialGlow(cr, 18, hip + 6, 5, p.Col(Lighter(b.cloth, 0.4)), 0.3 * (1 - p.haze));
+        RadialGlow(cr, sw * 0.5, hip - 1, 7, p.Col(Darker(b.cloth, 0.65)), 0.35);
+        // Folds as a painter lays them: a shadowed valley, and beside it,
+        // towards the light, a lit ridge. The cloth sags between the lap
+        // and the knee, fans from the knee to the ground, runs from the
+        // seat over the heel, and crumples where the knee is set down.
+        const auto fold = [&](std::initializer_list<double> xy) {
+            for (int pass = 0; pass < 2; ++pass) {
+                const double off = pass ? p.side * 0.8 : 0;
+                const double* v = xy.begin();
+                cairo_move_to(cr, v[0] + off, v[1]);
+                cairo_curve_to(cr, v[2] + off, v[3], v[4] + off, v[5], v[6] + off, v[7]);
+                if (pass == 0) p.Stroke(Darker(b.cloth, 0.55), 1.1, 0.6);
+                else p.Stroke(Lighter(b.cloth, 0.4), 0.7, 0.45);
+            }
+        };
+        fold({1, hip - 3.6, 5, hip - 0.8, 11, hip - 1.2, 16, hip - 3.2});
+        fold({4, hip - 3.8, 7, hip - 2.2, 10, hip - 2.4, 13, hip - 3.6});
+        fold({17.5, hip + 0.5, 16.5, hip + 6, 17, hem - 4, 16.2, hem - 0.5});
+        fold({18.5, hip + 2, 19.5, hip + 6, 20, hem - 3, 19.6, hem - 0.5});
+        fold({-sw + 3, hip + 2, -sw + 1, hip + 6, -9, hem - 3, -9.5, hem - 0.5});
+        fold({-sw + 6, hip + 3, -6, hip + 7, -7, hem - 3, -6.2, hem - 0.5});
+        fold({-2.5, hem - 1, -0.5, hem - 3.5, 2, hem - 3.5, 4.5, hem - 0.8});
+        cairo_restore(cr);
     }
     // Creases pulled across the chest towards the near shoulder.
     cairo_move_to(cr, -sw * 0.6, sh + 5);
