@@ -30,9 +30,15 @@
 // A water mill's wheel turns in water: the rows at its foot are water, not
 // the grass a river passes by under it.
 //
+// A mark carved on a thing (a seal on its stone) lies wholly inside that
+// thing's outline: a seal standing proud of its stone's crown sits on the
+// sea behind like a badge, one across the crown's edge reads as slipping
+// off.
+//
 // Index: the listings · the measures · runes over their stones · boots on
 //        the ground · bodies cut by things in front · things cut by the
-//        frame · those aboard a boat · stone things · mill wheels in water
+//        frame · those aboard a boat · stone things · mill wheels in water ·
+//        marks on their things
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,6 +116,8 @@ struct Staged {
     std::vector<std::pair<double, Outline>> stones;
     // Each water mill's wheel: its middle and radius.
     std::vector<std::array<double, 3>> wheels;
+    // Each mark carved on a thing: its middle and the radius its ink reaches.
+    std::vector<std::array<double, 3>> marks;
 };
 
 // A water mill's wheel as listed: "Wheel", its middle and radius.
@@ -168,6 +176,9 @@ std::map<std::string, Staged> StoryListing() {
             double share = 1;
             std::string points;
             if (words >> share >> points) s.stones.emplace_back(share, PointsOf(points));
+        } else if (what == "Mark") {
+            std::array<double, 3> m{};
+            if (words >> m[0] >> m[1] >> m[2]) s.marks.push_back(m);
         } else if (what == "Ring") {
             std::string kind;
             Box b{};
@@ -643,6 +654,56 @@ TEST_F(StagingWheels, EveryMillWheelTurnsInWater) {
             }
         }
     EXPECT_GE(wheels, 1) << "the mill by the river's mouth (Hearthmere's stands behind a cottage)";
+}
+
+// ---- marks on their things -----------------------------------------------------------------------
+// The points round a mark's rim (a circle of its reach) that lie outside
+// the outline.
+int RimOutside(const std::array<double, 3>& mark, const Outline& thing) {
+    constexpr int kRound = 48;
+    int out = 0;
+    for (int i = 0; i < kRound; ++i) {
+        const double a = i * 2 * M_PI / kRound;
+        out += !InOrNear(thing, mark[0] + mark[2] * std::cos(a), mark[1] + mark[2] * std::sin(a), 0);
+    }
+    return out;
+}
+
+TEST(StagingMeasures, TheRimSeesAMarkOffItsStonesCrownAndOneOnItsFace) {
+    // A boulder from x 100 to 160, its crown at y 100, its foot at y 160.
+    Outline stone;
+    for (int i = 0; i <= 24; ++i) {
+        const double a = M_PI * i / 24;
+        stone.emplace_back(130 - 30 * std::cos(a), 160 - 60 * std::sin(a));
+    }
+    struct {
+        const char* what;
+        std::array<double, 3> mark;
+        bool inside;
+    } cases[] = {
+        {"in the middle of its face", {130, 135, 12}, true},
+        {"standing proud of its crown", {130, 98, 12}, false},
+        {"across its crown's edge", {124, 112, 12}, false},
+        {"off its side on the sea", {175, 140, 10}, false},
+        {"low on its face, clear of the foot", {130, 146, 12}, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RimOutside(c.mark, stone) == 0, c.inside) << c.what;
+}
+
+// Every mark the story carves on a thing lies wholly inside the outline of
+// a thing of stone the picture lists.
+TEST(StagingMarks, EveryMarkLiesWhollyInsideItsThing) {
+    int marks = 0;
+    for (const auto& [picture, s] : StoryListing())
+        for (const auto& m : s.marks) {
+            ++marks;
+            int fewest = 48;
+            for (const auto& [share, outline] : s.stones) fewest = std::min(fewest, RimOutside(m, outline));
+            EXPECT_EQ(fewest, 0) << picture << ": the mark at " << static_cast<int>(m[0]) << ", "
+                                 << static_cast<int>(m[1]) << " (r " << m[2] << ") runs off its thing at " << fewest
+                                 << " of 48 points round its rim";
+        }
+    EXPECT_GE(marks, 4) << "the seal of Caldrin's standing stone and the three grey seal stones of the coast";
 }
 
 }  // namespace
