@@ -5073,6 +5073,9 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Rock, 0.8, 0.7, 2.8, 2));
             // Nelt on the grass before the stones, reaching towards them.
             add(Posed(On(s, Kind::Keeper, 0.13, 0.9, 2.4, 0), Act(Mood::Stern, 0.45).Tilt(0.15).Staff().Reach(1.0, 1.2)));
+            // A rune the Stonesleep turned to a grey cobble, lying on the
+            // grass between the seal stones.
+            add(On(s, Kind::RuneStone, 0.42, 0.95, 0.9, 0));
             // Three seal stones, two on the grass and one out in the
             // shallows, each seal carved in the middle of its face.
             pg.back = [](Canvas& c) {
