@@ -34,10 +34,15 @@
 // or a clump of reeds has the water closing round its foot in rings, never
 // a flat cut on the pool's face.
 //
+// A mark carved on a thing (a seal on its stone) lies wholly inside that
+// thing's outline: a seal standing proud of its stone's crown sits on the
+// sea behind like a badge, one across the crown's edge reads as slipping
+// off.
+//
 // Index: the listings · the measures · runes over their stones · boots on
 //        the ground · bodies cut by things in front · things cut by the
 //        frame · those aboard a boat · stone things · mill wheels in water ·
-//        things standing in water
+//        things standing in water · marks on their things
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -123,6 +128,8 @@ struct Staged {
     // far they spread).
     std::vector<std::array<double, 4>> pools;
     std::vector<std::array<double, 3>> stands, wades;
+    // Each mark carved on a thing: its middle and the radius its ink reaches.
+    std::vector<std::array<double, 3>> marks;
 };
 
 // The pools, feet and wades of a listing's line; false for any other line.
@@ -177,6 +184,9 @@ std::map<std::string, Staged> ReadListing(const char* path, const std::function<
         } else if (what == "Wheel") {
             std::array<double, 3> w{};
             if (words >> w[0] >> w[1] >> w[2]) s.wheels.push_back(w);
+        } else if (what == "Mark") {
+            std::array<double, 3> m{};
+            if (words >> m[0] >> m[1] >> m[2]) s.marks.push_back(m);
         } else if (!ReadWater(what, words, s)) {
             other(picture, what, index, words, s);
         }
@@ -735,6 +745,56 @@ TEST(StagingWater, EveryThingStandingInAPoolOfTheStagePicturesMeetsTheWater) {
     int wet = 0;
     ExpectWadingWhereWet(StageListing(), wet);
     EXPECT_GE(wet, 5) << "the reeds and walkway posts in Willowfen's pools";
+}
+
+// ---- marks on their things -----------------------------------------------------------------------
+// The points round a mark's rim (a circle of its reach) that lie outside
+// the outline.
+int RimOutside(const std::array<double, 3>& mark, const Outline& thing) {
+    constexpr int kRound = 48;
+    int out = 0;
+    for (int i = 0; i < kRound; ++i) {
+        const double a = i * 2 * M_PI / kRound;
+        out += !InOrNear(thing, mark[0] + mark[2] * std::cos(a), mark[1] + mark[2] * std::sin(a), 0);
+    }
+    return out;
+}
+
+TEST(StagingMeasures, TheRimSeesAMarkOffItsStonesCrownAndOneOnItsFace) {
+    // A boulder from x 100 to 160, its crown at y 100, its foot at y 160.
+    Outline stone;
+    for (int i = 0; i <= 24; ++i) {
+        const double a = M_PI * i / 24;
+        stone.emplace_back(130 - 30 * std::cos(a), 160 - 60 * std::sin(a));
+    }
+    struct {
+        const char* what;
+        std::array<double, 3> mark;
+        bool inside;
+    } cases[] = {
+        {"in the middle of its face", {130, 135, 12}, true},
+        {"standing proud of its crown", {130, 98, 12}, false},
+        {"across its crown's edge", {124, 112, 12}, false},
+        {"off its side on the sea", {175, 140, 10}, false},
+        {"low on its face, clear of the foot", {130, 146, 12}, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RimOutside(c.mark, stone) == 0, c.inside) << c.what;
+}
+
+// Every mark the story carves on a thing lies wholly inside the outline of
+// a thing of stone the picture lists.
+TEST(StagingMarks, EveryMarkLiesWhollyInsideItsThing) {
+    int marks = 0;
+    for (const auto& [picture, s] : StoryListing())
+        for (const auto& m : s.marks) {
+            ++marks;
+            int fewest = 48;
+            for (const auto& [share, outline] : s.stones) fewest = std::min(fewest, RimOutside(m, outline));
+            EXPECT_EQ(fewest, 0) << picture << ": the mark at " << static_cast<int>(m[0]) << ", "
+                                 << static_cast<int>(m[1]) << " (r " << m[2] << ") runs off its thing at " << fewest
+                                 << " of 48 points round its rim";
+        }
+    EXPECT_GE(marks, 4) << "the seal of Caldrin's standing stone and the three grey seal stones of the coast";
 }
 
 }  // namespace

@@ -3740,6 +3740,110 @@ TEST(StoryKneel, NeltBendsOverTheWardensFaceAndHoldsItInAWholeHand) {
                                      << "% of it shows";
 }
 
+// A posed arm as the listing gives it, beside its hand: where its hand
+// lies, how much of its sleeve and hand the finished picture shows, what
+// the pose puts in the hand, whether its figure sits, how many pixels of
+// its own figure (not this arm) lie just round the hand, and how far the
+// hand stops above its figure's soles.
+struct PosedArm {
+    ListedHand hand;
+    double sleevePixels = 0, sleeveShown = 0, handPixels = 0, handShown = 0;
+    std::string hold;
+    bool sits = false;
+    double bodyTouch = 0, overGround = 999;
+};
+
+std::map<std::string, std::vector<PosedArm>> PosedArms() {
+    const std::map<std::string, std::vector<ListedHand>> hands = ListedHands();
+    std::map<std::string, std::vector<PosedArm>> out;
+    for (const ListedLine& l : ListedLines("Arm")) {
+        std::istringstream in(l.numbers);
+        PosedArm a;
+        double ex = 0, ey = 0, wx = 0, wy = 0, underHead = 0;
+        int sits = 0;
+        EXPECT_TRUE(in >> ex >> ey >> wx >> wy >> a.sleevePixels >> a.sleeveShown >> a.handPixels >> a.handShown >>
+                    underHead >> a.hold >> sits >> a.bodyTouch >> a.overGround)
+            << l.picture << ":" << l.numbers;
+        a.sits = sits != 0;
+        const auto it = hands.find(l.picture);
+        if (it != hands.end() && l.index < static_cast<int>(it->second.size())) a.hand = it->second[static_cast<size_t>(l.index)];
+        out[l.picture].push_back(a);
+    }
+    return out;
+}
+
+// What a resting hand may lie on: its own body, lap or other arm (a few
+// pixels of them round it), the ground its figure sits on (its lowest
+// point no more than a few pixels above the soles), or a thing the pose
+// puts in it.
+constexpr double kTouching = 6;  // pixels of the figure round the hand
+constexpr double kOnTheGround = 3;
+const std::set<std::string> kThingsHeld = {"Rune", "Lantern", "Book", "Letter", "Staff", "Mask"};
+bool HandRests(const PosedArm& a) {
+    return a.bodyTouch >= kTouching || a.overGround <= kOnTheGround || kThingsHeld.count(a.hold);
+}
+
+TEST(StoryHands, RestingSeesAHandOnTheLapOrTheGroundAndNotOneInTheAir) {
+    struct Case {
+        const char* what;
+        double bodyTouch, overGround;
+        const char* hold;
+        bool rests;
+    } cases[] = {
+        {"in the lap", 20, 30, "None", true},
+        {"flat on the grass beside her", 0, 1, "None", true},
+        {"round a lantern's bail", 0, 40, "Lantern", true},
+        {"held out at the chest, open", 0, 40, "Open", false},
+        {"hanging off a stiff arm, brushing one pixel of skirt", 2, 12, "None", false},
+    };
+    for (const Case& c : cases) {
+        PosedArm a;
+        a.bodyTouch = c.bodyTouch, a.overGround = c.overGround, a.hold = c.hold;
+        EXPECT_EQ(HandRests(a), c.rests) << c.what;
+    }
+}
+
+// A figure sitting on the ground, asleep or at rest, lets its hands rest:
+// on its body or lap, on the ground, or round a thing it holds, never held
+// out in the air. A sleeper's arm stuck out stiffly with the hand hanging
+// beside the skirt, or held straight out at the chest, reads as a doll's.
+TEST(StoryHands, EverySittingFiguresHandRestsOnSomething) {
+    int judged = 0;
+    for (const auto& [picture, arms] : PosedArms())
+        for (const PosedArm& a : arms) {
+            if (!a.sits) continue;
+            ++judged;
+            EXPECT_TRUE(HandRests(a)) << picture << ": the hand at " << static_cast<int>(a.hand.x) << ", "
+                                      << static_cast<int>(a.hand.y) << " of sitting figure " << a.hand.figure
+                                      << " hangs in the air (" << a.bodyTouch << " px of its body round it, "
+                                      << a.overGround << " px over its soles, holding " << a.hold << ")";
+        }
+    EXPECT_GE(judged, 6) << "the shepherds asleep on the downs and at dusk";
+}
+
+// A thing a figure does not draw itself but holds (a sack of letters, a
+// rune in a palm) is held by a hand the picture shows, touching it: a
+// sleeve ending in a rounded stump beside a floating rune holds nothing.
+TEST(StoryHands, EveryHeldThingIsInAHandThePictureShows) {
+    constexpr double kHandShows = 0.5, kFew = 3;
+    const auto arms = PosedArms();
+    int held = 0;
+    for (const auto& [picture, things] : NamedBoxesOfKind("Held")) {
+        const auto it = arms.find(picture);
+        for (const auto& [what, b] : things) {
+            ++held;
+            double nearest = 1e9;
+            if (it != arms.end())
+                for (const PosedArm& a : it->second)
+                    if (a.handShown >= kHandShows && a.handPixels >= 4)
+                        nearest = std::min(nearest, GapToHand(a.hand.x, a.hand.y, a.hand.r, {b[0], b[1], b[2], b[3], 0}));
+            EXPECT_LE(nearest, kFew) << picture << ": the " << what << " at " << b[0] << "-" << b[2] << ", " << b[1]
+                                     << "-" << b[3] << " is in no hand the picture shows (nearest " << nearest << " px)";
+        }
+    }
+    EXPECT_GE(held, 2) << "the sack of letters, the star cooling in a palm";
+}
+
 // The things of the pictures the words may put a hand on, by picture and
 // by what the table below calls them: "sphere", a held thing by its name
 // ("sack"), "lantern" (its glass and the bail up to the fist that carries

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -413,6 +414,99 @@ void SnowSeal(cairo_t* cr, double cx, double cy, double r, RGB ink, double alpha
     }
     SetColor(cr, ink, alpha);
     cairo_stroke(cr);
+}
+
+// Where each mark carved on a thing lies, for the listing the tests read:
+// its middle and the radius its ink reaches, in canvas pixels.
+std::function<void(double, double, double)> markProbe;
+
+// The seal carved on a stone: told to the mark probe, so a seal that slips
+// off its stone's face onto the sea or across its crown is caught.
+void CarveSeal(cairo_t* cr, double cx, double cy, double r, RGB ink, double alpha) {
+    if (markProbe) {
+        double x = cx, y = cy, reach = r * 1.06, zero = 0;
+        cairo_user_to_device(cr, &x, &y);
+        cairo_user_to_device_distance(cr, &reach, &zero);
+        markProbe(x, y, reach);
+    }
+    SnowSeal(cr, cx, cy, r, ink, alpha);
+}
+
+// A low boulder of the coast the Stonesleep greyed, its foot centred on
+// (x, foot), w wide and h high, its edge soft as every stone's: a seal is
+// carved on its face, so it is told as stone.
+void SealStone(cairo_t* cr, double x, double foot, double w, double h, RGB tone) {
+    Ellipse(cr, x + w * 0.12, foot, w * 0.62, w * 0.1);
+    SetColor(cr, Hex(0x000000), 0.16);
+    cairo_fill(cr);
+    cairo_move_to(cr, x - w / 2, foot);
+    cairo_curve_to(cr, x - w * 0.56, foot - h * 0.62, x - w * 0.32, foot - h, x, foot - h);
+    cairo_curve_to(cr, x + w * 0.34, foot - h, x + w * 0.56, foot - h * 0.58, x + w / 2, foot);
+    cairo_curve_to(cr, x + w * 0.2, foot + h * 0.06, x - w * 0.2, foot + h * 0.06, x - w / 2, foot);
+    cairo_close_path(cr);
+    NoteOutline(cr, stoneProbe);
+    StoneFill(cr, x - w / 2, 0, x + w / 2, 0, Lighter(tone, 0.25), tone, Darker(tone, 0.4));
+}
+
+// A nest of straw round the things set in it (standing on their ground
+// points): its hollow and far rim, or, `near`, only the rim in front of
+// their feet, each rim a twist of golden stalks.
+void StrawNest(cairo_t* cr, const std::array<scene::Element, 3>& in, double w, double h, bool near) {
+    double x0 = 1e9, x1 = -1e9, top = 1e9, foot = -1e9, k = 0;
+    for (const scene::Element& e : in) {
+        x0 = std::min(x0, e.x * w), x1 = std::max(x1, e.x * w);
+        top = std::min(top, e.y * h), foot = std::max(foot, e.y * h);
+        k = std::max(k, e.scale * w / 800.0);
+    }
+    const double cx = (x0 + x1) / 2, rx = (x1 - x0) / 2 + 24 * k, cy = (top + foot) / 2 - 3 * k;
+    const double ry = (foot - top) / 2 + 9 * k;
+    Rng r(1212);
+    if (!near) {
+        Ellipse(cr, cx + 4 * k, cy + ry * 0.5, rx * 1.1, ry * 0.7);
+        SetColor(cr, Hex(0x000000), 0.18);
+        cairo_fill(cr);
+        Ellipse(cr, cx, cy, rx, ry);
+        SetColor(cr, Hex(0xa07a3a));
+        cairo_fill(cr);
+        Ellipse(cr, cx, cy + ry * 0.15, rx * 0.82, ry * 0.7);
+        SetColor(cr, Hex(0x6a4a22), 0.8);
+        cairo_fill(cr);
+    }
+    // Stalks laid round the rim, the far half (the upper arc) under the
+    // runes, the near half over their feet.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < 110; ++i) {
+        const double a = r.Range(0, 2 * M_PI), len = r.Range(0.25, 0.5);
+        if ((std::sin(a) > 0) != near) continue;
+        const double wobble = r.Range(-0.12, 0.12);
+        const double ax = cx + std::cos(a) * rx * (1 + wobble), ay = cy + std::sin(a) * ry * (1 + wobble);
+        const double bx = cx + std::cos(a + len) * rx * (1 - wobble), by = cy + std::sin(a + len) * ry * (1 - wobble);
+        cairo_move_to(cr, ax, ay);
+        cairo_curve_to(cr, ax, ay, cx + std::cos(a + len / 2) * rx * 1.08, cy + std::sin(a + len / 2) * ry * 1.12, bx, by);
+        SetColor(cr, i % 3 ? Hex(0xc89a4a) : Hex(0xe8c070), 0.9);
+        cairo_set_line_width(cr, r.Range(1.4, 2.8) * k);
+        cairo_stroke(cr);
+    }
+}
+
+// The seal stones of the grey coast: foot's middle, width and height.
+constexpr std::array<std::array<double, 4>, 3> kSealStones = {
+    {{278, 318, 54, 50}, {400, 346, 74, 62}, {513, 318, 56, 46}}};
+
+// A hold's name as the pose spells it, for the listing the tests read.
+const char* HoldName(scene::Hold h) {
+    switch (h) {
+        case scene::Hold::None: return "None";
+        case scene::Hold::Rune: return "Rune";
+        case scene::Hold::Lantern: return "Lantern";
+        case scene::Hold::Book: return "Book";
+        case scene::Hold::Letter: return "Letter";
+        case scene::Hold::Staff: return "Staff";
+        case scene::Hold::Point: return "Point";
+        case scene::Hold::Open: return "Open";
+        case scene::Hold::Mask: return "Mask";
+    }
+    return "None";
 }
 
 // Each thing a hand may hold that the figures do not draw themselves, for
@@ -4947,10 +5041,17 @@ Page StoryPicture(int n) {
             add(On(s, Kind::Windmill, 0.85, 0.05, 1.0, 2));
             add(On(s, Kind::Haystack, 0.2, 0.4, 1.6, 1));
             add(Posed(On(s, Kind::Villager, 0.35, 0.75, 2.0, 0),
-                      Act(Mood::Asleep, 0.2).Tilt(0.4).Sit().Front(0.3, 1.6).Back(0.2, 1.4)));
-            add(On(s, Kind::RuneGem, 0.52, 0.8, 1.3, 5));
-            add(On(s, Kind::RuneGem, 0.57, 0.78, 1.1, 5));
-            add(On(s, Kind::RuneGem, 0.55, 0.85, 1.2, 5));
+                      Act(Mood::Asleep, 0.2).Tilt(0.4).Sit().Front(0.25, 0.8).Back(0.2, 1.4)));
+            // The runes lie in a nest of straw pressed into the field: its
+            // hollow and far rim under them, its near rim over their feet.
+            {
+                const std::array<Element, 3> runes = {On(s, Kind::RuneGem, 0.52, 0.8, 1.3, 5),
+                                                      On(s, Kind::RuneGem, 0.57, 0.78, 1.1, 5),
+                                                      On(s, Kind::RuneGem, 0.55, 0.85, 1.2, 5)};
+                for (const Element& e : runes) add(e);
+                pg.back = [runes](Canvas& c) { StrawNest(c.cr, runes, c.w, c.h, false); };
+                pg.front = [runes](Canvas& c) { StrawNest(c.cr, runes, c.w, c.h, true); };
+            }
             // Nelt hums to the runes, eyes shut, a hand held out to them.
             add(Posed(On(s, Kind::Keeper, 0.75, 0.72, 2.2, 0, true), Act(Mood::Asleep, 0.5).Tilt(0.15).Staff().Reach(0.9, 1.2)));
             break;
@@ -4963,7 +5064,7 @@ Page StoryPicture(int n) {
             add(Posed(On(s, Kind::Apprentice, 0.84, 0.7, 2.0, 0, true), Act(Mood::Wonder, 0.4).Tilt(-0.2)));
             pg.front = [](Canvas& c) {
                 Menhir(c.cr, 400, 350, 130, 290, Hex(0x9a9288));
-                SnowSeal(c.cr, 400, 170, 38, Hex(0x2a3a5a), 0.75);
+                CarveSeal(c.cr, 400, 170, 38, Hex(0x2a3a5a), 0.75);
                 RadialGlow(c.cr, 400, 170, 70, Hex(0xc8e0ff), 0.35);
             };
             break;
@@ -4995,14 +5096,28 @@ Page StoryPicture(int n) {
             s.sunY = -1;
             add(On(s, Kind::Rock, 0.2, 0.6, 2.4, 1));
             add(On(s, Kind::Rock, 0.8, 0.7, 2.8, 2));
-            add(On(s, Kind::RuneStone, 0.35, 0.75, 2.0, 0));
-            add(On(s, Kind::RuneStone, 0.5, 0.85, 2.4, 0));
-            add(On(s, Kind::RuneStone, 0.64, 0.72, 1.8, 0));
             // Nelt on the grass before the stones, reaching towards them.
             add(Posed(On(s, Kind::Keeper, 0.13, 0.9, 2.4, 0), Act(Mood::Stern, 0.45).Tilt(0.15).Staff().Reach(1.0, 1.2)));
+            // A rune the Stonesleep turned to a grey cobble, lying on the
+            // grass between the seal stones.
+            add(On(s, Kind::RuneStone, 0.42, 0.95, 0.9, 0));
+            // Three seal stones, two on the grass and one out in the
+            // shallows, each seal carved in the middle of its face.
+            pg.back = [](Canvas& c) {
+                for (const auto& [x, foot, w, h] : kSealStones) SealStone(c.cr, x, foot, w, h, Hex(0x94969c));
+                // The sea laps round the foot of the one in the shallows.
+                const auto& [x, foot, w, h] = kSealStones[2];
+                for (int i = 0; i < 3; ++i) {
+                    cairo_move_to(c.cr, x - w * (0.55 - 0.05 * i), foot - 2 + 3 * i);
+                    cairo_line_to(c.cr, x + w * (0.55 - 0.05 * i), foot - 2 + 3 * i);
+                }
+                SetColor(c.cr, Hex(0xd8e8f4), 0.45);
+                cairo_set_line_width(c.cr, 1.2);
+                cairo_stroke(c.cr);
+            };
             pg.front = [](Canvas& c) {
-                for (auto [x, y] : {std::pair{280.0, 300.0}, std::pair{400.0, 335.0}, std::pair{512.0, 290.0}})
-                    SnowSeal(c.cr, x, y - 20, 12, Hex(0xe8f0ff), 0.55);
+                for (const auto& [x, foot, w, h] : kSealStones)
+                    CarveSeal(c.cr, x, foot - h * 0.48, std::min(w, h) * 0.22, Hex(0xe8f0ff), 0.55);
             };
             pg.chill = 0.3;
             break;
@@ -5519,16 +5634,23 @@ Page StoryPicture(int n) {
             s.sunY = -1;
             add(On(s, Kind::Observatory, 0.15, 0.15, 1.1));
             add(Posed(On(s, Kind::Apprentice, 0.5, 0.85, 2.8, 1), Act(Mood::Wonder, 0.5).Tilt(0.2).Reach(1.2, 2.2)));
+            // The star's cold light spreads behind the apprentice, so the
+            // palm it rests on still shows in front of it.
+            pg.back = [](Canvas& c) { RadialGlow(c.cr, 474, 218, 90, RuneOf(7).hue, 0.75); };
             pg.front = [](Canvas& c) {
+                // The star comes to rest on the apprentice's open palm (its
+                // middle at 474, 239), the gem's foot on the palm's top, the
+                // palm lit under it and left showing.
+                constexpr double gx = 458, gy = 202, gs = 32;
                 cairo_move_to(c.cr, 700, 30);
-                cairo_line_to(c.cr, 470, 222);
+                cairo_line_to(c.cr, gx + gs / 2, gy + gs / 2);
                 SetColor(c.cr, Hex(0xe0f8ff), 0.5);
                 cairo_set_line_width(c.cr, 3);
                 cairo_stroke(c.cr);
-                // The star comes to rest on the apprentice's open palm.
-                RadialGlow(c.cr, 466, 234, 90, RuneOf(7).hue, 0.8);
-                DrawGem(c, 450, 214, 32, RuneOf(7), 36);
-                if (litProbe) litProbe("Frost", 450, 214, 482, 246);
+                RadialGlow(c.cr, gx + gs / 2, gy + gs / 2, 24, RuneOf(7).hue, 0.45);
+                DrawGem(c, gx, gy, gs, RuneOf(7), 36);
+                if (litProbe) litProbe("Frost", gx, gy, gx + gs, gy + gs);
+                if (heldProbe) heldProbe("rune", gx, gy, gx + gs, gy + gs);
             };
             break;
         // Far north: the circle inside its crown of ice.
@@ -5866,8 +5988,11 @@ void Story(std::vector<Recipe>& out) {
 // of its figure; the arm of each such hand, in the same order: picture,
 // index, "Arm", its elbow and wrist, how many pixels its sleeve painted
 // and the share of them the picture shows once every thing is painted, the
-// same two for its hand, and how many of its sleeve's pixels its own
-// figure's head painted over; each
+// same two for its hand, how many of its sleeve's pixels its own
+// figure's head painted over, what the pose puts in the hand, 1 if its
+// figure sits, how many pixels of its own figure (not this arm) lie within
+// three pixels round the hand, and how far the hand's lowest point stops
+// above its figure's soles (999 with no boots listed); each
 // lantern held in a hand: picture, index, "HeldLantern", the peak of its cap,
 // its half width and the index of the hand holding it; on a page
 // of falling leaves, each leaf the finished picture paints: picture, index,
@@ -5916,7 +6041,9 @@ void Story(std::vector<Recipe>& out) {
 // foot). Each glass sphere: picture, index, "Sphere", its middle and
 // radius; each thing a hand may hold that is not drawn by the figure
 // holding it (a sack of letters): picture, index, "Held", what it is and its
-// left, top, right and foot; the sun's or moon's disc where the sky shows
+// left, top, right and foot; each mark carved on a thing (a seal on its
+// stone): picture, index, "Mark", its middle and the radius its ink
+// reaches; the sun's or moon's disc where the sky shows
 // one: picture, 0, "SkyDisc", "sun" or "moon", its middle and radius.
 // And the skyline of the nearest ground: picture, 0, "Skyline", its points
 // "x,y" apart by ';'; each pool of a marsh: picture, index, "Pool", its
@@ -5977,6 +6104,14 @@ void ListStoryFigures(std::FILE* out) {
             // Pixel and its value once painted: the sleeve (cuff and all) and the hand.
             std::vector<std::pair<size_t, uint32_t>> sleeve, hand;
             size_t underHead = 0;  // sleeve pixels its own figure's head painted over
+            // What its hand may rest on: the pixels of its own figure other
+            // than this arm (body, lap, the other arm) within a few pixels
+            // round the hand, and the figure it belongs to.
+            size_t bodyTouch = 0;
+            int figure = -1;
+            // What the pose puts in the hand, and whether its figure sits.
+            const char* hold = "None";
+            bool sits = false;
         };
         std::vector<CaughtArm> arms;
         std::vector<uint32_t> beforeSleeve, beforeHand, beforeHead;
@@ -5987,6 +6122,7 @@ void ListStoryFigures(std::FILE* out) {
         };
         std::vector<Caught> figures;
         std::vector<uint32_t> before;
+        std::vector<std::array<double, 4>> heldHands;  // each posed hand and its figure
         scene::FigureProbe probe;
         probe.begins = [&] {
             before = grab();
@@ -6001,6 +6137,22 @@ void ListStoryFigures(std::FILE* out) {
                     most = std::max(most, std::abs(static_cast<int>((before[i] >> sh) & 0xFF) -
                                                    static_cast<int>((after[i] >> sh) & 0xFF)));
                 f.footprint[i] = most > 40;
+            }
+            for (size_t a = figureArms; a < arms.size() && a < heldHands.size(); ++a) {
+                CaughtArm& arm = arms[a];
+                arm.figure = static_cast<int>(figures.size());
+                std::set<size_t> own;
+                for (const auto& [i, v] : arm.sleeve) own.insert(i);
+                for (const auto& [i, v] : arm.hand) own.insert(i);
+                const auto& [hx, hy, hr, by] = heldHands[a];
+                constexpr double kNear = 3;
+                for (int py = static_cast<int>(hy - hr - kNear); py <= static_cast<int>(hy + hr + kNear); ++py)
+                    for (int px = static_cast<int>(hx - hr - kNear); px <= static_cast<int>(hx + hr + kNear); ++px) {
+                        if (px < 0 || py < 0 || px >= w || py >= h) continue;
+                        const double d = std::hypot(px + 0.5 - hx, py + 0.5 - hy);
+                        const size_t i = static_cast<size_t>(py * w + px);
+                        if (d > hr && d <= hr + kNear && f.footprint[i] && !own.count(i)) ++arm.bodyTouch;
+                    }
             }
             figures.push_back(std::move(f));
         };
@@ -6036,7 +6188,6 @@ void ListStoryFigures(std::FILE* out) {
         std::vector<std::array<double, 3>> hands;
         caldrin::handProbe = [&hands](double x, double y, double r) { hands.push_back({x, y, r}); };
         // A hand belongs to the figure being painted: the next one to be caught.
-        std::vector<std::array<double, 4>> heldHands;
         scene::SetHandProbe([&heldHands, &figures](double x, double y, double r) {
             heldHands.push_back({x, y, r, static_cast<double>(figures.size())});
         });
@@ -6155,6 +6306,8 @@ void ListStoryFigures(std::FILE* out) {
         std::vector<std::array<double, 3>> spheres;
         sphereProbe = [&spheres](double x, double y, double r) { spheres.push_back({x, y, r}); };
         std::vector<std::pair<std::string, std::array<double, 4>>> held;
+        std::vector<std::array<double, 3>> marks;
+        markProbe = [&marks](double x, double y, double r) { marks.push_back({x, y, r}); };
         heldProbe = [&held](const char* what, double x0, double y0, double x1, double y1) {
             held.emplace_back(what, std::array<double, 4>{x0, y0, x1, y1});
         };
@@ -6167,10 +6320,16 @@ void ListStoryFigures(std::FILE* out) {
         // shut, with no whites to show).
         std::vector<size_t> people, behind;
         std::vector<int> eyesOpen;
-        const PaintOne paintOne = [&figures, &people, &eyesOpen, &behind](Canvas& on, const SceneDesc& view,
-                                                                          const Element& e) {
-            const size_t first = figures.size();
+        const PaintOne paintOne = [&figures, &people, &eyesOpen, &behind, &arms](Canvas& on, const SceneDesc& view,
+                                                                                 const Element& e) {
+            const size_t first = figures.size(), firstArm = arms.size();
             scene::PaintElement(on, view, e);
+            // A posed figure paints its far arm, then its near one.
+            if (e.pose.set && arms.size() == firstArm + 2) {
+                arms[firstArm].hold = HoldName(e.pose.backHold);
+                arms[firstArm + 1].hold = HoldName(e.pose.frontHold);
+                arms[firstArm].sits = arms[firstArm + 1].sits = e.pose.sit;
+            }
             if (e.behind)
                 for (size_t i = first; i < figures.size(); ++i) behind.push_back(i);
             const Mood mood = e.pose.set ? e.pose.mood
@@ -6217,8 +6376,15 @@ void ListStoryFigures(std::FILE* out) {
             const std::string picture = "gfx/story/pic-" + Two(n) + ".jpg";
             for (size_t i = 0; i < arms.size(); ++i) {
                 const CaughtArm& a = arms[i];
-                std::fprintf(out, "%s %zu Arm %.2f %.2f %.2f %.2f %zu %.3f %zu %.3f %zu\n", picture.c_str(), i, a.ex,
-                             a.ey, a.wx, a.wy, a.sleeve.size(), shown(a.sleeve), a.hand.size(), shown(a.hand), a.underHead);
+                // How far the hand's lowest point stops above the ground its
+                // figure stands or sits on (its boots' soles).
+                double ground = -1;
+                for (const auto& f : feet)
+                    if (static_cast<int>(f[4]) == a.figure) ground = std::max(ground, f[3]);
+                const double lowest = i < heldHands.size() ? heldHands[i][1] + heldHands[i][2] : a.wy;
+                std::fprintf(out, "%s %zu Arm %.2f %.2f %.2f %.2f %zu %.3f %zu %.3f %zu %s %d %zu %.2f\n", picture.c_str(),
+                             i, a.ex, a.ey, a.wx, a.wy, a.sleeve.size(), shown(a.sleeve), a.hand.size(), shown(a.hand),
+                             a.underHead, a.hold, a.sits ? 1 : 0, a.bodyTouch, ground < 0 ? 999.0 : ground - lowest);
             }
         }
         scene::SetFootProbe({});
@@ -6262,6 +6428,7 @@ void ListStoryFigures(std::FILE* out) {
         litProbe = nullptr;
         sphereProbe = nullptr;
         heldProbe = nullptr;
+        markProbe = nullptr;
         snoreProbe = nullptr;
         scene::SetPoolProbe({});
         scene::SetWadeProbe({});
@@ -6500,6 +6667,8 @@ void ListStoryFigures(std::FILE* out) {
             std::fprintf(out, "%s %zu Lava %.2f ", picture.c_str(), i, lava[i].first);
             writePoints(lava[i].second);
         }
+        for (size_t i = 0; i < marks.size(); ++i)
+            std::fprintf(out, "%s %zu Mark %.2f %.2f %.2f\n", picture.c_str(), i, marks[i][0], marks[i][1], marks[i][2]);
         if (pg.front) {
             Canvas alone(kPicW, kPicH);
             pg.front(alone);

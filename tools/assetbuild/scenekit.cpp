@@ -2796,8 +2796,12 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
             cairo_curve_to(cr, -sw - 1, sh + 8, -hw * 0.8, hem - 14, -hw, hem);
         }
         if (sitRobe) {
+            // The skirt drawn over the knees raised in front: a rise over
+            // them and a dip to the lap, so it reads as legs folded under
+            // cloth and not as a flat wedge.
             cairo_line_to(cr, 20, hem);
-            cairo_curve_to(cr, 20, hem - 8, 12, hem - 12, sw, hip - 2);
+            cairo_curve_to(cr, 21.5, hem - 7, 19, -10.5, 14, -12);
+            cairo_curve_to(cr, 10, -13, sw + 2, hip - 1, sw, hip - 2);
         } else if (kneelRobe) {
             // Along the ground to the knee set down on it; the cloth hung
             // in an arch under the raised thigh, so the two legs part; down
@@ -2935,6 +2939,12 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
     cairo_curve_to(cr, -sw * 0.2, sh + 7, sw * 0.2, sh + 8.5, sw * 0.5, sh + 11);
     p.Stroke(Darker(b.cloth, 0.45), 0.6, 0.4);
     cairo_restore(cr);
+    // Sitting in a robe, the toes of both boots peep out past the hem,
+    // turned up as a seated figure's are.
+    if (sitRobe) {
+        boot(20.5, -1, -M_PI / 4);
+        boot(23.5, -1.5, -M_PI / 4);
+    }
     // Belt or sash, and the collar's trim.
     cairo_move_to(cr, -sw - 0.5, hip - 5);
     cairo_curve_to(cr, -sw * 0.3, hip - 3.8, sw * 0.3, hip - 3.8, sw + 0.5, hip - 5);
