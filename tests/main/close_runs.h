@@ -84,13 +84,14 @@ inline std::string FlipIn(const char* file, const char* function) {
 inline bool EndsWith(const std::string& s, const std::string& end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
-// The pause menu of a board, a puzzle or a ring game, shown and taking clicks.
-inline bool MenuUp() {
+// The pause menu of a board, a puzzle or a ring game, shown...
+inline bool MenuShown() {
     static const std::string puzzleMenu = FlipIn("puzzle/puzzle_play.cpp", "TPuzzleManager::ShowInGameMenuPuzzle(");
     static const std::string ringMenu = FlipIn("ring/ring_play.cpp", "int TRingGame::MenuFrame(");
-    const bool menu = In("modes/pause_menu.cpp") || EndsWith(Site(), puzzleMenu) || EndsWith(Site(), ringMenu);
-    return menu && optionsWindow && !(mouse && mouse->leaving());
+    return In("modes/pause_menu.cpp") || EndsWith(Site(), puzzleMenu) || EndsWith(Site(), ringMenu);
 }
+// ...and taking clicks.
+inline bool MenuUp() { return MenuShown() && optionsWindow && !(mouse && mouse->leaving()); }
 inline bool BoardInPlay() {
     return (In("modes/quest_loop.cpp") || In("modes/board_modes.cpp")) && !PopupUp() && !MenuUp() && blocks &&
            blocks->heldBlock && board->alpha == 1.0f && level->summaryStage == 0;
