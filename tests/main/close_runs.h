@@ -153,6 +153,36 @@ inline int Continue() { return TTitleScreen::kContinueQuest; }
 
 // ---- the player's files ------------------------------------------------------------------
 
+// A file's bytes; empty when it cannot be read.
+inline std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+// A file put in place whole: written under another name beside it, closed,
+// then renamed over it. The game deletes a player's file it finds empty,
+// so a copy written in place must never be seen half made, whether by this
+// process or by a close's process forked from it.
+inline void PutFile(const std::string& path, const std::string& bytes) {
+    const std::string part = path + ".copying";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        out.close();
+        if (!out) ADD_FAILURE() << "could not write " << part;
+    }
+    std::error_code ec;
+    fs::rename(part, path, ec);
+    if (ec) ADD_FAILURE() << "could not put " << path << " in place: " << ec.message();
+}
+// A player's file copied whole; an empty one is no player.
+inline void CopyPlayerFile(const std::string& from, const std::string& to) {
+    const std::string bytes = FileBytes(from);
+    if (bytes.empty()) ADD_FAILURE() << from << " is empty or missing: no player to copy";
+    PutFile(to, bytes);
+}
+
 class Files {
 public:
     explicit Files(std::string home) : home_(std::move(home)) {}
@@ -160,13 +190,13 @@ public:
     static std::string PlayerFile(const std::string& name) { return profile->PathOf(name); }
     void Keep(const std::string& name, const std::string& as) const {
         fs::create_directories(home_ + "/../kept");
-        fs::copy_file(PlayerFile(name), Kept(as), fs::copy_options::overwrite_existing);
+        CopyPlayerFile(PlayerFile(name), Kept(as));
     }
     bool Has(const std::string& as) const { return fs::exists(Kept(as)); }
     // The player `name` with the file kept as `as`, chosen as the profile
     // page chooses a player.
     void Become(const std::string& name, const std::string& as) const {
-        fs::copy_file(Kept(as), PlayerFile(name), fs::copy_options::overwrite_existing);
+        CopyPlayerFile(Kept(as), PlayerFile(name));
         profile->UpdateList();
         EXPECT_EQ(profile->SelectProfile(name), 1) << "the player " << name << " was not listed; " << Listing();
         LoadProfile();
@@ -268,16 +298,13 @@ public:
         c.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         const std::string path = prefs_ + "/profiles/" + player_ + ".dat";
         c.file = ReadProfileKeys(path);
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        c.raw = bytes.str();
+        c.raw = FileBytes(path);
         // The home folder's files as they were before the close.
         for (const auto& [file, now] : Snapshot())
             if (!snap.count(file)) fs::remove(file);
         for (const auto& [file, bytes] : snap) {
             fs::create_directories(fs::path(file).parent_path());
-            std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+            PutFile(file, bytes);
         }
         return c;
     }
@@ -301,10 +328,7 @@ private:
         std::error_code ec;
         for (const auto& e : fs::recursive_directory_iterator(prefs_, ec)) {
             if (!e.is_regular_file()) continue;
-            std::ifstream in(e.path(), std::ios::binary);
-            std::stringstream bytes;
-            bytes << in.rdbuf();
-            files[e.path().string()] = bytes.str();
+            files[e.path().string()] = FileBytes(e.path().string());
         }
         return files;
     }

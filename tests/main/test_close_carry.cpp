@@ -616,10 +616,12 @@ TEST_P(CloseCarry, EachCloseSavesThisGameAndNoOther) {
                 const pid_t pid = fork();
                 if (pid == 0) {
                     Closer::Child() = true;
-                    {
-                        std::ofstream raw(Files::PlayerFile("ada"), std::ios::binary);
-                        raw << c.raw;
+                    // An empty file would be taken for no player at all.
+                    if (c.raw.empty()) {
+                        std::ofstream(out) << "the close left no player's file";
+                        _exit(0);
                     }
+                    PutFile(Files::PlayerFile("ada"), c.raw);
                     profile->UpdateList();
                     // Another player's game resumed instead would read as a
                     // wrong level, not as the player lost.
