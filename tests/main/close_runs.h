@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -150,6 +151,20 @@ inline void Pass(std::function<int()> title) {
     MainLoopPass();
 }
 inline int Continue() { return TTitleScreen::kContinueQuest; }
+
+// Plays the games that follow as a player who leaves: the pages on the way
+// left by Escape, the hints, tallies and pause menu answered, and once
+// `inPlay` has held 60 frames, Escape to the menu, whose "Main menu" leaves.
+inline void LeaveAfter(std::function<bool()> inPlay) {
+    auto played = std::make_shared<int>(0);
+    auto last = std::make_shared<int>(0);
+    pt::OnFlip([inPlay, played, last](int n) {
+        Site() = pt::FlipSite();
+        if ((InStory() || InHelp()) && n % 30 == 0) pt::TapKey(plat::KEY_ESCAPE);
+        LeaveThroughTheMenus(n, *last);
+        if (inPlay() && ++*played % 60 == 0) pt::TapKey(plat::KEY_ESCAPE);
+    });
+}
 
 // ---- the player's files ------------------------------------------------------------------
 
@@ -363,6 +378,14 @@ protected:
         });
         if (Closer::Child()) _exit(status);
         return status;
+    }
+
+    // Inside a run: the players every row starts from, ada (kept as "new")
+    // and bea.
+    void CreatePlayers() {
+        ASSERT_EQ(CreateNewProfile("ada"), 1);
+        files.Keep("ada", "new");
+        ASSERT_EQ(CreateNewProfile("bea"), 1);
     }
 
     Files files{home_};
