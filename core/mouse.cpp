@@ -165,3 +165,9 @@ int TMouse::fetchFor(Phase phase) {
     }
     return 0;
 }
+
+void ForgetKeyPresses(std::initializer_list<int> keys) {
+    for (int key : keys) plat::KeyHit(key);
+}
+
+void ForgetPauseKeys() { ForgetKeyPresses({plat::KEY_ESCAPE, plat::KEY_P}); }

@@ -5,6 +5,7 @@
 // the player did not see.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include "platform/image.h"
@@ -113,6 +114,16 @@ private:
     // Takes the presses counted so far and forgets them.
     void dropPresses();
 };
+
+// Keys keep the page rule too. The platform counts a key's presses from its
+// last question, whatever page was up when they were made, so a page that
+// does not read a key (a fade to black, the map, a hint over a level) would
+// leave them for the next page that does, which the player had not seen.
+// A page that reads keys forgets, as it comes up, the presses of its keys
+// made before; held keys stay held.
+void ForgetKeyPresses(std::initializer_list<int> keys);
+// Escape and P, the keys that pause a level.
+void ForgetPauseKeys();
 
 // Longer than a quick double-click's gap, shorter than a player's second,
 // deliberate press on a new page.

@@ -104,6 +104,7 @@ int TBoardModePlay::Start(const std::string& levelFile) {
     modes::RenewDelta();
     endReason = 0;
     menuRequested = 0;
+    shown = false;
     return kGoOn;
 }
 
@@ -150,10 +151,14 @@ void TBoardModePlay::Frame() {
     TCaptions::updateAll();
     TSoundQ::updateAll();
 
-    if (plat::KeyHit(plat::KEY_ESCAPE) != 0) menuRequested = 1;
+    // Read before the frame is presented: until the game has been on screen
+    // once, an Escape was pressed on the page before it.
+    if (!shown) ForgetKeyPresses({plat::KEY_ESCAPE});
+    else if (plat::KeyHit(plat::KEY_ESCAPE) != 0) menuRequested = 1;
     if (board->MouseOnBoard() == 0) mouse->Draw();
     if (mode == kTimeAttack) plat::PollSystem();
     plat::Flip(-1);
+    shown = true;
 
     if (board->gameOverFlag != 0) endReason = 1;
     if (menuRequested != 0) {

@@ -26,6 +26,8 @@ public:
     Mode mode = kEndless;
     int endReason = 0;  // 0 playing, 1 game over, 2 leave for the menu, 3 end the program
     int menuRequested = 0;
+    // Whether a frame of this game has been presented yet.
+    bool shown = false;
     int usedBlocks = 0;
     int bestResult = 0;      // during the tally
     int closeRequested = 0;  // during the tally

@@ -64,23 +64,12 @@ void TQuestPlay::Start(int resume) {
     modes::RenewDelta();
     menuRequested = 0;
     rotatedThisLevel = 0;
+    shown = false;
 }
 
 int TQuestPlay::Running() { return quit == 0 && level->isGoalAchieved() == 0 ? 1 : 0; }
 
 // ---- one frame ----------------------------------------------------------------------------
-
-namespace {
-
-// The pause keys pressed while a popup stood over the board were aimed at
-// the popup: read after it, they would open the menu by themselves once it
-// is gone.
-void DropPauseKeys() {
-    plat::KeyHit(plat::KEY_ESCAPE);
-    plat::KeyHit(plat::KEY_P);
-}
-
-}  // namespace
 
 int TQuestPlay::Frame() {
     const int result = Step();
@@ -123,7 +112,10 @@ int TQuestPlay::Step() {
     const int waiting = popupManager->popups->Count();
     const bool closing = popupManager->check() != 0;
     if (closing) quit = 1;
-    if (popupManager->popups->Count() != waiting) DropPauseKeys();
+    // The pause keys pressed while a popup stood over the board were aimed
+    // at the popup: read after it, they would open the menu by themselves
+    // once it is gone.
+    if (popupManager->popups->Count() != waiting) ForgetPauseKeys();
 
     if (!closing && menuRequested != 0) {
         board->clearHighlights();
@@ -144,7 +136,7 @@ int TQuestPlay::Step() {
         points->pointsActual = 0;
         points->pointsTotal = 0;
         const int answer = popupManager->GameOverPopup();
-        DropPauseKeys();
+        ForgetPauseKeys();
         modes::RenewDelta();
         if (answer == 1) {
             if (!Restart(0)) return Leave();
@@ -160,9 +152,14 @@ int TQuestPlay::Step() {
 }
 
 void TQuestPlay::Present() {
-    if (plat::KeyHit(plat::KEY_ESCAPE) != 0 || plat::KeyHit(plat::KEY_P) != 0) menuRequested = 1;
+    // The keys are read before the frame is presented: until the level has
+    // been on screen once, they were pressed on the page before it (a
+    // story's fade to black, a help page, the map), which did not read them.
+    if (!shown) ForgetPauseKeys();
+    else if (plat::KeyHit(plat::KEY_ESCAPE) != 0 || plat::KeyHit(plat::KEY_P) != 0) menuRequested = 1;
     plat::PollSystem();
     plat::Flip(-1);
+    shown = true;
     if (plat::AppTerminate()) quit = 1;
     if (plat::AppSuspended()) menuRequested = 1;
 }

@@ -16,6 +16,8 @@ public:
 
     int menuRequested = 0;
     int rotatedThisLevel = 0;
+    // Whether a frame of this level has been presented yet.
+    bool shown = false;
 
     void Start(int resume);
     // 1 while the loop goes on: quit not set and the goal not met.

@@ -68,6 +68,8 @@ int TPuzzleManager::show(int /*resume*/, const std::string& imageName, int freeP
 // ---- set-up -----------------------------------------------------------------------------------------
 
 void TPuzzleManager::StartPlay(Play& play, const std::string& imageName) {
+    // The pause keys pressed on the screen before the puzzle are not for it.
+    ForgetPauseKeys();
     play.background = backgroundPicture ? backgroundPicture : plat::LoadImage(kBackground, 0);
     play.fontA = data->GetTTFont(4000);
     play.fontB = data->GetTTFont(4001);
@@ -146,6 +148,9 @@ void TPuzzleManager::PopupFrame(Play& play) {
         globalSnd->play(2);
         // Gone at once: its fade-out is not waited for.
         introPopups.pop_front();
+        // The popup reads no key: the pause keys pressed while it stood
+        // were aimed at it, not at the puzzle that comes back.
+        ForgetPauseKeys();
         if (!introPopups.empty()) globalSnd->play(3);
     }
 }

@@ -43,6 +43,8 @@ int TRingGame::Play(int resume) {
 // ---- preparation -----------------------------------------------------------------------------------
 
 void TRingGame::StartPlay(int resume) {
+    // The pause keys pressed on the screen before the game are not for it.
+    ForgetPauseKeys();
     resetParams();
     createSequence(levelSequenceLast);
     music = playMusicStream(musicName, 1, 1.0f);

@@ -165,6 +165,9 @@ int TRingGame::UpdateInfo() {
     if (!closedByItsOwnUpdate && popupManager->okButton->State() == 0) return 0;
     if (!closedByItsOwnUpdate) globalSnd->play(2);
     popups.pop_front();
+    // The popup reads no key: the pause keys pressed while it stood were
+    // aimed at it, not at the game that comes back.
+    ForgetPauseKeys();
     // The press is spent, so the next popup drawn later in this frame at the
     // same place does not take it too; and a double-click's second press
     // reaches neither that popup nor, after the last one, the rune under OK.

@@ -54,6 +54,9 @@ void TStoryPlayer::FadeIn() {
 }
 
 void TStoryPlayer::FirstFrame() {
+    // An Escape pressed while the story loads or fades in ends it at its
+    // first page; one pressed before, on the screen it follows, is not for it.
+    ForgetKeyPresses({plat::KEY_ESCAPE});
     plat::SetTransform(0, 1, 1);
     plat::SetColor(255, 255, 255);
     plat::Cls();

@@ -114,6 +114,9 @@ void TTutorial::ResetBoss() {
 
 int TTutorial::show(int fromMenu) {
     if (plat::TruncToInt(modes::ProfileNumber("showTutorial")) == 0) return 0;
+    // An Escape pressed while the page fades in closes it; one pressed
+    // before, on the page it follows, is not for it.
+    ForgetKeyPresses({plat::KEY_ESCAPE});
     loadGfx();
     TCellSizeLoan cellSize;
     ResetMain();
@@ -151,6 +154,7 @@ int TTutorial::show(int fromMenu) {
 }
 
 int TTutorial::show2(int fromMenu) {
+    ForgetKeyPresses({plat::KEY_ESCAPE});
     loadGfx2();
     TSpark::destroyAll();
     cometList->Clear();

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,13 +85,14 @@ inline std::string FlipIn(const char* file, const char* function) {
 inline bool EndsWith(const std::string& s, const std::string& end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
-// The pause menu of a board, a puzzle or a ring game, shown and taking clicks.
-inline bool MenuUp() {
+// The pause menu of a board, a puzzle or a ring game, shown...
+inline bool MenuShown() {
     static const std::string puzzleMenu = FlipIn("puzzle/puzzle_play.cpp", "TPuzzleManager::ShowInGameMenuPuzzle(");
     static const std::string ringMenu = FlipIn("ring/ring_play.cpp", "int TRingGame::MenuFrame(");
-    const bool menu = In("modes/pause_menu.cpp") || EndsWith(Site(), puzzleMenu) || EndsWith(Site(), ringMenu);
-    return menu && optionsWindow && !(mouse && mouse->leaving());
+    return In("modes/pause_menu.cpp") || EndsWith(Site(), puzzleMenu) || EndsWith(Site(), ringMenu);
 }
+// ...and taking clicks.
+inline bool MenuUp() { return MenuShown() && optionsWindow && !(mouse && mouse->leaving()); }
 inline bool BoardInPlay() {
     return (In("modes/quest_loop.cpp") || In("modes/board_modes.cpp")) && !PopupUp() && !MenuUp() && blocks &&
            blocks->heldBlock && board->alpha == 1.0f && level->summaryStage == 0;
@@ -150,7 +152,51 @@ inline void Pass(std::function<int()> title) {
 }
 inline int Continue() { return TTitleScreen::kContinueQuest; }
 
+// Plays the games that follow as a player who leaves: the pages on the way
+// left by Escape, the hints, tallies and pause menu answered, and once
+// `inPlay` has held 60 frames, Escape to the menu, whose "Main menu" leaves.
+inline void LeaveAfter(std::function<bool()> inPlay) {
+    auto played = std::make_shared<int>(0);
+    auto last = std::make_shared<int>(0);
+    pt::OnFlip([inPlay, played, last](int n) {
+        Site() = pt::FlipSite();
+        if ((InStory() || InHelp()) && n % 30 == 0) pt::TapKey(plat::KEY_ESCAPE);
+        LeaveThroughTheMenus(n, *last);
+        if (inPlay() && ++*played % 60 == 0) pt::TapKey(plat::KEY_ESCAPE);
+    });
+}
+
 // ---- the player's files ------------------------------------------------------------------
+
+// A file's bytes; empty when it cannot be read.
+inline std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+// A file put in place whole: written under another name beside it, closed,
+// then renamed over it. The game deletes a player's file it finds empty,
+// so a copy written in place must never be seen half made, whether by this
+// process or by a close's process forked from it.
+inline void PutFile(const std::string& path, const std::string& bytes) {
+    const std::string part = path + ".copying";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        out.close();
+        if (!out) ADD_FAILURE() << "could not write " << part;
+    }
+    std::error_code ec;
+    fs::rename(part, path, ec);
+    if (ec) ADD_FAILURE() << "could not put " << path << " in place: " << ec.message();
+}
+// A player's file copied whole; an empty one is no player.
+inline void CopyPlayerFile(const std::string& from, const std::string& to) {
+    const std::string bytes = FileBytes(from);
+    if (bytes.empty()) ADD_FAILURE() << from << " is empty or missing: no player to copy";
+    PutFile(to, bytes);
+}
 
 class Files {
 public:
@@ -159,13 +205,13 @@ public:
     static std::string PlayerFile(const std::string& name) { return profile->PathOf(name); }
     void Keep(const std::string& name, const std::string& as) const {
         fs::create_directories(home_ + "/../kept");
-        fs::copy_file(PlayerFile(name), Kept(as), fs::copy_options::overwrite_existing);
+        CopyPlayerFile(PlayerFile(name), Kept(as));
     }
     bool Has(const std::string& as) const { return fs::exists(Kept(as)); }
     // The player `name` with the file kept as `as`, chosen as the profile
     // page chooses a player.
     void Become(const std::string& name, const std::string& as) const {
-        fs::copy_file(Kept(as), PlayerFile(name), fs::copy_options::overwrite_existing);
+        CopyPlayerFile(Kept(as), PlayerFile(name));
         profile->UpdateList();
         EXPECT_EQ(profile->SelectProfile(name), 1) << "the player " << name << " was not listed; " << Listing();
         LoadProfile();
@@ -267,16 +313,13 @@ public:
         c.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         const std::string path = prefs_ + "/profiles/" + player_ + ".dat";
         c.file = ReadProfileKeys(path);
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        c.raw = bytes.str();
+        c.raw = FileBytes(path);
         // The home folder's files as they were before the close.
         for (const auto& [file, now] : Snapshot())
             if (!snap.count(file)) fs::remove(file);
         for (const auto& [file, bytes] : snap) {
             fs::create_directories(fs::path(file).parent_path());
-            std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+            PutFile(file, bytes);
         }
         return c;
     }
@@ -300,10 +343,7 @@ private:
         std::error_code ec;
         for (const auto& e : fs::recursive_directory_iterator(prefs_, ec)) {
             if (!e.is_regular_file()) continue;
-            std::ifstream in(e.path(), std::ios::binary);
-            std::stringstream bytes;
-            bytes << in.rdbuf();
-            files[e.path().string()] = bytes.str();
+            files[e.path().string()] = FileBytes(e.path().string());
         }
         return files;
     }
@@ -338,6 +378,14 @@ protected:
         });
         if (Closer::Child()) _exit(status);
         return status;
+    }
+
+    // Inside a run: the players every row starts from, ada (kept as "new")
+    // and bea.
+    void CreatePlayers() {
+        ASSERT_EQ(CreateNewProfile("ada"), 1);
+        files.Keep("ada", "new");
+        ASSERT_EQ(CreateNewProfile("bea"), 1);
     }
 
     Files files{home_};

@@ -26,9 +26,7 @@ protected:
     // The first run: the players and the files every row starts from.
     void MakePlayers() {
         ASSERT_EQ(Run([&] {
-                      ASSERT_EQ(CreateNewProfile("ada"), 1);
-                      files.Keep("ada", "new");
-                      ASSERT_EQ(CreateNewProfile("bea"), 1);
+                      CreatePlayers();
                       plat::End();
                   }),
                   0);
@@ -151,13 +149,7 @@ TEST_F(CloseAtStart, APuzzleOrRingLevelSavesNoRunesOfTheBoardBefore) {
                       const char* as;
                   } leaves[] = {{RingInPlay, ringLevel, "ring-left"}, {PuzzleInPlay, puzzleLevel, "puzzle-left"}};
                   for (const auto& [inPlay, level, as] : leaves) {
-                      auto played = std::make_shared<int>(0);
-                      pt::OnFlip([&lastClick, inPlay, played](int n) {
-                          Site() = pt::FlipSite();
-                          if ((InStory() || InHelp()) && n % 30 == 0) pt::TapKey(plat::KEY_ESCAPE);
-                          LeaveThroughTheMenus(n, lastClick);
-                          if (inPlay() && ++*played % 60 == 0) pt::TapKey(plat::KEY_ESCAPE);
-                      });
+                      LeaveAfter(inPlay);
                       files.QuestAt("ada", level - 1, 2);
                       Pass(Continue);
                       files.Keep("ada", as);
@@ -284,31 +276,23 @@ TEST_F(CloseAtStart, NoStartTurnsTheRingsOfSparksOfTheGameBefore) {
     ASSERT_EQ(Run([&] {
                   boardLevel = LevelsOfKind(1).at(1);
                   ringLevel = LevelsOfKind(3).at(0);
-                  auto leaveAfter = [&](std::function<bool()> inPlay) {
-                      auto played = std::make_shared<int>(0);
-                      pt::OnFlip([&lastClick, inPlay, played](int n) {
-                          Site() = pt::FlipSite();
-                          LeaveThroughTheMenus(n, lastClick);
-                          if (inPlay() && ++*played % 60 == 0) pt::TapKey(plat::KEY_ESCAPE);
-                      });
-                  };
-                  leaveAfter(BoardInPlay);
+                  LeaveAfter(BoardInPlay);
                   files.QuestAt("ada", boardLevel - 1, 2);
                   Pass(Continue);
                   files.Keep("ada", "board-left");
-                  leaveAfter(RingInPlay);
+                  LeaveAfter(RingInPlay);
                   files.QuestAt("ada", ringLevel - 1, 2);
                   Pass(Continue);
                   files.Keep("ada", "ring-left");
                   files.Become("ada", "new");
-                  leaveAfter(BoardInPlay);
+                  LeaveAfter(BoardInPlay);
                   Pass([&] {
                       goEndless(kEndlessFile);
                       return static_cast<int>(TTitleScreen::kNone);
                   });
                   files.Keep("ada", "endless-left");
                   files.Become("ada", "new");
-                  leaveAfter(BoardInPlay);
+                  LeaveAfter(BoardInPlay);
                   Pass([&] {
                       goTimeAtack(kTimeFile);
                       return static_cast<int>(TTitleScreen::kNone);

@@ -236,9 +236,7 @@ protected:
         const bool puzzleLeft = shard.kind == Kind::kPuzzleResumed ||
                                 std::count(shard.befores.begin(), shard.befores.end(), Before::kPuzzleContinued) > 0;
         ASSERT_EQ(Run([&] {
-                      ASSERT_EQ(CreateNewProfile("ada"), 1);
-                      files.Keep("ada", "new");
-                      ASSERT_EQ(CreateNewProfile("bea"), 1);
+                      CreatePlayers();
                       board_ = LevelsOfKind(1);
                       puzzleLevel_ = LevelsOfKind(2).at(0);
                       ringLevel_ = LevelsOfKind(3).at(0);
@@ -267,17 +265,6 @@ protected:
                   }),
                   0);
     }
-    void LeaveAfter(std::function<bool()> inPlay) {
-        auto played = std::make_shared<int>(0);
-        auto last = std::make_shared<int>(0);
-        pt::OnFlip([inPlay, played, last](int n) {
-            Site() = pt::FlipSite();
-            if ((InStory() || InHelp()) && n % 30 == 0) pt::TapKey(plat::KEY_ESCAPE);
-            LeaveThroughTheMenus(n, *last);
-            if (inPlay() && ++*played % 60 == 0) pt::TapKey(plat::KEY_ESCAPE);
-        });
-    }
-
     // The game before, played to its end.
     void PlayBefore(Before b) {
         bool acted = false, waitForRing = b == Before::kQuestLeftAfterASphereFilled || b == Before::kOtherPlayersQuest;
@@ -616,10 +603,12 @@ TEST_P(CloseCarry, EachCloseSavesThisGameAndNoOther) {
                 const pid_t pid = fork();
                 if (pid == 0) {
                     Closer::Child() = true;
-                    {
-                        std::ofstream raw(Files::PlayerFile("ada"), std::ios::binary);
-                        raw << c.raw;
+                    // An empty file would be taken for no player at all.
+                    if (c.raw.empty()) {
+                        std::ofstream(out) << "the close left no player's file";
+                        _exit(0);
                     }
+                    PutFile(Files::PlayerFile("ada"), c.raw);
                     profile->UpdateList();
                     // Another player's game resumed instead would read as a
                     // wrong level, not as the player lost.

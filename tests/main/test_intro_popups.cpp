@@ -188,6 +188,24 @@ void PlayInputAndJudge(Kind kind, const Input& input, int arrivalIn, const std::
     });
 }
 
+// Runs `child` in a process of its own forked at this frame, which writes
+// its finding to `out`: here, the child's status once it has ended; in the
+// child, -1 after `child` has set its hook, and the game runs on under it.
+template <class Child>
+int Forked(const std::string& out, Child child) {
+    std::remove(out.c_str());
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(120);
+        child();
+        return -1;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
 // ---- the table ----------------------------------------------------------------------------
 
 class IntroPopups : public CloseRunsTest {};
@@ -315,47 +333,32 @@ TEST_F(IntroPopups, EachClosesToATapOnItsOkAndOnlyItAfterAnyGameBefore) {
                               }
                               forked = true;
                               // A scout finds the frame the first popup comes up in.
-                              int arrivalIn = -1, scoutStatus = 0;
-                              {
-                                  const std::string found = home_ + "/../scout.txt";
-                                  std::remove(found.c_str());
-                                  std::fflush(stdout);
-                                  const pid_t scout = fork();
-                                  if (scout == 0) {
-                                      alarm(120);
-                                      auto frames = std::make_shared<int>(0);
-                                      pt::OnFlip([frames, found, kind](int m) {
-                                          Site() = pt::FlipSite();
-                                          if ((InStory() || InHelp()) && m % 90 == 0) pt::TapKey(plat::KEY_ESCAPE);
-                                          if (PopupDrawn(kind)) {
-                                              std::ofstream(found) << *frames;
-                                              _exit(0);
-                                          }
-                                          if (++*frames > 5000) {
-                                              std::fprintf(stderr, "no popup came up; the game waits at %s\n", Site().c_str());
-                                              _exit(5);
-                                          }
-                                      });
-                                      return;
-                                  }
-                                  waitpid(scout, &scoutStatus, 0);
-                                  std::ifstream(found) >> arrivalIn;
-                              }
+                              int arrivalIn = -1;
+                              const std::string found = home_ + "/../scout.txt";
+                              const int scoutStatus = Forked(found, [&] {
+                                  auto frames = std::make_shared<int>(0);
+                                  pt::OnFlip([frames, found, kind](int m) {
+                                      Site() = pt::FlipSite();
+                                      if ((InStory() || InHelp()) && m % 90 == 0) pt::TapKey(plat::KEY_ESCAPE);
+                                      if (PopupDrawn(kind)) {
+                                          std::ofstream(found) << *frames;
+                                          _exit(0);
+                                      }
+                                      if (++*frames > 5000) {
+                                          std::fprintf(stderr, "no popup came up; the game waits at %s\n", Site().c_str());
+                                          _exit(5);
+                                      }
+                                  });
+                              });
+                              if (scoutStatus < 0) return;  // the game runs on under the scout's hook
+                              std::ifstream(found) >> arrivalIn;
                               for (const Input& in : inputs) {
                                   std::string verdict =
                                       "the popup never came up (status " + std::to_string(scoutStatus) + ")";
                                   if (arrivalIn >= 0) {
                                       const std::string out = home_ + "/../verdict.txt";
-                                      std::remove(out.c_str());
-                                      std::fflush(stdout);
-                                      const pid_t c = fork();
-                                      if (c == 0) {
-                                          alarm(120);
-                                          PlayInputAndJudge(kind, in, arrivalIn, out);
-                                          return;  // the game runs on under the new hook
-                                      }
-                                      int st = 0;
-                                      waitpid(c, &st, 0);
+                                      const int st = Forked(out, [&] { PlayInputAndJudge(kind, in, arrivalIn, out); });
+                                      if (st < 0) return;  // the game runs on under the new hook
                                       std::ifstream vin(out);
                                       std::getline(vin, verdict);
                                       if (verdict.empty())
