@@ -130,6 +130,58 @@ struct Tapper {
     }
 };
 
+// A page's frames, told by the loop that presented them.
+using PageIs = std::function<bool(const std::string& site, Loop loop)>;
+
+// The real game from its first start, played by `player` each frame: the
+// platform's work from the last present of page `from` to the first present
+// of page `to` after it, for each of the first `changes` such changes; the
+// game is closed at the last. The player also acts in the frame of each
+// change (found then at the end of `frames`), and in none after the last.
+struct PageGaps {
+    PageIs from, to;
+    std::function<void(int n, Loop loop)> player;
+    size_t changes = 1;
+    std::vector<plat::WorkCounts> work;
+    std::vector<int> frames;
+
+    void Run() {
+        plat::WorkCounts atFrom;
+        bool sawFrom = false;
+        Script s;
+        s.next = [&](int n, Loop loop) {
+            if (work.size() >= changes) return;
+            const std::string site = pt::FlipSite();
+            if (sawFrom && to(site, loop)) {
+                work.push_back(WorkSince(atFrom));
+                frames.push_back(n);
+                sawFrom = false;
+                if (work.size() == changes) pt::RequestTerminate();
+            } else if (from(site, loop)) {
+                atFrom = plat::WorkDone();
+                sawFrom = true;
+            }
+            player(n, loop);
+        };
+        s.Install();
+        const int status = plat::RunGame(0, nullptr, [] { GameMain(); });
+        EXPECT_FALSE(s.capped) << "stuck after " << work.size() << " of " << changes << " page changes";
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(work.size(), changes) << "a page change never came";
+    }
+};
+
+// Each count of the platform's work as wanted.
+void ExpectWork(const plat::WorkCounts& got, const plat::WorkCounts& want) {
+    EXPECT_EQ(got.picturesDecoded, want.picturesDecoded) << "pictures decoded";
+    EXPECT_EQ(got.imagesMade, want.imagesMade) << "images made";
+    EXPECT_EQ(got.texturesMade, want.texturesMade) << "textures made";
+    EXPECT_EQ(got.fontsRasterised, want.fontsRasterised) << "fonts rasterised";
+    EXPECT_EQ(got.soundsOpened, want.soundsOpened) << "sounds opened";
+}
+
+bool In(const std::string& site, const char* file) { return site.find(file) != std::string::npos; }
+
 class TitleGame : public GameTest {};
 
 TEST_F(TitleGame, NothingSlowIsDoneBetweenTheMenusLastFrameAndAShowsFirstFadeFrame) {
@@ -189,12 +241,11 @@ TEST_F(TitleGame, NothingSlowIsDoneBetweenTheMenusLastFrameAndAShowsFirstFadeFra
 }
 
 // The gallery opened from the main page, by a player with no picture
-// revealed yet: between the menu's last present and the gallery's first the
-// visit makes only what is its own (its lettering and button strips), never
-// the frame picture again, nor its textures.
+// revealed yet: between the menu's last present and the gallery's first
+// nothing is decoded, made or textured, neither the frame picture nor the
+// visit's own lettering and button strips, which it takes made.
 TEST_F(TitleGame, NothingOfTheGallerysFrameIsMadeBetweenTheMenusLastFrameAndTheGallerysFirst) {
     plat::WorkCounts atMenuPresent, window;
-    std::array<bool, 2> arrowsReady{};
     bool opened = false;
     Tapper tap;
     Script s;
@@ -208,8 +259,6 @@ TEST_F(TitleGame, NothingOfTheGallerysFrameIsMadeBetweenTheMenusLastFrameAndTheG
         }
         if (loop != Loop::kMenu) return;
         atMenuPresent = plat::WorkDone();
-        for (size_t i = 0; i < arrowsReady.size(); ++i)
-            arrowsReady[i] = plat::ImageTexturesMade(optionsWindow->arrows[i]);
         if (!MenuReady() || tap.Tap(n)) return;
         if (MenuPage(kMenuMain)) tap.Aim(14, n);
     };
@@ -220,30 +269,18 @@ TEST_F(TitleGame, NothingOfTheGallerysFrameIsMadeBetweenTheMenusLastFrameAndTheG
     ASSERT_TRUE(opened) << "the gallery never showed";
     ASSERT_TRUE(gallery && gallery->menu && gallery->background);
 
-    // The visit's own pieces, each made anew: the lettering and the three
-    // strips (the wallpaper's is made, never drawn here).
-    std::vector<plat::ImagePtr> made = {gallery->titleImage};
+    // The visit's own pieces, the lettering and the three strips, and the
+    // arrows it borrows, all taken ready to draw.
+    std::vector<plat::ImagePtr> pieces = {gallery->titleImage, optionsWindow->arrows[0], optionsWindow->arrows[1]};
     for (int id : {TGallery::kWallpaper, TGallery::kPlayPuzzle, TGallery::kBack})
-        if (auto strip = std::dynamic_pointer_cast<TAnimButton>(gallery->menu->GetItem(id))) made.push_back(strip->image);
-    // Each frame of them drawn has its texture now, and those are the
-    // window's textures.
-    const auto textured = [](const plat::ImagePtr& img) {
-        return img ? std::count_if(img->textures.begin(), img->textures.end(), [](unsigned t) { return t != 0; }) : 0;
-    };
-    int64_t drawnFrames = 0;
-    for (size_t i = 0; i < made.size(); ++i) {
-        ASSERT_TRUE(made[i]) << "piece " << i;
-        drawnFrames += textured(made[i]);
+        if (auto strip = std::dynamic_pointer_cast<TAnimButton>(gallery->menu->GetItem(id))) pieces.push_back(strip->image);
+    ASSERT_EQ(pieces.size(), 6u);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        ASSERT_TRUE(pieces[i]) << "piece " << i;
+        EXPECT_TRUE(plat::ImageTexturesMade(pieces[i])) << "piece " << i;
     }
-    // The arrows are the options window's, borrowed: textured here only if
-    // nothing drew them before.
-    for (size_t i = 0; i < arrowsReady.size(); ++i)
-        if (!arrowsReady[i]) drawnFrames += textured(optionsWindow->arrows[i]);
     EXPECT_TRUE(plat::ImageTexturesMade(gallery->background));
-    EXPECT_EQ(window.imagesMade, static_cast<int64_t>(made.size())) << "an image beside the visit's own";
-    EXPECT_EQ(window.texturesMade, drawnFrames) << "a texture beside those of the visit's own pieces";
-    EXPECT_EQ(window.fontsRasterised, 0);
-    EXPECT_EQ(window.soundsOpened, 0);
+    ExpectWork(window, {});
 }
 
 // The help page opened from the pause menu of an endless game: between the
@@ -487,6 +524,67 @@ TEST_F(TitleGame, OnlyTheBoardsOwnPicturesAreMadeBetweenTheSelectorsLastFrameAnd
 
 TEST_F(TitleGame, OnlyTheBoardsOwnPicturesAreMadeBetweenTheSelectorsLastFrameAndATimeAttackBoardsFirst) {
     ExpectNothingSharedMadeBeforeTheBoard(62);
+}
+
+// The gallery opened from the main page, by a player with a picture
+// revealed, and again at the end of a free puzzle of it: between the menu's
+// last present, or the puzzle tally's, and the gallery's first, nothing is
+// decoded, made or textured. The visit's lettering, strips and picture are
+// taken made, done over the frames of the pages before; made at the
+// gallery's opening, they held the old page on screen, lit, while the
+// presses made meanwhile were dropped.
+TEST_F(TitleGame, NothingIsMadeBetweenTheMenusOrAFreePuzzlesLastFrameAndTheGallerysFirst) {
+    bool revealed = false, solved = false;
+    int pageFrames = 0;
+    Tapper tap;
+    PageGaps g;
+    g.changes = 2;
+    g.from = [](const std::string& site, Loop loop) { return loop == Loop::kMenu || In(site, "puzzle/"); };
+    g.to = [](const std::string& site, Loop) { return In(site, "screens/gallery.cpp"); };
+    g.player = [&](int n, Loop loop) {
+        const std::string site = pt::FlipSite();
+        if (In(site, "puzzle/")) {
+            // Solved a little after the intro, then the tally's count and
+            // scroll each hurried by a tap.
+            if (puzzle && puzzle->introPopups.empty() && ++pageFrames % 30 == 0) {
+                if (!solved && In(site, "puzzle/puzzle_play.cpp")) {
+                    for (int k = 0; k < static_cast<int>(puzzle->grid->pieces.size()); ++k) puzzle->RestorePiece(k, k);
+                    solved = true;
+                } else if (solved) {
+                    pt::ClickMouse(plat::MOUSE_LEFT);
+                }
+            }
+            return;
+        }
+        if (In(site, "screens/gallery.cpp")) {
+            // The player looks at the picture, then at the sizes, before a tap.
+            if (mouse->leaving() || tap.Tap(n) || tap.at >= 0 || solved || ++pageFrames < 30) return;
+            pageFrames = 0;
+            int x = 0, y = 0;
+            if (MenuPage(kMenuDifficulty)) tap.Aim(51, n);  // six by five
+            else if (gallery && gallery->menu &&
+                     quill_test::CentreOf(gallery->menu->GetItem(TGallery::kPlayPuzzle).get(), x, y)) {
+                pt::SetMouse(x, y);
+                tap.at = n + 2;
+            }
+            return;
+        }
+        if (loop != Loop::kMenu || !MenuReady() || tap.Tap(n)) return;
+        if (!revealed) {
+            profile->SetList("revealedImages", {"gfx/slides/slide-03.jpg"}, 0);
+            revealed = true;
+        }
+        if (MenuPage(kMenuMain)) tap.Aim(14, n);
+    };
+    g.Run();
+    ASSERT_EQ(g.work.size(), 2u);
+    ASSERT_TRUE(gallery && gallery->menu);
+    EXPECT_EQ(gallery->ShownPicture(), "gfx/slides/slide-03.jpg");
+    const char* const kWhich[] = {"from the menu", "from the free puzzle"};
+    for (size_t i = 0; i < g.work.size(); ++i) {
+        SCOPED_TRACE(kWhich[i]);
+        ExpectWork(g.work[i], {});
+    }
 }
 
 TEST_F(TitleGame, AHiscoreNameOfTenThousandLettersShowsItsTableAndACloseThereEndsTheGameInThatFrame) {
