@@ -1,9 +1,10 @@
 // The title's hiscore and credits shows in the real game, started headless
 // from its own start-up: a show's first fade frame follows the menu's last
-// frame with nothing slow done between them (and the same for the gallery's
-// frame picture, and for the help page opened from a pause menu), and a
-// hiscore file holding a name of ten thousand letters still shows its tables
-// and hears a close.
+// frame with nothing slow done between them (and the same for the gallery,
+// from the menu or a free puzzle, for the help page opened from a pause
+// menu, a free puzzle, a board and its first hint), and a hiscore file
+// holding a name of ten thousand letters still shows its tables and hears a
+// close.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -181,6 +182,25 @@ void ExpectWork(const plat::WorkCounts& got, const plat::WorkCounts& want) {
 
 bool In(const std::string& site, const char* file) { return site.find(file) != std::string::npos; }
 
+// The pointer onto a gallery button, and the tap two frames on.
+bool AimAtGallery(Tapper& tap, int id, int n) {
+    int x = 0, y = 0;
+    if (tap.at >= 0 || !gallery || !gallery->menu || !quill_test::CentreOf(gallery->menu->GetItem(id).get(), x, y))
+        return false;
+    pt::SetMouse(x, y);
+    tap.at = n + 2;
+    return true;
+}
+
+// On the menu: a picture revealed to the player, then the gallery opened.
+void OpenTheGalleryWithAPicture(Tapper& tap, bool& revealed, int n) {
+    if (!revealed) {
+        profile->SetList("revealedImages", {"gfx/slides/slide-03.jpg"}, 0);
+        revealed = true;
+    }
+    if (MenuPage(kMenuMain)) tap.Aim(14, n);
+}
+
 class TitleGame : public GameTest {};
 
 TEST_F(TitleGame, NothingSlowIsDoneBetweenTheMenusLastFrameAndAShowsFirstFadeFrame) {
@@ -314,20 +334,11 @@ TEST_F(TitleGame, OnlyTheChosenPicturesPiecesAreMadeBetweenTheSizePagesLastFrame
                 if (!sized) sized = tap.Aim(51, n);  // six by five
                 return;
             }
-            int x = 0, y = 0;
-            if (!sized && tap.at < 0 && gallery && gallery->menu &&
-                quill_test::CentreOf(gallery->menu->GetItem(TGallery::kPlayPuzzle).get(), x, y)) {
-                pt::SetMouse(x, y);
-                tap.at = n + 2;
-            }
+            if (!sized) AimAtGallery(tap, TGallery::kPlayPuzzle, n);
             return;
         }
         if (loop != Loop::kMenu || !MenuReady() || tap.Tap(n)) return;
-        if (!revealed) {
-            profile->SetList("revealedImages", {"gfx/slides/slide-03.jpg"}, 0);
-            revealed = true;
-        }
-        if (MenuPage(kMenuMain)) tap.Aim(14, n);
+        OpenTheGalleryWithAPicture(tap, revealed, n);
     };
     g.Run();
     ASSERT_TRUE(puzzle && puzzle->grid->picture);
@@ -475,21 +486,12 @@ TEST_F(TitleGame, NothingIsMadeBetweenTheMenusOrAFreePuzzlesLastFrameAndTheGalle
             // The player looks at the picture, then at the sizes, before a tap.
             if (mouse->leaving() || tap.Tap(n) || tap.at >= 0 || solved || ++pageFrames < 30) return;
             pageFrames = 0;
-            int x = 0, y = 0;
             if (MenuPage(kMenuDifficulty)) tap.Aim(51, n);  // six by five
-            else if (gallery && gallery->menu &&
-                     quill_test::CentreOf(gallery->menu->GetItem(TGallery::kPlayPuzzle).get(), x, y)) {
-                pt::SetMouse(x, y);
-                tap.at = n + 2;
-            }
+            else AimAtGallery(tap, TGallery::kPlayPuzzle, n);
             return;
         }
         if (loop != Loop::kMenu || !MenuReady() || tap.Tap(n)) return;
-        if (!revealed) {
-            profile->SetList("revealedImages", {"gfx/slides/slide-03.jpg"}, 0);
-            revealed = true;
-        }
-        if (MenuPage(kMenuMain)) tap.Aim(14, n);
+        OpenTheGalleryWithAPicture(tap, revealed, n);
     };
     g.Run();
     ASSERT_EQ(g.work.size(), 2u);
