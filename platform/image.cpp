@@ -80,21 +80,53 @@ ImagePtr NewImage(int width, int height, int flags, std::vector<PixmapPtr> frame
     return img;
 }
 
-// The pictures MakeImageAhead made, waiting for their LoadImage.
+// The pictures MakeImageAhead and MakeAnimImageAhead made, waiting for
+// their LoadImage or LoadAnimImage: a file's picture by its path, a strip by
+// the very pixmap it is cut from (held, so no other pixmap takes its place
+// at its address) and its cells.
 struct MadeAhead {
     std::string path;
+    PixmapPtr sheet;
+    int cells[4] = {0, 0, 0, 0};  // cell width and height, first cell, count
     int flags = 0;
     int mask[3] = {0, 0, 0};
     ImagePtr img;
-    bool Fits(const std::string& p, int f) const {
-        if (path != p || flags != f) return false;
+    bool MaskFits(int f) const {
         return !(f & MASKEDIMAGE) || (mask[0] == g_maskR && mask[1] == g_maskG && mask[2] == g_maskB);
+    }
+    bool Fits(const std::string& p, int f) const { return !sheet && path == p && flags == f && MaskFits(f); }
+    bool Fits(const PixmapPtr& s, const int (&c)[4], int f) const {
+        return sheet && sheet == s && std::equal(c, c + 4, cells) && flags == f && MaskFits(f);
     }
 };
 // Never destroyed: its textures must not be let go after the display.
 std::vector<MadeAhead>& ImagesMadeAhead() {
     static auto* made = new std::vector<MadeAhead>;
     return *made;
+}
+
+template <typename... Key>
+ImagePtr TakeMadeAhead(const Key&... key) {
+    std::vector<MadeAhead>& made = ImagesMadeAhead();
+    for (auto it = made.begin(); it != made.end(); ++it) {
+        if (!it->Fits(key...)) continue;
+        ImagePtr img = std::move(it->img);
+        made.erase(it);
+        return img;
+    }
+    return nullptr;
+}
+
+// The one held for the key, its textures made again if a display change
+// dropped them; null when none is.
+template <typename... Key>
+const MadeAhead* HeldAhead(const Key&... key) {
+    for (const MadeAhead& m : ImagesMadeAhead())
+        if (m.Fits(key...)) {
+            MakeImageTextures(m.img);
+            return &m;
+        }
+    return nullptr;
 }
 
 bool ValidFrame(const ImagePtr& img, int frame) {
@@ -167,13 +199,7 @@ ImagePtr LoadImage(const PixmapPtr& pixmap, int flags) {
 }
 
 ImagePtr LoadImage(const std::string& path, int flags) {
-    std::vector<MadeAhead>& made = ImagesMadeAhead();
-    for (auto it = made.begin(); it != made.end(); ++it) {
-        if (!it->Fits(path, ResolveFlags(flags))) continue;
-        ImagePtr img = std::move(it->img);
-        made.erase(it);
-        return img;
-    }
+    if (ImagePtr img = TakeMadeAhead(path, ResolveFlags(flags))) return img;
     const std::string file = pixdetail::PictureFile(path);
     pixdetail::AheadPicture ahead = pixdetail::TakePixmapAhead(file);
     ImagePtr img;
@@ -190,14 +216,42 @@ ImagePtr LoadImage(const std::string& path, int flags) {
 
 void MakeImageAhead(const std::string& path, int flags) {
     flags = ResolveFlags(flags);
-    std::vector<MadeAhead>& made = ImagesMadeAhead();
-    for (const MadeAhead& m : made)
-        if (m.Fits(path, flags)) return;
+    if (HeldAhead(path, flags)) return;
     ImagePtr img = LoadImage(path, flags);
     if (!img) return;
     MakeImageTextures(img);
-    made.push_back({path, flags, {g_maskR, g_maskG, g_maskB}, std::move(img)});
+    MadeAhead m;
+    m.path = path;
+    m.flags = flags;
+    m.mask[0] = g_maskR, m.mask[1] = g_maskG, m.mask[2] = g_maskB;
+    m.img = std::move(img);
+    ImagesMadeAhead().push_back(std::move(m));
 }
+
+void MakeAnimImageAhead(const PixmapPtr& pixmap, int cellWidth, int cellHeight, int first, int count, int flags) {
+    flags = ResolveFlags(flags);
+    const int cells[4] = {cellWidth, cellHeight, first, count};
+    if (!pixmap || HeldAhead(pixmap, cells, flags)) return;
+    ImagePtr img = LoadAnimImage(pixmap, cellWidth, cellHeight, first, count, flags);
+    if (!img) return;
+    MakeImageTextures(img);
+    MadeAhead m;
+    m.sheet = pixmap;
+    std::copy(cells, cells + 4, m.cells);
+    m.flags = flags;
+    m.mask[0] = g_maskR, m.mask[1] = g_maskG, m.mask[2] = g_maskB;
+    m.img = std::move(img);
+    ImagesMadeAhead().push_back(std::move(m));
+}
+
+bool ImageHeldAhead(const std::string& path, int flags) { return HeldAhead(path, ResolveFlags(flags)) != nullptr; }
+
+bool AnimImageHeldAhead(const PixmapPtr& pixmap, int cellWidth, int cellHeight, int first, int count, int flags) {
+    const int cells[4] = {cellWidth, cellHeight, first, count};
+    return pixmap && HeldAhead(pixmap, cells, ResolveFlags(flags)) != nullptr;
+}
+
+void ForgetImageAhead(const std::string& path, int flags) { TakeMadeAhead(path, ResolveFlags(flags)); }
 
 void ForgetImagesAhead() { ImagesMadeAhead().clear(); }
 
@@ -216,6 +270,8 @@ ImagePtr LoadAnimImage(const PixmapPtr& pixmap, int cellWidth, int cellHeight, i
     const int64_t cells = int64_t{perRow} * rows;
     if (int64_t{first} + count > cells) return nullptr;
     flags = ResolveFlags(flags);
+    const int key[4] = {cellWidth, cellHeight, first, count};
+    if (ImagePtr img = TakeMadeAhead(pixmap, key, flags)) return img;
     std::vector<PixmapPtr> frames;
     frames.reserve(static_cast<size_t>(count));
     for (int i = first; i < first + count; ++i) {

@@ -50,10 +50,21 @@ bool ImageTexturesMade(const ImagePtr& img);
 // textures and held for it: that LoadImage takes it (once, with the same
 // flags and, for a masked picture, the same mask colour) instead of reading
 // the file, for a page whose first frame must not wait on it. Held already,
-// nothing is made; an unreadable file is left to that LoadImage. Whatever
-// is held stays until it is taken.
+// nothing is made but its textures, where a display change dropped them; an
+// unreadable file is left to that LoadImage. Whatever is held stays until it
+// is taken.
 void MakeImageAhead(const std::string& path, int flags = -1);
-// Lets go of every picture MakeImageAhead made that was not taken.
+// The same for a strip: the image a later LoadAnimImage of this very pixmap
+// with the same cells and flags will make (and mask colour, if masked).
+void MakeAnimImageAhead(const PixmapPtr& pixmap, int cellWidth, int cellHeight, int first, int count, int flags = -1);
+// Whether one is held for that load, its textures made (made again here if
+// a display change dropped them).
+bool ImageHeldAhead(const std::string& path, int flags = -1);
+bool AnimImageHeldAhead(const PixmapPtr& pixmap, int cellWidth, int cellHeight, int first, int count, int flags = -1);
+// Lets go of the picture held for LoadImage(path, flags), if one is.
+void ForgetImageAhead(const std::string& path, int flags = -1);
+// Lets go of every picture MakeImageAhead or MakeAnimImageAhead made that
+// was not taken.
 void ForgetImagesAhead();
 
 // A null image or a frame outside 0..frames-1 draws nothing.

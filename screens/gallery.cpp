@@ -5,6 +5,9 @@
 //        the loop (show) · the free puzzle (playPuzzles)
 #include "screens/gallery.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "core/globals.h"
 #include "core/helpers.h"
 #include "core/mouse.h"
@@ -58,6 +61,20 @@ TPictureSource Arrow(int slot) {
     return optionsWindow->arrows[static_cast<size_t>(slot)];
 }
 
+constexpr const char* kLettering = "gfx/fonts/galeria_11.png";
+constexpr int kSlideFlags = plat::FILTEREDIMAGE | plat::MIPMAPPEDIMAGE;
+
+// The strip buttons, each of two frames: normal 1, out 0.
+struct Strip {
+    int id;
+    const char* picture;
+    float x, y;
+};
+constexpr Strip kStrips[] = {{TGallery::kWallpaper, "gfx/fonts/galeria_03.png", 100, 500},
+                             {TGallery::kPlayPuzzle, "gfx/fonts/galeria_05.png", 600, 497},
+                             {TGallery::kBack, "gfx/fonts/galeria_07.png", 335, 571}};
+constexpr int kStripFrames = 2;
+
 // The size page's answers: columns and rows of the free puzzle.
 struct PuzzleSize {
     int action, columns, rows;
@@ -76,7 +93,61 @@ int TGallery::loadGfx() {
     // of a second, and the gallery then drops the presses made meanwhile.
     framePicture = backgroundPixmap ? plat::LoadImage(backgroundPixmap, -1) : nullptr;
     plat::MakeImageTextures(framePicture);
+    for (size_t i = 0; i < stripSheets.size(); ++i) stripSheets[i] = plat::LoadPixmap(kStrips[i].picture);
+    // The first visit's own pieces, while the loading screen waits anyway.
+    while (MakeAheadStep("")) {
+    }
     return 0;
+}
+
+bool TGallery::MakeAheadStep(const std::string& picture) {
+    if (!picture.empty() && picture != aheadPicture_) {
+        if (!aheadPicture_.empty()) plat::ForgetImageAhead(aheadPicture_, kSlideFlags);
+        aheadPicture_ = picture;
+    }
+    struct Piece {
+        std::string name;
+        std::function<bool()> held;
+        std::function<void()> make;
+    };
+    std::vector<Piece> pieces;
+    pieces.push_back({kLettering, [] { return plat::ImageHeldAhead(kLettering); },
+                      [] { plat::MakeImageAhead(kLettering); }});
+    for (size_t i = 0; i < stripSheets.size(); ++i) {
+        const plat::PixmapPtr sheet = stripSheets[i];
+        if (!sheet) continue;
+        // Cut as the button's factory cuts it.
+        const int w = plat::PixmapWidth(sheet) / kStripFrames, h = plat::PixmapHeight(sheet);
+        pieces.push_back({kStrips[i].picture, [=] { return plat::AnimImageHeldAhead(sheet, w, h, 0, kStripFrames); },
+                          [=] { plat::MakeAnimImageAhead(sheet, w, h, 0, kStripFrames); }});
+    }
+    // The arrows are the menu window's, borrowed: textured here unless its
+    // pages drew them first.
+    for (size_t i = 0; optionsWindow && i < optionsWindow->arrows.size(); ++i) {
+        const plat::ImagePtr arrow = optionsWindow->arrows[i];
+        pieces.push_back({"arrow " + std::to_string(i), [arrow] { return plat::ImageTexturesMade(arrow); },
+                          [arrow] { plat::MakeImageTextures(arrow); }});
+    }
+    if (!aheadPicture_.empty()) {
+        const std::string path = aheadPicture_;
+        pieces.push_back({path, [path] { return plat::ImageHeldAhead(path, kSlideFlags); },
+                          [path] { plat::MakeImageAhead(path, kSlideFlags); }});
+    }
+    for (const Piece& piece : pieces) {
+        if (std::find(aheadFailed_.begin(), aheadFailed_.end(), piece.name) != aheadFailed_.end() || piece.held())
+            continue;
+        piece.make();
+        // An unreadable one is left to the visit, not read again each frame.
+        if (!piece.held()) aheadFailed_.push_back(piece.name);
+        return true;
+    }
+    return false;
+}
+
+std::string TGallery::FirstPicture() const {
+    if (!profile) return std::string();
+    const std::vector<std::string> stored = profile->GetList("revealedImages");
+    return stored.empty() ? std::string() : stored.front();
 }
 
 int TGallery::loadSlide() {
@@ -89,7 +160,8 @@ int TGallery::loadSlide() {
 int TGallery::Start(int reset) {
     if (framePicture) background = framePicture;
     else background = backgroundPixmap ? plat::LoadImage(backgroundPixmap, -1) : nullptr;
-    titleImage = plat::LoadImage("gfx/fonts/galeria_11.png", -1);
+    titleImage = plat::LoadImage(kLettering, -1);
+    aheadFailed_.clear();
     currentSlide = nullptr;
     nextSlide = nullptr;
     alpha = 0.0f;
@@ -111,9 +183,11 @@ int TGallery::Start(int reset) {
     // The arrows sit on the plate the frame carries below its window.
     menu->AddItem(CreateImageButton(Arrow(0), At(365, kArrowY), kPrevious, 1.0f, kHoverEnlarge));
     menu->AddItem(CreateImageButton(Arrow(1), At(420, kArrowY), kNext, 1.0f, kHoverEnlarge));
-    menu->AddItem(CreateAnimButton(std::string("gfx/fonts/galeria_03.png"), At(100, 500), kWallpaper, 2, 1, 0, 1.0f, -1));
-    menu->AddItem(CreateAnimButton(std::string("gfx/fonts/galeria_05.png"), At(600, 497), kPlayPuzzle, 2, 1, 0, 1.0f, -1));
-    menu->AddItem(CreateAnimButton(std::string("gfx/fonts/galeria_07.png"), At(335, 571), kBack, 2, 1, 0, 1.0f, -1));
+    for (size_t i = 0; i < stripSheets.size(); ++i) {
+        const Strip& strip = kStrips[i];
+        const TPictureSource source = stripSheets[i] ? TPictureSource(stripSheets[i]) : std::string(strip.picture);
+        menu->AddItem(CreateAnimButton(source, At(strip.x, strip.y), strip.id, kStripFrames, 1, 0, 1.0f, -1));
+    }
     // The wallpaper needs a system this platform is not.
     if (VersionInfo->osVersion < 5) {
         if (const TButtonPtr wallpaper = menu->GetItem(kWallpaper)) wallpaper->visible = 0;
@@ -232,7 +306,11 @@ int TGallery::show() {
                 mouse->leavePageOnPress();
                 leave = true;
                 break;
-            default: break;
+            default:
+                // The next visit's lettering and strips, a piece a frame
+                // while nothing else is asked of this one.
+                MakeAheadStep("");
+                break;
         }
         if (plat::AppTerminate()) terminate = true;
         plat::PollSystem();
@@ -286,6 +364,10 @@ int TGallery::playPuzzles() {
         plat::PollSystem();
         plat::Flip(-1);
         if (!readAhead && screensLinks.freePuzzlePictureAhead) screensLinks.freePuzzlePictureAhead(ShownPicture());
+        // Then, a piece a frame, what the gallery is built of again after
+        // the puzzle, at this picture; not once a size is chosen, when it
+        // would hold up the puzzle's first frame.
+        else if (!chosen) MakeAheadStep(ShownPicture());
         readAhead = true;
         if (plat::AppTerminate()) terminate = true;
         UpdateTitleMusic();

@@ -9,6 +9,7 @@
 //
 // Index: the gallery · the BMP writer (bmp_writer.h)
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     TMenuPtr menu;
     plat::PixmapPtr backgroundPixmap;  // the frame picture's pixels, loaded once
     plat::ImagePtr framePicture;       // made of them once, its textures while loading: each visit's `background`
+    // The three strips' pictures, decoded once while loading: each visit
+    // cuts its buttons from them (from their files when one did not load).
+    std::array<plat::PixmapPtr, 3> stripSheets;
 
     virtual ~TGallery() = default;
     virtual int loadGfx();
@@ -66,8 +70,20 @@ public:
     // Nothing to do on this platform.
     virtual int SetWallpaper();
 
+    // What the next visit's Start makes, made ahead with its textures for
+    // that Start to take: its lettering, its strips and `picture` (none when
+    // empty; a picture made ahead before for another is let go). One piece
+    // a call, to spread the work over the frames of the page before; false
+    // when nothing was left to make.
+    bool MakeAheadStep(const std::string& picture);
+    // The picture a Start(1) shows first, "" when none.
+    std::string FirstPicture() const;
+
 private:
     int StepTo(int newIndex);
+    // The pictures MakeAheadStep could not make since the last Start.
+    std::vector<std::string> aheadFailed_;
+    std::string aheadPicture_;
 };
 using TGalleryPtr = std::shared_ptr<TGallery>;
 

@@ -32,6 +32,7 @@ void InstallTitleLinks() {
     titleLinks.selectedLevelName = [] { return boardSelector->SelectedLevelName(); };
     titleLinks.levelListMode = [] { return boardSelector->listMode; };
     titleLinks.showGallery = [] { gallery->show(); };
+    titleLinks.readyGallery = [] { gallery->MakeAheadStep(gallery->FirstPicture()); };
 
     titleLinks.profileCount = [] { return profile->Count(); };
     titleLinks.currentProfileName = [] { return profile->CurrentName(); };

@@ -42,6 +42,9 @@ struct TTitleLinks {
 
     // ---- other screens ---------------------------------------------------------------------
     std::function<void()> showGallery;  // gallery.show
+    // One piece of what the gallery's next visit is built of, made ahead
+    // with its textures; once a menu frame.
+    std::function<void()> readyGallery;
     std::function<int(const std::string& levelFile)> goTimeAtack;  // "" resumes the saved game
     std::function<int(const std::string& levelFile)> goEndless;
 };

@@ -136,6 +136,10 @@ void TTitleScreen::_menuFrame() {
     // texture: made again here, in a frame whose presses the menu still
     // answers, never between its present and a show's first frame.
     _readyShowPictures();
+    // The same for the gallery's pieces, which its visit takes made: made
+    // at its opening, they held the menu on screen, lit, and the gallery
+    // then dropped the presses made meanwhile.
+    if (titleLinks.readyGallery) titleLinks.readyGallery();
     plat::Cls();
     plat::SetBlend(plat::ALPHABLEND);
     plat::SetTransform(0, 1, 1);

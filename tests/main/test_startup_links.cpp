@@ -67,8 +67,8 @@ std::vector<Entry> TitleEntries() {
             E(titleLinks, loadLevelList), E(titleLinks, loadMiniBoard), E(titleLinks, nextLevel),
             E(titleLinks, prevLevel), E(titleLinks, selectedLevelName), E(titleLinks, levelListMode),
             E(titleLinks, profileCount), E(titleLinks, currentProfileName), E(titleLinks, profileNumber),
-            E(titleLinks, showProfileScreen), E(titleLinks, showGallery), E(titleLinks, goTimeAtack),
-            E(titleLinks, goEndless)};
+            E(titleLinks, showProfileScreen), E(titleLinks, showGallery), E(titleLinks, readyGallery),
+            E(titleLinks, goTimeAtack), E(titleLinks, goEndless)};
 }
 std::vector<Entry> ScreensEntries() {
     return {E(screensLinks, loadPuzzleGfx), E(screensLinks, loadGalleryGfx), E(screensLinks, loadTitleGfx),

@@ -1,13 +1,13 @@
 // The title's hiscore and credits shows in the real game, started headless
 // from its own start-up: a show's first fade frame follows the menu's last
-// frame with nothing slow done between them (and the same for the gallery's
-// frame picture, and for the help page opened from a pause menu), and a
-// hiscore file holding a name of ten thousand letters still shows its tables
-// and hears a close.
+// frame with nothing slow done between them (and the same for the gallery,
+// from the menu or a free puzzle, for the help page opened from a pause
+// menu, a free puzzle, a board and its first hint), and a hiscore file
+// holding a name of ten thousand letters still shows its tables and hears a
+// close.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -130,30 +130,95 @@ struct Tapper {
     }
 };
 
+// A page's frames, told by the loop that presented them.
+using PageIs = std::function<bool(const std::string& site, Loop loop)>;
+
+// The real game from its first start, played by `player` each frame: the
+// platform's work from the last present of page `from` to the first present
+// of page `to` after it, for each of the first `changes` such changes; the
+// game is closed at the last. The player also acts in the frame of each
+// change (found then at the end of `frames`), and in none after the last.
+struct PageGaps {
+    PageIs from, to;
+    std::function<void(int n, Loop loop)> player;
+    size_t changes = 1;
+    std::vector<plat::WorkCounts> work;
+    std::vector<int> frames;
+
+    void Run() {
+        plat::WorkCounts atFrom;
+        bool sawFrom = false;
+        Script s;
+        s.next = [&](int n, Loop loop) {
+            if (work.size() >= changes) return;
+            const std::string site = pt::FlipSite();
+            if (sawFrom && to(site, loop)) {
+                work.push_back(WorkSince(atFrom));
+                frames.push_back(n);
+                sawFrom = false;
+                if (work.size() == changes) pt::RequestTerminate();
+            } else if (from(site, loop)) {
+                atFrom = plat::WorkDone();
+                sawFrom = true;
+            }
+            player(n, loop);
+        };
+        s.Install();
+        const int status = plat::RunGame(0, nullptr, [] { GameMain(); });
+        EXPECT_FALSE(s.capped) << "stuck after " << work.size() << " of " << changes << " page changes";
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(work.size(), changes) << "a page change never came";
+    }
+};
+
+// Each count of the platform's work as wanted.
+void ExpectWork(const plat::WorkCounts& got, const plat::WorkCounts& want) {
+    EXPECT_EQ(got.picturesDecoded, want.picturesDecoded) << "pictures decoded";
+    EXPECT_EQ(got.imagesMade, want.imagesMade) << "images made";
+    EXPECT_EQ(got.texturesMade, want.texturesMade) << "textures made";
+    EXPECT_EQ(got.fontsRasterised, want.fontsRasterised) << "fonts rasterised";
+    EXPECT_EQ(got.soundsOpened, want.soundsOpened) << "sounds opened";
+}
+
+bool In(const std::string& site, const char* file) { return site.find(file) != std::string::npos; }
+
+// The pointer onto a gallery button, and the tap two frames on.
+bool AimAtGallery(Tapper& tap, int id, int n) {
+    int x = 0, y = 0;
+    if (tap.at >= 0 || !gallery || !gallery->menu || !quill_test::CentreOf(gallery->menu->GetItem(id).get(), x, y))
+        return false;
+    pt::SetMouse(x, y);
+    tap.at = n + 2;
+    return true;
+}
+
+// On the menu: a picture revealed to the player, then the gallery opened.
+void OpenTheGalleryWithAPicture(Tapper& tap, bool& revealed, int n) {
+    if (!revealed) {
+        profile->SetList("revealedImages", {"gfx/slides/slide-03.jpg"}, 0);
+        revealed = true;
+    }
+    if (MenuPage(kMenuMain)) tap.Aim(14, n);
+}
+
 class TitleGame : public GameTest {};
 
 TEST_F(TitleGame, NothingSlowIsDoneBetweenTheMenusLastFrameAndAShowsFirstFadeFrame) {
-    struct Window {
-        std::string show;
-        plat::WorkCounts work;
-    };
-    std::vector<Window> windows;
-    plat::WorkCounts atMenuPresent;
-    Loop last = Loop::kOther;
+    std::vector<std::string> shows;
     // The shows in turn: the idle credits and hiscores, then the hiscores
     // and the credits from the options page's buttons.
-    int step = 0;
     bool leftPage = false;
     Tapper tap;
-    Script s;
-    s.next = [&](int n, Loop loop) {
-        if (loop == Loop::kMenu) atMenuPresent = plat::WorkDone();
-        if (loop == Loop::kFade && last == Loop::kMenu) {
-            windows.push_back({ShowDrawn(n), WorkSince(atMenuPresent)});
-            ++step;
+    PageGaps g;
+    g.changes = 4;
+    g.from = [](const std::string&, Loop loop) { return loop == Loop::kMenu; };
+    g.to = [](const std::string&, Loop loop) { return loop == Loop::kFade; };
+    g.player = [&](int n, Loop loop) {
+        if (!g.frames.empty() && g.frames.back() == n) {
+            shows.push_back(ShowDrawn(n));
             leftPage = false;
         }
-        last = loop;
+        const size_t step = g.work.size();
         // Each show is left by a tap on its page.
         if (loop == Loop::kShowPage && !leftPage) {
             pt::ClickMouse(plat::MOUSE_LEFT);
@@ -165,85 +230,48 @@ TEST_F(TitleGame, NothingSlowIsDoneBetweenTheMenusLastFrameAndAShowsFirstFadeFra
         if (step == 2 && MenuPage(kMenuMain)) tap.Aim(15, n);            // options
         else if (step == 2 && MenuPage(kMenuOptions)) tap.Aim(12, n);    // hiscores
         else if (step == 3 && MenuPage(kMenuOptions)) tap.Aim(13, n);    // credits
-        else if (step == 4) pt::RequestTerminate();
     };
-    s.Install();
-    const int status = plat::RunGame(0, nullptr, [] { GameMain(); });
-    EXPECT_FALSE(s.capped) << "stuck at step " << step;
-    EXPECT_EQ(status, 0);
+    g.Run();
 
     const char* const kWhich[] = {"the first idle show", "the second idle show", "the hiscores button",
                                   "the credits button"};
     const char* const kShow[] = {"credits", "hiscores", "hiscores", "credits"};
-    ASSERT_EQ(windows.size(), 4u);
-    for (size_t i = 0; i < windows.size(); ++i) {
+    ASSERT_EQ(shows.size(), 4u);
+    for (size_t i = 0; i < shows.size(); ++i) {
         SCOPED_TRACE(kWhich[i]);
-        const plat::WorkCounts& w = windows[i].work;
-        EXPECT_EQ(windows[i].show, kShow[i]);
-        EXPECT_EQ(w.picturesDecoded, 0);
-        EXPECT_EQ(w.imagesMade, 0);
-        EXPECT_EQ(w.texturesMade, 0);
-        EXPECT_EQ(w.fontsRasterised, 0);
-        EXPECT_EQ(w.soundsOpened, 0);
+        EXPECT_EQ(shows[i], kShow[i]);
+        ExpectWork(g.work[i], {});
     }
 }
 
 // The gallery opened from the main page, by a player with no picture
-// revealed yet: between the menu's last present and the gallery's first the
-// visit makes only what is its own (its lettering and button strips), never
-// the frame picture again, nor its textures.
+// revealed yet: between the menu's last present and the gallery's first
+// nothing is decoded, made or textured, neither the frame picture nor the
+// visit's own lettering and button strips, which it takes made.
 TEST_F(TitleGame, NothingOfTheGallerysFrameIsMadeBetweenTheMenusLastFrameAndTheGallerysFirst) {
-    plat::WorkCounts atMenuPresent, window;
-    std::array<bool, 2> arrowsReady{};
-    bool opened = false;
     Tapper tap;
-    Script s;
-    s.next = [&](int n, Loop loop) {
-        if (opened) return;
-        if (pt::FlipSite().find("screens/gallery.cpp") != std::string::npos) {
-            window = WorkSince(atMenuPresent);
-            opened = true;
-            pt::RequestTerminate();
-            return;
-        }
-        if (loop != Loop::kMenu) return;
-        atMenuPresent = plat::WorkDone();
-        for (size_t i = 0; i < arrowsReady.size(); ++i)
-            arrowsReady[i] = plat::ImageTexturesMade(optionsWindow->arrows[i]);
-        if (!MenuReady() || tap.Tap(n)) return;
+    PageGaps g;
+    g.from = [](const std::string&, Loop loop) { return loop == Loop::kMenu; };
+    g.to = [](const std::string& site, Loop) { return In(site, "screens/gallery.cpp"); };
+    g.player = [&](int n, Loop loop) {
+        if (loop != Loop::kMenu || !MenuReady() || tap.Tap(n)) return;
         if (MenuPage(kMenuMain)) tap.Aim(14, n);
     };
-    s.Install();
-    const int status = plat::RunGame(0, nullptr, [] { GameMain(); });
-    EXPECT_FALSE(s.capped);
-    EXPECT_EQ(status, 0);
-    ASSERT_TRUE(opened) << "the gallery never showed";
+    g.Run();
     ASSERT_TRUE(gallery && gallery->menu && gallery->background);
 
-    // The visit's own pieces, each made anew: the lettering and the three
-    // strips (the wallpaper's is made, never drawn here).
-    std::vector<plat::ImagePtr> made = {gallery->titleImage};
+    // The visit's own pieces, the lettering and the three strips, and the
+    // arrows it borrows, all taken ready to draw.
+    std::vector<plat::ImagePtr> pieces = {gallery->titleImage, optionsWindow->arrows[0], optionsWindow->arrows[1]};
     for (int id : {TGallery::kWallpaper, TGallery::kPlayPuzzle, TGallery::kBack})
-        if (auto strip = std::dynamic_pointer_cast<TAnimButton>(gallery->menu->GetItem(id))) made.push_back(strip->image);
-    // Each frame of them drawn has its texture now, and those are the
-    // window's textures.
-    const auto textured = [](const plat::ImagePtr& img) {
-        return img ? std::count_if(img->textures.begin(), img->textures.end(), [](unsigned t) { return t != 0; }) : 0;
-    };
-    int64_t drawnFrames = 0;
-    for (size_t i = 0; i < made.size(); ++i) {
-        ASSERT_TRUE(made[i]) << "piece " << i;
-        drawnFrames += textured(made[i]);
+        if (auto strip = std::dynamic_pointer_cast<TAnimButton>(gallery->menu->GetItem(id))) pieces.push_back(strip->image);
+    ASSERT_EQ(pieces.size(), 6u);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        ASSERT_TRUE(pieces[i]) << "piece " << i;
+        EXPECT_TRUE(plat::ImageTexturesMade(pieces[i])) << "piece " << i;
     }
-    // The arrows are the options window's, borrowed: textured here only if
-    // nothing drew them before.
-    for (size_t i = 0; i < arrowsReady.size(); ++i)
-        if (!arrowsReady[i]) drawnFrames += textured(optionsWindow->arrows[i]);
     EXPECT_TRUE(plat::ImageTexturesMade(gallery->background));
-    EXPECT_EQ(window.imagesMade, static_cast<int64_t>(made.size())) << "an image beside the visit's own";
-    EXPECT_EQ(window.texturesMade, drawnFrames) << "a texture beside those of the visit's own pieces";
-    EXPECT_EQ(window.fontsRasterised, 0);
-    EXPECT_EQ(window.soundsOpened, 0);
+    ExpectWork(g.work[0], {});
 }
 
 // The help page opened from the pause menu of an endless game: between the
@@ -253,27 +281,20 @@ TEST_F(TitleGame, NothingOfTheGallerysFrameIsMadeBetweenTheMenusLastFrameAndTheG
 // from the level clock's pixels at its opening and at each of the gauge's
 // steps, and the one shown is textured.
 TEST_F(TitleGame, NothingOfTheHelpPageIsMadeBetweenThePauseMenusLastFrameAndThePagesFirst) {
-    plat::WorkCounts atMenuPresent, window;
-    bool opened = false, inGame = false;
+    bool inGame = false;
     int boardFrames = 0;
     Tapper tap;
-    Script s;
-    s.next = [&](int n, Loop loop) {
-        if (opened) return;
+    PageGaps g;
+    g.from = [](const std::string& site, Loop) { return In(site, "modes/pause_menu.cpp"); };
+    g.to = [](const std::string& site, Loop) { return In(site, "story/tutorial_loops.cpp"); };
+    g.player = [&](int n, Loop loop) {
         const std::string site = pt::FlipSite();
-        if (site.find("story/tutorial_loops.cpp") != std::string::npos) {
-            window = WorkSince(atMenuPresent);
-            opened = true;
-            pt::RequestTerminate();
-            return;
-        }
-        if (site.find("modes/pause_menu.cpp") != std::string::npos) {
-            atMenuPresent = plat::WorkDone();
+        if (In(site, "modes/pause_menu.cpp")) {
             if (!(mouse && mouse->leaving()) && !tap.Tap(n)) tap.Aim(kHelpCode, n);
             return;
         }
         // A few frames of play, then the pause menu by its key.
-        if (site.find("modes/board_modes.cpp") != std::string::npos) {
+        if (In(site, "modes/board_modes.cpp")) {
             if (!inGame && ++boardFrames == 30) {
                 pt::TapKey(plat::KEY_ESCAPE);
                 inGame = true;
@@ -285,17 +306,9 @@ TEST_F(TitleGame, NothingOfTheHelpPageIsMadeBetweenThePauseMenusLastFrameAndTheP
         else if (MenuPage(kMenuModes)) tap.Aim(63, n);      // endless
         else if (MenuPage(kMenuSelector)) tap.Aim(71, n);   // play
     };
-    s.Install();
-    const int status = plat::RunGame(0, nullptr, [] { GameMain(); });
-    EXPECT_FALSE(s.capped);
-    EXPECT_EQ(status, 0);
-    ASSERT_TRUE(opened) << "the help page never showed";
-    EXPECT_EQ(window.picturesDecoded, 0);
+    g.Run();
     ASSERT_TRUE(tutorial->gaugeImage);
-    EXPECT_EQ(window.imagesMade, 1 + (29 - tutorial->gaugeFrame)) << "beside the gauge's pictures";
-    EXPECT_EQ(window.texturesMade, 1) << "beside the gauge's picture shown";
-    EXPECT_EQ(window.fontsRasterised, 0);
-    EXPECT_EQ(window.soundsOpened, 0);
+    ExpectWork(g.work[0], {0, 1 + (29 - tutorial->gaugeFrame), 1, 0, 0});
 }
 
 // A free puzzle chosen on the gallery's size page, by a player with one
@@ -305,55 +318,36 @@ TEST_F(TitleGame, NothingOfTheHelpPageIsMadeBetweenThePauseMenusLastFrameAndTheP
 // backdrop, its frames and marks, its sounds and song are the same for
 // every puzzle and were all made before.
 TEST_F(TitleGame, OnlyTheChosenPicturesPiecesAreMadeBetweenTheSizePagesLastFrameAndTheFreePuzzlesFirst) {
-    plat::WorkCounts atPagePresent, window;
-    bool revealed = false, opened = false, sized = false;
+    bool revealed = false, sized = false;
     Tapper tap;
-    Script s;
-    s.next = [&](int n, Loop loop) {
-        if (opened) return;
+    PageGaps g;
+    g.from = [](const std::string& site, Loop) {
+        return In(site, "screens/gallery.cpp") && MenuPage(kMenuDifficulty);
+    };
+    g.to = [](const std::string& site, Loop) { return In(site, "puzzle/"); };
+    g.player = [&](int n, Loop loop) {
         const std::string site = pt::FlipSite();
-        if (site.find("puzzle/") != std::string::npos) {
-            window = WorkSince(atPagePresent);
-            opened = true;
-            pt::RequestTerminate();
-            return;
-        }
-        if (site.find("screens/gallery.cpp") != std::string::npos) {
+        if (In(site, "puzzle/")) return;
+        if (In(site, "screens/gallery.cpp")) {
             if (mouse->leaving() || tap.Tap(n)) return;
             if (MenuPage(kMenuDifficulty)) {
-                atPagePresent = plat::WorkDone();
                 if (!sized) sized = tap.Aim(51, n);  // six by five
                 return;
             }
-            int x = 0, y = 0;
-            if (!sized && tap.at < 0 && gallery && gallery->menu &&
-                quill_test::CentreOf(gallery->menu->GetItem(TGallery::kPlayPuzzle).get(), x, y)) {
-                pt::SetMouse(x, y);
-                tap.at = n + 2;
-            }
+            if (!sized) AimAtGallery(tap, TGallery::kPlayPuzzle, n);
             return;
         }
         if (loop != Loop::kMenu || !MenuReady() || tap.Tap(n)) return;
-        if (!revealed) {
-            profile->SetList("revealedImages", {"gfx/slides/slide-03.jpg"}, 0);
-            revealed = true;
-        }
-        if (MenuPage(kMenuMain)) tap.Aim(14, n);
+        OpenTheGalleryWithAPicture(tap, revealed, n);
     };
-    s.Install();
-    const int status = plat::RunGame(0, nullptr, [] { GameMain(); });
-    EXPECT_FALSE(s.capped);
-    EXPECT_EQ(status, 0);
-    ASSERT_TRUE(opened) << "the free puzzle never showed";
+    g.Run();
     ASSERT_TRUE(puzzle && puzzle->grid->picture);
     const plat::ImagePtr& pieces = puzzle->grid->picture;
     const int64_t piecesTextured =
         std::count_if(pieces->textures.begin(), pieces->textures.end(), [](unsigned t) { return t != 0; });
-    EXPECT_EQ(window.picturesDecoded, 0) << "the chosen picture, or one beside it";
-    EXPECT_EQ(window.imagesMade, 1) << "an image beside the pieces'";
-    EXPECT_EQ(window.texturesMade, piecesTextured) << "a texture beside the pieces'";
-    EXPECT_EQ(window.fontsRasterised, 0);
-    EXPECT_EQ(window.soundsOpened, 0);
+    // Not the chosen picture decoded, nor one beside it; no image or
+    // texture beside the pieces'.
+    ExpectWork(g.work[0], {0, 1, piecesTextured, 0, 0});
 }
 
 // A new quest's first board, through its story and help pages: between the
@@ -362,31 +356,19 @@ TEST_F(TitleGame, OnlyTheChosenPicturesPiecesAreMadeBetweenTheSizePagesLastFrame
 // loading; made at the hint's first frame, they held the board on screen,
 // lit, while the hint's fade-in then dropped the presses made meanwhile.
 TEST_F(TitleGame, NothingOfTheHintIsMadeBetweenTheBoardsLastFrameAndTheHintsFirst) {
-    plat::WorkCounts atBoardPresent, window;
-    bool onBoard = false, shown = false;
     std::vector<std::pair<std::string, bool>> pagesLeft = {{"story/story_player.cpp", false},
                                                            {"story/tutorial_loops.cpp", false}};
     int pageFrames = 0;
     Tapper tap;
-    Script s;
-    s.next = [&](int n, Loop loop) {
-        if (shown) return;
+    PageGaps g;
+    g.from = [](const std::string& site, Loop) { return In(site, "modes/quest_loop.cpp"); };
+    g.to = [](const std::string& site, Loop) { return In(site, "modes/popup_manager.cpp"); };
+    g.player = [&](int n, Loop loop) {
         const std::string site = pt::FlipSite();
-        if (site.find("modes/popup_manager.cpp") != std::string::npos) {
-            if (!onBoard) return;
-            window = WorkSince(atBoardPresent);
-            shown = true;
-            pt::RequestTerminate();
-            return;
-        }
-        if (site.find("modes/quest_loop.cpp") != std::string::npos) {
-            atBoardPresent = plat::WorkDone();
-            onBoard = true;
-            return;
-        }
+        if (In(site, "modes/popup_manager.cpp") || In(site, "modes/quest_loop.cpp")) return;
         // The story page and the help page, each left by one key once shown.
         for (auto& [page, left] : pagesLeft) {
-            if (site.find(page) == std::string::npos) continue;
+            if (!In(site, page.c_str())) continue;
             if (!left && ++pageFrames == 30) {
                 pt::TapKey(plat::KEY_ESCAPE);
                 left = true;
@@ -397,16 +379,9 @@ TEST_F(TitleGame, NothingOfTheHintIsMadeBetweenTheBoardsLastFrameAndTheHintsFirs
         if (loop != Loop::kMenu || !MenuReady() || tap.Tap(n)) return;
         if (MenuPage(kMenuMain)) tap.Aim(61, n);  // a new quest
     };
-    s.Install();
-    const int status = plat::RunGame(0, nullptr, [] { GameMain(); });
-    EXPECT_FALSE(s.capped);
-    EXPECT_EQ(status, 0);
-    ASSERT_TRUE(shown) << "no hint over the first board";
-    EXPECT_EQ(window.picturesDecoded, 0);
-    EXPECT_EQ(window.imagesMade, 0);
-    EXPECT_EQ(window.texturesMade, 0) << "letters or pictures textured at the hint's first frame";
-    EXPECT_EQ(window.fontsRasterised, 0);
-    EXPECT_EQ(window.soundsOpened, 0);
+    g.Run();
+    // No letters or pictures textured at the hint's first frame.
+    ExpectWork(g.work[0], {});
 }
 
 // The textured frames of the pictures every board draws whatever its level:
@@ -432,22 +407,17 @@ int64_t SharedBoardPicturesTextured() {
 // or font is opened, and only the pictures the game builds afresh for this
 // board are made.
 void ExpectNothingSharedMadeBeforeTheBoard(int modeButton) {
-    plat::WorkCounts atMenuPresent, window;
     int64_t sharedAtMenu = 0, sharedAtBoard = 0;
-    bool opened = false;
     Tapper tap;
-    Script s;
-    s.next = [&](int n, Loop loop) {
-        if (opened) return;
-        if (pt::FlipSite().find("modes/board_modes.cpp") != std::string::npos) {
-            window = WorkSince(atMenuPresent);
+    PageGaps g;
+    g.from = [](const std::string&, Loop loop) { return loop == Loop::kMenu; };
+    g.to = [](const std::string& site, Loop) { return In(site, "modes/board_modes.cpp"); };
+    g.player = [&](int n, Loop loop) {
+        if (!g.frames.empty() && g.frames.back() == n) {
             sharedAtBoard = SharedBoardPicturesTextured();
-            opened = true;
-            pt::RequestTerminate();
             return;
         }
         if (loop != Loop::kMenu) return;
-        atMenuPresent = plat::WorkDone();
         sharedAtMenu = SharedBoardPicturesTextured();
         if (!MenuReady() || tap.Tap(n)) return;
         if (MenuPage(kMenuMain)) tap.Aim(10, n);                // other modes
@@ -455,11 +425,7 @@ void ExpectNothingSharedMadeBeforeTheBoard(int modeButton) {
         // Play, once the player has looked at the level's miniature.
         else if (MenuPage(kMenuSelector) && boardSelector->WorkAheadLeft() == 0) tap.Aim(71, n);
     };
-    s.Install();
-    const int status = plat::RunGame(0, nullptr, [] { GameMain(); });
-    EXPECT_FALSE(s.capped);
-    EXPECT_EQ(status, 0);
-    ASSERT_TRUE(opened) << "the board never showed";
+    g.Run();
     EXPECT_EQ(sharedAtBoard - sharedAtMenu, 0) << "a shared picture textured in the gap";
     // The level's background, its spheres' pictures, its board picture's
     // decode and its song were all made while the selector showed: only the
@@ -474,11 +440,8 @@ void ExpectNothingSharedMadeBeforeTheBoard(int modeButton) {
         ASSERT_TRUE(img);
         ownTextured += std::count_if(img->textures.begin(), img->textures.end(), [](unsigned t) { return t != 0; });
     }
-    EXPECT_EQ(window.picturesDecoded, 0);
-    EXPECT_EQ(window.imagesMade, static_cast<int64_t>(own.size())) << "an image beside the board's and the clock's";
-    EXPECT_EQ(window.texturesMade, ownTextured) << "a texture beside those of the board's and the clock's pictures";
-    EXPECT_EQ(window.fontsRasterised, 0);
-    EXPECT_EQ(window.soundsOpened, 0);
+    // No image or texture beside those of the board's and the clock's.
+    ExpectWork(g.work[0], {0, static_cast<int64_t>(own.size()), ownTextured, 0, 0});
 }
 
 TEST_F(TitleGame, OnlyTheBoardsOwnPicturesAreMadeBetweenTheSelectorsLastFrameAndAnEndlessBoardsFirst) {
@@ -487,6 +450,58 @@ TEST_F(TitleGame, OnlyTheBoardsOwnPicturesAreMadeBetweenTheSelectorsLastFrameAnd
 
 TEST_F(TitleGame, OnlyTheBoardsOwnPicturesAreMadeBetweenTheSelectorsLastFrameAndATimeAttackBoardsFirst) {
     ExpectNothingSharedMadeBeforeTheBoard(62);
+}
+
+// The gallery opened from the main page, by a player with a picture
+// revealed, and again at the end of a free puzzle of it: between the menu's
+// last present, or the puzzle tally's, and the gallery's first, nothing is
+// decoded, made or textured. The visit's lettering, strips and picture are
+// taken made, done over the frames of the pages before; made at the
+// gallery's opening, they held the old page on screen, lit, while the
+// presses made meanwhile were dropped.
+TEST_F(TitleGame, NothingIsMadeBetweenTheMenusOrAFreePuzzlesLastFrameAndTheGallerysFirst) {
+    bool revealed = false, solved = false;
+    int pageFrames = 0;
+    Tapper tap;
+    PageGaps g;
+    g.changes = 2;
+    g.from = [](const std::string& site, Loop loop) { return loop == Loop::kMenu || In(site, "puzzle/"); };
+    g.to = [](const std::string& site, Loop) { return In(site, "screens/gallery.cpp"); };
+    g.player = [&](int n, Loop loop) {
+        const std::string site = pt::FlipSite();
+        if (In(site, "puzzle/")) {
+            // Solved a little after the intro, then the tally's count and
+            // scroll each hurried by a tap.
+            if (puzzle && puzzle->introPopups.empty() && ++pageFrames % 30 == 0) {
+                if (!solved && In(site, "puzzle/puzzle_play.cpp")) {
+                    for (int k = 0; k < static_cast<int>(puzzle->grid->pieces.size()); ++k) puzzle->RestorePiece(k, k);
+                    solved = true;
+                } else if (solved) {
+                    pt::ClickMouse(plat::MOUSE_LEFT);
+                }
+            }
+            return;
+        }
+        if (In(site, "screens/gallery.cpp")) {
+            // The player looks at the picture, then at the sizes, before a tap.
+            if (mouse->leaving() || tap.Tap(n) || tap.at >= 0 || solved || ++pageFrames < 30) return;
+            pageFrames = 0;
+            if (MenuPage(kMenuDifficulty)) tap.Aim(51, n);  // six by five
+            else AimAtGallery(tap, TGallery::kPlayPuzzle, n);
+            return;
+        }
+        if (loop != Loop::kMenu || !MenuReady() || tap.Tap(n)) return;
+        OpenTheGalleryWithAPicture(tap, revealed, n);
+    };
+    g.Run();
+    ASSERT_EQ(g.work.size(), 2u);
+    ASSERT_TRUE(gallery && gallery->menu);
+    EXPECT_EQ(gallery->ShownPicture(), "gfx/slides/slide-03.jpg");
+    const char* const kWhich[] = {"from the menu", "from the free puzzle"};
+    for (size_t i = 0; i < g.work.size(); ++i) {
+        SCOPED_TRACE(kWhich[i]);
+        ExpectWork(g.work[i], {});
+    }
 }
 
 TEST_F(TitleGame, AHiscoreNameOfTenThousandLettersShowsItsTableAndACloseThereEndsTheGameInThatFrame) {

@@ -236,4 +236,72 @@ TEST_F(ImagesAhead, APictureMadeAheadIsTakenOnlyByTheLoadItWasMadeFor) {
     EXPECT_EQ(WorkDone().picturesDecoded - before.picturesDecoded, 1);
 }
 
+// A strip made ahead is taken by the one LoadAnimImage it was made for: the
+// very pixmap (not another of the same pixels), the same cells, flags and,
+// masked, mask colour; it is exactly the strip that load would have cut.
+TEST_F(ImagesAhead, AStripMadeAheadIsTakenOnlyByTheCutItWasMadeFor) {
+    const PixmapPtr sheet = LoadPixmap(dir_ + "pics/solid.jpg");
+    const PixmapPtr twin = LoadPixmap(dir_ + "pics/solid.jpg");
+    ASSERT_TRUE(sheet && twin);
+    struct Case {
+        const char* what;
+        PixmapPtr cutFrom;
+        int cellWidth, first, count, flags, maskWhenCut;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the same cut", sheet, 16, 0, 2, -1, 0, true},
+        {"another pixmap of the same pixels", twin, 16, 0, 2, -1, 0, false},
+        {"narrower cells", sheet, 8, 0, 2, -1, 0, false},
+        {"from another cell", sheet, 16, 1, 1, -1, 0, false},
+        {"fewer cells", sheet, 16, 0, 1, -1, 0, false},
+        {"other flags", sheet, 16, 0, 2, FILTEREDIMAGE, 0, false},
+        {"masked with another colour", sheet, 16, 0, 2, -1, 255, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetMaskColor(c.maskWhenCut, c.maskWhenCut, c.maskWhenCut);
+        const ImagePtr want = LoadAnimImage(c.cutFrom, c.cellWidth, 16, c.first, c.count, c.flags);
+        SetMaskColor(0, 0, 0);
+        MakeAnimImageAhead(sheet, 16, 16, 0, 2);
+        EXPECT_TRUE(AnimImageHeldAhead(sheet, 16, 16, 0, 2));
+        SetMaskColor(c.maskWhenCut, c.maskWhenCut, c.maskWhenCut);
+        const WorkCounts before = WorkDone();
+        const ImagePtr got = LoadAnimImage(c.cutFrom, c.cellWidth, 16, c.first, c.count, c.flags);
+        EXPECT_EQ(WorkDone().imagesMade - before.imagesMade, c.taken ? 0 : 1);
+        EXPECT_EQ(ImageTexturesMade(got), c.taken);
+        SetMaskColor(0, 0, 0);
+        EXPECT_EQ(AnimImageHeldAhead(sheet, 16, 16, 0, 2), !c.taken);
+        ASSERT_TRUE(want && got);
+        ASSERT_EQ(got->frames.size(), want->frames.size());
+        EXPECT_EQ(got->flags, want->flags);
+        for (size_t f = 0; f < want->frames.size(); ++f)
+            for (int y = 0; y < want->height; ++y)
+                for (int x = 0; x < want->width; ++x)
+                    ASSERT_EQ(ReadPixel(got->frames[f], x, y), ReadPixel(want->frames[f], x, y))
+                        << "frame " << f << " at " << x << "," << y;
+        ForgetImagesAhead();
+    }
+}
+
+// One picture let go of leaves the others held; a picture held is held for
+// its own path and flags only.
+TEST_F(ImagesAhead, APictureLetGoOfIsReadAgainAndTheOthersStayHeld) {
+    const std::string alpha = dir_ + "pics/alpha.png", solid = dir_ + "pics/solid.jpg";
+    MakeImageAhead(alpha);
+    MakeImageAhead(solid, FILTEREDIMAGE);
+    EXPECT_TRUE(ImageHeldAhead(alpha));
+    EXPECT_TRUE(ImageHeldAhead(solid, FILTEREDIMAGE));
+    EXPECT_FALSE(ImageHeldAhead(solid));
+    ForgetImageAhead(alpha);
+    ForgetImageAhead(solid);  // none held for these flags: nothing let go
+    EXPECT_FALSE(ImageHeldAhead(alpha));
+    EXPECT_TRUE(ImageHeldAhead(solid, FILTEREDIMAGE));
+    const WorkCounts before = WorkDone();
+    EXPECT_TRUE(LoadImage(alpha));
+    EXPECT_TRUE(LoadImage(solid, FILTEREDIMAGE));
+    EXPECT_EQ(WorkDone().picturesDecoded - before.picturesDecoded, 1) << "the picture let go of, read again";
+    EXPECT_FALSE(ImageHeldAhead(solid, FILTEREDIMAGE)) << "taken";
+}
+
 }  // namespace
