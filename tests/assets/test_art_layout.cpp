@@ -2239,6 +2239,49 @@ TEST_F(ArtLayout, HoverGlowLightsTheClothWithCleanEnds) {
     }
 }
 
+// The glow's ends are round, on both sides: through the middle third of its
+// body's rows the body's end stands within a few pixels of where it stands
+// on the middle row, and towards the body's top and foot it turns well in,
+// as the end of a rounded band does. A pointed end (a lozenge) recedes
+// steadily from the middle row and read as a slab cut from a longer strip;
+// a squared one, cut off square, never turns in.
+TEST_F(ArtLayout, HoverGlowEndsAreRound) {
+    const plat::PixmapPtr glow = Pixels("gfx/gui/podswietlacz2.png");
+    ASSERT_TRUE(glow);
+    constexpr int kRecede = 3;  // px: the most a round end turns in through its middle third
+    constexpr int kTurn = 6;    // px: the least it turns in on its outer rows
+    const int w = glow->width, h = glow->height, mid = h / 2;
+    const auto alphaAt = [&](int x, int y) { return (plat::ReadPixel(glow, x, y) >> 24) / 255.0; };
+    double peak = 0;
+    for (int x = 0; x < w; ++x) peak = std::max(peak, alphaAt(x, mid));
+    ASSERT_GT(peak, 0.5);
+    int bodyRows = 0;
+    for (int y = 0; y < h; ++y) bodyRows += alphaAt(w / 2, y) >= peak / 2;
+    ASSERT_GE(bodyRows, h / 2) << "the glow's body";
+    // How far in from the given side the body begins on a row.
+    const auto end = [&](int y, bool right) {
+        for (int i = 0; i < w / 2; ++i)
+            if (alphaAt(right ? w - 1 - i : i, y) >= peak / 2) return i;
+        return w / 2;
+    };
+    for (const bool right : {false, true}) {
+        SCOPED_TRACE(right ? "the right end" : "the left end");
+        const int onMiddle = end(mid, right);
+        for (int y = 0; y < h; ++y) {
+            const double off = std::abs(y + 0.5 - mid);
+            if (off <= bodyRows / 6.0) {
+                EXPECT_LE(end(y, right) - onMiddle, kRecede)
+                    << "on row " << y << " the body begins " << end(y, right) << " px in, on the middle row "
+                    << onMiddle;
+            } else if (off >= bodyRows * 5 / 12.0 && alphaAt(w / 2, y) >= peak / 2) {
+                EXPECT_GE(end(y, right) - onMiddle, kTurn)
+                    << "on row " << y << " the body begins " << end(y, right) << " px in, on the middle row "
+                    << onMiddle;
+            }
+        }
+    }
+}
+
 // The one glow picture in both its uses, each as the game draws it: under
 // the chosen player's name (tinted rose, squashed to a third) and under
 // every hovered caption of every menu page at full zoom (seven tenths high).

@@ -1201,84 +1201,50 @@ void Menus(std::vector<Recipe>& out) {
     // tinted rose), so whatever light it holds arrives thinned by the blue:
     // a pale blue or cream plate only greys the cloth, and a deep gold lands
     // as brown. It is the lightest clean yellow gold instead, its blue drawn
-    // right off and its green kept near its red, so thinned over the velvet
-    // it still lands yellow: a lozenge of warm light with pointed ends, a
-    // gilt rule along its rim and a brighter ridge through its middle, a
-    // spark at each tip. The body is even from end to end, full across its
-    // middle rows, so a name or caption is lit as brightly at its first and
-    // last letters as at its middle; the points keep to the outer tenth.
+    // right off, so thinned over the velvet it still lands yellow.
     // One picture serves two heights. Squashed to a third under a name, its
     // rows must reach from the capitals' tops to the tails of J and Q, a
     // whole 22 px row; at seven tenths under a caption, on the pages whose
     // captions stand 30 px apart, the same rows would reach into the lines
     // above and below. So the lit body keeps to the middle rows, as tall as
-    // a caption's own line at seven tenths, and a faint halo of the same gold
+    // a caption's own line at seven tenths, and a faint rim of the same gold
     // fills the rest out to the picture's edge: under a name it still frames
     // the capitals' serifs and the tails, under a caption it only just warms
     // the neighbours' outermost rows.
-    // Under a name a body that left the capitals' tops and the feet on the
-    // halo made the chosen row look dim, lit only through its middle: the
-    // body reaches as far as the captions' neighbours allow, now that the
-    // pause menus' words are a size smaller and stand further apart.
+    // Body and rim are one rounded band: its ends are round, and the rim
+    // closes round them with the body, so the band ends where it is drawn
+    // to. A lozenge with a halo round it read as a slab cut from a longer
+    // strip, its points trailing off into the haze.
     out.push_back(Picture("gfx/gui/podswietlacz2.png", [](Context& ctx) {
-        constexpr double kW = 256, kH = 64, kMid = kH / 2, kTip = 4, kShoulder = 24;
-        // The body's half height, and the halo's strength against the body.
-        constexpr double kBody = 26.5, kHalo = 0.32;
+        constexpr double kW = 256, kH = 64, kMid = kH / 2;
+        // The body's half height, and how far in from the picture's sides
+        // the band's round ends begin.
+        constexpr double kBody = 26, kEnd = 5;
+        // The rim's strength against the body's middle, and the body's just
+        // inside the rim: brightest along the caption's own line.
+        constexpr double kRim = 0.31, kBodyEdge = 0.9;
         Canvas c(static_cast<int>(kW), static_cast<int>(kH));
         cairo_t* cr = c.cr;
-        // The gold with its blue drawn off: thinned over the velvet even a
-        // quarter of pal::gold's blue is enough to turn it grey.
-        const auto warm = [](RGB g, double k) { return RGB{g.r, g.g, g.b * k}; };
-        const RGB lit = Hex(0xfff200);
-        const RGB rim = warm(Mix(pal::gold, lit, 0.9), 0), body = warm(Mix(lit, pal::goldLight, 0.15), 0),
-                  ridge = warm(Mix(lit, pal::goldLight, 0.6), 0.1);
-        // A lozenge whose flat top and foot lie `half` above and below the
-        // middle; the halo's runs just past the picture's edge, so its first
-        // and last rows are halo, not the blur's fade.
-        const auto lozenge = [&](cairo_t* to, double half, double in) {
-            const double top = kMid - half;
-            cairo_move_to(to, kTip + in, kMid);
-            cairo_line_to(to, kShoulder + in * 0.4, top + in);
-            cairo_line_to(to, kW - kShoulder - in * 0.4, top + in);
-            cairo_line_to(to, kW - kTip - in, kMid);
-            cairo_line_to(to, kW - kShoulder - in * 0.4, kH - top - in);
-            cairo_line_to(to, kShoulder + in * 0.4, kH - top - in);
-            cairo_close_path(to);
+        const RGB gold = Hex(0xfff81e);
+        const auto band = [&](cairo_t* to, double half) {
+            RoundRect(to, kEnd, kMid - half, kW - 2 * kEnd, 2 * half, half);
         };
         SoftLayer(cr, 0.6, [&](cairo_t* to) {
-            lozenge(to, kMid + 3, 0);
-            SetColor(to, body, kHalo);
+            band(to, kMid);
+            band(to, kBody);
+            cairo_set_fill_rule(to, CAIRO_FILL_RULE_EVEN_ODD);
+            SetColor(to, gold, kRim);
             cairo_fill(to);
-            lozenge(to, kBody, 0);
+            cairo_set_fill_rule(to, CAIRO_FILL_RULE_WINDING);
+            band(to, kBody);
             cairo_pattern_t* g = cairo_pattern_create_linear(0, kMid - kBody, 0, kMid + kBody);
-            AddStop(g, 0, rim, 0.9);
-            AddStop(g, 0.3, body, 1);
-            AddStop(g, 0.7, body, 1);
-            AddStop(g, 1, rim, 0.9);
+            AddStop(g, 0, gold, kBodyEdge);
+            AddStop(g, 0.5, gold, 1);
+            AddStop(g, 1, gold, kBodyEdge);
             cairo_set_source(to, g);
             cairo_fill(to);
             cairo_pattern_destroy(g);
-            // The gilt rule just inside the body's edge.
-            lozenge(to, kBody, 4.5);
-            SetColor(to, ridge, 0.9);
-            cairo_set_line_width(to, 1.4);
-            cairo_stroke(to);
-            // The ridge, fading before it reaches the points.
-            cairo_pattern_t* r = cairo_pattern_create_linear(kShoulder - 6, 0, kW - kShoulder + 6, 0);
-            AddStop(r, 0, ridge, 0);
-            AddStop(r, 0.08, ridge, 1);
-            AddStop(r, 0.92, ridge, 1);
-            AddStop(r, 1, ridge, 0);
-            cairo_rectangle(to, kShoulder - 6, kMid - 3, kW - 2 * kShoulder + 12, 6);
-            cairo_set_source(to, r);
-            cairo_fill(to);
-            cairo_pattern_destroy(r);
         });
-        for (double x : {kTip + 8, kW - kTip - 8}) {
-            Star(cr, x, kMid, 7, 1.6, 4);
-            SetColor(cr, warm(pal::goldLight, 0.5));
-            cairo_fill(cr);
-        }
         ctx.Png(c, "gfx/gui/podswietlacz2.png");
     }));
     for (int plus : {0, 1}) {
