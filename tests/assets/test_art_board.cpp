@@ -495,6 +495,178 @@ TEST_F(BoardArt, BossArmMarksDarkenSmoothlyTowardTheirHeart) {
     }
 }
 
+// A boss's brand must read as the boss's and never as the board's own
+// pattern: on a board whose wallpaper repeated a star of four points, the
+// brand's four arms on each cell of a reach were taken for more wallpaper.
+// Held over every board a boss stands on (the boards the game picks for the
+// numbers of the quest's levels that name bosses). A wallpaper is a motif
+// repeated: the board's brightness, seen from a step back (the grain of
+// velvet, wood or stone smoothed away, and the light's broad fall with
+// it), is found to come round again across and down, and folded onto one
+// repeat it shows its motif clear of grain. The motif, read in a disc the
+// size of the brand round each of its pixels, must nowhere have the
+// brand's shape: the same after a quarter turn and not after an eighth
+// (four arms, where a dot, a ring, a line or a plain field answers
+// nothing). The brand itself must read as four-armed by the same measure,
+// or the test tells nothing; boards with no repeat (wood, stone, marble)
+// carry no wallpaper to mistake it for. The velvet's stars of four points
+// measured about 0.25 against the boldest of their motif, seeds ringed
+// with dots under 0.04.
+constexpr double kBrandArmed = 0.35;  // the brand, against itself
+constexpr double kMotifArmed = 0.12;  // any place of a motif, against its boldest
+constexpr double kRepeats = 0.5;      // correlation at a shift that makes a wallpaper
+
+// Quarter-turn likeness less eighth-turn likeness, inside the disc of
+// diameter n round a place: each a correlation, so -1..1.
+struct DiscTurns {
+    int size = 0;
+    std::vector<std::pair<int, int>> inside, quarter, eighth;  // offsets from the disc's corner
+    explicit DiscTurns(int n) : size(n) {
+        const double mid = n / 2.0, c = std::cos(M_PI / 4), s = std::sin(M_PI / 4);
+        auto at = [](double fx, double fy) {
+            return std::pair{static_cast<int>(std::floor(fx)), static_cast<int>(std::floor(fy))};
+        };
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const double dx = x + 0.5 - mid, dy = y + 0.5 - mid;
+                if (std::hypot(dx, dy) > mid - 1) continue;
+                inside.push_back({x, y});
+                quarter.push_back(at(mid - dy, mid + dx));
+                eighth.push_back(at(mid + dx * c - dy * s, mid + dx * s + dy * c));
+            }
+    }
+    // value(x, y) for offsets within the disc's square; `spread`, when
+    // given, takes the sum of squares the likeness is measured against.
+    template <class Value>
+    double Armed(Value&& value, double* spread = nullptr, double against = 0) const {
+        double mean = 0;
+        for (const auto& [x, y] : inside) mean += value(x, y);
+        mean /= inside.size();
+        double vv = 0, vq = 0, ve = 0;
+        for (size_t k = 0; k < inside.size(); ++k) {
+            const double v = value(inside[k].first, inside[k].second) - mean;
+            vv += v * v;
+            vq += v * (value(quarter[k].first, quarter[k].second) - mean);
+            ve += v * (value(eighth[k].first, eighth[k].second) - mean);
+        }
+        if (spread) *spread = vv;
+        const double scale = against > 0 ? against : vv;
+        return scale <= 1e-12 ? 0 : (vq - ve) / scale;
+    }
+};
+
+// The board's brightness, smoothed over five pixels square, less its mean
+// over 41 pixels square.
+std::vector<double> Shapes(const plat::PixmapPtr& board) {
+    const int w = board->width, h = board->height;
+    auto box = [&](const std::vector<double>& in, int r) {
+        std::vector<double> across(in.size()), out(in.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double sum = 0;
+                const int a = std::max(0, x - r), b = std::min(w - 1, x + r);
+                for (int sx = a; sx <= b; ++sx) sum += in[y * w + sx];
+                across[y * w + x] = sum / (b - a + 1);
+            }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double sum = 0;
+                const int a = std::max(0, y - r), b = std::min(h - 1, y + r);
+                for (int sy = a; sy <= b; ++sy) sum += across[sy * w + x];
+                out[y * w + x] = sum / (b - a + 1);
+            }
+        return out;
+    };
+    std::vector<double> luma(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Rgba c = At(board, x, y);
+            luma[y * w + x] = Luma(c.r, c.g, c.b);
+        }
+    std::vector<double> fine = box(luma, 2), broad = box(fine, 18);
+    for (size_t i = 0; i < fine.size(); ++i) fine[i] -= broad[i];
+    return fine;
+}
+
+// The shortest shift along one axis, 12 to `most` px, at which the middle
+// of the board correlates with itself by kRepeats or more, then on to the
+// best shift of that rise; 0 for none.
+int Repeat(const std::vector<double>& v, int w, int h, bool down, int most) {
+    const int x0 = w / 4, y0 = h / 4, side = std::min(w, h) / 2;
+    int found = 0;
+    double best = 0;
+    for (int s = 12; s <= most; ++s) {
+        double ab = 0, aa = 0, bb = 0;
+        for (int y = y0; y < y0 + side; ++y)
+            for (int x = x0; x < x0 + side; ++x) {
+                const int sx = down ? x : x + s, sy = down ? y + s : y;
+                if (sx >= w || sy >= h) continue;
+                const double a = v[y * w + x], b = v[sy * w + sx];
+                ab += a * b, aa += a * a, bb += b * b;
+            }
+        const double r = aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+        if (found > 0 && r <= best) return found;
+        if (r >= kRepeats && r > best) best = r, found = s;
+    }
+    return found;
+}
+
+TEST_F(BoardArt, BossArmMarksAreNotTheWallpaperOfTheirBoards) {
+    std::set<std::string> boards;
+    for (int n = 0; n <= 110; ++n) {
+        TTSCFilePtr file = CreateTSCFile();
+        const std::string name = "level_" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".tsc";
+        if (LoadTSCFileBB(file, "data/razod_levels.bca", name) == 0) continue;
+        if (GetTSCStringKey(file, "Settings::Level", "BossRazod", 0).empty()) continue;
+        boards.insert(TBoardManager::BoardPictureName(static_cast<int>(GetTSCNumberKey(file, "Settings::Level", "Number", 0))));
+    }
+    ASSERT_GE(boards.size(), 3u) << "boards a boss stands on";
+    for (const std::string& board : boards) {
+        SCOPED_TRACE(board);
+        const plat::PixmapPtr wood = Pixels(board);
+        ASSERT_TRUE(wood);
+        const int w = wood->width, h = wood->height;
+        const std::vector<double> shapes = Shapes(wood);
+        const int across = Repeat(shapes, w, h, false, 100), down = Repeat(shapes, w, h, true, 160);
+        if (across == 0 || down == 0) continue;
+        // Folded onto one repeat.
+        std::vector<double> motif(static_cast<size_t>(across * down), 0.0);
+        for (int y = 0; y < h / down * down; ++y)
+            for (int x = 0; x < w / across * across; ++x) motif[(y % down) * across + x % across] += shapes[y * w + x];
+        for (const char* mark : kMarks) {
+            SCOPED_TRACE(mark);
+            const plat::PixmapPtr p = Pixels(mark);
+            ASSERT_TRUE(p);
+            const DiscTurns turns(p->width);
+            ASSERT_GE(turns.Armed([&](int x, int y) { return At(p, x, y).a; }), kBrandArmed)
+                << "the brand reads as four-armed";
+            // Each place's likeness is measured against the boldest place
+            // of the motif, so the bare ground between its figures, where
+            // what is left of the grain has no shape, counts for little.
+            auto value = [&](int ox, int oy) {
+                return [&, ox, oy](int x, int y) { return motif[((oy + y) % down) * across + (ox + x) % across]; };
+            };
+            double boldest = 0;
+            for (int oy = 0; oy < down; ++oy)
+                for (int ox = 0; ox < across; ++ox) {
+                    double spread = 0;
+                    turns.Armed(value(ox, oy), &spread);
+                    boldest = std::max(boldest, spread);
+                }
+            double most = -1;
+            int mx = 0, my = 0;
+            for (int oy = 0; oy < down; ++oy)
+                for (int ox = 0; ox < across; ++ox) {
+                    const double armed = turns.Armed(value(ox, oy), nullptr, boldest);
+                    if (armed > most) most = armed, mx = ox, my = oy;
+                }
+            EXPECT_LT(most, kMotifArmed) << "the wallpaper's motif, repeating every " << across << " px across and " << down
+                                    << " down, has the brand's four arms round (" << mx + p->width / 2 << ", "
+                                    << my + p->width / 2 << ") of its repeat";
+        }
+    }
+}
+
 // The hint popup shows the bosses the player will meet on the board: each
 // boss in its icon (named by the kinds it shows, in order) is the small
 // board's boss of that kind, the picture the boss list names for it, pixel

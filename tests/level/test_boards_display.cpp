@@ -4,7 +4,8 @@
 // it has one: saved as test-output/board-frame-NAME.png for a person to look
 // over side by side, the frame above all. The square boards of the first
 // stage, the boss board of stage one, the boards of two halves, the ring, the
-// notched and the cut-cornered ones, a time attack and an endless board.
+// notched and the cut-cornered ones, boss boards on the starred velvet, time
+// attack boards (one of two halves) and an endless board.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,8 +48,9 @@ TEST_F(BoardsDisplay, EveryOutlineWithItsFrame) {
     blocks->loadSfx();
     board->loadSfx();
     level->loadSfx();
-    for (const char* name : {"level_00", "level_01", "level_07", "level_30", "level_14", "level_42", "level_51",
-                             "level_70", "level_82", "level_90", "timed_01", "endless_03"}) {
+    for (const char* name : {"level_00", "level_01", "level_07", "level_30", "level_38", "level_14", "level_42",
+                             "level_51", "level_75", "level_70", "level_82", "level_90", "level_24", "level_105",
+                             "timed_01", "timed_07", "endless_03"}) {
         SCOPED_TRACE(name);
         const std::string file = std::string(name) + ".tsc";
         const bool free = file.rfind("level_", 0) != 0;

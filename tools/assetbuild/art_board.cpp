@@ -316,11 +316,23 @@ void BoardSurface(Canvas& c, int n, uint32_t seed) {
             RGB base = n == 7 ? Hex(0x1c2a5a) : Hex(0x34204e);
             SetColor(cr, base);
             cairo_paint(cr);
+            // The damask is a field of round gold seeds, each with a ring
+            // of fine dots round it: nothing in it has arms. Stars of four
+            // points here were taken for more of the brands a boss lays on
+            // the cells of its reach, or those for more wallpaper.
             for (int y = 0; y < 480; y += 60)
                 for (int x = (y / 60) % 2 * 30; x < 480 + 30; x += 60) {
-                    Star(cr, x, y + 30, 12, 4, 4);
-                    SetColor(cr, pal::gold, 0.1);
+                    cairo_new_path(cr);
+                    cairo_arc(cr, x, y + 30, 4.5, 0, 2 * M_PI);
+                    SetColor(cr, pal::gold, 0.12);
                     cairo_fill(cr);
+                    for (int k = 0; k < 10; ++k) {
+                        const double a = k * 2 * M_PI / 10;
+                        cairo_new_path(cr);
+                        cairo_arc(cr, x + 11 * std::cos(a), y + 30 + 11 * std::sin(a), 1.3, 0, 2 * M_PI);
+                        SetColor(cr, pal::gold, 0.1);
+                        cairo_fill(cr);
+                    }
                 }
             c.Grain(0.18, 3, seed, 3);
             break;
