@@ -2939,11 +2939,12 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
     cairo_curve_to(cr, -sw * 0.2, sh + 7, sw * 0.2, sh + 8.5, sw * 0.5, sh + 11);
     p.Stroke(Darker(b.cloth, 0.45), 0.6, 0.4);
     cairo_restore(cr);
-    // Sitting in a robe, the toes of both boots peep out past the hem,
-    // turned up as a seated figure's are.
+    // Sitting in a robe with the knees drawn up, both boots stand flat on
+    // the ground just past the hem's front: set up at the knee they read as
+    // a foot held in the air.
     if (sitRobe) {
-        boot(20.5, -1, -M_PI / 4);
-        boot(23.5, -1.5, -M_PI / 4);
+        boot(21.5, hem - 0.5, -0.1);
+        boot(24.5, hem - 1, -0.1);
     }
     // Belt or sash, and the collar's trim.
     cairo_move_to(cr, -sw - 0.5, hip - 5);
