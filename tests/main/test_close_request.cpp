@@ -45,6 +45,7 @@
 #include "bot_puzzle.h"
 #include "bot_ring.h"
 #include "button_aim.h"
+#include "close_runs.h"
 #include "game_test_util.h"
 
 namespace {
@@ -219,6 +220,12 @@ bool BoardInPlay() {
            board->alpha == 1.0f;
 }
 bool InStory() { return In("story/story_player.cpp"); }
+// The story's pages on screen: an Escape pressed while it still fades in
+// over the screen before is dropped, as that screen's.
+bool OnStoryPage() {
+    static const std::string pages = close_runs::FlipIn("story/story_player.cpp", "void TStoryPlayer::PageFrame(");
+    return g_site == pages;
+}
 bool InHelp() { return In("story/tutorial_loops.cpp"); }
 // The step that never comes: the row's runs wait on its last screen.
 Step Stay() { return {[] { return false; }, [] {}, 1}; }
@@ -257,7 +264,7 @@ std::function<void()> TitleAnswers(int result) {
 }
 // A new quest's story and help pages, passed with Escape, to its first board.
 std::vector<Step> ToFirstBoard(std::vector<Step> then) {
-    std::vector<Step> steps = {Key(plat::KEY_ESCAPE, 60, InStory), Key(plat::KEY_ESCAPE, 60, InHelp)};
+    std::vector<Step> steps = {Key(plat::KEY_ESCAPE, 60, OnStoryPage), Key(plat::KEY_ESCAPE, 60, InHelp)};
     steps.insert(steps.end(), then.begin(), then.end());
     return steps;
 }
