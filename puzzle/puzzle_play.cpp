@@ -141,6 +141,7 @@ void TPuzzleManager::PopupFrame(Play& play) {
     DrawPopup(play.background);
     plat::PollSystem();
     plat::Flip(-1);
+    play.shown = true;
     EndOnCloseRequest();
     // Its OK was clicked in its Update, which spent the press and drops a
     // double-click's second one, so the next popup stays up.
@@ -171,10 +172,13 @@ void TPuzzleManager::PlayFrame(Play& play) {
     RenewDelta();
     if (musicStream) musicStream->update();
     plat::DrawImage(play.background, 0, 0, 0);
-    mouse->fetchFor(TMouse::Phase::kShown);
+    // Until the puzzle has been on screen once, a press was made on the page
+    // before it (the map's fade, the scramble).
+    mouse->fetchFor(play.shown ? TMouse::Phase::kShown : TMouse::Phase::kIn);
     if (grid->State() != 0) play.hints.Hide();
     DrawPlay(play);
     plat::Flip(-1);
+    play.shown = true;
     plat::PollSystem();
 
     if (plat::AppTerminate()) play.exitCode = kEndProgram;
