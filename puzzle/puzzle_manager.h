@@ -124,8 +124,6 @@ public:
         int menuOver = 0, hintOver = 0;
         // Hint clicks made while pieces fly, answered when the last lands.
         int heldHintClicks = 0;
-        // Whether a frame of the puzzle has been presented yet.
-        bool shown = false;
     };
     void StartPlay(Play& play, const std::string& imageName);
     void PopupFrame(Play& play);

@@ -141,7 +141,6 @@ void TPuzzleManager::PopupFrame(Play& play) {
     DrawPopup(play.background);
     plat::PollSystem();
     plat::Flip(-1);
-    play.shown = true;
     EndOnCloseRequest();
     // Its OK was clicked in its Update, which spent the press and drops a
     // double-click's second one, so the next popup stays up.
@@ -172,13 +171,10 @@ void TPuzzleManager::PlayFrame(Play& play) {
     RenewDelta();
     if (musicStream) musicStream->update();
     plat::DrawImage(play.background, 0, 0, 0);
-    // Until the puzzle has been on screen once, a press was made on the page
-    // before it (the map's fade, the scramble).
-    mouse->fetchFor(play.shown ? TMouse::Phase::kShown : TMouse::Phase::kIn);
+    mouse->fetchFor(TMouse::Phase::kShown);
     if (grid->State() != 0) play.hints.Hide();
     DrawPlay(play);
     plat::Flip(-1);
-    play.shown = true;
     plat::PollSystem();
 
     if (plat::AppTerminate()) play.exitCode = kEndProgram;

@@ -184,7 +184,8 @@ void PressAndJudge(const Change& c, const Input& in, int k, const std::string& o
             say("pressed on the " + w->pages[static_cast<size_t>(k)] + " at frame " + std::to_string(k) + ", the " +
                 page + " took it at frame " + std::to_string(t) + ", the pages between: " +
                 Between(w->pages, k, t + 1));
-        if (in.button != 0 && in.heldFor == 0 && t == last + 1 && w->owed && InPlay() &&
+        // The ring game reads its taps by a path of its own, not judged here.
+        if (in.button != 0 && in.heldFor == 0 && t == last + 1 && w->owed && InPlay() && !RingInPlay() &&
             mouse->buttonPresses(in.button) == 0)
             say("tapped on the " + page + " in play at frame " + std::to_string(last) +
                 ", its next sample missed it");
