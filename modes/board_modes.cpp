@@ -111,7 +111,7 @@ int TBoardModePlay::Start(const std::string& levelFile) {
 // ---- one frame ------------------------------------------------------------------------------
 
 void TBoardModePlay::Frame() {
-    modes::BeginFrame();
+    modes::BeginFrame(shown);
 
     if (mouse->rightHeldInFrame()) blocks->rotateBlock(1);
     if (mouse->leftHit != 0) {

@@ -79,7 +79,7 @@ int TQuestPlay::Frame() {
 }
 
 int TQuestPlay::Step() {
-    modes::BeginFrame();
+    modes::BeginFrame(shown);
 
     // Every frame the right button is held the block turns on, one quarter
     // after the other; a request during a turn only repeats its target.

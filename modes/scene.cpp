@@ -87,12 +87,12 @@ void CompleteTurn() { blocks->completeTurns(); }
 
 int SpellsPending() { return bonusManagerAlt->activeSpells.IsEmpty() ? 0 : 1; }
 
-void BeginFrame() {
+void BeginFrame(bool shown) {
     UpdateLevelMusic();
     plat::Cls();
     deltaTime->Update();
     delta = deltaTime->CurrDelta();
-    mouse->fetchFor(TMouse::Phase::kShown);
+    mouse->fetchFor(shown ? TMouse::Phase::kShown : TMouse::Phase::kIn);
 }
 
 void BeginTallyFrame() {

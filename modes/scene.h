@@ -32,8 +32,10 @@ void CompleteTurn();
 // 1 while a spell set off by a clear still waits to be cast.
 int SpellsPending();
 // The steps every play frame opens with: the level song, a cleared
-// screen, the frame's delta, then the mouse.
-void BeginFrame();
+// screen, the frame's delta, then the mouse. Until the game has been on
+// screen once (`shown`), a press was made on the page before it and is
+// dropped, and a button held since then reads as up until let go.
+void BeginFrame(bool shown);
 // The summary's tally frames open with the delta and the summary's own
 // step over the level's background, and close by showing the frame; the
 // close says whether a close request came, after which the song and the

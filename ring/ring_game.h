@@ -122,6 +122,8 @@ public:
     float progress = 0.0f;
     int completedAt = 0;  // when the last sequence was completed; -1 none pending
     int ringState = kBeforeFirstGame;
+    // Whether a frame of this game has been presented yet.
+    bool shown = false;
     std::deque<TPopupPtr> popups;
 
     // ---- level and state ----

@@ -53,6 +53,7 @@ void TRingGame::StartPlay(int resume) {
     for (const TRingSpellPtr& s : spells)
         if (s) s->count = 0;
     hits = 0;
+    shown = false;
     // The sparks of a game left a moment ago would still be turning here.
     ringEmiterList->Clear();
     if (resume != 0) {
@@ -90,10 +91,12 @@ int TRingGame::PlayFrame() {
     // made while a popup fades in waits for its first whole frame, and one
     // made before the popup was first shown is dropped.
     TMouse::Phase phase = TMouse::Phase::kShown;
-    if (popupComesUp) phase = TMouse::Phase::kIn;
+    // Before the game's first frame, a press was made on the page before it.
+    if (popupComesUp || !shown) phase = TMouse::Phase::kIn;
     else if (ringState == kPlay && !popups.empty()) phase = popups.front()->Phase();
     mouse->fetchFor(phase);
     plat::Flip(-1);
+    shown = true;
 
     if (popups.empty() && menuButton && menuButton->State() != 0) {
         // The pause menu comes up under the pointer.

@@ -1,13 +1,16 @@
-// A key acts on the page the player saw when pressing it, or on nothing: on
-// the real main loop from the real start-up, around each change of page on
-// the way into a level (a story page or the help page left for the board,
-// the new quest's story for its help page, the map for a board, a puzzle or
-// a ring level), Escape or P is pressed at every frame, from the last frames
-// of the page before to the first frames of the next, each in a process of
-// its own forked from one moment. Whatever the key does (the pause menu
-// opening, the help page closing), it does on the page that was on screen
-// when it was pressed, with no other page between; and pressed on a level in
-// play, it opens the pause menu as the level's loop has it.
+// A key or a mouse press acts on the page the player saw when making it, or
+// on nothing: on the real main loop from the real start-up, around each
+// change of page on the way into a level (a story page or the help page left
+// for the board, the new quest's story for its help page, the map for a
+// board, a puzzle or a ring level), Escape or P is pressed, or either mouse
+// button, at every frame, from the last frames of the page before to the
+// first frames of the next, each in a process of its own forked from one
+// moment. Whatever the key does (the pause menu opening, the help page
+// closing), it does on the page that was on screen when it was pressed, with
+// no other page between; and pressed on a level in play, it opens the pause
+// menu as the level's loop has it. Whatever the next page takes of the mouse
+// (a press, a held button) comes from a press made once its first frame was
+// on screen; and a tap on a level in play reaches the level's next sample.
 //
 // Index: pages · the inputs · one change of page · the table
 #include <gtest/gtest.h>
@@ -74,13 +77,24 @@ std::string Between(const std::vector<std::string>& pages, int from, int to) {
 
 struct Input {
     const char* name;
-    int key;
-    int heldFor;  // frames the key stays down; 0: a tap inside one frame
+    int key;       // a key, or 0 for a mouse button
+    int button;    // a mouse button, or 0 for a key
+    int heldFor;   // frames it stays down; 0: a tap inside one frame
+    int again;     // frames from the first tap to a second (a double-click); 0: none
+    bool arrives;  // the pointer comes from afar in the frame of the press
 };
-const Input kInputs[] = {
-    {"a tap of Escape", plat::KEY_ESCAPE, 0},
-    {"Escape held across the change", plat::KEY_ESCAPE, 40},
-    {"a tap of P", plat::KEY_P, 0},
+const Input kKeyInputs[] = {
+    {"a tap of Escape", plat::KEY_ESCAPE, 0, 0, 0, false},
+    {"Escape held across the change", plat::KEY_ESCAPE, 0, 40, 0, false},
+    {"a tap of P", plat::KEY_P, 0, 0, 0, false},
+};
+const Input kMouseInputs[] = {
+    {"a tap of the left button", 0, plat::MOUSE_LEFT, 0, 0, false},
+    {"a tap of the right button", 0, plat::MOUSE_RIGHT, 0, 0, false},
+    {"the left button held across the change", 0, plat::MOUSE_LEFT, 40, 0, false},
+    {"the right button held across the change", 0, plat::MOUSE_RIGHT, 40, 0, false},
+    {"a left press as the pointer arrives", 0, plat::MOUSE_LEFT, 3, 0, true},
+    {"a double-click", 0, plat::MOUSE_LEFT, 0, 2, false},
 };
 
 // ---- one change of page ----------------------------------------------------------------------
@@ -103,7 +117,12 @@ std::string Name(const ::testing::TestParamInfo<Change>& info) {
     return s;
 }
 
-class PageKeys : public CloseRunsTest, public ::testing::WithParamInterface<Change> {};
+class PageChange : public CloseRunsTest, public ::testing::WithParamInterface<Change> {
+protected:
+    void PressAtEveryFrame(const Change& c, const Input* inputs, size_t count);
+};
+class PageKeys : public PageChange {};
+class PageMouse : public PageChange {};
 
 // The frames after the moment of the fork, 0 the first: the page before is
 // left by a click at frame kLeave, the key goes down at frame k, and the
@@ -121,6 +140,7 @@ void PressAndJudge(const Change& c, const Input& in, int k, const std::string& o
         bool helpSeen = false;
         bool owed = false;  // pressed on a level in play
         int taking = 0;     // frames the next page took keys after the press
+        bool clicked = false;  // the watcher has clicked a hint
     };
     auto w = std::make_shared<Watch>();
     const auto say = [out, w](const std::string& verdict) {
@@ -137,10 +157,10 @@ void PressAndJudge(const Change& c, const Input& in, int k, const std::string& o
         // What the key did, seen in this frame: the pause menu up, or the
         // help page gone to black before anything closed it.
         std::string did;
-        if (page == "pause menu") did = "opened the pause menu";
+        if (in.key != 0 && page == "pause menu") did = "opened the pause menu";
         static const std::string helpFade = FlipIn("story/tutorial_loops.cpp", "void Fade(");
         const bool helpLoop = InHelp() && !EndsWith(Site(), helpFade);
-        if (std::string(c.next) == "help") {
+        if (in.key != 0 && std::string(c.next) == "help") {
             if (helpLoop)
                 w->helpSeen = true;
             else if (w->helpSeen && InHelp())
@@ -157,22 +177,47 @@ void PressAndJudge(const Change& c, const Input& in, int k, const std::string& o
                         std::to_string(t) + ", the pages between: " + Between(w->pages, k, t));
             say("ok");
         }
-        if (t == k) {
+        // The mouse as the page of this frame sampled it before drawing it.
+        const int last = k + in.again;  // the input's last press
+        if (in.button != 0 && t > k && w->nextAt >= 0 && last < w->nextAt && !w->clicked &&
+            (mouse->leftHit != 0 || mouse->rightHit != 0 || mouse->leftDown != 0 || mouse->rightDown != 0))
+            say("pressed on the " + w->pages[static_cast<size_t>(k)] + " at frame " + std::to_string(k) + ", the " +
+                page + " took it at frame " + std::to_string(t) + ", the pages between: " +
+                Between(w->pages, k, t + 1));
+        // The ring game reads its taps by a path of its own, not judged here.
+        if (in.button != 0 && in.heldFor == 0 && t == last + 1 && w->owed && InPlay() && !RingInPlay() &&
+            mouse->buttonPresses(in.button) == 0)
+            say("tapped on the " + page + " in play at frame " + std::to_string(last) +
+                ", its next sample missed it");
+        if (in.key != 0 && t == k) {
             // Pressed on a level in play: the menu is owed.
             w->owed = InPlay();
             if (in.heldFor == 0) pt::TapKey(in.key);
             else pt::PressKey(in.key);
         }
-        if (in.heldFor > 0 && t == k + in.heldFor) pt::ReleaseKey(in.key);
+        if (in.key != 0 && in.heldFor > 0 && t == k + in.heldFor) pt::ReleaseKey(in.key);
+        if (in.button != 0 && (t == k || (in.again != 0 && t == last))) {
+            // A tap on a level in play is owed to its next sample.
+            w->owed = InPlay();
+            pt::SetMouse(c.away.first, c.away.second);
+            if (in.heldFor == 0) pt::ClickMouse(in.button);
+            else pt::PressMouse(in.button);
+        }
+        if (in.button != 0 && in.heldFor > 0 && t == k + in.heldFor) pt::ReleaseMouse(in.button);
+        // Away from the place until the press, once the leaving click has
+        // been sampled where it was made.
+        if (in.arrives && t == k - 1 && t > kLeave) pt::SetMouse(c.away.first, c.away.second - 150);
         if (t == kLeave) ClickAt(c.away.first, c.away.second);
-        if (w->owed && t > k + 4)
+        if (in.key != 0 && w->owed && t > k + 4)
             say("pressed on the " + w->pages[static_cast<size_t>(k)] + " in play, it did nothing by frame " +
                 std::to_string(t));
-        // Hints over the next page are closed as a player closes them.
+        // Hints over the next page are closed as a player closes them; the
+        // mouse is judged no further, its presses are the watcher's.
         if (PopupUp() && t - w->lastClick >= 20) {
             int x = 0, y = 0;
             if (quill_test::CentreOf(popupManager->okButton.get(), x, y)) ClickAt(x, y);
             w->lastClick = t;
+            w->clicked = true;
         }
         // Watched until the next page has taken keys a while: a level in
         // play, or the help page's own loop.
@@ -184,8 +229,7 @@ void PressAndJudge(const Change& c, const Input& in, int k, const std::string& o
 
 // ---- the table ----------------------------------------------------------------------------------
 
-TEST_P(PageKeys, AKeyActsOnThePageItWasPressedOnOrOnNothing) {
-    const Change& c = GetParam();
+void PageChange::PressAtEveryFrame(const Change& c, const Input* inputs, size_t count) {
     const std::string results = home_ + "/../page-keys.txt";
     std::remove(results.c_str());
     int judged = 0;
@@ -208,9 +252,12 @@ TEST_P(PageKeys, AKeyActsOnThePageItWasPressedOnOrOnNothing) {
                           return;
                       }
                       if (++shownFor < 8 || (mouse && mouse->leaving())) return;
-                      for (int k = 0;; ++k) {
+                      // A mouse press before the click that leaves the
+                      // page is the page's own business: the mouse is
+                      // pressed from the click on.
+                      for (int k = inputs[0].button != 0 ? kLeave + 1 : 0;; ++k) {
                           int nextAt = -1;
-                          for (const Input& in : kInputs) {
+                          for (const Input& in : std::vector<Input>(inputs, inputs + count)) {
                               const std::string out = home_ + "/../page-key.txt";
                               std::remove(out.c_str());
                               pt::AwaitSoundsAhead();
@@ -265,7 +312,15 @@ TEST_P(PageKeys, AKeyActsOnThePageItWasPressedOnOrOnNothing) {
         if (!EndsWith(line, "| ok")) ADD_FAILURE() << c.name << ": " << line;
     }
     EXPECT_EQ(read, judged);
-    EXPECT_GE(judged, 20 * static_cast<int>(std::size(kInputs))) << "the frames of the change were pressed";
+    EXPECT_GE(judged, 20 * static_cast<int>(count)) << "the frames of the change were pressed";
+}
+
+TEST_P(PageKeys, AKeyActsOnThePageItWasPressedOnOrOnNothing) {
+    PressAtEveryFrame(GetParam(), kKeyInputs, std::size(kKeyInputs));
+}
+
+TEST_P(PageMouse, APressActsOnThePageItWasMadeOnOrOnNothing) {
+    PressAtEveryFrame(GetParam(), kMouseInputs, std::size(kMouseInputs));
 }
 
 const Change kChanges[] = {
@@ -279,5 +334,6 @@ const Change kChanges[] = {
     {"the map, then a ring level", Start::kContinue, 4, true, "map", {600, 300}, "ring"},
 };
 INSTANTIATE_TEST_SUITE_P(Changes, PageKeys, ::testing::ValuesIn(kChanges), Name);
+INSTANTIATE_TEST_SUITE_P(Changes, PageMouse, ::testing::ValuesIn(kChanges), Name);
 
 }  // namespace
