@@ -214,18 +214,34 @@ ImagePtr LoadImage(const std::string& path, int flags) {
     return img;
 }
 
-void MakeImageAhead(const std::string& path, int flags) {
-    flags = ResolveFlags(flags);
-    if (HeldAhead(path, flags)) return;
+namespace {
+// Decoded and held, with or without its textures; null when unreadable.
+const MadeAhead* HoldImageAhead(const std::string& path, int flags) {
+    std::vector<MadeAhead>& made = ImagesMadeAhead();
+    for (const MadeAhead& m : made)
+        if (m.Fits(path, flags)) return &m;
     ImagePtr img = LoadImage(path, flags);
-    if (!img) return;
-    MakeImageTextures(img);
+    if (!img) return nullptr;
     MadeAhead m;
     m.path = path;
     m.flags = flags;
     m.mask[0] = g_maskR, m.mask[1] = g_maskG, m.mask[2] = g_maskB;
     m.img = std::move(img);
-    ImagesMadeAhead().push_back(std::move(m));
+    made.push_back(std::move(m));
+    return &made.back();
+}
+}  // namespace
+
+void MakeImageAhead(const std::string& path, int flags) {
+    if (const MadeAhead* m = HoldImageAhead(path, ResolveFlags(flags))) MakeImageTextures(m->img);
+}
+
+void DecodeImageAhead(const std::string& path, int flags) { HoldImageAhead(path, ResolveFlags(flags)); }
+
+bool ImageDecodedAhead(const std::string& path, int flags) {
+    flags = ResolveFlags(flags);
+    const std::vector<MadeAhead>& made = ImagesMadeAhead();
+    return std::any_of(made.begin(), made.end(), [&](const MadeAhead& m) { return m.Fits(path, flags); });
 }
 
 void MakeAnimImageAhead(const PixmapPtr& pixmap, int cellWidth, int cellHeight, int first, int count, int flags) {

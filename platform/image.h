@@ -54,6 +54,14 @@ bool ImageTexturesMade(const ImagePtr& img);
 // unreadable file is left to that LoadImage. Whatever is held stays until it
 // is taken.
 void MakeImageAhead(const std::string& path, int flags = -1);
+// The first half of MakeImageAhead, for a page that spreads the work over
+// its frames: the picture decoded and held for that LoadImage, its textures
+// left to a later MakeImageAhead (or to its first draw). Held already,
+// nothing is done.
+void DecodeImageAhead(const std::string& path, int flags = -1);
+// Whether a picture is held for LoadImage(path, flags), textured or not;
+// makes nothing.
+bool ImageDecodedAhead(const std::string& path, int flags = -1);
 // The same for a strip: the image a later LoadAnimImage of this very pixmap
 // with the same cells and flags will make (and mask colour, if masked).
 void MakeAnimImageAhead(const PixmapPtr& pixmap, int cellWidth, int cellHeight, int first, int count, int flags = -1);

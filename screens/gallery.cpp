@@ -129,7 +129,11 @@ bool TGallery::MakeAheadStep(const std::string& picture) {
                           [arrow] { plat::MakeImageTextures(arrow); }});
     }
     if (!aheadPicture_.empty()) {
+        // Decoded on one frame and textured on a later one: both on one
+        // frame made the longest frame the menu had.
         const std::string path = aheadPicture_;
+        pieces.push_back({path, [path] { return plat::ImageDecodedAhead(path, kSlideFlags); },
+                          [path] { plat::DecodeImageAhead(path, kSlideFlags); }});
         pieces.push_back({path, [path] { return plat::ImageHeldAhead(path, kSlideFlags); },
                           [path] { plat::MakeImageAhead(path, kSlideFlags); }});
     }

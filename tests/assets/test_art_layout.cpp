@@ -2741,6 +2741,27 @@ void DrawEveryPageOfTheMenuPanel(
     profileLinks.highlightImage = nullptr;
 }
 
+// Each image drawn on a page after its panel (what came before lies under
+// the panel) whose ink (alpha 64 and up) falls on the panel, with that ink's
+// box and the panel's place on the screen.
+void ForEachInkOnThePanel(
+    const std::string& page, const plat::ImagePtr& panelImage, const plat::PixmapPtr& panelPixels,
+    const std::function<void(const pt::DrawCall&, const quill_test::layout::Rect& ink, const Rect& panel)>& each) {
+    Rect panel{};
+    ASSERT_TRUE(DrawnRect(panelImage, panel)) << page << ": the panel";
+    bool after = false;
+    for (const pt::DrawCall& c : pt::DrawCalls()) {
+        if (c.kind != pt::DrawCall::IMAGE) continue;
+        if (c.image == panelImage.get()) {
+            after = true;
+            continue;
+        }
+        if (!after) continue;
+        const auto ink = InkOnThePanel(c, 64, panel, panelPixels);
+        if (!ink.Empty()) each(c, ink, panel);
+    }
+}
+
 // Every page drawn on the menu panel, as the player sees it: the title's
 // pages and the in-game ones over the window's panel, and each profile page
 // (ten players on the list, the longest name, the warning shown). Not one
@@ -2761,18 +2782,7 @@ TEST_F(ArtLayout, NoPageOfTheMenuPanelWritesOnALineOfItsCloth) {
     int linesUnderItems = 0;
     // Each thing drawn after the panel: the cloth's line pixels under its ink.
     DrawEveryPageOfTheMenuPanel([&](const std::string& page, const plat::ImagePtr& panelImage, const plat::ImagePtr&) {
-        Rect panel{};
-        ASSERT_TRUE(DrawnRect(panelImage, panel)) << page << ": the panel";
-        bool after = false;
-        for (const pt::DrawCall& c : pt::DrawCalls()) {
-            if (c.kind != pt::DrawCall::IMAGE) continue;
-            if (c.image == panelImage.get()) {
-                after = true;
-                continue;
-            }
-            if (!after) continue;
-            const auto ink = InkOnThePanel(c, 64, panel, pixels);
-            if (ink.Empty()) continue;
+        ForEachInkOnThePanel(page, panelImage, pixels, [&](const pt::DrawCall& c, const auto& ink, const Rect& panel) {
             int hits = 0;
             for (int y = static_cast<int>(std::floor(ink.y0)) - 1; y <= static_cast<int>(std::ceil(ink.y1)); ++y)
                 for (int x = static_cast<int>(std::floor(ink.x0)) - 1; x <= static_cast<int>(std::ceil(ink.x1)); ++x)
@@ -2780,7 +2790,7 @@ TEST_F(ArtLayout, NoPageOfTheMenuPanelWritesOnALineOfItsCloth) {
             linesUnderItems += hits;
             EXPECT_EQ(hits, 0) << page << ": the thing drawn at (" << c.x << ", " << c.y << "), ink " << ink.x0
                                << ".." << ink.x1 << " x " << ink.y0 << ".." << ink.y1 << ", lies on a line of the cloth";
-        }
+        });
     });
     EXPECT_EQ(linesUnderItems, 0);
 }
@@ -2922,18 +2932,7 @@ TEST_F(ArtLayout, EveryThingOnTheMenuPanelKeepsClearOfItsGilt) {
             }
     };
     DrawEveryPageOfTheMenuPanel([&](const std::string& page, const plat::ImagePtr& panelImage, const plat::ImagePtr&) {
-        Rect panel{};
-        ASSERT_TRUE(DrawnRect(panelImage, panel)) << page << ": the panel";
-        bool after = false;
-        for (const pt::DrawCall& c : pt::DrawCalls()) {
-            if (c.kind != pt::DrawCall::IMAGE) continue;
-            if (c.image == panelImage.get()) {
-                after = true;
-                continue;
-            }
-            if (!after) continue;
-            const auto ink = InkOnThePanel(c, 64, panel, pixels);
-            if (ink.Empty()) continue;
+        ForEachInkOnThePanel(page, panelImage, pixels, [&](const pt::DrawCall& c, const auto& ink, const Rect& panel) {
             ++judged;
             // The ink's box on the panel picture, and the nearest gilt to it.
             const float x0 = ink.x0 - panel.x0, x1 = ink.x1 - panel.x0, y0 = ink.y0 - panel.y0, y1 = ink.y1 - panel.y0;
@@ -2949,7 +2948,7 @@ TEST_F(ArtLayout, EveryThingOnTheMenuPanelKeepsClearOfItsGilt) {
                                        << ink.x0 << ".." << ink.x1 << " x " << ink.y0 << ".." << ink.y1 << ", comes "
                                        << nearest << " px from the panel's gilt at (" << nx + panel.x0 << ", "
                                        << ny + panel.y0 << ")";
-        }
+        });
     }, hoverEvery);
     EXPECT_GE(judged, 60) << "things written on the panel";
 }

@@ -504,6 +504,48 @@ TEST_F(TitleGame, NothingIsMadeBetweenTheMenusOrAFreePuzzlesLastFrameAndTheGalle
     }
 }
 
+// A picture revealed while the menu rests: the gallery's slide, made ahead
+// over the menu's frames, is decoded on one frame and textured on a later
+// one, never both on one frame. Both at once made the longest frame the
+// menu had.
+TEST_F(TitleGame, TheMenuNeverDecodesAndTexturesTheGallerysSlideOnOneFrame) {
+    bool revealed = false;
+    int menuFrames = 0;
+    plat::WorkCounts atLastFrame = plat::WorkDone();
+    std::vector<plat::WorkCounts> perFrame;
+    Script s;
+    s.next = [&](int, Loop loop) {
+        const plat::WorkCounts work = WorkSince(atLastFrame);
+        atLastFrame = plat::WorkDone();
+        if (loop != Loop::kMenu || !MenuReady() || !MenuPage(kMenuMain)) return;
+        if (revealed) perFrame.push_back(work);
+        if (!revealed) {
+            profile->SetList("revealedImages", {"gfx/slides/slide-03.jpg"}, 0);
+            revealed = true;
+        } else if (++menuFrames == 20) {
+            pt::RequestTerminate();
+        }
+    };
+    s.Install();
+    EXPECT_EQ(plat::RunGame(0, nullptr, [] { GameMain(); }), 0);
+    EXPECT_FALSE(s.capped);
+    ASSERT_EQ(perFrame.size(), 20u);
+
+    int decodedOn = -1, texturedOn = -1;
+    for (size_t i = 0; i < perFrame.size(); ++i) {
+        SCOPED_TRACE("menu frame " + std::to_string(i));
+        const plat::WorkCounts& w = perFrame[i];
+        EXPECT_FALSE(w.picturesDecoded > 0 && w.texturesMade > 0) << w.picturesDecoded << " decoded, "
+                                                                 << w.texturesMade << " textured";
+        if (w.picturesDecoded > 0 && decodedOn < 0) decodedOn = static_cast<int>(i);
+        if (w.texturesMade > 0 && texturedOn < 0) texturedOn = static_cast<int>(i);
+    }
+    // The slide was made ahead meanwhile, not left to the gallery.
+    EXPECT_GE(decodedOn, 0) << "the slide was never decoded";
+    EXPECT_GE(texturedOn, 0) << "the slide was never textured";
+    EXPECT_TRUE(plat::ImageDecodedAhead("gfx/slides/slide-03.jpg", plat::FILTEREDIMAGE | plat::MIPMAPPEDIMAGE));
+}
+
 TEST_F(TitleGame, AHiscoreNameOfTenThousandLettersShowsItsTableAndACloseThereEndsTheGameInThatFrame) {
     // The quest's best entry, as a hand edit leaves it.
     std::filesystem::create_directories(Prefs() + "/data");

@@ -284,6 +284,36 @@ TEST_F(ImagesAhead, AStripMadeAheadIsTakenOnlyByTheCutItWasMadeFor) {
     }
 }
 
+// A picture made ahead in two halves, on two frames: decoding it makes no
+// texture, its textures are then made without decoding it again, and the
+// load takes it either way, exactly what it would have decoded.
+TEST_F(ImagesAhead, APictureDecodedAheadIsTexturedLaterWithoutReadingItAgain) {
+    const std::string path = dir_ + "pics/solid.jpg";
+    const int flags = FILTEREDIMAGE | MIPMAPPEDIMAGE;
+    const ImagePtr want = LoadImage(path, flags);
+    for (const bool texturedAhead : {false, true}) {
+        SCOPED_TRACE(texturedAhead ? "textured ahead" : "only decoded ahead");
+        WorkCounts at = WorkDone();
+        DecodeImageAhead(path, flags);
+        DecodeImageAhead(path, flags);  // held already: nothing more
+        EXPECT_EQ(WorkDone().picturesDecoded - at.picturesDecoded, 1);
+        EXPECT_EQ(WorkDone().texturesMade - at.texturesMade, 0);
+        EXPECT_TRUE(ImageDecodedAhead(path, flags));
+        EXPECT_FALSE(ImageDecodedAhead(path, FILTEREDIMAGE));
+        at = WorkDone();
+        if (texturedAhead) MakeImageAhead(path, flags);
+        EXPECT_EQ(WorkDone().picturesDecoded - at.picturesDecoded, 0);
+        EXPECT_EQ(WorkDone().texturesMade - at.texturesMade, texturedAhead ? 1 : 0);
+        const ImagePtr got = LoadImage(path, flags);
+        EXPECT_EQ(WorkDone().picturesDecoded - at.picturesDecoded, 0) << "taken, not read again";
+        EXPECT_EQ(ImageTexturesMade(got), texturedAhead);
+        EXPECT_FALSE(ImageDecodedAhead(path, flags)) << "taken once";
+        ExpectSame(want, got, "taken");
+    }
+    DecodeImageAhead(dir_ + "pics/notes.txt");
+    EXPECT_FALSE(ImageDecodedAhead(dir_ + "pics/notes.txt")) << "an unreadable file is left to its load";
+}
+
 // One picture let go of leaves the others held; a picture held is held for
 // its own path and flags only.
 TEST_F(ImagesAhead, APictureLetGoOfIsReadAgainAndTheOthersStayHeld) {
