@@ -228,7 +228,8 @@ TEST_F(BoardArt, BossKindsDifferUnderRedGreenColourBlindness) {
 // strength or one of the board's own colour. And they are scorch marks,
 // soot and char: every ring of the mark round its middle darkens the board
 // on the whole (a rim of pale ash reads as a washer lying there, not a
-// burn), and its rim is ragged, not the clean circle of a ring. And the
+// burn; the thin pale line engraved along its edge is no ash), and its
+// rim is ragged, not the clean circle of a ring. And the
 // mark lays little colour of its own: a glowing red round a dark heart read
 // as a pattern of red rings over the board.
 TEST_F(BoardArt, BossArmMarksShowOnEveryBoard) {
@@ -307,11 +308,31 @@ TEST_F(BoardArt, BossArmMarksShowOnEveryBoard) {
             const size_t rings = static_cast<size_t>(p->width);
             std::vector<double> lift(rings, 0), cover(rings, 0);
             std::vector<int> count(rings, 0);
+            auto shownAt = [&](int x, int y) {
+                const Rgba m = At(p, x, y);
+                const double a = m.a * kLaid;
+                return Luma(br + (m.r - br) * a, bg + (m.g - bg) * a, bb + (m.b - bb) * a);
+            };
+            // A thin pale line may be engraved along the char's edge: a
+            // lightening pixel within kLine px of the char is that line, and
+            // is left out of its ring. Ash lying wider than that still counts.
+            constexpr int kLine = 3;
+            auto engraved = [&](int x, int y) {
+                if (shownAt(x, y) <= plain) return false;
+                for (int dy = -kLine; dy <= kLine; ++dy)
+                    for (int dx = -kLine; dx <= kLine; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (dx * dx + dy * dy > kLine * kLine || nx < 0 || ny < 0 || nx >= p->width || ny >= p->height)
+                            continue;
+                        if (At(p, nx, ny).a >= 0.5 && shownAt(nx, ny) < plain) return true;
+                    }
+                return false;
+            };
             for (int y = 0; y < p->height; ++y)
                 for (int x = 0; x < p->width; ++x) {
                     const Rgba m = At(p, x, y);
-                    const double a = m.a * kLaid;
-                    const double shown = Luma(br + (m.r - br) * a, bg + (m.g - bg) * a, bb + (m.b - bb) * a);
+                    if (engraved(x, y)) continue;
+                    const double shown = shownAt(x, y);
                     const size_t ring = static_cast<size_t>(std::hypot(x + 0.5 - mid, y + 0.5 - mid) / 2);
                     lift[ring] += shown - plain;
                     cover[ring] += m.a;
@@ -442,7 +463,11 @@ TEST_F(BoardArt, BossArmMarksDarkenSmoothlyTowardTheirHeart) {
     for (const LaidMark& laid : MarksOnEveryBoard([&](const std::string& file) { return Pixels(file); })) {
         SCOPED_TRACE(laid.name);
         const int w = laid.w, h = laid.h;
-        const std::vector<double>& dark = laid.dark;
+        // The char's darkness: where the mark lightens the board (the pale
+        // line engraved round its edge) it counts as bare board, so a rise
+        // is char or ember inside the burn, never the line round it.
+        std::vector<double> dark = laid.dark;
+        for (double& d : dark) d = std::max(d, 0.0);
         // Read between pixel centres, so a ring's samples follow the
         // picture's own shading rather than the pixel grid.
         auto darkAt = [&](double fx, double fy) {
@@ -611,7 +636,9 @@ int Repeat(const std::vector<double>& v, int w, int h, bool down, int most) {
     return found;
 }
 
-TEST_F(BoardArt, BossArmMarksAreNotTheWallpaperOfTheirBoards) {
+// The boards the game picks for the numbers of the quest's levels that
+// name bosses.
+std::set<std::string> BoardsBossesStandOn() {
     std::set<std::string> boards;
     for (int n = 0; n <= 110; ++n) {
         TTSCFilePtr file = CreateTSCFile();
@@ -620,6 +647,11 @@ TEST_F(BoardArt, BossArmMarksAreNotTheWallpaperOfTheirBoards) {
         if (GetTSCStringKey(file, "Settings::Level", "BossRazod", 0).empty()) continue;
         boards.insert(TBoardManager::BoardPictureName(static_cast<int>(GetTSCNumberKey(file, "Settings::Level", "Number", 0))));
     }
+    return boards;
+}
+
+TEST_F(BoardArt, BossArmMarksAreNotTheWallpaperOfTheirBoards) {
+    const std::set<std::string> boards = BoardsBossesStandOn();
     ASSERT_GE(boards.size(), 3u) << "boards a boss stands on";
     for (const std::string& board : boards) {
         SCOPED_TRACE(board);
@@ -663,6 +695,53 @@ TEST_F(BoardArt, BossArmMarksAreNotTheWallpaperOfTheirBoards) {
             EXPECT_LT(most, kMotifArmed) << "the wallpaper's motif, repeating every " << across << " px across and " << down
                                     << " down, has the brand's four arms round (" << mx + p->width / 2 << ", "
                                     << my + p->width / 2 << ") of its repeat";
+        }
+    }
+}
+
+// A boss's brand must stand out from the board it marks, and not only from
+// the board's mean colour: char in the wallpaper's own hue sank into navy
+// velvet and dark wood and read as footprints on sand. Laid at the game's
+// three tenths over every board a boss stands on, some part of the mark (its
+// char or the line round it) must step away from the board's mean brightness
+// by a plain step, and by more than the wallpaper's own pattern does at all
+// but its rarest two in a hundred pixels, so it is never taken for more of the pattern.
+TEST_F(BoardArt, BossArmMarksStandOutFromTheWallpaperTheyMark) {
+    constexpr double kPlain = 32 / 255.0;  // a step of brightness a player sees at a glance
+    constexpr double kOverPattern = 1.0;   // against the wallpaper's own 98th-percentile step
+    const std::set<std::string> boards = BoardsBossesStandOn();
+    ASSERT_GE(boards.size(), 3u) << "boards a boss stands on";
+    for (const std::string& board : boards) {
+        SCOPED_TRACE(board);
+        const plat::PixmapPtr wood = Pixels(board);
+        ASSERT_TRUE(wood);
+        const Rgba mean = MeanColour(wood);
+        const double plain = Luma(mean.r, mean.g, mean.b);
+        std::vector<double> steps;
+        for (int y = 0; y < wood->height; ++y)
+            for (int x = 0; x < wood->width; ++x) {
+                const Rgba c = At(wood, x, y);
+                steps.push_back(std::fabs(Luma(c.r, c.g, c.b) - plain));
+            }
+        std::nth_element(steps.begin(), steps.begin() + steps.size() * 98 / 100, steps.end());
+        const double pattern = steps[steps.size() * 98 / 100];
+        for (const char* mark : kMarks) {
+            SCOPED_TRACE(mark);
+            const plat::PixmapPtr p = Pixels(mark);
+            ASSERT_TRUE(p);
+            double most = 0;
+            for (int y = 0; y < p->height; ++y)
+                for (int x = 0; x < p->width; ++x) {
+                    const Rgba m = At(p, x, y);
+                    if (m.a < 0.5) continue;
+                    const double a = m.a * kLaidAlpha;
+                    const double shown =
+                        Luma(mean.r + (m.r - mean.r) * a, mean.g + (m.g - mean.g) * a, mean.b + (m.b - mean.b) * a);
+                    most = std::max(most, std::fabs(shown - plain));
+                }
+            EXPECT_GE(most, kPlain) << "the mark's strongest step, 0..255: " << most * 255;
+            EXPECT_GE(most, kOverPattern * pattern)
+                << "the mark's strongest step " << most * 255 << " against the wallpaper's own " << pattern * 255;
         }
     }
 }

@@ -311,30 +311,39 @@ void BoardSurface(Canvas& c, int n, uint32_t seed) {
             c.Flush();
             break;
         }
-        case 7:  // blue velvet with a faint gold damask
+        case 7:  // blue velvet with a damask of its own shade
         case 9: {  // violet velvet
             RGB base = n == 7 ? Hex(0x1c2a5a) : Hex(0x34204e);
             SetColor(cr, base);
             cairo_paint(cr);
-            // The damask is a field of round gold seeds, each with a ring
-            // of fine dots round it: nothing in it has arms. Stars of four
-            // points here were taken for more of the brands a boss lays on
-            // the cells of its reach, or those for more wallpaper.
+            c.Grain(0.18, 3, seed, 3);
+            // The damask is a small rosette of six petals woven in a paler
+            // shade of the cloth itself, laid after the nap so it stays as
+            // crisp as the runes over it. Six petals have no arms along the
+            // rows: stars of four points here were taken for more of the
+            // brands a boss lays on the cells of its reach, and soft gold
+            // dots ringed with specks read as dust on the cloth.
+            const RGB thread = Lighter(base, 0.22);
             for (int y = 0; y < 480; y += 60)
                 for (int x = (y / 60) % 2 * 30; x < 480 + 30; x += 60) {
-                    cairo_new_path(cr);
-                    cairo_arc(cr, x, y + 30, 4.5, 0, 2 * M_PI);
-                    SetColor(cr, pal::gold, 0.12);
-                    cairo_fill(cr);
-                    for (int k = 0; k < 10; ++k) {
-                        const double a = k * 2 * M_PI / 10;
+                    const double cx = x, cy = y + 30;
+                    for (int k = 0; k < 6; ++k) {
+                        const double a = k * M_PI / 3 + M_PI / 6;
+                        cairo_save(cr);
+                        cairo_translate(cr, cx + 4.6 * std::cos(a), cy + 4.6 * std::sin(a));
+                        cairo_rotate(cr, a);
+                        cairo_scale(cr, 3.4, 1.7);
                         cairo_new_path(cr);
-                        cairo_arc(cr, x + 11 * std::cos(a), y + 30 + 11 * std::sin(a), 1.3, 0, 2 * M_PI);
-                        SetColor(cr, pal::gold, 0.1);
+                        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+                        cairo_restore(cr);
+                        SetColor(cr, thread, 0.55);
                         cairo_fill(cr);
                     }
+                    cairo_new_path(cr);
+                    cairo_arc(cr, cx, cy, 1.6, 0, 2 * M_PI);
+                    SetColor(cr, Lighter(base, 0.32), 0.7);
+                    cairo_fill(cr);
                 }
-            c.Grain(0.18, 3, seed, 3);
             break;
         }
     }
@@ -1181,8 +1190,8 @@ void DrawBoss(Canvas& c, double s, int kind, uint32_t seed) {
 // a four-armed star burnt into the wood, its arms along the rows and
 // columns the boss reaches down, so an arm of such cells reads as the
 // Warden's reach and not as dirt on the board. The brand is cut clean, its
-// outline stepping from char to bare board within a pixel or so, with only
-// a breath of scorch beyond it; a soft blot faded away unevenly and read as
+// outline stepping from char to bare board within a pixel or so, a thin
+// pale line engraved round it; a soft blot faded away unevenly and read as
 // a smudge. The game lays it at three tenths on every cell of an arm, so it
 // holds to one rule that keeps it whole there: its darkness only ever falls
 // away from the heart and is the same on each arm, and nothing inside it
@@ -1193,19 +1202,25 @@ void DrawBoss(Canvas& c, double s, int kind, uint32_t seed) {
 void BrandMark(Canvas& c) {
     const int cell = c.w;
     const double mid = cell / 2.0;
-    // The tips three pixels inside the cell, the waist between them a
-    // little over half as far out: a star whose arms are broad enough to
-    // read at the size of a cell.
-    const double tip = mid - 3, waist = tip * 0.56;
+    // The tips four pixels inside the cell, leaving room for the engraved
+    // line round them (a hair of bare board apart, so the two never blur
+    // into a grey edge), the waist between them a little over half as far
+    // out as a cell's border: a star whose arms are broad enough to read at the size of a cell.
+    const double tip = mid - 4.4, waist = (mid - 3) * 0.56;
     auto reach = [&](double th) { return waist + (tip - waist) * std::pow(std::fabs(std::cos(2 * th)), 3); };
-    const RGB heart = Hex(0x070504), edge = Hex(0x1e100a), scorch = Hex(0x341a0e);
-    constexpr double kHalo = 2.5;  // px of scorch beyond the outline
+    // Char alone sank into a board of its own darkness (navy, dark wood)
+    // and read as a footprint on sand: a thin pale line is cut round it,
+    // as a socket's edge catches the light, so on every board one of the
+    // two stands out.
+    const RGB heart = Hex(0x070504), edge = Hex(0x1e100a), line = Hex(0xf2e6cc);
+    constexpr double kGap = 1.0;   // px of bare board between char and line
+    constexpr double kLine = 1.3;  // px of pale line round the char
     constexpr int kSub = 6;        // samples a side, for a clean outline
     uint32_t* pix = c.Pixels();
     const int st = c.Stride();
     for (int y = 0; y < cell; ++y)
         for (int x = 0; x < cell; ++x) {
-            double cover = 0, depth = 0, halo = 0;
+            double cover = 0, depth = 0, lit = 0;
             for (int sy = 0; sy < kSub; ++sy)
                 for (int sx = 0; sx < kSub; ++sx) {
                     const double fx = x + (sx + 0.5) / kSub - mid, fy = y + (sy + 0.5) / kSub - mid;
@@ -1213,18 +1228,15 @@ void BrandMark(Canvas& c) {
                     if (r <= out) {
                         cover += 1;
                         depth += r / out;
-                    } else {
-                        const double past = std::max(0.0, 1 - (r - out) / kHalo);
-                        halo += past * past;
+                    } else if (r > out + kGap && r <= out + kGap + kLine) {
+                        lit += 1;
                     }
                 }
             const double n = kSub * kSub;
-            const double inside = cover / n;
+            const double alpha = (cover + lit) / n;
             const double t = cover > 0 ? depth / cover : 1;  // how far out, 0 at the heart
-            const double scorched = 0.3 * halo / n;
-            const double alpha = inside + scorched;
             RGB col = Mix(heart, edge, std::pow(t, 1.5));
-            if (alpha > 0) col = Mix(scorch, col, inside / alpha);
+            if (alpha > 0) col = Mix(line, col, cover / (cover + lit));
             pix[y * st + x] = (uint32_t(std::lround(alpha * 255)) << 24) |
                               (uint32_t(std::lround(col.r * alpha * 255)) << 16) |
                               (uint32_t(std::lround(col.g * alpha * 255)) << 8) | uint32_t(std::lround(col.b * alpha * 255));
