@@ -128,6 +128,11 @@ struct Staged {
     // far they spread).
     std::vector<std::array<double, 4>> pools;
     std::vector<std::array<double, 3>> stands, wades;
+    // Each stretch of open water (a coast's sea): the left edge of its
+    // water from the horizon down; the water runs from there to the right.
+    std::vector<Outline> seas;
+    // Where one may stand over the water: a boat's hull, a jetty's boards.
+    std::vector<Box> decks;
     // Each mark carved on a thing: its middle and the radius its ink reaches.
     std::vector<std::array<double, 3>> marks;
 };
@@ -137,6 +142,16 @@ bool ReadWater(const std::string& what, std::istringstream& words, Staged& s) {
     if (what == "Pool") {
         std::array<double, 4> p{};
         if (words >> p[0] >> p[1] >> p[2] >> p[3]) s.pools.push_back(p);
+        return true;
+    }
+    if (what == "Deck") {
+        Box b{};
+        if (words >> b[0] >> b[1] >> b[2] >> b[3]) s.decks.push_back(b);
+        return true;
+    }
+    if (what == "Water") {
+        std::string points;
+        if (words >> points) s.seas.push_back(PointsOf(points));
         return true;
     }
     if (what == "Wade" || what == "Stand") {
@@ -691,6 +706,21 @@ bool InPool(const std::vector<std::array<double, 4>>& pools, double x, double y)
     return false;
 }
 
+// Whether a point lies in open water: right of the water's edge at its row.
+bool AtSea(const std::vector<Outline>& seas, double x, double y) {
+    for (const Outline& edge : seas)
+        for (size_t i = 1; i < edge.size(); ++i) {
+            const auto& [x0, y0] = edge[i - 1];
+            const auto& [x1, y1] = edge[i];
+            if (y < y0 || y > y1 || y1 <= y0) continue;
+            if (x > x0 + (x1 - x0) * (y - y0) / (y1 - y0)) return true;
+            break;
+        }
+    return false;
+}
+
+bool Wet(const Staged& s, double x, double y) { return InPool(s.pools, x, y) || AtSea(s.seas, x, y); }
+
 bool Wading(const std::vector<std::array<double, 3>>& wades, double x, double y) {
     for (const auto& [wx, wy, r] : wades)
         if (std::hypot(x - wx, y - wy) <= r + 2) return true;
@@ -705,7 +735,7 @@ bool Wading(const std::vector<std::array<double, 3>>& wades, double x, double y)
 void ExpectWadingWhereWet(const std::map<std::string, Staged>& pictures, int& wet) {
     for (const auto& [picture, s] : pictures)
         for (const auto& [x, y, hw] : s.stands) {
-            if (!InPool(s.pools, x, y)) continue;
+            if (!Wet(s, x, y)) continue;
             ++wet;
             EXPECT_TRUE(Wading(s.wades, x, y)) << picture << ": a thing meets the pool's water at " << x << ", " << y
                                                << " in a flat cut, no ring round its foot";
@@ -733,12 +763,93 @@ TEST(StagingMeasures, AFootInAPoolNeedsARingRoundItAndOneOnTheBankDoesNot) {
     EXPECT_EQ(failures(s), 0) << "each foot in the water has its rings";
     s.wades = {{100, 104, 12}, {120, 105, 7}};
     EXPECT_EQ(failures(s), 1) << "rings further along the clump leave this foot cut flat";
+    // A rock out in a coast's sea and one on the beach before it.
+    Staged coast;
+    coast.seas = {{{400, 50}, {420, 150}}};
+    coast.stands = {{470, 120, 30}, {380, 120, 30}};
+    wet = 0;
+    EXPECT_EQ(failures(coast), 1) << "the rock in the sea, not the one on the beach";
+    EXPECT_EQ(wet, 1);
+    coast.wades = {{470, 120, 60}};
+    EXPECT_EQ(failures(coast), 0) << "the sea laps round the rock";
+}
+
+// A figure's boots stand on the bank, never on a pool's face or the sea: a boot whose
+// sole lies in the water reads as kneeling on the pond. A sole is in the
+// pool when most of the points along it are.
+bool SoleInWater(const Staged& s, const Box& boot) {
+    constexpr int kAlong = 5;
+    int wet = 0;
+    for (int i = 0; i < kAlong; ++i) wet += Wet(s, boot[0] + (boot[2] - boot[0]) * i / (kAlong - 1), boot[3]);
+    return wet * 2 > kAlong;
+}
+
+// A sole over a boat's or a jetty's boards stands on them.
+bool OnDeck(const std::vector<Box>& decks, const Box& boot) {
+    const double mid = (boot[0] + boot[2]) / 2;
+    return std::any_of(decks.begin(), decks.end(), [&](const Box& d) {
+        return mid >= d[0] && mid <= d[2] && boot[3] >= d[1] - kLevel && boot[3] <= d[3] + kLevel;
+    });
+}
+
+// A figure lying down (its soles a whole boot's height or more apart, one
+// beyond the other along the ground) stands on nothing: the Warden fallen
+// at the ford lies in the water it fell in.
+bool Lying(const Figure& f) {
+    for (const Box& a : f.boots)
+        for (const Box& b : f.boots)
+            if (b[3] - a[3] >= a[3] - a[1]) return true;
+    return false;
+}
+
+void ExpectBootsOffThePools(const std::map<std::string, Staged>& pictures, int& boots) {
+    for (const auto& [picture, s] : pictures)
+        for (const auto& [index, f] : s.figures)
+            for (const Box& boot : f.boots) {
+                if (s.pools.empty() && s.seas.empty()) continue;
+                ++boots;
+                if (f.aboard || Lying(f) || OnDeck(s.decks, boot)) continue;
+                EXPECT_FALSE(SoleInWater(s, boot)) << picture << ": the boot of figure " << index << " at "
+                                                        << boot[0] << "-" << boot[2] << ", sole " << boot[3]
+                                                        << " stands in the water";
+            }
+}
+
+TEST(StagingMeasures, ABootOnAPoolsFaceIsWetAndOneOnItsBankIsNot) {
+    Staged s;
+    s.pools = {{100, 100, 50, 10}};
+    s.seas = {{{300, 50}, {300, 150}}};
+    const struct {
+        Box boot;
+        bool wet;
+        const char* what;
+    } cases[] = {
+        {{90, 90, 110, 104}, true, "the sole across the pool's middle"},
+        {{130, 90, 150, 102}, true, "most of the sole inside the rim"},
+        {{90, 100, 110, 115}, false, "the sole on the bank below the pool"},
+        {{140, 95, 170, 103}, false, "the toe only dipping over the rim"},
+        {{310, 90, 330, 110}, true, "out in the sea"},
+        {{270, 90, 290, 110}, false, "on the beach before the sea"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SoleInWater(s, c.boot), c.wet) << c.what;
+}
+
+TEST(StagingWater, NoBootOfTheStoryStandsInAPool) {
+    int boots = 0;
+    ExpectBootsOffThePools(StoryListing(), boots);
+    EXPECT_GE(boots, 2) << "the apprentice kneeling by Willowfen's pools";
+}
+
+TEST(StagingWater, NoBootOfTheStagePicturesStandsInAPool) {
+    int boots = 0;
+    ExpectBootsOffThePools(StageListing(), boots);
 }
 
 TEST(StagingWater, EveryThingStandingInAPoolOfTheStoryMeetsTheWater) {
     int wet = 0;
     ExpectWadingWhereWet(StoryListing(), wet);
-    EXPECT_GE(wet, 60) << "the willows and reeds of Willowfen's pools and the clumps the willow spirits peek from";
+    EXPECT_GE(wet, 61) << "the willows and reeds of Willowfen's pools, the clumps the willow spirits peek from, and "
+                          "the rock out in the sea by the seal stones";
 }
 
 TEST(StagingWater, EveryThingStandingInAPoolOfTheStagePicturesMeetsTheWater) {

@@ -1248,8 +1248,10 @@ SceneDesc SlideScene(int n) {
             // Far enough right that his staff, held out on his left, stands
             // clear of the puzzle tally's scroll instead of cut by its edge.
             // In front of the willow and the reeds: further back and painted
-            // over them, he stood on the willow's trunk.
-            Put(s, Kind::Keeper, 0.767, 0.34, 0.9, 0, true);
+            // over them, he stood on the willow's trunk. On the bank below
+            // the pool at the boardwalk's end: further back he stood on its
+            // water.
+            Put(s, Kind::Keeper, 0.767, 0.42, 0.9, 0, true);
             Put(s, Kind::Reeds, 0.92, 0.85, 1.4, 3);
             Put(s, Kind::Reeds, 0.38, 0.9, 1.3, 4);
             // The bed keeps low along the bottom edge, below every board's frame.

@@ -2519,6 +2519,19 @@ void FallenWarden(Canvas& c, double x, double y, double s) {
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
     }
+    // Where the stone presses on the ground under it the shade is deepest:
+    // without it the body reads as a cut-out laid flat on the picture.
+    cairo_save(cr);
+    cairo_translate(cr, x - len * 0.02, y + 31);
+    cairo_scale(cr, len * 0.56, 7);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_pattern_t* press = cairo_pattern_create_linear(0, y + 25, 0, y + 38);
+    AddStop(press, 0, Hex(0x1a1218), 0.75);
+    AddStop(press, 1, Hex(0x1a1218), 0);
+    cairo_set_source(cr, press);
+    cairo_fill(cr);
+    cairo_pattern_destroy(press);
     // Lying, it is seen from a little above: the figure laid along the
     // ground and foreshortened across it, the neck towards the right.
     cairo_save(cr);
@@ -4980,7 +4993,7 @@ Page StoryPicture(int n) {
             };
             add(Posed(On(s, Kind::Keeper, 0.5, 0.8, 3.4, 0, true),
                       Act(Mood::Sad, 0.7).Tilt(0.3).Lean(0.3).Kneel().Front(0.45, 2.1, Hold::Mask).Back(0.2, 0.5)));
-            add(Posed(On(s, Kind::Apprentice, 0.72, 0.8, 2.8, 0, true),
+            add(Posed(On(s, Kind::Apprentice, 0.61, 0.7, 2.8, 0, true),
                       Act(Mood::Wonder, 0.45).Tilt(0.12).Front(0.5, 1.1, Hold::Open).Back(-0.25, 0.1)));
             add(On(s, Kind::Reeds, 0.915, 0.96, 1.8, 2));
             pg.chill = 0.3;
@@ -4992,7 +5005,7 @@ Page StoryPicture(int n) {
             s.sunX = 0.2;
             add(On(s, Kind::TreeWillow, 0.845, 0.2, 1.8, 4));
             add(On(s, Kind::TreeWillow, 0.56, 0.04, 1.1, 1));
-            add(Posed(On(s, Kind::Apprentice, 0.19, 0.8, 3.1, 1),
+            add(Posed(On(s, Kind::Apprentice, 0.19, 0.87, 3.1, 1),
                       Act(Mood::Wonder, 0.55).Tilt(0.08).Kneel().Reach(1.05, 1.8).Back(-0.2, 0.3)));
             pg.front = [](Canvas& c) {
                 ReedScreen(c, 560, 262, 420, 60, 103);

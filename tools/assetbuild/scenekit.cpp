@@ -232,8 +232,13 @@ void Poly(cairo_t* cr, std::initializer_list<double> xy) {
     cairo_close_path(cr);
 }
 
+// Whether the thing being painted stands in water, where its foot meets
+// ripples and throws no shadow: a dark oval on a pool reads as a dish.
+thread_local bool footInWater = false;
+
 // A ground shadow under a standing thing.
 void FootShadow(const Pen& p, double w) {
+    if (footInWater) return;
     Ellipse(p.cr, p.side * -w * 0.15, 0, w * 0.6, w * 0.09);
     SetColor(p.cr, Hex(0x000000), 0.25 * (1 - p.haze));
     cairo_fill(p.cr);
@@ -501,16 +506,31 @@ struct StillWater {
     double horizon = 0;
     int w = 0, h = 0;
     std::vector<Pool> pools;
+    // A coast's sea: the left edge of its water from the horizon down, in
+    // pixels; the water runs from there to the right edge.
+    std::vector<std::pair<double, double>> sea;
+    // Whether a point in pixels lies in the water.
+    bool Holds(double x, double y) const {
+        if (std::any_of(pools.begin(), pools.end(), [&](const Pool& q) { return q.Holds(x, y); })) return true;
+        for (size_t i = 1; i < sea.size(); ++i) {
+            const auto& [x0, y0] = sea[i - 1];
+            const auto& [x1, y1] = sea[i];
+            if (y < y0 || y > y1 || y1 <= y0) continue;
+            return x > x0 + (x1 - x0) * (y - y0) / (y1 - y0);
+        }
+        return false;
+    }
 };
 thread_local StillWater stillWater;
 SpotProbe wadeProbe, standProbe;
 
-const std::vector<Pool>& PoolsOf(const Canvas& c, const SceneDesc& s) {
-    static const std::vector<Pool> none;
+const StillWater& WaterOf(const Canvas& c, const SceneDesc& s) {
+    static const StillWater none;
     const StillWater& w = stillWater;
     if (w.seed != s.seed || w.terrain != s.terrain || w.horizon != s.horizon || w.w != c.w || w.h != c.h) return none;
-    return w.pools;
+    return w;
 }
+
 
 // Small dabs that give the ground its texture: grass tufts, stubble, stones.
 // No grass grows in a pool: a tuft rooted in the water, or one whose blades
@@ -909,10 +929,11 @@ void PaintTerrain(Canvas& c, const SceneDesc& s) {
                 for (int i = 0; i <= 40; ++i) edgeOfGrass.push_back({land(i / 40.0), seaTop + (H - seaTop) * i / 40.0});
                 shoreProbe(edgeOfGrass);
             }
-            if (waterProbe) {
+            {
                 std::vector<std::pair<double, double>> edgeOfSea;
                 for (int i = 0; i <= 40; ++i) edgeOfSea.push_back({water(i / 40.0), seaTop + (H - seaTop) * i / 40.0});
-                waterProbe(edgeOfSea);
+                if (waterProbe) waterProbe(edgeOfSea);
+                stillWater = {s.seed, s.terrain, s.horizon, c.w, c.h, {}, std::move(edgeOfSea)};
             }
             GroundDabs(cr, pen, edge, H, top, g.mid, 0, rng);
             break;
@@ -935,7 +956,7 @@ void PaintTerrain(Canvas& c, const SceneDesc& s) {
                 cairo_fill(cr);
                 cairo_pattern_destroy(gr);
             }
-            if (s.terrain == Terrain::Marsh) stillWater = {s.seed, s.terrain, s.horizon, c.w, c.h, water};
+            if (s.terrain == Terrain::Marsh) stillWater = {s.seed, s.terrain, s.horizon, c.w, c.h, water, {}};
             // Ripples only where there is water: on the marsh's grass they
             // were pale dashes across the turf.
             cairo_save(cr);
@@ -1903,10 +1924,18 @@ void Reeds(Pen& p, const Element& e) {
     }
 }
 
+// A rock's half width and height, the first draws of its variant's
+// numbers.
+std::array<double, 2> RockSize(Rng& r) {
+    const double w = 26 + r.Range(0, 14), h = 18 + r.Range(0, 12);
+    return {w, h};
+}
+
 void Rock(Pen& p, const Element& e) {
     cairo_t* cr = p.cr;
     Rng r(e.variant * 11 + 4);
-    double w = 26 + r.Range(0, 14), h = 18 + r.Range(0, 12);
+    const std::array<double, 2> size = RockSize(r);
+    const double w = size[0], h = size[1];
     NoteLying(cr, "rock", -w, -h * 1.1, w, 0);
     // The ground darkened round its foot, so it sits on the land rather
     // than floating over it.
@@ -2803,12 +2832,11 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
             cairo_curve_to(cr, 21.5, hem - 7, 19, -10.5, 14, -12);
             cairo_curve_to(cr, 10, -13, sw + 2, hip - 1, sw, hip - 2);
         } else if (kneelRobe) {
-            // Along the ground to the knee set down on it; the cloth hung
-            // in an arch under the raised thigh, so the two legs part; down
+            // Along the ground to the knee set down on it, the cloth lying
+            // on the ground under the raised thigh (hung in an arch, the
+            // ground showed through under it as a hole in the robe); down
             // the front of the shin over the foot, round over the knee and
             // back along the thigh to the belly.
-            cairo_line_to(cr, 0, hem);
-            cairo_curve_to(cr, 2, hem - 4.5, 8, hem - 6.5, 11.5, hem - 2.5);
             cairo_line_to(cr, 12.5, hem);
             cairo_curve_to(cr, 15, hem + 0.6, 18.5, hem + 0.6, 20, hem);
             cairo_curve_to(cr, 19, hem - 4, 17.5, hip + 2, 17.8, hip - 1);
@@ -3509,6 +3537,10 @@ std::vector<std::array<double, 3>> FeetOf(const Element& e) {
         case Kind::TreeDead:
         case Kind::TreeCrystal: return {{0, 0, 8}};
         case Kind::Reeds: return {{0, 0, 22}};
+        case Kind::Rock: {
+            Rng r(e.variant * 11 + 4);
+            return {{0, 0, RockSize(r)[0]}};
+        }
         case Kind::Boardwalk: {
             const double len = 160 + e.variant * 40;
             std::vector<std::array<double, 3>> posts;
@@ -3530,9 +3562,28 @@ std::vector<std::array<double, 3>> FeetOf(const Element& e) {
 // Without them a trunk or a post ends in a flat cut on the water's face,
 // pasted on it.
 // A clump of reeds keeps its rings tight round its stems.
-void Wade(Pen& p, double x, double y, double hw, bool roots, bool tight) {
+void Wade(Pen& p, double x, double y, double hw, bool roots, bool tight, bool lapped = false) {
     cairo_t* cr = p.cr;
-    if (roots)
+    if (lapped) {
+        // A broad thing sitting in the water: the water rises over its foot
+        // in a wavering line, hiding the stones fallen at it, so it ends in
+        // the water and not in a straight cut on its face.
+        // Its ends taper into the water round the rock's flanks.
+        cairo_new_path(cr);
+        cairo_move_to(cr, x - hw * 1.12, y + hw * 0.02);
+        for (int i = 1; i < 12; ++i) {
+            const double t = i / 12.0, wx = x - hw * 1.12 + hw * 2.24 * t, swell = std::sin(t * M_PI);
+            cairo_line_to(cr, wx, y + hw * 0.02 - swell * (hw * 0.08 + hw * 0.03 * std::sin(t * M_PI * 5)));
+        }
+        cairo_line_to(cr, x + hw * 1.12, y + hw * 0.02);
+        cairo_curve_to(cr, x + hw * 0.6, y + hw * 0.09, x - hw * 0.6, y + hw * 0.09, x - hw * 1.12, y + hw * 0.02);
+        cairo_close_path(cr);
+        p.Fill(Hex(0x2c5a7a), 0.75);
+    }
+    if (roots) {
+        // Roots taper into the water: round tips, not square cuts.
+        cairo_save(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         for (int i = 0; i < 5; ++i) {
             const double side = i - 2, rx = x + side * hw * 0.35;
             cairo_move_to(cr, rx, y - hw * 0.9);
@@ -3540,18 +3591,32 @@ void Wade(Pen& p, double x, double y, double hw, bool roots, bool tight) {
                            y + hw * 0.15);
             p.Stroke(Hex(0x3a3024), std::max(1.2, hw * 0.3), 0.9);
         }
-    Ellipse(cr, x, y + hw * 0.05, hw * (tight ? 0.9 : 1.5), hw * (tight ? 0.12 : 0.32));
-    p.Fill(Hex(0x2a3238), 0.55);
-    for (int ring = 0; ring < 2; ++ring) {
-        const double rx = hw * (tight ? 0.75 + ring * 0.23 : 1.35 + ring * 0.6), ry = rx * (tight ? 0.16 : 0.24);
-        cairo_new_path(cr);
-        cairo_save(cr);
-        cairo_translate(cr, x, y + hw * 0.05);
-        cairo_scale(cr, rx, ry);
-        cairo_arc(cr, 0, 0, 1, 0.15, M_PI - 0.15);
         cairo_restore(cr);
-        p.Stroke(Hex(0xd8e0e4), std::max(0.9, hw * 0.22), 0.75 - ring * 0.25);
     }
+    // Water closing round a foot shows as a few broken ripples, thin and
+    // faint: a filled ellipse under them read as a dish laid on the pool.
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int ring = 0; ring < 3; ++ring) {
+        // Round a broad rock the rings hug its foot; a trunk's spread out.
+        const double rx = hw * (tight ? 0.75 + ring * 0.25 : lapped ? 1.1 + ring * 0.08 : 1.2 + ring * 0.55),
+                     ry = rx * (tight ? 0.16 : lapped ? 0.1 : 0.22);
+        // Each ring is two or three short arcs on the near side, with gaps
+        // between them that let the pool's face show through.
+        const int pieces = ring == 0 ? 2 : 3;
+        for (int i = 0; i < pieces; ++i) {
+            const double a0 = 0.25 + (M_PI - 0.5) * (i + 0.15 + 0.1 * ring) / pieces,
+                         a1 = a0 + (M_PI - 0.5) * 0.45 / pieces;
+            cairo_new_path(cr);
+            cairo_save(cr);
+            cairo_translate(cr, x, y + hw * 0.05);
+            cairo_scale(cr, rx, ry);
+            cairo_arc(cr, 0, 0, 1, a0, a1);
+            cairo_restore(cr);
+            p.Stroke(Hex(0xd8e0e4), lapped ? 0.7 : std::max(0.7, hw * (0.14 - ring * 0.03)), 0.5 - ring * 0.13);
+        }
+    }
+    cairo_restore(cr);
     if (!wadeProbe) return;
     double dx = x, dy = y, ex = x + hw * (tight ? 1.05 : 2.0), ey = y;
     cairo_user_to_device(cr, &dx, &dy);
@@ -3576,17 +3641,24 @@ void PaintElement(Canvas& c, const SceneDesc& s, const Element& e) {
     Pen p{c, cr, L, haze, side, Rng(static_cast<uint64_t>(e.variant) * 977 + s.seed), e.lit, k, s.warmSkin};
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const StillWater& water = WaterOf(c, s);
+    const auto wet = [&](double fx, double fy) {
+        cairo_user_to_device(cr, &fx, &fy);
+        return water.Holds(fx, fy);
+    };
+    const std::vector<std::array<double, 3>> feet = FeetOf(e);
+    footInWater = std::any_of(feet.begin(), feet.end(), [&](const auto& f) { return wet(f[0], f[1]); });
     PainterOf(e.kind)(p, e);
-    const std::vector<Pool>& pools = PoolsOf(c, s);
-    for (const auto& [fx, fy, hw] : FeetOf(e)) {
+    footInWater = false;
+    for (const auto& [fx, fy, hw] : feet) {
         double dx = fx, dy = fy, ex = fx + hw, ey = fy;
         cairo_user_to_device(cr, &dx, &dy);
         cairo_user_to_device(cr, &ex, &ey);
         if (standProbe) standProbe(dx, dy, std::hypot(ex - dx, ey - dy));
-        const bool wet = std::any_of(pools.begin(), pools.end(), [&](const Pool& q) { return q.Holds(dx, dy); });
-        if (wet)
-            Wade(p, fx, fy, hw, e.kind != Kind::Reeds && e.kind != Kind::Boardwalk && e.kind != Kind::Fence,
-                 e.kind == Kind::Reeds);
+        if (wet(fx, fy))
+            Wade(p, fx, fy, hw, e.kind != Kind::Reeds && e.kind != Kind::Boardwalk && e.kind != Kind::Fence &&
+                                    e.kind != Kind::Rock,
+                 e.kind == Kind::Reeds, e.kind == Kind::Rock);
     }
     cairo_restore(cr);
 }
