@@ -746,6 +746,51 @@ TEST_F(BoardArt, BossArmMarksStandOutFromTheWallpaperTheyMark) {
     }
 }
 
+// The pale line round a brand is what lifts it off the board, and laid at
+// three tenths a hairline of it was barely there: on the pale boards
+// (parchment, sandstone) most of its pixels lightened the board by less
+// than a player sees, and on the dark ones it was a thread, so the brand
+// read as a low, soft blot. So, over every board a boss stands on, the
+// pixels the line lightens by a step a player sees are at least kLineWide
+// to each pixel of the char's own outline: a line near two pixels wide all
+// round. (The hairline gave 0.8 on parchment, 1.5 on sandstone.)
+TEST_F(BoardArt, BossArmMarksAreRingedByALineWideEnoughToRead) {
+    constexpr double kLineWide = 1.8;
+    const std::set<std::string> boards = BoardsBossesStandOn();
+    ASSERT_GE(boards.size(), 3u) << "boards a boss stands on";
+    for (const std::string& board : boards) {
+        SCOPED_TRACE(board);
+        const plat::PixmapPtr wood = Pixels(board);
+        ASSERT_TRUE(wood);
+        const Rgba mean = MeanColour(wood);
+        const double plain = Luma(mean.r, mean.g, mean.b);
+        for (const char* mark : kMarks) {
+            SCOPED_TRACE(mark);
+            const plat::PixmapPtr p = Pixels(mark);
+            ASSERT_TRUE(p);
+            const int w = p->width, h = p->height;
+            auto shown = [&](int x, int y) {
+                const Rgba m = At(p, x, y);
+                const double a = m.a * kLaidAlpha;
+                return Luma(mean.r + (m.r - mean.r) * a, mean.g + (m.g - mean.g) * a, mean.b + (m.b - mean.b) * a);
+            };
+            auto charred = [&](int x, int y) {
+                return x >= 0 && y >= 0 && x < w && y < h && At(p, x, y).a >= 0.5 && shown(x, y) < plain;
+            };
+            int lit = 0, outline = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    if (shown(x, y) - plain >= kSeenStep) ++lit;
+                    if (charred(x, y) && (!charred(x - 1, y) || !charred(x + 1, y) || !charred(x, y - 1) || !charred(x, y + 1)))
+                        ++outline;
+                }
+            ASSERT_GT(outline, w) << "the char has an outline";
+            EXPECT_GE(static_cast<double>(lit) / outline, kLineWide)
+                << lit << " px of pale line round " << outline << " px of the char's outline";
+        }
+    }
+}
+
 // The hint popup shows the bosses the player will meet on the board: each
 // boss in its icon (named by the kinds it shows, in order) is the small
 // board's boss of that kind, the picture the boss list names for it, pixel

@@ -317,31 +317,46 @@ void BoardSurface(Canvas& c, int n, uint32_t seed) {
             SetColor(cr, base);
             cairo_paint(cr);
             c.Grain(0.18, 3, seed, 3);
-            // The damask is a small rosette of six petals woven in a paler
+            // The damask: a rosette of six pointed petals woven in a paler
             // shade of the cloth itself, laid after the nap so it stays as
             // crisp as the runes over it. Six petals have no arms along the
             // rows: stars of four points here were taken for more of the
             // brands a boss lays on the cells of its reach, and soft gold
-            // dots ringed with specks read as dust on the cloth.
-            const RGB thread = Lighter(base, 0.22);
-            for (int y = 0; y < 480; y += 60)
-                for (int x = (y / 60) % 2 * 30; x < 480 + 30; x += 60) {
-                    const double cx = x, cy = y + 30;
+            // dots ringed with specks read as dust on the cloth. Small
+            // rosettes far apart, half see-through, read as smudges: each
+            // petal is a whole leaf of thread edged in a shade of the cloth
+            // deeper than its ground, and they lie close in a woven net
+            // whose rows each sit half a step along, so the cloth reads as
+            // one even weave.
+            const RGB thread = Lighter(base, 0.15), edge = Darker(base, 0.4), heart = Lighter(base, 0.3);
+            constexpr double kAcross = 48, kDown = 42, kPetal = 8.5;
+            auto petal = [&](double cx, double cy, double a) {
+                // A pointed leaf from near the heart out to kPetal.
+                const double ux = std::cos(a), uy = std::sin(a), nx = -uy, ny = ux;
+                const double r0 = 2.2, r1 = kPetal, w = 2.1;
+                const double mx = cx + ux * (r0 + r1) / 2, my = cy + uy * (r0 + r1) / 2;
+                cairo_new_path(cr);
+                cairo_move_to(cr, cx + ux * r0, cy + uy * r0);
+                cairo_curve_to(cr, mx + nx * w * 1.3 - ux * 2, my + ny * w * 1.3 - uy * 2, mx + nx * w + ux * 2,
+                               my + ny * w + uy * 2, cx + ux * r1, cy + uy * r1);
+                cairo_curve_to(cr, mx - nx * w + ux * 2, my - ny * w + uy * 2, mx - nx * w * 1.3 - ux * 2,
+                               my - ny * w * 1.3 - uy * 2, cx + ux * r0, cy + uy * r0);
+                cairo_close_path(cr);
+            };
+            for (int row = 0; row * kDown < 480 + kDown; ++row)
+                for (double x = (row % 2) * kAcross / 2; x < 480 + kAcross; x += kAcross) {
+                    const double cx = x, cy = row * kDown + kDown / 2;
                     for (int k = 0; k < 6; ++k) {
-                        const double a = k * M_PI / 3 + M_PI / 6;
-                        cairo_save(cr);
-                        cairo_translate(cr, cx + 4.6 * std::cos(a), cy + 4.6 * std::sin(a));
-                        cairo_rotate(cr, a);
-                        cairo_scale(cr, 3.4, 1.7);
-                        cairo_new_path(cr);
-                        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-                        cairo_restore(cr);
-                        SetColor(cr, thread, 0.55);
-                        cairo_fill(cr);
+                        petal(cx, cy, k * M_PI / 3 + M_PI / 6);
+                        SetColor(cr, thread);
+                        cairo_fill_preserve(cr);
+                        SetColor(cr, edge, 0.8);
+                        cairo_set_line_width(cr, 0.9);
+                        cairo_stroke(cr);
                     }
                     cairo_new_path(cr);
-                    cairo_arc(cr, cx, cy, 1.6, 0, 2 * M_PI);
-                    SetColor(cr, Lighter(base, 0.32), 0.7);
+                    cairo_arc(cr, cx, cy, 1.7, 0, 2 * M_PI);
+                    SetColor(cr, heart);
                     cairo_fill(cr);
                 }
             break;
@@ -1206,15 +1221,16 @@ void BrandMark(Canvas& c) {
     // line round them (a hair of bare board apart, so the two never blur
     // into a grey edge), the waist between them a little over half as far
     // out as a cell's border: a star whose arms are broad enough to read at the size of a cell.
-    const double tip = mid - 4.4, waist = (mid - 3) * 0.56;
+    const double tip = mid - 4.8, waist = (mid - 3) * 0.56;
     auto reach = [&](double th) { return waist + (tip - waist) * std::pow(std::fabs(std::cos(2 * th)), 3); };
     // Char alone sank into a board of its own darkness (navy, dark wood)
-    // and read as a footprint on sand: a thin pale line is cut round it,
-    // as a socket's edge catches the light, so on every board one of the
-    // two stands out.
-    const RGB heart = Hex(0x070504), edge = Hex(0x1e100a), line = Hex(0xf2e6cc);
-    constexpr double kGap = 1.0;   // px of bare board between char and line
-    constexpr double kLine = 1.3;  // px of pale line round the char
+    // and read as a footprint on sand: a pale line is cut round it, as a
+    // socket's edge catches the light, so on every board one of the two
+    // stands out. Laid at three tenths, a hairline of it still sank into
+    // the nap of the velvet boards; near two pixels wide it holds.
+    const RGB heart = Hex(0x070504), edge = Hex(0x1e100a), line = Hex(0xfff4dc);
+    constexpr double kGap = 0.8;   // px of bare board between char and line
+    constexpr double kLine = 1.9;  // px of pale line round the char
     constexpr int kSub = 6;        // samples a side, for a clean outline
     uint32_t* pix = c.Pixels();
     const int st = c.Stride();
