@@ -118,8 +118,16 @@ TEST_F(ModesDisplay, PlayThePauseMenuAndAPopup) {
     const int w = board->usedWidth, h = board->usedHeight;
     const int fx = board->firstUsedColumn, fy = board->firstUsedRow;
     quill_test::StrewLowerRows(plat::MilliSecs());
-    bonusManagerAlt->AddBonusExt(1, fx + 1, fy + h - 1, 0);
-    bonusManagerAlt->AddBonusExt(3, fx + w - 2, fy + h - 2, 0);
+    // The game grants a spell only onto a rune, and a spell whose rune is
+    // cleared is set off: one lying on a bare cell, ringed by its halo over
+    // the empty wood, showed a dark pit no player ever meets.
+    auto onARune = [&](int x, int y) {
+        while (board->runeLayer[x][y] <= 0 && x < fx + w - 1) ++x;
+        return x;
+    };
+    bonusManagerAlt->AddBonusExt(1, onARune(fx + 1, fy + h - 1), fy + h - 1, 0);
+    bonusManagerAlt->AddBonusExt(3, onARune(fx + w - 2, fy + h - 2), fy + h - 2, 0);
+    for (const TBonusAPtr& s : bonusManagerAlt->spells) ASSERT_GT(board->runeLayer[s->x][s->y], 0) << "a spell off its rune";
     magicSphere->sphereFill[0] = magicSphere->sphereCapacity[0] / 2;
     points->pointsActual = 640;
 
