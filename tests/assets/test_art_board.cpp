@@ -699,6 +699,47 @@ TEST_F(BoardArt, BossArmMarksAreNotTheWallpaperOfTheirBoards) {
     }
 }
 
+// A board's wallpaper is woven, not dabbed: small soft rosettes far apart
+// read on the velvet as smudges. Over every board whose face repeats, the
+// motif folded onto one repeat (the cloth's nap and the picture's noise
+// averaged away) steps by at least kCrisp of brightness between two
+// neighbouring pixels somewhere, the edge of a thread laid on the cloth.
+// The soft rosettes stepped by about half that.
+TEST_F(BoardArt, EveryWallpaperIsWovenCrisp) {
+    constexpr double kCrisp = 0.09;
+    int woven = 0;
+    for (int n = 1; n <= kBoards; ++n) {
+        const std::string board = BoardPicture(n);
+        SCOPED_TRACE(board);
+        const plat::PixmapPtr wood = Pixels(board);
+        ASSERT_TRUE(wood);
+        const int w = wood->width, h = wood->height;
+        const std::vector<double> shapes = Shapes(wood);
+        const int across = Repeat(shapes, w, h, false, 100), down = Repeat(shapes, w, h, true, 160);
+        if (across == 0 || down == 0) continue;
+        ++woven;
+        std::vector<double> motif(static_cast<size_t>(across * down), 0.0);
+        std::vector<int> count(motif.size(), 0);
+        for (int y = 0; y < h / down * down; ++y)
+            for (int x = 0; x < w / across * across; ++x) {
+                const Rgba c = At(wood, x, y);
+                motif[(y % down) * across + x % across] += Luma(c.r, c.g, c.b);
+                ++count[(y % down) * across + x % across];
+            }
+        for (size_t i = 0; i < motif.size(); ++i) motif[i] /= std::max(1, count[i]);
+        double step = 0;
+        for (int y = 0; y < down; ++y)
+            for (int x = 0; x < across; ++x) {
+                const double v = motif[y * across + x];
+                step = std::max({step, std::fabs(v - motif[y * across + (x + 1) % across]),
+                                 std::fabs(v - motif[((y + 1) % down) * across + x])});
+            }
+        EXPECT_GE(step, kCrisp) << "the sharpest step of the motif, repeating every " << across << " px across and "
+                                << down << " down";
+    }
+    EXPECT_GE(woven, 2) << "the velvet boards carry a wallpaper";
+}
+
 // A boss's brand must stand out from the board it marks, and not only from
 // the board's mean colour: char in the wallpaper's own hue sank into navy
 // velvet and dark wood and read as footprints on sand. Laid at the game's
