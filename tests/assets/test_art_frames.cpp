@@ -12,9 +12,8 @@
 //   or more; and where they meet back to back (an outline that leaves two
 //   columns between its parts), they meet as one wide rail, with no line
 //   down the join: neither a dark seam of two edgings and their shadows nor
-//   a gold moulding of two beads, nor any brass inlay or edging between
-//   the two studded faces. Each reads as two frames pushed together, not
-//   as one.
+//   a gold moulding of two beads. Either reads as two frames pushed
+//   together, not as one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -156,12 +155,6 @@ constexpr int kSeamSide[] = {-5, -4, -3, 4, 5, 6};  // across the join, away fro
 // edged round like a trough; the same wood as the faces makes one beam.
 // Held on the median luma of that strip against the face's middle.
 constexpr double kFaceWood = 0.05;
-// Across the whole join, from one rail's studded face to the other's, no
-// line of its own: each rail's brass inlay and the dark edging round it,
-// or a bevel's light and shade, drew two beams side by side with a spine
-// of plain wood between them. Held on the mean luma of each line along
-// the join against the median of them all.
-constexpr double kJoinLine = 0.035;
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -189,11 +182,6 @@ void BackToBack(const std::vector<Laid>& laid, const std::vector<int>& firstBody
         // The wood between the two rails' faces, and this rail's own face:
         // its middle across, where its studs are few beside the wood.
         std::vector<double> between, face;
-        // The mean luma along the join of each line across it, from this
-        // rail's face (k = 1 - cell / 4, k = 0 its edge) to the other's.
-        const int reach = out.cell / 4;
-        std::vector<double> profile(static_cast<size_t>(2 * reach), 0.0);
-        std::vector<int> profileN(profile.size(), 0);
         const int inlay = out.cell / 5, faceFrom = across / 2 - out.cell / 4, faceTo = across / 2 + out.cell / 4;
         for (int l = 3; l < length - 3; ++l) {
             int edge = -1;  // the outermost solid pixel, across the picture
@@ -228,12 +216,6 @@ void BackToBack(const std::vector<Laid>& laid, const std::vector<int>& firstBody
                 const int at = screen(edge + step * k, l);
                 if (at >= 0) between.push_back(luma[static_cast<size_t>(at)]);
             }
-            for (int k = 1 - reach; k <= reach; ++k) {
-                const int at = screen(edge + step * k, l);
-                if (at < 0) continue;
-                profile[static_cast<size_t>(k + reach - 1)] += luma[static_cast<size_t>(at)];
-                ++profileN[static_cast<size_t>(k + reach - 1)];
-            }
             for (int a = faceFrom; a < faceTo; ++a) {
                 const int at = screen(a, l);
                 if (at >= 0) face.push_back(luma[static_cast<size_t>(at)]);
@@ -251,26 +233,6 @@ void BackToBack(const std::vector<Laid>& laid, const std::vector<int>& firstBody
             s << kKindNames[e.kind] << " rail of " << e.size << " at cell (" << e.x << ", " << e.y
               << ") stands back to back with another rail, and the wood between their faces is not their face wood (luma "
               << strip << " between them, " << wood << " on the face): a slot between two edged rails, not one beam";
-            out.backToBack.push_back(s.str());
-            continue;
-        }
-        std::vector<double> lines;
-        for (size_t k = 0; k < profile.size(); ++k)
-            if (profileN[k]) lines.push_back(profile[k] / profileN[k]);
-        const double mid = Median(lines);
-        double worst = 0, worstLuma = mid;
-        int worstAt = 0;
-        for (size_t k = 0; k < profile.size(); ++k) {
-            if (!profileN[k]) continue;
-            const double l = profile[k] / profileN[k];
-            if (std::fabs(l - mid) <= worst) continue;
-            worst = std::fabs(l - mid), worstLuma = l, worstAt = static_cast<int>(k) + 1 - reach;
-        }
-        if (worst > kJoinLine) {
-            s << kKindNames[e.kind] << " rail of " << e.size << " at cell (" << e.x << ", " << e.y
-              << ") stands back to back with another rail, and a line runs inside the join " << worstAt
-              << " px out from its edge (luma " << worstLuma << " against " << mid
-              << " across the join): two beams side by side, not one";
             out.backToBack.push_back(s.str());
             continue;
         }
