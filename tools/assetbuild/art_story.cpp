@@ -2521,17 +2521,24 @@ void FallenWarden(Canvas& c, double x, double y, double s) {
     }
     // Where the stone presses on the ground under it the shade is deepest:
     // without it the body reads as a cut-out laid flat on the picture.
-    cairo_save(cr);
-    cairo_translate(cr, x - len * 0.02, y + 31);
-    cairo_scale(cr, len * 0.56, 7);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    cairo_pattern_t* press = cairo_pattern_create_linear(0, y + 25, 0, y + 38);
-    AddStop(press, 0, Hex(0x1a1218), 0.75);
-    AddStop(press, 1, Hex(0x1a1218), 0);
-    cairo_set_source(cr, press);
-    cairo_fill(cr);
-    cairo_pattern_destroy(press);
+    // It spreads out past the body's lower edge and along it, soft at its
+    // rim: kept under the stone, it hid there and the body floated.
+    // Its underside runs lower under the arm it lies on than under its
+    // legs: one shade under each.
+    for (const auto& [sx, sy, sw, sh] : {std::array<double, 4>{0.12, 49, 0.52, 9}, std::array<double, 4>{-0.36, 34, 0.26, 8}}) {
+        cairo_save(cr);
+        cairo_translate(cr, x + len * sx, y + sy);
+        cairo_scale(cr, len * sw, sh);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_pattern_t* press = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+        AddStop(press, 0, Hex(0x140e14), 0.85);
+        AddStop(press, 0.55, Hex(0x140e14), 0.6);
+        AddStop(press, 1, Hex(0x140e14), 0);
+        cairo_set_source(cr, press);
+        cairo_fill(cr);
+        cairo_pattern_destroy(press);
+        cairo_restore(cr);
+    }
     // Lying, it is seen from a little above: the figure laid along the
     // ground and foreshortened across it, the neck towards the right.
     cairo_save(cr);
