@@ -5012,7 +5012,10 @@ Page StoryPicture(int n) {
             s.sunX = 0.2;
             add(On(s, Kind::TreeWillow, 0.845, 0.2, 1.8, 4));
             add(On(s, Kind::TreeWillow, 0.56, 0.04, 1.1, 1));
-            add(Posed(On(s, Kind::Apprentice, 0.19, 0.87, 3.1, 1),
+            // He kneels on the bank between the near pools, where the
+            // grass runs up to the reeds: further left his knee came down
+            // on the near pool's rim.
+            add(Posed(On(s, Kind::Apprentice, 0.25, 0.87, 3.1, 1),
                       Act(Mood::Wonder, 0.55).Tilt(0.08).Kneel().Reach(1.05, 1.8).Back(-0.2, 0.3)));
             pg.front = [](Canvas& c) {
                 ReedScreen(c, 560, 262, 420, 60, 103);
