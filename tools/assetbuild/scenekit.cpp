@@ -1912,10 +1912,14 @@ void Reeds(Pen& p, const Element& e) {
     cairo_t* cr = p.cr;
     Rng r(e.variant * 3 + 9);
     NoteLying(cr, "reeds", -28, -50, 28, 0);
+    // In water the stems rise from it at depths a little apart: all cut at
+    // one line they read as a strip pasted on the pool.
+    Rng wet(e.variant * 5 + 17);
     for (int i = 0; i < 14; ++i) {
         double x = r.Range(-20, 20), h = r.Range(24, 50), lean = r.Range(-8, 8);
-        cairo_move_to(cr, x, 0);
-        cairo_curve_to(cr, x, -h * 0.5, x + lean * 0.5, -h * 0.8, x + lean, -h);
+        const double foot = footInWater ? wet.Range(-2.5, 1.5) : 0;
+        cairo_move_to(cr, x, foot);
+        cairo_curve_to(cr, x, foot - h * 0.5, x + lean * 0.5, -h * 0.8, x + lean, -h);
         p.Stroke(r.Uniform() < 0.5 ? Hex(0x6a7a3a) : Hex(0x8a8a4a), 1.4);
         if (r.Uniform() < 0.4) {
             Ellipse(cr, x + lean * 0.9, -h * 0.95, 2, 6);
@@ -3557,6 +3561,30 @@ std::vector<std::array<double, 3>> FeetOf(const Element& e) {
     }
 }
 
+// The colour of the water round a point in user space, read off what is
+// painted so far beside it (left and right, a little under it); false
+// where nothing is painted there yet, as when a thing is painted alone.
+bool WaterBeside(Canvas& c, double x, double y, double reach, RGB& out) {
+    uint32_t* px = c.Pixels();
+    const int stride = c.Stride();
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    for (const double side : {-1.0, 1.0}) {
+        double dx = x + side * reach, dy = y;
+        cairo_user_to_device(c.cr, &dx, &dy);
+        const int ix = static_cast<int>(std::lround(dx)), iy = static_cast<int>(std::lround(dy));
+        if (ix < 0 || iy < 0 || ix >= c.w || iy >= c.h) continue;
+        const uint32_t v = px[iy * stride + ix];
+        const double a = (v >> 24) & 0xFF;
+        if (a < 250) continue;
+        r += ((v >> 16) & 0xFF) / a, g += ((v >> 8) & 0xFF) / a, b += (v & 0xFF) / a;
+        ++n;
+    }
+    if (!n) return false;
+    out = {r / n, g / n, b / n};
+    return true;
+}
+
 // A foot standing in still water: the water closes round it in a dark
 // line and rings spread from it, and a tree's roots reach down into it.
 // Without them a trunk or a post ends in a flat cut on the water's face,
@@ -3564,6 +3592,13 @@ std::vector<std::array<double, 3>> FeetOf(const Element& e) {
 // A clump of reeds keeps its rings tight round its stems.
 void Wade(Pen& p, double x, double y, double hw, bool roots, bool tight, bool lapped = false) {
     cairo_t* cr = p.cr;
+    // The rings take their tone from the water round the foot: pale rings
+    // on a pale pool only lightened it, a dish laid under the foot, so
+    // there they are drawn darker than the water, as a ripple's shaded
+    // side shows on a bright face.
+    RGB water = Hex(0x40586c);
+    const bool seen = WaterBeside(p.c, x, y + hw * 0.12, hw * (lapped ? 1.3 : 1.5), water);
+    const bool pale = seen && 0.3 * water.r + 0.59 * water.g + 0.11 * water.b > 0.5;
     if (lapped) {
         // A broad thing sitting in the water: the water rises over its foot
         // in a wavering line, hiding the stones fallen at it, so it ends in
@@ -3595,11 +3630,12 @@ void Wade(Pen& p, double x, double y, double hw, bool roots, bool tight, bool la
     }
     // Water closing round a foot shows as a few broken ripples, thin and
     // faint: a filled ellipse under them read as a dish laid on the pool.
+    const RGB ink = pale ? Darker(water, 0.4) : Hex(0xd8e0e4);
     cairo_save(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int ring = 0; ring < 3; ++ring) {
         // Round a broad rock the rings hug its foot; a trunk's spread out.
-        const double rx = hw * (tight ? 0.75 + ring * 0.25 : lapped ? 1.1 + ring * 0.08 : 1.2 + ring * 0.55),
+        const double rx = hw * (tight ? 0.75 + ring * 0.3 : lapped ? 1.1 + ring * 0.08 : 1.2 + ring * 0.55),
                      ry = rx * (tight ? 0.16 : lapped ? 0.1 : 0.22);
         // Each ring is two or three short arcs on the near side, with gaps
         // between them that let the pool's face show through.
@@ -3613,7 +3649,13 @@ void Wade(Pen& p, double x, double y, double hw, bool roots, bool tight, bool la
             cairo_scale(cr, rx, ry);
             cairo_arc(cr, 0, 0, 1, a0, a1);
             cairo_restore(cr);
-            p.Stroke(Hex(0xd8e0e4), lapped ? 0.7 : std::max(0.7, hw * (0.14 - ring * 0.03)), 0.5 - ring * 0.13);
+            if (pale) {
+                SetColor(cr, ink, 0.45 - ring * 0.1);
+                cairo_set_line_width(cr, lapped ? 0.9 : std::max(0.8, hw * (0.09 - ring * 0.02)));
+                cairo_stroke(cr);
+            } else {
+                p.Stroke(ink, lapped ? 0.7 : std::max(0.7, hw * (0.14 - ring * 0.03)), 0.5 - ring * 0.13);
+            }
         }
     }
     cairo_restore(cr);
