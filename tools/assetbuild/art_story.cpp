@@ -5130,12 +5130,24 @@ Page StoryPicture(int n) {
                 for (const auto& [x, foot, w, h] : kSealStones) SealStone(c.cr, x, foot, w, h, Hex(0x94969c));
                 // The sea laps round the foot of the one in the shallows.
                 const auto& [x, foot, w, h] = kSealStones[2];
+                // In swells and broken dashes: ruled straight across, the
+                // lines cut the stone off at its foot.
                 for (int i = 0; i < 3; ++i) {
-                    cairo_move_to(c.cr, x - w * (0.55 - 0.05 * i), foot - 2 + 3 * i);
-                    cairo_line_to(c.cr, x + w * (0.55 - 0.05 * i), foot - 2 + 3 * i);
+                    const double half = w * (0.58 - 0.04 * i);
+                    for (int j = 0; j < 12; ++j) {
+                        if ((j + i) % 4 == 3) continue;
+                        const double t0 = j / 12.0, t1 = (j + 0.8) / 12.0;
+                        const auto at = [&](double t) {
+                            return foot - 2 + 3 * i + 1.3 * std::sin(t * M_PI * 5 + i * 1.7) -
+                                   2.0 * std::sin(t * M_PI);
+                        };
+                        cairo_move_to(c.cr, x - half + 2 * half * t0, at(t0));
+                        cairo_line_to(c.cr, x - half + 2 * half * t1, at(t1));
+                    }
                 }
                 SetColor(c.cr, Hex(0xd8e8f4), 0.45);
                 cairo_set_line_width(c.cr, 1.2);
+                cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
                 cairo_stroke(c.cr);
             };
             pg.front = [](Canvas& c) {

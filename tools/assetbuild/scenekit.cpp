@@ -3601,19 +3601,48 @@ void Wade(Pen& p, double x, double y, double hw, bool roots, bool tight, bool la
     const bool pale = seen && 0.3 * water.r + 0.59 * water.g + 0.11 * water.b > 0.5;
     if (lapped) {
         // A broad thing sitting in the water: the water rises over its foot
-        // in a wavering line, hiding the stones fallen at it, so it ends in
-        // the water and not in a straight cut on its face.
-        // Its ends taper into the water round the rock's flanks.
-        cairo_new_path(cr);
-        cairo_move_to(cr, x - hw * 1.12, y + hw * 0.02);
-        for (int i = 1; i < 12; ++i) {
-            const double t = i / 12.0, wx = x - hw * 1.12 + hw * 2.24 * t, swell = std::sin(t * M_PI);
-            cairo_line_to(cr, wx, y + hw * 0.02 - swell * (hw * 0.08 + hw * 0.03 * std::sin(t * M_PI * 5)));
+        // in a line that rises and falls in uneven swells, hiding the
+        // stones fallen at it, so it ends in the water and not in a straight
+        // cut on its face. Its ends taper into the water round its flanks.
+        // Its own sea's colour, not the one read beside it: that may be a
+        // thing standing next to it in the shallows.
+        const RGB sea = p.Col(Hex(0x2c5a7a));
+        std::vector<std::pair<double, double>> crest;
+        for (int i = 0; i <= 24; ++i) {
+            const double t = i / 24.0, wx = x - hw * 1.12 + hw * 2.24 * t, swell = std::sin(t * M_PI);
+            const double wave = 0.5 + 0.5 * std::sin(t * M_PI * 7 + 0.8) * std::cos(t * M_PI * 3);
+            crest.emplace_back(wx, y + hw * 0.02 - (0.4 + 0.6 * swell) * (hw * 0.07 + hw * 0.08 * wave));
         }
-        cairo_line_to(cr, x + hw * 1.12, y + hw * 0.02);
-        cairo_curve_to(cr, x + hw * 0.6, y + hw * 0.09, x - hw * 0.6, y + hw * 0.09, x - hw * 1.12, y + hw * 0.02);
+        cairo_new_path(cr);
+        cairo_move_to(cr, crest.front().first, crest.front().second);
+        for (const auto& [cx, cy] : crest) cairo_line_to(cr, cx, cy);
+        cairo_curve_to(cr, x + hw * 0.6, y + hw * 0.14, x - hw * 0.6, y + hw * 0.14, crest.front().first,
+                       crest.front().second);
         cairo_close_path(cr);
-        p.Fill(Hex(0x2c5a7a), 0.75);
+        SetColor(cr, sea, 0.85);
+        cairo_fill(cr);
+        // The stone's own dark mirrored in broken streaks under the line.
+        for (int i = 0; i < 7; ++i) {
+            const double t = (i + 0.5) / 7, sx = x - hw * 0.85 + hw * 1.7 * t;
+            const double sy = y + hw * (0.03 + 0.025 * (i % 3)), len = hw * (0.12 + 0.05 * ((i * 5) % 3));
+            cairo_move_to(cr, sx - len, sy);
+            cairo_line_to(cr, sx + len, sy);
+            SetColor(cr, Darker(sea, 0.45), 0.45);
+            cairo_set_line_width(cr, std::max(0.8, hw * 0.018));
+            cairo_stroke(cr);
+        }
+        // Foam where the swells break on the stone, in short broken dashes.
+        cairo_save(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (size_t i = 1; i < crest.size(); ++i) {
+            if (i % 4 == 3) continue;
+            cairo_move_to(cr, crest[i - 1].first, crest[i - 1].second);
+            cairo_line_to(cr, crest[i].first, crest[i].second);
+        }
+        SetColor(cr, Lighter(sea, 0.65), 0.45);
+        cairo_set_line_width(cr, std::max(0.8, hw * 0.02));
+        cairo_stroke(cr);
+        cairo_restore(cr);
     }
     if (roots) {
         // Roots taper into the water: round tips, not square cuts.
@@ -3635,8 +3664,8 @@ void Wade(Pen& p, double x, double y, double hw, bool roots, bool tight, bool la
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int ring = 0; ring < 3; ++ring) {
         // Round a broad rock the rings hug its foot; a trunk's spread out.
-        const double rx = hw * (tight ? 0.75 + ring * 0.3 : lapped ? 1.1 + ring * 0.08 : 1.2 + ring * 0.55),
-                     ry = rx * (tight ? 0.16 : lapped ? 0.1 : 0.22);
+        const double rx = hw * (tight ? 0.75 + ring * 0.3 : lapped ? 1.15 + ring * 0.1 : 1.2 + ring * 0.55),
+                     ry = rx * (tight ? 0.16 : lapped ? 0.2 : 0.22);
         // Each ring is two or three short arcs on the near side, with gaps
         // between them that let the pool's face show through.
         const int pieces = ring == 0 ? 2 : 3;
