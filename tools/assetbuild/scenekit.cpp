@@ -1849,12 +1849,49 @@ void TreeCrystal(Pen& p, const Element& e) {
     Rng r(e.variant * 19 + 2);
     RGB hue = e.variant % 3 == 0 ? Hex(0x80d0ff) : (e.variant % 3 == 1 ? Hex(0xb090ff) : Hex(0x70ffd0));
     p.Glow(0, -60, 90, hue, 0.35);
+    // Its foot sits in the ground in its own shade, and its glass throws a
+    // pale light on the grass: without them the trunk stood on the ground
+    // like a bar stuck on the picture.
+    FootShadow(p, 26);
+    OvalGlow(cr, 0, -1, 16, 0.25, Mix(hue, p.L.haze, p.haze * 0.5), 0.25 * (1 - p.haze));
+    // Glass limbs from the trunk's top up into the crown, so the shards
+    // grow from the tree and do not hang over it. Their own generator
+    // leaves the shards where they were.
+    {
+        Rng lr(e.variant * 7 + 5);
+        cairo_save(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int i = 0; i < 4; ++i) {
+            const double tx = (i - 1.5) * 14 + lr.Range(-5, 5), ty = lr.Range(-92, -66);
+            cairo_move_to(cr, 0, -44);
+            cairo_curve_to(cr, tx * 0.2, -58, tx * 0.7, ty + 14, tx, ty);
+            p.Stroke(Darker(hue, 0.5), 3.2 - std::fabs(i - 1.5) * 0.6, 0.85);
+            cairo_move_to(cr, 0, -44);
+            cairo_curve_to(cr, tx * 0.2, -58, tx * 0.7, ty + 14, tx, ty);
+            p.Stroke(Lighter(hue, 0.3), 1.0, 0.6);
+        }
+        cairo_restore(cr);
+    }
     cairo_move_to(cr, -5, 0);
     cairo_line_to(cr, -2, -50);
     cairo_line_to(cr, 2, -50);
     cairo_line_to(cr, 5, 0);
     cairo_close_path(cr);
     p.Shade(Hex(0x5a6a8a), -5, 5);
+    // Glass, not painted wood: a bright edge where the light strikes it,
+    // a cool core seen through it and facets across its grain.
+    cairo_move_to(cr, p.side * 4.2, -1);
+    cairo_line_to(cr, p.side * 1.6, -49);
+    p.Stroke(Lighter(hue, 0.55), 1.1, 0.8);
+    cairo_move_to(cr, -p.side * 0.8, -2);
+    cairo_line_to(cr, -p.side * 0.3, -48);
+    p.Stroke(Mix(Hex(0x5a6a8a), hue, 0.5), 1.4, 0.55);
+    for (int i = 1; i < 4; ++i) {
+        const double y = -12.0 * i, hw = 5 - 3 * (i * 12.0) / 50;
+        cairo_move_to(cr, -hw, y + 2);
+        cairo_line_to(cr, hw, y - 2);
+        p.Stroke(Lighter(hue, 0.4), 0.7, 0.45);
+    }
     // Shards as leaves: faceted, light on one face.
     for (int i = 0; i < 14; ++i) {
         double x = r.Range(-30, 30), y = r.Range(-100, -45), h = r.Range(16, 34), w = h * 0.3;
