@@ -1537,23 +1537,90 @@ void Gate(Pen& p, const Element& e) {
     (void)e;
 }
 
+// Courses of dressed stone over a wall from x0 to x1, y0 down to y1: the
+// joints of each course staggered from the one under it.
+void Masonry(const Pen& p, double x0, double x1, double y0, double y1, RGB tone, double course) {
+    cairo_t* cr = p.cr;
+    int row = 0;
+    for (double y = y1 - course; y > y0 + 1; y -= course, ++row) {
+        cairo_move_to(cr, x0, y);
+        cairo_line_to(cr, x1, y);
+        for (double x = x0 + (row % 2 ? course * 1.1 : course * 2.2); x < x1 - 2; x += course * 2.2) {
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x, y + course);
+        }
+    }
+    p.Stroke(Darker(tone, 0.35), 0.8, 0.5);
+}
+
 void Observatory(Pen& p, const Element& e) {
     cairo_t* cr = p.cr;
     FootShadow(p, 110);
-    cairo_rectangle(cr, -50, -70, 100, 70);
-    p.Shade(Hex(0xc8c0b0), -50, 50, 0.2, 0.45);
-    cairo_rectangle(cr, -30, -110, 60, 40);
-    p.Shade(Hex(0xd0c8b8), -30, 30, 0.2, 0.45);
+    const RGB lower = Hex(0xc8c0b0), upper = Hex(0xd0c8b8), ink = Hex(0x2a2430);
+    // A plinth of larger stones it stands on, wider than the walls.
+    cairo_rectangle(cr, -54, -8, 108, 8);
+    p.Shade(Darker(lower, 0.15), -54, 54, 0.2, 0.5);
+    cairo_rectangle(cr, -50, -70, 100, 62);
+    p.Shade(lower, -50, 50, 0.2, 0.45);
+    Masonry(p, -50, 50, -70, -8, lower, 7);
+    // A cornice where the tower steps in, throwing its shade on the wall.
+    cairo_rectangle(cr, -50, -69, 100, 7);
+    FillFade(cr, -69, -62, p.Col(Hex(0x1a1420)), 0.4, 0);
+    cairo_rectangle(cr, -53, -74, 106, 5);
+    p.Shade(Lighter(lower, 0.1), -53, 53, 0.3, 0.4);
+    cairo_rectangle(cr, -30, -110, 60, 36);
+    p.Shade(upper, -30, 30, 0.2, 0.45);
+    Masonry(p, -30, 30, -110, -74, upper, 6);
+    // The wall darkens towards its foot and the tower's shaded side.
+    cairo_rectangle(cr, -50, -40, 100, 32);
+    FillFade(cr, -40, -8, p.Col(Hex(0x1a1420)), 0, 0.3);
+    // A drum ring under the dome.
+    cairo_rectangle(cr, -34, -113, 68, 4);
+    p.Shade(Darker(upper, 0.1), -34, 34, 0.3, 0.5);
     cairo_new_path(cr);
-    cairo_arc(cr, 0, -110, 36, M_PI, 2 * M_PI);
+    cairo_arc(cr, 0, -112, 36, M_PI, 2 * M_PI);
     cairo_close_path(cr);
     p.Shade(Hex(0x6a80a8), -36, 36, 0.35, 0.45);
+    // The dome's roundness: light on its shoulder, shade under its crown.
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, -112, 36, M_PI, 2 * M_PI);
+    cairo_close_path(cr);
+    cairo_save(cr);
+    cairo_clip(cr);
+    RadialGlow(cr, p.side * 14, -132, 22, p.Col(Lighter(Hex(0x8aa0c8), 0.35)), 0.55);
+    cairo_restore(cr);
     for (int i = 1; i < 6; ++i) {
         double a = M_PI + i * M_PI / 6;
-        cairo_move_to(cr, 0, -110);
-        cairo_line_to(cr, std::cos(a) * 36, -110 + std::sin(a) * 36);
+        cairo_move_to(cr, 0, -112);
+        cairo_line_to(cr, std::cos(a) * 36, -112 + std::sin(a) * 36);
     }
     p.Stroke(Hex(0x3a4a68), 1, 0.6);
+    // Ink round the building's outline, as round every solid thing drawn.
+    cairo_new_path(cr);
+    cairo_move_to(cr, -54, 0);
+    cairo_line_to(cr, -54, -8);
+    cairo_line_to(cr, -50, -8);
+    cairo_line_to(cr, -50, -69);
+    cairo_line_to(cr, -53, -69);
+    cairo_line_to(cr, -53, -74);
+    cairo_line_to(cr, -30, -74);
+    cairo_line_to(cr, -30, -109);
+    cairo_line_to(cr, -34, -109);
+    cairo_line_to(cr, -34, -113);
+    cairo_line_to(cr, -36, -113);
+    cairo_arc(cr, 0, -112, 36, M_PI, 2 * M_PI);
+    cairo_line_to(cr, 34, -113);
+    cairo_line_to(cr, 34, -109);
+    cairo_line_to(cr, 30, -109);
+    cairo_line_to(cr, 30, -74);
+    cairo_line_to(cr, 53, -74);
+    cairo_line_to(cr, 53, -69);
+    cairo_line_to(cr, 50, -69);
+    cairo_line_to(cr, 50, -8);
+    cairo_line_to(cr, 54, -8);
+    cairo_line_to(cr, 54, 0);
+    cairo_close_path(cr);
+    p.Stroke(ink, 1.2, 0.55);
     // Telescope out of the dome's slot.
     cairo_save(cr);
     cairo_translate(cr, 6, -130);
@@ -1563,11 +1630,38 @@ void Observatory(Pen& p, const Element& e) {
     cairo_rectangle(cr, 50, -7, 8, 14);
     p.Fill(Hex(0x8a6a20));
     cairo_restore(cr);
-    p.Window(-40, -50, 10, 16);
-    p.Window(30, -50, 10, 16);
-    p.Window(-6, -100, 12, 16);
-    cairo_rectangle(cr, -8, -26, 16, 26);
-    p.Fill(Hex(0x3a2418));
+    // Windows set in the wall: a stone sill under each and a lintel over.
+    for (const auto& [wx, wy, ww, wh] : {std::array<double, 4>{-40, -50, 10, 16}, std::array<double, 4>{30, -50, 10, 16},
+                                         std::array<double, 4>{-6, -100, 12, 16}}) {
+        cairo_rectangle(cr, wx - 2, wy - 2, ww + 4, wh + 4);
+        p.Fill(Darker(lower, 0.45));
+        p.Window(wx, wy, ww, wh);
+        cairo_rectangle(cr, wx - 3, wy + wh, ww + 6, 2.5);
+        cairo_rectangle(cr, wx - 2, wy - 4, ww + 4, 2.5);
+        p.Fill(Lighter(lower, 0.2));
+    }
+    // An arched door of planks in a stone surround, a step before it.
+    cairo_new_path(cr);
+    cairo_move_to(cr, -10, -8);
+    cairo_line_to(cr, -10, -24);
+    cairo_arc(cr, 0, -24, 10, M_PI, 2 * M_PI);
+    cairo_line_to(cr, 10, -8);
+    cairo_close_path(cr);
+    p.Fill(Darker(lower, 0.4));
+    cairo_new_path(cr);
+    cairo_move_to(cr, -8, -8);
+    cairo_line_to(cr, -8, -24);
+    cairo_arc(cr, 0, -24, 8, M_PI, 2 * M_PI);
+    cairo_line_to(cr, 8, -8);
+    cairo_close_path(cr);
+    p.Shade(Hex(0x5a3a24), -8, 8, 0.25, 0.45);
+    for (int i = -1; i <= 1; ++i) {
+        cairo_move_to(cr, i * 4, -9);
+        cairo_line_to(cr, i * 4, -30 + std::fabs(i) * 2);
+    }
+    p.Stroke(Hex(0x2a1810), 0.8, 0.7);
+    cairo_rectangle(cr, -14, -8, 28, 4);
+    p.Shade(Lighter(lower, 0.05), -14, 14, 0.3, 0.4);
     (void)e;
 }
 
