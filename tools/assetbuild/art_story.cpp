@@ -2216,6 +2216,47 @@ void FrozenCliff(cairo_t* cr) {
     AddStop(g, 0.7, Hex(0x1e1c28));
     AddStop(g, 1, Hex(0x2a2a36));
     FillInked(cr, g, Hex(0x1a1820), 0.6, 1.4);
+    // Inside the mouth: the rock's lip turned in, catching the sky's light
+    // along its edge, the snow's pale light rising from the floor, and the
+    // rock of the back wall in dim planes. A flat dark fill read as a hole
+    // cut in the picture.
+    const auto hollow = [cr] {
+        cairo_move_to(cr, 184, 300);
+        cairo_curve_to(cr, 186, 200, 210, 120, 260, 96);
+        cairo_curve_to(cr, 320, 70, 396, 96, 420, 150);
+        cairo_curve_to(cr, 440, 200, 438, 260, 446, 300);
+        cairo_close_path(cr);
+    };
+    cairo_save(cr);
+    hollow();
+    cairo_clip(cr);
+    hollow();
+    SetColor(cr, Hex(0x6a6878), 0.35);
+    cairo_set_line_width(cr, 12);
+    cairo_stroke(cr);
+    hollow();
+    SetColor(cr, Hex(0xa8a6b8), 0.35);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    for (int i = 0; i < 10; ++i) {
+        const double x = r.Range(370, 440), y = r.Range(130, 290), w = r.Range(12, 26), h = r.Range(14, 30);
+        Poly(cr, {x, y, x + w * 0.7, y + r.Range(-4, 3), x + w, y + h * 0.6, x + w * 0.4, y + h, x - 3, y + h * 0.7});
+        SetColor(cr, Hex(0x4a4658), r.Range(0.25, 0.45));
+        cairo_fill(cr);
+    }
+    PaintFade(cr, 236, 300, Hex(0xa8b8d8), 0, 0.4);
+    cairo_restore(cr);
+    // Icicles hung from the lip, longest where it overhangs most.
+    for (int i = 0; i < 6; ++i) {
+        // Along the arch's curve from its crown over the fall to its side.
+        const double t = 0.72 + 0.24 * i / 5 + r.Range(-0.015, 0.015), u = 1 - t;
+        const double x = u * u * u * 260 + 3 * u * u * t * 320 + 3 * u * t * t * 396 + t * t * t * 420;
+        const double top = u * u * u * 96 + 3 * u * u * t * 70 + 3 * u * t * t * 96 + t * t * t * 150 - 1;
+        const double len = r.Range(4, 16) * (1.3 - i * 0.1);
+        Poly(cr, {x - 2.2, top, x + 2.2, top, x + r.Range(-0.8, 0.8), top + len});
+        SetColor(cr, Hex(0xdce8f8), 0.85);
+        cairo_fill(cr);
+    }
     // No light from the hut: its fire is laid but not yet lit.
 }
 
