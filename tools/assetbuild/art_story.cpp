@@ -389,6 +389,9 @@ void StoneCircle(Canvas& c, double cx, double cy, double rx, double ry, double s
         } else {
             const double side = (leftCobbles >> rune) & 1u ? -1 : 1;
             const double x0 = s.x - gs / 2 + side * stoneH * 0.25 * k, y0 = s.y - gs * 0.7;
+            // Its own shade on the ground under it: without it the cobble
+            // hung over the snow like a badge.
+            OvalGlow(cr, x0 + gs / 2, y0 + gs * 0.95, gs * 0.65, 0.28, Hex(0x2a2234), 0.55);
             DrawStone(c, x0, y0, gs, &RuneOf(rune), seed + rune);
             NoteGround(cr, "cobble", x0, y0, x0 + gs, y0 + gs);
             note("rune", x0, y0, x0 + gs, y0 + gs);
@@ -3519,18 +3522,29 @@ void CrumblingWarden(Canvas& c, const SceneDesc& s, double fx, double depth, dou
             cairo_fill(cr);
         }
     }
-    // A drift grown round its boots, and its helm fallen into it.
+    // A drift grown round its boots, and its helm fallen into it. It
+    // rounds under into the snow it lies on, in a soft blue shade: closed
+    // along a straight line it was a white wedge laid on the ground.
+    OvalGlow(cr, bx + 5 * k, by + 5 * k, 80 * k, 0.16, Hex(0x5a5e90), 0.5);
+    const auto crest = [&] {
+        cairo_move_to(cr, bx - 62 * k, by + 3 * k);
+        cairo_curve_to(cr, bx - 50 * k, by - 14 * k, bx - 30 * k, by - 16 * k, bx - 12 * k, by - 10 * k);
+        cairo_curve_to(cr, bx + 10 * k, by - 18 * k, bx + 48 * k, by - 22 * k, bx + 72 * k, by + 3 * k);
+    };
     cairo_new_path(cr);
-    cairo_move_to(cr, bx - 62 * k, by + 3 * k);
-    cairo_curve_to(cr, bx - 50 * k, by - 14 * k, bx - 30 * k, by - 16 * k, bx - 12 * k, by - 10 * k);
-    cairo_curve_to(cr, bx + 10 * k, by - 18 * k, bx + 48 * k, by - 22 * k, bx + 72 * k, by + 3 * k);
+    crest();
+    cairo_curve_to(cr, bx + 50 * k, by + 10 * k, bx + 12 * k, by + 6 * k, bx - 8 * k, by + 9 * k);
+    cairo_curve_to(cr, bx - 32 * k, by + 11 * k, bx - 54 * k, by + 8 * k, bx - 62 * k, by + 3 * k);
     cairo_close_path(cr);
-    cairo_pattern_t* d = cairo_pattern_create_linear(0, by - 22 * k, 0, by + 3 * k);
+    cairo_pattern_t* d = cairo_pattern_create_linear(0, by - 22 * k, 0, by + 10 * k);
     AddStop(d, 0, Hex(0xffffff));
-    AddStop(d, 1, Hex(0xd8d8ec));
+    AddStop(d, 0.55, Hex(0xe4e4f4));
+    AddStop(d, 1, Hex(0xb4b6d8));
     cairo_set_source(cr, d);
-    cairo_fill_preserve(cr);
+    cairo_fill(cr);
     cairo_pattern_destroy(d);
+    cairo_new_path(cr);
+    crest();
     SetColor(cr, snowInk, 0.45);
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
@@ -3545,9 +3559,14 @@ void CrumblingWarden(Canvas& c, const SceneDesc& s, double fx, double depth, dou
     cairo_move_to(cr, bx + 18 * k, by + 2 * k);
     cairo_curve_to(cr, bx + 26 * k, by - 10 * k, bx + 44 * k, by - 6 * k, bx + 50 * k, by - 12 * k);
     cairo_curve_to(cr, bx + 58 * k, by - 8 * k, bx + 64 * k, by - 2 * k, bx + 70 * k, by + 2 * k);
+    cairo_curve_to(cr, bx + 56 * k, by + 7 * k, bx + 32 * k, by + 7 * k, bx + 18 * k, by + 2 * k);
     cairo_close_path(cr);
-    SetColor(cr, Hex(0xf8f8ff));
+    cairo_pattern_t* h = cairo_pattern_create_linear(0, by - 12 * k, 0, by + 7 * k);
+    AddStop(h, 0, Hex(0xfcfcff));
+    AddStop(h, 1, Hex(0xc8cae4));
+    cairo_set_source(cr, h);
     cairo_fill(cr);
+    cairo_pattern_destroy(h);
 }
 
 // Caldrin down on one knee in the snow, turned to the left, where the
