@@ -135,6 +135,8 @@ struct Staged {
     std::vector<Box> decks;
     // Each mark carved on a thing: its middle and the radius its ink reaches.
     std::vector<std::array<double, 3>> marks;
+    // Each knee set down on the ground: its lowest point.
+    std::vector<std::array<double, 2>> knees;
 };
 
 // The pools, feet and wades of a listing's line; false for any other line.
@@ -152,6 +154,11 @@ bool ReadWater(const std::string& what, std::istringstream& words, Staged& s) {
     if (what == "Water") {
         std::string points;
         if (words >> points) s.seas.push_back(PointsOf(points));
+        return true;
+    }
+    if (what == "Knee") {
+        std::array<double, 2> k{};
+        if (words >> k[0] >> k[1]) s.knees.push_back(k);
         return true;
     }
     if (what == "Wade" || what == "Stand") {
@@ -838,6 +845,49 @@ TEST(StagingWater, NoBootOfTheStoryStandsInAPool) {
     int boots = 0;
     ExpectBootsOffThePools(StoryListing(), boots);
     EXPECT_GE(boots, 2) << "the apprentice kneeling by Willowfen's pools";
+}
+
+// A knee set down rests on the bank, clear of the water by a few pixels:
+// one on a pool's rim, the pool's band running under the shin, reads as
+// kneeling on the water's edge.
+constexpr double kBank = 6;
+bool KneeAtTheWater(const Staged& s, double x, double y) {
+    for (const auto& [px, py, rx, ry] : s.pools) {
+        const double dx = (x - px) / (rx + kBank), dy = (y - py) / (ry + kBank);
+        if (dx * dx + dy * dy <= 1) return true;
+    }
+    return AtSea(s.seas, x + kBank, y);
+}
+
+TEST(StagingMeasures, AKneeOnAPoolsRimIsAtTheWaterAndOneOnTheBankIsNot) {
+    Staged s;
+    s.pools = {{100, 100, 50, 10}};
+    s.seas = {{{300, 50}, {300, 150}}};
+    const struct {
+        double x, y;
+        bool wet;
+        const char* what;
+    } cases[] = {
+        {100, 105, true, "in the pool"},
+        {100, 113, true, "on the rim's band, three pixels under the water"},
+        {100, 120, false, "on the bank, ten pixels under the water"},
+        {154, 100, true, "four pixels past the pool's end"},
+        {170, 100, false, "on the bank past its end"},
+        {296, 100, true, "at the sea's edge"},
+        {280, 100, false, "on the beach"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KneeAtTheWater(s, c.x, c.y), c.wet) << c.what;
+}
+
+TEST(StagingWater, EveryKneeOfTheStoryRestsOnTheBank) {
+    int knees = 0;
+    for (const auto& [picture, s] : StoryListing())
+        for (const auto& [x, y] : s.knees) {
+            ++knees;
+            EXPECT_FALSE(KneeAtTheWater(s, x, y)) << picture << ": the knee at " << x << ", " << y
+                                                  << " rests on the water's edge";
+        }
+    EXPECT_GE(knees, 3) << "Nelt at the ford, the apprentice at the willow spirits' pools, Caldrin with his letter";
 }
 
 TEST(StagingWater, NoBootOfTheStagePicturesStandsInAPool) {

@@ -389,6 +389,9 @@ void StoneCircle(Canvas& c, double cx, double cy, double rx, double ry, double s
         } else {
             const double side = (leftCobbles >> rune) & 1u ? -1 : 1;
             const double x0 = s.x - gs / 2 + side * stoneH * 0.25 * k, y0 = s.y - gs * 0.7;
+            // Its own shade on the ground under it: without it the cobble
+            // hung over the snow like a badge.
+            OvalGlow(cr, x0 + gs / 2, y0 + gs * 0.95, gs * 0.65, 0.28, Hex(0x2a2234), 0.55);
             DrawStone(c, x0, y0, gs, &RuneOf(rune), seed + rune);
             NoteGround(cr, "cobble", x0, y0, x0 + gs, y0 + gs);
             note("rune", x0, y0, x0 + gs, y0 + gs);
@@ -2216,6 +2219,47 @@ void FrozenCliff(cairo_t* cr) {
     AddStop(g, 0.7, Hex(0x1e1c28));
     AddStop(g, 1, Hex(0x2a2a36));
     FillInked(cr, g, Hex(0x1a1820), 0.6, 1.4);
+    // Inside the mouth: the rock's lip turned in, catching the sky's light
+    // along its edge, the snow's pale light rising from the floor, and the
+    // rock of the back wall in dim planes. A flat dark fill read as a hole
+    // cut in the picture.
+    const auto hollow = [cr] {
+        cairo_move_to(cr, 184, 300);
+        cairo_curve_to(cr, 186, 200, 210, 120, 260, 96);
+        cairo_curve_to(cr, 320, 70, 396, 96, 420, 150);
+        cairo_curve_to(cr, 440, 200, 438, 260, 446, 300);
+        cairo_close_path(cr);
+    };
+    cairo_save(cr);
+    hollow();
+    cairo_clip(cr);
+    hollow();
+    SetColor(cr, Hex(0x6a6878), 0.35);
+    cairo_set_line_width(cr, 12);
+    cairo_stroke(cr);
+    hollow();
+    SetColor(cr, Hex(0xa8a6b8), 0.35);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    for (int i = 0; i < 10; ++i) {
+        const double x = r.Range(370, 440), y = r.Range(130, 290), w = r.Range(12, 26), h = r.Range(14, 30);
+        Poly(cr, {x, y, x + w * 0.7, y + r.Range(-4, 3), x + w, y + h * 0.6, x + w * 0.4, y + h, x - 3, y + h * 0.7});
+        SetColor(cr, Hex(0x4a4658), r.Range(0.25, 0.45));
+        cairo_fill(cr);
+    }
+    PaintFade(cr, 236, 300, Hex(0xa8b8d8), 0, 0.4);
+    cairo_restore(cr);
+    // Icicles hung from the lip, longest where it overhangs most.
+    for (int i = 0; i < 6; ++i) {
+        // Along the arch's curve from its crown over the fall to its side.
+        const double t = 0.72 + 0.24 * i / 5 + r.Range(-0.015, 0.015), u = 1 - t;
+        const double x = u * u * u * 260 + 3 * u * u * t * 320 + 3 * u * t * t * 396 + t * t * t * 420;
+        const double top = u * u * u * 96 + 3 * u * u * t * 70 + 3 * u * t * t * 96 + t * t * t * 150 - 1;
+        const double len = r.Range(4, 16) * (1.3 - i * 0.1);
+        Poly(cr, {x - 2.2, top, x + 2.2, top, x + r.Range(-0.8, 0.8), top + len});
+        SetColor(cr, Hex(0xdce8f8), 0.85);
+        cairo_fill(cr);
+    }
     // No light from the hut: its fire is laid but not yet lit.
 }
 
@@ -2521,17 +2565,24 @@ void FallenWarden(Canvas& c, double x, double y, double s) {
     }
     // Where the stone presses on the ground under it the shade is deepest:
     // without it the body reads as a cut-out laid flat on the picture.
-    cairo_save(cr);
-    cairo_translate(cr, x - len * 0.02, y + 31);
-    cairo_scale(cr, len * 0.56, 7);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    cairo_pattern_t* press = cairo_pattern_create_linear(0, y + 25, 0, y + 38);
-    AddStop(press, 0, Hex(0x1a1218), 0.75);
-    AddStop(press, 1, Hex(0x1a1218), 0);
-    cairo_set_source(cr, press);
-    cairo_fill(cr);
-    cairo_pattern_destroy(press);
+    // It spreads out past the body's lower edge and along it, soft at its
+    // rim: kept under the stone, it hid there and the body floated.
+    // Its underside runs lower under the arm it lies on than under its
+    // legs: one shade under each.
+    for (const auto& [sx, sy, sw, sh] : {std::array<double, 4>{0.12, 49, 0.52, 9}, std::array<double, 4>{-0.36, 34, 0.26, 8}}) {
+        cairo_save(cr);
+        cairo_translate(cr, x + len * sx, y + sy);
+        cairo_scale(cr, len * sw, sh);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_pattern_t* press = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+        AddStop(press, 0, Hex(0x140e14), 0.85);
+        AddStop(press, 0.55, Hex(0x140e14), 0.6);
+        AddStop(press, 1, Hex(0x140e14), 0);
+        cairo_set_source(cr, press);
+        cairo_fill(cr);
+        cairo_pattern_destroy(press);
+        cairo_restore(cr);
+    }
     // Lying, it is seen from a little above: the figure laid along the
     // ground and foreshortened across it, the neck towards the right.
     cairo_save(cr);
@@ -3471,18 +3522,29 @@ void CrumblingWarden(Canvas& c, const SceneDesc& s, double fx, double depth, dou
             cairo_fill(cr);
         }
     }
-    // A drift grown round its boots, and its helm fallen into it.
+    // A drift grown round its boots, and its helm fallen into it. It
+    // rounds under into the snow it lies on, in a soft blue shade: closed
+    // along a straight line it was a white wedge laid on the ground.
+    OvalGlow(cr, bx + 5 * k, by + 5 * k, 80 * k, 0.16, Hex(0x5a5e90), 0.5);
+    const auto crest = [&] {
+        cairo_move_to(cr, bx - 62 * k, by + 3 * k);
+        cairo_curve_to(cr, bx - 50 * k, by - 14 * k, bx - 30 * k, by - 16 * k, bx - 12 * k, by - 10 * k);
+        cairo_curve_to(cr, bx + 10 * k, by - 18 * k, bx + 48 * k, by - 22 * k, bx + 72 * k, by + 3 * k);
+    };
     cairo_new_path(cr);
-    cairo_move_to(cr, bx - 62 * k, by + 3 * k);
-    cairo_curve_to(cr, bx - 50 * k, by - 14 * k, bx - 30 * k, by - 16 * k, bx - 12 * k, by - 10 * k);
-    cairo_curve_to(cr, bx + 10 * k, by - 18 * k, bx + 48 * k, by - 22 * k, bx + 72 * k, by + 3 * k);
+    crest();
+    cairo_curve_to(cr, bx + 50 * k, by + 10 * k, bx + 12 * k, by + 6 * k, bx - 8 * k, by + 9 * k);
+    cairo_curve_to(cr, bx - 32 * k, by + 11 * k, bx - 54 * k, by + 8 * k, bx - 62 * k, by + 3 * k);
     cairo_close_path(cr);
-    cairo_pattern_t* d = cairo_pattern_create_linear(0, by - 22 * k, 0, by + 3 * k);
+    cairo_pattern_t* d = cairo_pattern_create_linear(0, by - 22 * k, 0, by + 10 * k);
     AddStop(d, 0, Hex(0xffffff));
-    AddStop(d, 1, Hex(0xd8d8ec));
+    AddStop(d, 0.55, Hex(0xe4e4f4));
+    AddStop(d, 1, Hex(0xb4b6d8));
     cairo_set_source(cr, d);
-    cairo_fill_preserve(cr);
+    cairo_fill(cr);
     cairo_pattern_destroy(d);
+    cairo_new_path(cr);
+    crest();
     SetColor(cr, snowInk, 0.45);
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
@@ -3497,9 +3559,14 @@ void CrumblingWarden(Canvas& c, const SceneDesc& s, double fx, double depth, dou
     cairo_move_to(cr, bx + 18 * k, by + 2 * k);
     cairo_curve_to(cr, bx + 26 * k, by - 10 * k, bx + 44 * k, by - 6 * k, bx + 50 * k, by - 12 * k);
     cairo_curve_to(cr, bx + 58 * k, by - 8 * k, bx + 64 * k, by - 2 * k, bx + 70 * k, by + 2 * k);
+    cairo_curve_to(cr, bx + 56 * k, by + 7 * k, bx + 32 * k, by + 7 * k, bx + 18 * k, by + 2 * k);
     cairo_close_path(cr);
-    SetColor(cr, Hex(0xf8f8ff));
+    cairo_pattern_t* h = cairo_pattern_create_linear(0, by - 12 * k, 0, by + 7 * k);
+    AddStop(h, 0, Hex(0xfcfcff));
+    AddStop(h, 1, Hex(0xc8cae4));
+    cairo_set_source(cr, h);
     cairo_fill(cr);
+    cairo_pattern_destroy(h);
 }
 
 // Caldrin down on one knee in the snow, turned to the left, where the
@@ -5005,7 +5072,10 @@ Page StoryPicture(int n) {
             s.sunX = 0.2;
             add(On(s, Kind::TreeWillow, 0.845, 0.2, 1.8, 4));
             add(On(s, Kind::TreeWillow, 0.56, 0.04, 1.1, 1));
-            add(Posed(On(s, Kind::Apprentice, 0.19, 0.87, 3.1, 1),
+            // He kneels on the bank between the near pools, where the
+            // grass runs up to the reeds: further left his knee came down
+            // on the near pool's rim.
+            add(Posed(On(s, Kind::Apprentice, 0.25, 0.87, 3.1, 1),
                       Act(Mood::Wonder, 0.55).Tilt(0.08).Kneel().Reach(1.05, 1.8).Back(-0.2, 0.3)));
             pg.front = [](Canvas& c) {
                 ReedScreen(c, 560, 262, 420, 60, 103);
@@ -5120,12 +5190,24 @@ Page StoryPicture(int n) {
                 for (const auto& [x, foot, w, h] : kSealStones) SealStone(c.cr, x, foot, w, h, Hex(0x94969c));
                 // The sea laps round the foot of the one in the shallows.
                 const auto& [x, foot, w, h] = kSealStones[2];
+                // In swells and broken dashes: ruled straight across, the
+                // lines cut the stone off at its foot.
                 for (int i = 0; i < 3; ++i) {
-                    cairo_move_to(c.cr, x - w * (0.55 - 0.05 * i), foot - 2 + 3 * i);
-                    cairo_line_to(c.cr, x + w * (0.55 - 0.05 * i), foot - 2 + 3 * i);
+                    const double half = w * (0.58 - 0.04 * i);
+                    for (int j = 0; j < 12; ++j) {
+                        if ((j + i) % 4 == 3) continue;
+                        const double t0 = j / 12.0, t1 = (j + 0.8) / 12.0;
+                        const auto at = [&](double t) {
+                            return foot - 2 + 3 * i + 1.3 * std::sin(t * M_PI * 5 + i * 1.7) -
+                                   2.0 * std::sin(t * M_PI);
+                        };
+                        cairo_move_to(c.cr, x - half + 2 * half * t0, at(t0));
+                        cairo_line_to(c.cr, x - half + 2 * half * t1, at(t1));
+                    }
                 }
                 SetColor(c.cr, Hex(0xd8e8f4), 0.45);
                 cairo_set_line_width(c.cr, 1.2);
+                cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
                 cairo_stroke(c.cr);
             };
             pg.front = [](Canvas& c) {

@@ -1537,23 +1537,90 @@ void Gate(Pen& p, const Element& e) {
     (void)e;
 }
 
+// Courses of dressed stone over a wall from x0 to x1, y0 down to y1: the
+// joints of each course staggered from the one under it.
+void Masonry(const Pen& p, double x0, double x1, double y0, double y1, RGB tone, double course) {
+    cairo_t* cr = p.cr;
+    int row = 0;
+    for (double y = y1 - course; y > y0 + 1; y -= course, ++row) {
+        cairo_move_to(cr, x0, y);
+        cairo_line_to(cr, x1, y);
+        for (double x = x0 + (row % 2 ? course * 1.1 : course * 2.2); x < x1 - 2; x += course * 2.2) {
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x, y + course);
+        }
+    }
+    p.Stroke(Darker(tone, 0.35), 0.8, 0.5);
+}
+
 void Observatory(Pen& p, const Element& e) {
     cairo_t* cr = p.cr;
     FootShadow(p, 110);
-    cairo_rectangle(cr, -50, -70, 100, 70);
-    p.Shade(Hex(0xc8c0b0), -50, 50, 0.2, 0.45);
-    cairo_rectangle(cr, -30, -110, 60, 40);
-    p.Shade(Hex(0xd0c8b8), -30, 30, 0.2, 0.45);
+    const RGB lower = Hex(0xc8c0b0), upper = Hex(0xd0c8b8), ink = Hex(0x2a2430);
+    // A plinth of larger stones it stands on, wider than the walls.
+    cairo_rectangle(cr, -54, -8, 108, 8);
+    p.Shade(Darker(lower, 0.15), -54, 54, 0.2, 0.5);
+    cairo_rectangle(cr, -50, -70, 100, 62);
+    p.Shade(lower, -50, 50, 0.2, 0.45);
+    Masonry(p, -50, 50, -70, -8, lower, 7);
+    // A cornice where the tower steps in, throwing its shade on the wall.
+    cairo_rectangle(cr, -50, -69, 100, 7);
+    FillFade(cr, -69, -62, p.Col(Hex(0x1a1420)), 0.4, 0);
+    cairo_rectangle(cr, -53, -74, 106, 5);
+    p.Shade(Lighter(lower, 0.1), -53, 53, 0.3, 0.4);
+    cairo_rectangle(cr, -30, -110, 60, 36);
+    p.Shade(upper, -30, 30, 0.2, 0.45);
+    Masonry(p, -30, 30, -110, -74, upper, 6);
+    // The wall darkens towards its foot and the tower's shaded side.
+    cairo_rectangle(cr, -50, -40, 100, 32);
+    FillFade(cr, -40, -8, p.Col(Hex(0x1a1420)), 0, 0.3);
+    // A drum ring under the dome.
+    cairo_rectangle(cr, -34, -113, 68, 4);
+    p.Shade(Darker(upper, 0.1), -34, 34, 0.3, 0.5);
     cairo_new_path(cr);
-    cairo_arc(cr, 0, -110, 36, M_PI, 2 * M_PI);
+    cairo_arc(cr, 0, -112, 36, M_PI, 2 * M_PI);
     cairo_close_path(cr);
     p.Shade(Hex(0x6a80a8), -36, 36, 0.35, 0.45);
+    // The dome's roundness: light on its shoulder, shade under its crown.
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, -112, 36, M_PI, 2 * M_PI);
+    cairo_close_path(cr);
+    cairo_save(cr);
+    cairo_clip(cr);
+    RadialGlow(cr, p.side * 14, -132, 22, p.Col(Lighter(Hex(0x8aa0c8), 0.35)), 0.55);
+    cairo_restore(cr);
     for (int i = 1; i < 6; ++i) {
         double a = M_PI + i * M_PI / 6;
-        cairo_move_to(cr, 0, -110);
-        cairo_line_to(cr, std::cos(a) * 36, -110 + std::sin(a) * 36);
+        cairo_move_to(cr, 0, -112);
+        cairo_line_to(cr, std::cos(a) * 36, -112 + std::sin(a) * 36);
     }
     p.Stroke(Hex(0x3a4a68), 1, 0.6);
+    // Ink round the building's outline, as round every solid thing drawn.
+    cairo_new_path(cr);
+    cairo_move_to(cr, -54, 0);
+    cairo_line_to(cr, -54, -8);
+    cairo_line_to(cr, -50, -8);
+    cairo_line_to(cr, -50, -69);
+    cairo_line_to(cr, -53, -69);
+    cairo_line_to(cr, -53, -74);
+    cairo_line_to(cr, -30, -74);
+    cairo_line_to(cr, -30, -109);
+    cairo_line_to(cr, -34, -109);
+    cairo_line_to(cr, -34, -113);
+    cairo_line_to(cr, -36, -113);
+    cairo_arc(cr, 0, -112, 36, M_PI, 2 * M_PI);
+    cairo_line_to(cr, 34, -113);
+    cairo_line_to(cr, 34, -109);
+    cairo_line_to(cr, 30, -109);
+    cairo_line_to(cr, 30, -74);
+    cairo_line_to(cr, 53, -74);
+    cairo_line_to(cr, 53, -69);
+    cairo_line_to(cr, 50, -69);
+    cairo_line_to(cr, 50, -8);
+    cairo_line_to(cr, 54, -8);
+    cairo_line_to(cr, 54, 0);
+    cairo_close_path(cr);
+    p.Stroke(ink, 1.2, 0.55);
     // Telescope out of the dome's slot.
     cairo_save(cr);
     cairo_translate(cr, 6, -130);
@@ -1563,11 +1630,38 @@ void Observatory(Pen& p, const Element& e) {
     cairo_rectangle(cr, 50, -7, 8, 14);
     p.Fill(Hex(0x8a6a20));
     cairo_restore(cr);
-    p.Window(-40, -50, 10, 16);
-    p.Window(30, -50, 10, 16);
-    p.Window(-6, -100, 12, 16);
-    cairo_rectangle(cr, -8, -26, 16, 26);
-    p.Fill(Hex(0x3a2418));
+    // Windows set in the wall: a stone sill under each and a lintel over.
+    for (const auto& [wx, wy, ww, wh] : {std::array<double, 4>{-40, -50, 10, 16}, std::array<double, 4>{30, -50, 10, 16},
+                                         std::array<double, 4>{-6, -100, 12, 16}}) {
+        cairo_rectangle(cr, wx - 2, wy - 2, ww + 4, wh + 4);
+        p.Fill(Darker(lower, 0.45));
+        p.Window(wx, wy, ww, wh);
+        cairo_rectangle(cr, wx - 3, wy + wh, ww + 6, 2.5);
+        cairo_rectangle(cr, wx - 2, wy - 4, ww + 4, 2.5);
+        p.Fill(Lighter(lower, 0.2));
+    }
+    // An arched door of planks in a stone surround, a step before it.
+    cairo_new_path(cr);
+    cairo_move_to(cr, -10, -8);
+    cairo_line_to(cr, -10, -24);
+    cairo_arc(cr, 0, -24, 10, M_PI, 2 * M_PI);
+    cairo_line_to(cr, 10, -8);
+    cairo_close_path(cr);
+    p.Fill(Darker(lower, 0.4));
+    cairo_new_path(cr);
+    cairo_move_to(cr, -8, -8);
+    cairo_line_to(cr, -8, -24);
+    cairo_arc(cr, 0, -24, 8, M_PI, 2 * M_PI);
+    cairo_line_to(cr, 8, -8);
+    cairo_close_path(cr);
+    p.Shade(Hex(0x5a3a24), -8, 8, 0.25, 0.45);
+    for (int i = -1; i <= 1; ++i) {
+        cairo_move_to(cr, i * 4, -9);
+        cairo_line_to(cr, i * 4, -30 + std::fabs(i) * 2);
+    }
+    p.Stroke(Hex(0x2a1810), 0.8, 0.7);
+    cairo_rectangle(cr, -14, -8, 28, 4);
+    p.Shade(Lighter(lower, 0.05), -14, 14, 0.3, 0.4);
     (void)e;
 }
 
@@ -1849,12 +1943,49 @@ void TreeCrystal(Pen& p, const Element& e) {
     Rng r(e.variant * 19 + 2);
     RGB hue = e.variant % 3 == 0 ? Hex(0x80d0ff) : (e.variant % 3 == 1 ? Hex(0xb090ff) : Hex(0x70ffd0));
     p.Glow(0, -60, 90, hue, 0.35);
+    // Its foot sits in the ground in its own shade, and its glass throws a
+    // pale light on the grass: without them the trunk stood on the ground
+    // like a bar stuck on the picture.
+    FootShadow(p, 26);
+    OvalGlow(cr, 0, -1, 16, 0.25, Mix(hue, p.L.haze, p.haze * 0.5), 0.25 * (1 - p.haze));
+    // Glass limbs from the trunk's top up into the crown, so the shards
+    // grow from the tree and do not hang over it. Their own generator
+    // leaves the shards where they were.
+    {
+        Rng lr(e.variant * 7 + 5);
+        cairo_save(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int i = 0; i < 4; ++i) {
+            const double tx = (i - 1.5) * 14 + lr.Range(-5, 5), ty = lr.Range(-92, -66);
+            cairo_move_to(cr, 0, -44);
+            cairo_curve_to(cr, tx * 0.2, -58, tx * 0.7, ty + 14, tx, ty);
+            p.Stroke(Darker(hue, 0.5), 3.2 - std::fabs(i - 1.5) * 0.6, 0.85);
+            cairo_move_to(cr, 0, -44);
+            cairo_curve_to(cr, tx * 0.2, -58, tx * 0.7, ty + 14, tx, ty);
+            p.Stroke(Lighter(hue, 0.3), 1.0, 0.6);
+        }
+        cairo_restore(cr);
+    }
     cairo_move_to(cr, -5, 0);
     cairo_line_to(cr, -2, -50);
     cairo_line_to(cr, 2, -50);
     cairo_line_to(cr, 5, 0);
     cairo_close_path(cr);
     p.Shade(Hex(0x5a6a8a), -5, 5);
+    // Glass, not painted wood: a bright edge where the light strikes it,
+    // a cool core seen through it and facets across its grain.
+    cairo_move_to(cr, p.side * 4.2, -1);
+    cairo_line_to(cr, p.side * 1.6, -49);
+    p.Stroke(Lighter(hue, 0.55), 1.1, 0.8);
+    cairo_move_to(cr, -p.side * 0.8, -2);
+    cairo_line_to(cr, -p.side * 0.3, -48);
+    p.Stroke(Mix(Hex(0x5a6a8a), hue, 0.5), 1.4, 0.55);
+    for (int i = 1; i < 4; ++i) {
+        const double y = -12.0 * i, hw = 5 - 3 * (i * 12.0) / 50;
+        cairo_move_to(cr, -hw, y + 2);
+        cairo_line_to(cr, hw, y - 2);
+        p.Stroke(Lighter(hue, 0.4), 0.7, 0.45);
+    }
     // Shards as leaves: faceted, light on one face.
     for (int i = 0; i < 14; ++i) {
         double x = r.Range(-30, 30), y = r.Range(-100, -45), h = r.Range(16, 34), w = h * 0.3;
@@ -1912,10 +2043,14 @@ void Reeds(Pen& p, const Element& e) {
     cairo_t* cr = p.cr;
     Rng r(e.variant * 3 + 9);
     NoteLying(cr, "reeds", -28, -50, 28, 0);
+    // In water the stems rise from it at depths a little apart: all cut at
+    // one line they read as a strip pasted on the pool.
+    Rng wet(e.variant * 5 + 17);
     for (int i = 0; i < 14; ++i) {
         double x = r.Range(-20, 20), h = r.Range(24, 50), lean = r.Range(-8, 8);
-        cairo_move_to(cr, x, 0);
-        cairo_curve_to(cr, x, -h * 0.5, x + lean * 0.5, -h * 0.8, x + lean, -h);
+        const double foot = footInWater ? wet.Range(-2.5, 1.5) : 0;
+        cairo_move_to(cr, x, foot);
+        cairo_curve_to(cr, x, foot - h * 0.5, x + lean * 0.5, -h * 0.8, x + lean, -h);
         p.Stroke(r.Uniform() < 0.5 ? Hex(0x6a7a3a) : Hex(0x8a8a4a), 1.4);
         if (r.Uniform() < 0.4) {
             Ellipse(cr, x + lean * 0.9, -h * 0.95, 2, 6);
@@ -3557,6 +3692,30 @@ std::vector<std::array<double, 3>> FeetOf(const Element& e) {
     }
 }
 
+// The colour of the water round a point in user space, read off what is
+// painted so far beside it (left and right, a little under it); false
+// where nothing is painted there yet, as when a thing is painted alone.
+bool WaterBeside(Canvas& c, double x, double y, double reach, RGB& out) {
+    uint32_t* px = c.Pixels();
+    const int stride = c.Stride();
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    for (const double side : {-1.0, 1.0}) {
+        double dx = x + side * reach, dy = y;
+        cairo_user_to_device(c.cr, &dx, &dy);
+        const int ix = static_cast<int>(std::lround(dx)), iy = static_cast<int>(std::lround(dy));
+        if (ix < 0 || iy < 0 || ix >= c.w || iy >= c.h) continue;
+        const uint32_t v = px[iy * stride + ix];
+        const double a = (v >> 24) & 0xFF;
+        if (a < 250) continue;
+        r += ((v >> 16) & 0xFF) / a, g += ((v >> 8) & 0xFF) / a, b += (v & 0xFF) / a;
+        ++n;
+    }
+    if (!n) return false;
+    out = {r / n, g / n, b / n};
+    return true;
+}
+
 // A foot standing in still water: the water closes round it in a dark
 // line and rings spread from it, and a tree's roots reach down into it.
 // Without them a trunk or a post ends in a flat cut on the water's face,
@@ -3564,21 +3723,57 @@ std::vector<std::array<double, 3>> FeetOf(const Element& e) {
 // A clump of reeds keeps its rings tight round its stems.
 void Wade(Pen& p, double x, double y, double hw, bool roots, bool tight, bool lapped = false) {
     cairo_t* cr = p.cr;
+    // The rings take their tone from the water round the foot: pale rings
+    // on a pale pool only lightened it, a dish laid under the foot, so
+    // there they are drawn darker than the water, as a ripple's shaded
+    // side shows on a bright face.
+    RGB water = Hex(0x40586c);
+    const bool seen = WaterBeside(p.c, x, y + hw * 0.12, hw * (lapped ? 1.3 : 1.5), water);
+    const bool pale = seen && 0.3 * water.r + 0.59 * water.g + 0.11 * water.b > 0.5;
     if (lapped) {
         // A broad thing sitting in the water: the water rises over its foot
-        // in a wavering line, hiding the stones fallen at it, so it ends in
-        // the water and not in a straight cut on its face.
-        // Its ends taper into the water round the rock's flanks.
-        cairo_new_path(cr);
-        cairo_move_to(cr, x - hw * 1.12, y + hw * 0.02);
-        for (int i = 1; i < 12; ++i) {
-            const double t = i / 12.0, wx = x - hw * 1.12 + hw * 2.24 * t, swell = std::sin(t * M_PI);
-            cairo_line_to(cr, wx, y + hw * 0.02 - swell * (hw * 0.08 + hw * 0.03 * std::sin(t * M_PI * 5)));
+        // in a line that rises and falls in uneven swells, hiding the
+        // stones fallen at it, so it ends in the water and not in a straight
+        // cut on its face. Its ends taper into the water round its flanks.
+        // Its own sea's colour, not the one read beside it: that may be a
+        // thing standing next to it in the shallows.
+        const RGB sea = p.Col(Hex(0x2c5a7a));
+        std::vector<std::pair<double, double>> crest;
+        for (int i = 0; i <= 24; ++i) {
+            const double t = i / 24.0, wx = x - hw * 1.12 + hw * 2.24 * t, swell = std::sin(t * M_PI);
+            const double wave = 0.5 + 0.5 * std::sin(t * M_PI * 7 + 0.8) * std::cos(t * M_PI * 3);
+            crest.emplace_back(wx, y + hw * 0.02 - (0.4 + 0.6 * swell) * (hw * 0.07 + hw * 0.08 * wave));
         }
-        cairo_line_to(cr, x + hw * 1.12, y + hw * 0.02);
-        cairo_curve_to(cr, x + hw * 0.6, y + hw * 0.09, x - hw * 0.6, y + hw * 0.09, x - hw * 1.12, y + hw * 0.02);
+        cairo_new_path(cr);
+        cairo_move_to(cr, crest.front().first, crest.front().second);
+        for (const auto& [cx, cy] : crest) cairo_line_to(cr, cx, cy);
+        cairo_curve_to(cr, x + hw * 0.6, y + hw * 0.14, x - hw * 0.6, y + hw * 0.14, crest.front().first,
+                       crest.front().second);
         cairo_close_path(cr);
-        p.Fill(Hex(0x2c5a7a), 0.75);
+        SetColor(cr, sea, 0.85);
+        cairo_fill(cr);
+        // The stone's own dark mirrored in broken streaks under the line.
+        for (int i = 0; i < 7; ++i) {
+            const double t = (i + 0.5) / 7, sx = x - hw * 0.85 + hw * 1.7 * t;
+            const double sy = y + hw * (0.03 + 0.025 * (i % 3)), len = hw * (0.12 + 0.05 * ((i * 5) % 3));
+            cairo_move_to(cr, sx - len, sy);
+            cairo_line_to(cr, sx + len, sy);
+            SetColor(cr, Darker(sea, 0.45), 0.45);
+            cairo_set_line_width(cr, std::max(0.8, hw * 0.018));
+            cairo_stroke(cr);
+        }
+        // Foam where the swells break on the stone, in short broken dashes.
+        cairo_save(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (size_t i = 1; i < crest.size(); ++i) {
+            if (i % 4 == 3) continue;
+            cairo_move_to(cr, crest[i - 1].first, crest[i - 1].second);
+            cairo_line_to(cr, crest[i].first, crest[i].second);
+        }
+        SetColor(cr, Lighter(sea, 0.65), 0.45);
+        cairo_set_line_width(cr, std::max(0.8, hw * 0.02));
+        cairo_stroke(cr);
+        cairo_restore(cr);
     }
     if (roots) {
         // Roots taper into the water: round tips, not square cuts.
@@ -3595,12 +3790,13 @@ void Wade(Pen& p, double x, double y, double hw, bool roots, bool tight, bool la
     }
     // Water closing round a foot shows as a few broken ripples, thin and
     // faint: a filled ellipse under them read as a dish laid on the pool.
+    const RGB ink = pale ? Darker(water, 0.4) : Hex(0xd8e0e4);
     cairo_save(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int ring = 0; ring < 3; ++ring) {
         // Round a broad rock the rings hug its foot; a trunk's spread out.
-        const double rx = hw * (tight ? 0.75 + ring * 0.25 : lapped ? 1.1 + ring * 0.08 : 1.2 + ring * 0.55),
-                     ry = rx * (tight ? 0.16 : lapped ? 0.1 : 0.22);
+        const double rx = hw * (tight ? 0.75 + ring * 0.3 : lapped ? 1.15 + ring * 0.1 : 1.2 + ring * 0.55),
+                     ry = rx * (tight ? 0.16 : lapped ? 0.2 : 0.22);
         // Each ring is two or three short arcs on the near side, with gaps
         // between them that let the pool's face show through.
         const int pieces = ring == 0 ? 2 : 3;
@@ -3613,7 +3809,13 @@ void Wade(Pen& p, double x, double y, double hw, bool roots, bool tight, bool la
             cairo_scale(cr, rx, ry);
             cairo_arc(cr, 0, 0, 1, a0, a1);
             cairo_restore(cr);
-            p.Stroke(Hex(0xd8e0e4), lapped ? 0.7 : std::max(0.7, hw * (0.14 - ring * 0.03)), 0.5 - ring * 0.13);
+            if (pale) {
+                SetColor(cr, ink, 0.45 - ring * 0.1);
+                cairo_set_line_width(cr, lapped ? 0.9 : std::max(0.8, hw * (0.09 - ring * 0.02)));
+                cairo_stroke(cr);
+            } else {
+                p.Stroke(ink, lapped ? 0.7 : std::max(0.7, hw * (0.14 - ring * 0.03)), 0.5 - ring * 0.13);
+            }
         }
     }
     cairo_restore(cr);
