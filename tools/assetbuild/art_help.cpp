@@ -772,6 +772,37 @@ void SwapTiles(Canvas& c) {
     }
 }
 
+// The shade a sheet of the given inset and corner radius casts in the clear
+// rim round it, the light falling from the upper left: deepest under its
+// foot, less at its right, a breath at its head and left, and gone at the
+// picture's edge. Drawn edge to edge with the board under it, the sheet
+// read as pasted on; lifted by its shade it lies on the board. The shade
+// stays under half strength, so the sheet's opaque part keeps its box.
+void SheetShade(Canvas& c, double inset, double radius) {
+    constexpr double kReach = 3, kHead = 0.2, kFoot = 0.45;
+    const double lightX = 0.45 / std::hypot(0.45, 0.9), lightY = 0.9 / std::hypot(0.45, 0.9);
+    const double cx = c.w / 2.0, cy = c.h / 2.0;
+    const double hx = cx - inset - radius, hy = cy - inset - radius;
+    uint32_t* px = c.Pixels();
+    const int st = c.Stride();
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            const double ox = std::max(std::fabs(dx) - hx, 0.0), oy = std::max(std::fabs(dy) - hy, 0.0);
+            const double out = std::hypot(ox, oy), d = out - radius;
+            if (d <= 0 || d >= kReach) continue;
+            const double facing = std::max(0.0, (std::copysign(ox, dx) * lightX + std::copysign(oy, dy) * lightY) / out);
+            const double fall = 1 - d / kReach;
+            const double shade = (kHead + kFoot * facing) * fall * fall;
+            const uint32_t v = px[y * st + x];
+            const double a = (v >> 24) / 255.0;
+            const uint32_t alpha = static_cast<uint32_t>(std::lround((a + shade * (1 - a)) * 255));
+            // Premultiplied: black laid under adds alpha and no colour.
+            px[y * st + x] = (alpha << 24) | (v & 0xFFFFFFu);
+        }
+    c.Flush();
+}
+
 void PopupPictures(std::vector<Recipe>& out) {
     // Hint popup panels: light parchment under black text, OK at 72 % height.
     struct Panel {
@@ -823,15 +854,16 @@ void PopupPictures(std::vector<Recipe>& out) {
             cairo_clip(c.cr);
             ParchmentFill(c, 0, 0, p.w, p.h, ctx.seed);
             cairo_reset_clip(c.cr);
-            GoldFrame(c, 2, 2, p.w - 4, p.h - 4, 6, 14);
+            GoldFrame(c, 3, 3, p.w - 6, p.h - 6, 5, 14);
             // Several boards are parchment or pale wood themselves: a gold
             // rim alone melts into them and the panel reads as stripes on
             // the board. A dark walnut edge round the gold, and the
             // parchment shaded where it meets the frame, set the panel
             // apart as a sheet lying over the board. Both keep inside the
-            // panel's box, which lies on the board's cell lines.
+            // panel's box, which lies on the board's cell lines; the box's
+            // clear rim holds the shade the sheet casts (below).
             cairo_t* cr = c.cr;
-            RoundRect(cr, 3.25, 3.25, p.w - 6.5, p.h - 6.5, 13);
+            RoundRect(cr, 4.25, 4.25, p.w - 8.5, p.h - 8.5, 13);
             SetColor(cr, Darker(pal::woodDark, 0.6), 0.95);
             cairo_set_line_width(cr, 2.5);
             cairo_stroke(cr);
@@ -846,6 +878,7 @@ void PopupPictures(std::vector<Recipe>& out) {
             }
             cairo_restore(cr);
             CornerStuds(c.cr, 12, p.w - 12.0, 12, p.h - 12.0, 4);
+            SheetShade(c, 3, 14);
             ctx.Png(c, path);
         }));
     }
