@@ -2541,6 +2541,55 @@ TEST_F(ArtLayout, HintPanelsHaveADarkEdgeAgainstPaleBoards) {
     EXPECT_GE(panels, 7);
 }
 
+// Every hint panel lies on its board, lifted by its own shade, not pasted
+// on it edge to edge: the clear rim round the panel's box holds the shade
+// the sheet casts with the light from the upper left. Under the sheet and
+// at its right the rim is shaded, deepest against the sheet and fading out
+// to the picture's edge; the head and the left side get less of it than
+// the foot and the right. No rim pixel is half opaque, so what is solid of
+// the picture is still the sheet's box on the board's cell lines.
+TEST_F(ArtLayout, HintPanelsLieOnTheirBoardsByTheirShade) {
+    constexpr int kRim = 3;
+    constexpr int kLeastFoot = 60;  // alpha of the foot's shade next to the sheet
+    const auto alpha = [](const plat::PixmapPtr& p, int x, int y) { return static_cast<int>(plat::ReadPixel(p, x, y) >> 24); };
+    int panels = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("gfx/info")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("panel", 0) != 0 || entry.path().extension() != ".png") continue;
+        SCOPED_TRACE(name);
+        ++panels;
+        const plat::PixmapPtr p = Pixels("gfx/info/" + name);
+        ASSERT_TRUE(p);
+        const int w = p->width, h = p->height;
+        // Rim rows (columns) counted outwards from the sheet, 0 next to it,
+        // summed over the middle of each side.
+        int foot[kRim] = {}, head[kRim] = {}, right[kRim] = {}, left[kRim] = {}, strongest = 0;
+        for (int k = 0; k < kRim; ++k) {
+            for (int x = w / 2 - 20; x <= w / 2 + 20; ++x) {
+                foot[k] += alpha(p, x, h - kRim + k);
+                head[k] += alpha(p, x, kRim - 1 - k);
+            }
+            for (int y = h / 2 - 20; y <= h / 2 + 20; ++y) {
+                right[k] += alpha(p, w - kRim + k, y);
+                left[k] += alpha(p, kRim - 1 - k, y);
+            }
+        }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (x < kRim || y < kRim || x >= w - kRim || y >= h - kRim) strongest = std::max(strongest, alpha(p, x, y));
+        EXPECT_GE(foot[0] / 41, kLeastFoot) << "no shade under the sheet";
+        EXPECT_GT(right[0], 0) << "no shade at the sheet's right";
+        for (int k = 1; k < kRim; ++k) {
+            EXPECT_LT(foot[k], foot[k - 1]) << "the shade under the sheet does not fade outwards";
+            EXPECT_LT(right[k], right[k - 1]) << "the shade at the sheet's right does not fade outwards";
+        }
+        EXPECT_GT(foot[0], 2 * head[0]) << "the sheet's head is shaded as deep as its foot";
+        EXPECT_GT(right[0], left[0]) << "the sheet's left is shaded as deep as its right";
+        EXPECT_LT(strongest, 128) << "the rim holds a half opaque pixel: the sheet's solid box grows";
+    }
+    EXPECT_GE(panels, 7);
+}
+
 // The profile list's five words, each on its plate at its place: two
 // plates of a row stand a clear gap of the panel apart, so the row reads as
 // words, not one gold band ("Ok Cancel", "New Rename Delete").

@@ -61,6 +61,25 @@ void DrawTheRingUpright(Placed& ring) {
     ring = rings[0];
 }
 
+// The intro popups of every ring level, each once: the later levels share
+// one reminder.
+std::vector<TPopupPtr> IntroPopups() {
+    std::vector<TPopupPtr> shown;
+    for (int n = 1; n <= 13; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "ring-%02d.tsc", n);
+        ringGame->popups.clear();
+        ringGame->Load(name);
+        for (const TPopupPtr& p : ringGame->popups) {
+            bool seen = false;
+            for (const TPopupPtr& q : shown)
+                seen = seen || (q->x == p->x && q->y == p->y && q->lines == p->lines);
+            if (!seen) shown.push_back(p);
+        }
+    }
+    return shown;
+}
+
 // The ring game with its pictures, played through its intro to the frame
 // play starts on, the slips at rest and the ring upright at its own size.
 class RingArt : public InGameFolder {
@@ -150,20 +169,7 @@ TEST_F(RingArt, EachIntroPopupHidesTheRingWholeOrNotAtAll) {
     const plat::FontPtr font = plat::LoadImageFont("gfx/fonts/QueenEmpress.ttf", 16, 4);
     ASSERT_TRUE(font);
     plat::SetImageFont(font);
-    std::vector<TPopupPtr> shown;
-    for (int n = 1; n <= 13; ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "ring-%02d.tsc", n);
-        ringGame->popups.clear();
-        ringGame->Load(name);
-        // The later levels share one reminder: each popup once.
-        for (const TPopupPtr& p : ringGame->popups) {
-            bool seen = false;
-            for (const TPopupPtr& q : shown)
-                seen = seen || (q->x == p->x && q->y == p->y && q->lines == p->lines);
-            if (!seen) shown.push_back(p);
-        }
-    }
+    const std::vector<TPopupPtr> shown = IntroPopups();
     ASSERT_GE(shown.size(), 3u) << "the first ring level's two and the later levels' reminder";
     const plat::PixmapPtr& ring = ringGame->ringImage->frames.at(0);
     for (const TPopupPtr& p : shown) {
@@ -192,6 +198,57 @@ TEST_F(RingArt, EachIntroPopupHidesTheRingWholeOrNotAtAll) {
             << under << " of the ring's " << ink << " pixels lie under the panel (one at " << inX << ", " << inY
             << ") and the rest show beside it (one at " << outX << ", " << outY << ")";
     }
+    plat::SetImageFont(nullptr);
+}
+
+// An intro popup hides the pendulum whole, at any swing the game gives it
+// (up to 30 degrees either way): the string coming out bare from under the
+// sheet's lower edge read as hanging from the sheet. Pendulum ink is what
+// is at least half opaque, placed as the game draws it, turned about its
+// pivot; hidden is under the sheet's solid parchment and edge.
+TEST_F(RingArt, EachIntroPopupHidesThePendulumAtAnySwing) {
+    constexpr int kInk = 128, kSolid = 250;
+    const plat::FontPtr font = plat::LoadImageFont("gfx/fonts/QueenEmpress.ttf", 16, 4);
+    ASSERT_TRUE(font);
+    plat::SetImageFont(font);
+    const std::vector<TPopupPtr> shown = IntroPopups();
+    ASSERT_GE(shown.size(), 3u);
+    const plat::PixmapPtr& bob = ringGame->pendulumImage->frames.at(0);
+    for (const TPopupPtr& p : shown) {
+        SCOPED_TRACE("the popup \"" + p->lines[0] + "\"");
+        ringGame->popups.clear();
+        ringGame->popups.push_back(p);
+        const plat::PixmapPtr& panel = p->image->frames.at(0);
+        for (int degrees = -30; degrees <= 30; degrees += 2) {
+            SCOPED_TRACE("swung " + std::to_string(degrees) + " degrees");
+            ringGame->pendulumAngle = static_cast<float>(degrees);
+            pt::ClearDrawCalls();
+            ringGame->Draw(1);
+            const std::vector<Placed> panels = DrawsOf(p->image), pendulums = DrawsOf(ringGame->pendulumImage);
+            ASSERT_EQ(panels.size(), 1u) << "the popup is drawn";
+            ASSERT_EQ(pendulums.size(), 1u) << "the pendulum is drawn";
+            const std::vector<float>& q = pendulums[0].call->xy;
+            ASSERT_EQ(q.size(), 8u);
+            int ink = 0, bare = 0, bareX = 0, bareY = 0;
+            for (int v = 0; v < bob->height; ++v)
+                for (int u = 0; u < bob->width; ++u) {
+                    if (Alpha(bob, u, v) < kInk) continue;
+                    ++ink;
+                    // The quad's corners: top left, top right, bottom right, bottom left.
+                    const float s = (u + 0.5f) / bob->width, t = (v + 0.5f) / bob->height;
+                    const float sx = q[0] + (q[2] - q[0]) * s + (q[6] - q[0]) * t;
+                    const float sy = q[1] + (q[3] - q[1]) * s + (q[7] - q[1]) * t;
+                    const int px = static_cast<int>(std::floor(sx)) - panels[0].left;
+                    const int py = static_cast<int>(std::floor(sy)) - panels[0].top;
+                    if (Alpha(panel, px, py) >= kSolid) continue;
+                    if (bare++ == 0) bareX = static_cast<int>(sx), bareY = static_cast<int>(sy);
+                }
+            ASSERT_GT(ink, 300) << "the pendulum has ink";
+            EXPECT_EQ(bare, 0) << bare << " of the pendulum's " << ink << " pixels show beside the sheet, one at "
+                               << bareX << ", " << bareY;
+        }
+    }
+    ringGame->pendulumAngle = 0.0f;
     plat::SetImageFont(nullptr);
 }
 

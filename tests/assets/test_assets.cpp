@@ -215,7 +215,7 @@ std::vector<Pic> Inventory() {
     for (int n = 1; n <= 16; ++n) jpg(Num("gfx/slides/slide-%02d.jpg", n), -1, 800, 600);
     for (int n = 1; n <= 50; ++n) jpg(Num("gfx/story/pic-%02d.jpg", n), 0, 800, kAny);
     for (int n = 1; n <= 13; ++n) png(Num("gfx/mapa/stage-%02d.png", n), -1);
-    for (const char* p : {"panel", "panel-wide", "panel-small", "panel-tall", "panel-short", "panel-narrow", "panel-narrow-tall",
+    for (const char* p : {"panel", "panel-wide", "panel-small", "panel-tall", "panel-short", "panel-narrow-tall",
                           "panel-246x246", "panel-246x166", "panel-286x286", "panel-286x246", "panel-286x206",
                           "panel-326x206", "panel-326x198", "panel-358x358", "panel-294x166", "panel-366x126", "panel-206x206",
                           "panel-366x286", "icon-rune-01-01-01", "icon-stone-02", "icon-sphere-flight-01", "icon-timer",

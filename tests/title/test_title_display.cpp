@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -20,6 +22,8 @@
 #include "platform/testing.h"
 #include "platform/time.h"
 #include "screens/options_window.h"
+#include "screens/options_window_pages.h"
+#include "ui/button.h"
 #include "ui/container.h"
 #include "title/credits.h"
 #include "title/hiscores.h"
@@ -113,24 +117,66 @@ TEST_F(TitleDisplay, TheTitleWithItsSparks) {
     EXPECT_GT(Colours(frame, 0, 0, 800, 600).size(), 500u) << "a picture, not a flat fill";
 }
 
+// The main menu at rest, taken in the first frame that draws the page
+// whole (the title under it at full strength, the window and each of its
+// buttons faded in), however long the frames take: the idle timer runs on
+// the wall clock, and on a busy machine it can open a show early, whose
+// fade back draws the menu again from its first fade step.
 TEST_F(TitleDisplay, TheMainMenuOverTheTitle) {
     UseTheMenuWindow();
-    plat::PixmapPtr frame;
-    int frames = 0;
-    // The picture is taken in the second menu frame, right after the menu is
-    // drawn, with the title's and the menu's fades cut short.
-    titleLinks.drawMenu = [&] {
-        optionsWindow->alpha = 1.0f;
-        optionsWindow->Draw();
-        if (++frames == 2) {
-            frame = plat::GrabPixmap(0, 0, 800, 600);
-            titleScreen->result = TTitleScreen::kNewQuest;
+    plat::PixmapPtr frame, bare;
+    const menu_pages::MenuPage* page = menu_pages::Page(kMenuMain);
+    ASSERT_TRUE(page);
+    auto pageWhole = [&] {
+        if (titleScreen->fadeAlpha < 1.0f || optionsWindow->state != kMenuMain || optionsWindow->alpha < 1.0f)
+            return false;
+        for (int code : page->drawOrder) {
+            const TButtonPtr b = data->GetButton(code);
+            if (!b || (b->visible != 0 && b->alpha < 1.0f)) return false;
         }
+        return true;
+    };
+    auto drawTheMenu = [&] {
+        Begin(titleScreen->titleImage);
+        optionsWindow->Draw();
+    };
+    titleLinks.drawMenu = [&] {
+        optionsWindow->Draw();
+        if (frame || !pageWhole()) return;
+        frame = plat::GrabPixmap(0, 0, 800, 600);
+        // The same frame without the page's buttons, to tell each caption
+        // from the cloth under it.
+        for (int code : page->drawOrder) data->GetButton(code)->visible = 0;
+        drawTheMenu();
+        bare = plat::GrabPixmap(0, 0, 800, 600);
+        for (int code : page->drawOrder) data->GetButton(code)->visible = 1;
+        drawTheMenu();
+        titleScreen->result = TTitleScreen::kNewQuest;
     };
     titleScreen->Prepare();
     titleScreen->fadeAlpha = 1.0f;
     titleScreen->show();
+    ASSERT_TRUE(frame && bare);
     Save(frame, "title-menu.png");
+    // Every button of the page shows plainly: most of its picture's ink
+    // stands out from what lies under it.
+    for (int code : page->drawOrder) {
+        SCOPED_TRACE("button " + std::to_string(code));
+        const TButtonPtr b = data->GetButton(code);
+        ASSERT_TRUE(b && b->image && b->area);
+        const plat::PixmapPtr& picture = b->image->frames.at(0);
+        int ink = 0;
+        for (int y = 0; y < picture->height; ++y)
+            for (int x = 0; x < picture->width; ++x) ink += (plat::ReadPixel(picture, x, y) >> 24) >= 128;
+        const int x0 = static_cast<int>(b->area->Left()), y0 = static_cast<int>(b->area->Top());
+        int standsOut = 0;
+        for (int y = std::max(y0, 0); y < std::min(y0 + picture->height, 600); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x0 + picture->width, 800); ++x) {
+                const uint32_t a = plat::ReadPixel(frame, x, y), c = plat::ReadPixel(bare, x, y);
+                standsOut += std::abs(Red(a) - Red(c)) + std::abs(Green(a) - Green(c)) + std::abs(Blue(a) - Blue(c)) > 60;
+            }
+        EXPECT_GE(standsOut * 2, ink) << standsOut << " pixels of a picture with " << ink << " of ink stand out";
+    }
     // The menu's panel stands where the window is placed, over the picture.
     EXPECT_GT(Colours(frame, 229, 200, 340, 300).size(), 200u);
     // Down the middle, under the name: the banner's lower gold rule, then

@@ -394,6 +394,54 @@ void RingIcon(Canvas& c) {
     cairo_restore(cr);
 }
 
+// The ring game as its intro sheets show it, the sheet hiding the real one:
+// the ring with the rune in its ball, and under it the pendulum, with the
+// swing it makes drawn faint to either side.
+void RingAndPendulum(Canvas& c) {
+    cairo_t* cr = c.cr;
+    constexpr double kPivotX = 60, kPivotY = 46, kLength = 104, kBob = 12, kSwing = 20 * M_PI / 180;
+    auto pendulum = [&](double angle, double alpha) {
+        const double bx = kPivotX + std::sin(angle) * kLength, by = kPivotY + std::cos(angle) * kLength;
+        cairo_new_path(cr);
+        cairo_move_to(cr, kPivotX, kPivotY);
+        cairo_line_to(cr, bx, by);
+        cairo_set_line_width(cr, 3);
+        SetColor(cr, pal::goldDeep, alpha);
+        cairo_stroke(cr);
+        cairo_new_path(cr);
+        cairo_arc(cr, bx, by, kBob, 0, 2 * M_PI);
+        cairo_pattern_t* g = cairo_pattern_create_radial(bx - 4, by - 4, 1, bx, by, kBob);
+        AddStop(g, 0, pal::goldLight, alpha);
+        AddStop(g, 0.6, pal::gold, alpha);
+        AddStop(g, 1, pal::goldDeep, alpha);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        cairo_set_line_width(cr, 1.2);
+        SetColor(cr, Hex(0x3a2206), alpha);
+        cairo_stroke(cr);
+    };
+    // The path of the bob, dashed, and the bob at either end of its swing.
+    cairo_new_path(cr);
+    cairo_arc(cr, kPivotX, kPivotY, kLength, M_PI / 2 - kSwing - 0.12, M_PI / 2 + kSwing + 0.12);
+    const double dash[] = {4, 4};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_set_line_width(cr, 1.5);
+    SetColor(cr, Hex(0x6a4410), 0.6);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    pendulum(-kSwing, 0.3);
+    pendulum(kSwing, 0.3);
+    pendulum(0, 1);
+    DrawGem(c, kPivotX - 7, kPivotY + kLength - 7, 14, RuneOf(5), 1);
+    // The ring over the pendulum's top, as the game lays it.
+    cairo_save(cr);
+    cairo_translate(cr, kPivotX - 48, kPivotY - 48);
+    cairo_scale(cr, 1.5, 1.5);
+    RingIcon(c);
+    cairo_restore(cr);
+}
+
 // A jigsaw cut of side `a` at (x, y); tabs: +1 out, -1 in, 0 flat, for the
 // top, right, bottom and left edges.
 void JigsawPath(cairo_t* cr, double x, double y, double a, const int tabs[4]) {
@@ -724,6 +772,37 @@ void SwapTiles(Canvas& c) {
     }
 }
 
+// The shade a sheet of the given inset and corner radius casts in the clear
+// rim round it, the light falling from the upper left: deepest under its
+// foot, less at its right, a breath at its head and left, and gone at the
+// picture's edge. Drawn edge to edge with the board under it, the sheet
+// read as pasted on; lifted by its shade it lies on the board. The shade
+// stays under half strength, so the sheet's opaque part keeps its box.
+void SheetShade(Canvas& c, double inset, double radius) {
+    constexpr double kReach = 3, kHead = 0.2, kFoot = 0.45;
+    const double lightX = 0.45 / std::hypot(0.45, 0.9), lightY = 0.9 / std::hypot(0.45, 0.9);
+    const double cx = c.w / 2.0, cy = c.h / 2.0;
+    const double hx = cx - inset - radius, hy = cy - inset - radius;
+    uint32_t* px = c.Pixels();
+    const int st = c.Stride();
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            const double ox = std::max(std::fabs(dx) - hx, 0.0), oy = std::max(std::fabs(dy) - hy, 0.0);
+            const double out = std::hypot(ox, oy), d = out - radius;
+            if (d <= 0 || d >= kReach) continue;
+            const double facing = std::max(0.0, (std::copysign(ox, dx) * lightX + std::copysign(oy, dy) * lightY) / out);
+            const double fall = 1 - d / kReach;
+            const double shade = (kHead + kFoot * facing) * fall * fall;
+            const uint32_t v = px[y * st + x];
+            const double a = (v >> 24) / 255.0;
+            const uint32_t alpha = static_cast<uint32_t>(std::lround((a + shade * (1 - a)) * 255));
+            // Premultiplied: black laid under adds alpha and no colour.
+            px[y * st + x] = (alpha << 24) | (v & 0xFFFFFFu);
+        }
+    c.Flush();
+}
+
 void PopupPictures(std::vector<Recipe>& out) {
     // Hint popup panels: light parchment under black text, OK at 72 % height.
     struct Panel {
@@ -740,12 +819,14 @@ void PopupPictures(std::vector<Recipe>& out) {
     // The puzzle's pair stand on its first puzzle's 167 x 164 slots: two
     // slots wide, two high or one; its intro hints take the low one, on the
     // middle row, the only place clear of its frame by a slot all round.
-    // The narrow pair is the ring game's: 304 wide, at x 248 they stand
+    // The narrow tall one is the ring game's: 304 wide, at x 248 it stands
     // between its two inner columns of slips, clear of the slips and of the
     // stone pillars behind them (their gold rims end at x 238 and start at
-    // 561). Both are taller than the ring (256 across, centred on y 260),
-    // so that centred on it they hide it whole: a shorter panel left a thin
-    // gold arc showing above it.
+    // 561). It hides the ring whole (256 across, centred on y 260; a
+    // shorter sheet left a thin gold arc showing above it) and the pendulum
+    // under it too, down to its bob, at any swing: the string coming out
+    // bare from under the sheet's lower edge read as hanging from it. At
+    // y 112 its foot stays clear of the progress bar's track below.
     // A hint is a note laid on its board, not a lid on it: on every board
     // at least one whole row or column shows round it, and it stands centred,
     // so it covers a count of rows (columns) of the board's own parity. The
@@ -759,8 +840,8 @@ void PopupPictures(std::vector<Recipe>& out) {
     // 40-pixel columns by five rows: the bare middle of a board ringed by
     // runes, holding four short lines over its picture.
     for (Panel p : {Panel{"panel", 326, 246}, Panel{"panel-wide", 340, 334}, Panel{"panel-small", 340, 170},
-                    Panel{"panel-tall", 326, 326}, Panel{"panel-short", 326, 166}, Panel{"panel-narrow", 304, 280},
-                    Panel{"panel-narrow-tall", 304, 300}, Panel{"panel-246x246", 246, 246},
+                    Panel{"panel-tall", 326, 326}, Panel{"panel-short", 326, 166}, Panel{"panel-narrow-tall", 304, 402},
+                    Panel{"panel-246x246", 246, 246},
                     Panel{"panel-246x166", 246, 166}, Panel{"panel-286x286", 286, 286}, Panel{"panel-286x246", 286, 246},
                     Panel{"panel-286x206", 286, 206}, Panel{"panel-326x206", 326, 206}, Panel{"panel-326x198", 326, 198},
                     Panel{"panel-358x358", 358, 358}, Panel{"panel-294x166", 294, 166},
@@ -773,15 +854,16 @@ void PopupPictures(std::vector<Recipe>& out) {
             cairo_clip(c.cr);
             ParchmentFill(c, 0, 0, p.w, p.h, ctx.seed);
             cairo_reset_clip(c.cr);
-            GoldFrame(c, 2, 2, p.w - 4, p.h - 4, 6, 14);
+            GoldFrame(c, 3, 3, p.w - 6, p.h - 6, 5, 14);
             // Several boards are parchment or pale wood themselves: a gold
             // rim alone melts into them and the panel reads as stripes on
             // the board. A dark walnut edge round the gold, and the
             // parchment shaded where it meets the frame, set the panel
             // apart as a sheet lying over the board. Both keep inside the
-            // panel's box, which lies on the board's cell lines.
+            // panel's box, which lies on the board's cell lines; the box's
+            // clear rim holds the shade the sheet casts (below).
             cairo_t* cr = c.cr;
-            RoundRect(cr, 3.25, 3.25, p.w - 6.5, p.h - 6.5, 13);
+            RoundRect(cr, 4.25, 4.25, p.w - 8.5, p.h - 8.5, 13);
             SetColor(cr, Darker(pal::woodDark, 0.6), 0.95);
             cairo_set_line_width(cr, 2.5);
             cairo_stroke(cr);
@@ -796,6 +878,7 @@ void PopupPictures(std::vector<Recipe>& out) {
             }
             cairo_restore(cr);
             CornerStuds(c.cr, 12, p.w - 12.0, 12, p.h - 12.0, 4);
+            SheetShade(c, 3, 14);
             ctx.Png(c, path);
         }));
     }
@@ -820,8 +903,8 @@ void PopupPictures(std::vector<Recipe>& out) {
             // Runes in a hint stand at about the size they have on a board
             // (34 pixels), so every hint's picture reads at one scale.
             constexpr double kRune = 34;
-            const int w = ic.kind == 5 ? 112 : ic.kind == 0 ? 108 : ic.kind == 2 ? 140 : ic.kind == 8 ? 136 : 64;
-            const int h = ic.kind == 5 ? 88 : ic.kind == 0 ? 38 : ic.kind == 8 ? 42 : 64;
+            const int w = ic.kind == 5 ? 112 : ic.kind == 0 ? 108 : ic.kind == 2 ? 140 : ic.kind == 8 ? 136 : ic.kind == 6 ? 120 : 64;
+            const int h = ic.kind == 5 ? 88 : ic.kind == 0 ? 38 : ic.kind == 8 ? 42 : ic.kind == 6 ? 168 : 64;
             Canvas c(w, h);
             cairo_t* cr = c.cr;
             const std::vector<int>& k = ic.colours;
@@ -847,7 +930,7 @@ void PopupPictures(std::vector<Recipe>& out) {
                     cairo_set_line_width(cr, 2);
                     cairo_stroke(cr);
                     break;
-                case 6: RingIcon(c); break;
+                case 6: RingAndPendulum(c); break;
                 case 8: SwapTiles(c); break;
                 default: PuzzleIcon(c, ctx.seed); break;
             }
