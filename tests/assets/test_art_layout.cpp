@@ -2193,6 +2193,19 @@ TEST_F(ArtLayout, HoverGlowLightsTheClothWithCleanEnds) {
     EXPECT_GE(luma(lit), luma(cloth) + 20) << "the glow lifts the cloth from " << luma(cloth) << " to " << luma(lit);
     EXPECT_GE(warmth(lit), warmth(cloth) + kWarming)
         << "the glow turns the cloth's red over blue from " << warmth(cloth) << " only to " << warmth(lit);
+    // At that strength the glow lifts the cloth's red and green by some 60
+    // levels at most and lowers its blue by only a quarter, so the colour it
+    // lands is never more than faint; every level of blue the glow keeps
+    // greys that little further into khaki. Its middle rows land as
+    // saturated as a quarter of a blueless gold can make them (0.31 on the
+    // cloth as built).
+    constexpr double kLeastSaturation = 0.27;
+    const auto saturation = [](const std::array<double, 3>& c) {
+        const double hi = std::max({c[0], c[1], c[2]}), lo = std::min({c[0], c[1], c[2]});
+        return hi > 0 ? (hi - lo) / hi : 0.0;
+    };
+    EXPECT_GE(saturation(lit), kLeastSaturation) << "the glow lands on the cloth as (" << lit[0] << ", " << lit[1]
+                                                 << ", " << lit[2] << ")";
     // Thinned that much, a deep gold lands as brown brass: row by row, from
     // its rim to its ridge, what the glow leaves on the cloth is a clean
     // yellow gold, its green near its red.

@@ -1222,10 +1222,10 @@ void Menus(std::vector<Recipe>& out) {
         constexpr double kBody = 26, kEnd = 5;
         // The rim's strength against the body's middle, and the body's just
         // inside the rim: brightest along the caption's own line.
-        constexpr double kRim = 0.31, kBodyEdge = 0.9;
+        constexpr double kRim = 0.31, kBodyEdge = 0.95;
         Canvas c(static_cast<int>(kW), static_cast<int>(kH));
         cairo_t* cr = c.cr;
-        const RGB gold = Hex(0xfff81e);
+        const RGB gold = Hex(0xfffa00);
         const auto band = [&](cairo_t* to, double half) {
             RoundRect(to, kEnd, kMid - half, kW - 2 * kEnd, 2 * half, half);
         };
