@@ -2462,6 +2462,66 @@ TEST_F(ArtLayout, OneGlowServesTheNameBarAndTheCaptions) {
     }
 }
 
+// A question page holds only its question and the yes and no on one row
+// under it, all in the panel's upper half; left at that, the rest of the
+// panel was a bare field ending in nothing, and the page read unfinished.
+// As the page is drawn, from the question's top down to the gold band along
+// the panel's foot, no run of rows bare across the answers' width is taller
+// than kBare: something of the page's own keeps the field furnished.
+TEST_F(ArtLayout, QuestionPagesLeaveNoBareFieldUnderTheirAnswers) {
+    constexpr int kBare = 80;      // px, about a quarter of the panel's height
+    constexpr int kFootBand = 40;  // px: the panel's foot rule and its filigree, above its lower edge
+    constexpr int kInk = 64;
+    LoadTheMenuWindow();
+    const plat::PixmapPtr panel = Pixels("gfx/gui/pod-menu.png");
+    ASSERT_TRUE(panel);
+    const struct {
+        int page, yes, no;
+    } kPages[] = {{kMenuQuit, 90, 91}, {kMenuNewGame, 92, 93}};
+    for (const auto& q : kPages) {
+        SCOPED_TRACE("page " + std::to_string(q.page));
+        optionsWindow->SetState(q.page, 0, kMenuWindowX, kMenuWindowY);
+        optionsWindow->alpha = 1.0f;
+        pt::ClearDrawCalls();
+        optionsWindow->Draw();
+        Rect on{};
+        ASSERT_TRUE(DrawnRect(optionsWindow->bg, on));
+        const int footTop = static_cast<int>(on.y0) + InkBox(panel, 230).y1 - kFootBand;
+        const TButtonPtr yes = data->GetButton(q.yes), no = data->GetButton(q.no);
+        ASSERT_TRUE(yes && no);
+        const std::pair<plat::ImagePtr, const char*> drawn[] = {{optionsWindow->areYouSure, "gfx/fonts/menu-are-you-sure.png"},
+                                                                {yes->image, "gfx/fonts/menu-yes.png"},
+                                                                {no->image, "gfx/fonts/menu-no.png"}};
+        Rect yesOn{}, noOn{};
+        ASSERT_TRUE(DrawnRect(yes->image, yesOn) && DrawnRect(no->image, noOn));
+        const float x0 = std::min(yesOn.x0, noOn.x0), x1 = std::max(yesOn.x1, noOn.x1);
+        std::vector<bool> inked(600, false);
+        int top = 600;
+        for (const auto& [image, path] : drawn) {
+            Rect r{};
+            ASSERT_TRUE(DrawnRect(image, r)) << path;
+            const plat::PixmapPtr p = Pixels(path);
+            ASSERT_TRUE(p) << path;
+            for (int y = 0; y < p->height; ++y)
+                for (int x = 0; x < p->width; ++x) {
+                    const float sx = r.x0 + static_cast<float>(x);
+                    const int sy = static_cast<int>(r.y0) + y;
+                    if (sy < 0 || sy >= 600 || sx < x0 || sx > x1 || Alpha(p, x, y) < kInk) continue;
+                    inked[static_cast<size_t>(sy)] = true;
+                    top = std::min(top, sy);
+                }
+        }
+        ASSERT_LT(top, footTop) << "the question";
+        int run = 0, longest = 0, longestEnd = 0;
+        for (int y = top; y < footTop; ++y) {
+            run = inked[static_cast<size_t>(y)] ? 0 : run + 1;
+            if (run > longest) longest = run, longestEnd = y;
+        }
+        EXPECT_LE(longest, kBare) << "bare cloth from y " << longestEnd - longest + 1 << " to " << longestEnd
+                                  << " (the foot's band from y " << footTop << ")";
+    }
+}
+
 // Every picture drawn behind a hovered or chosen item is gilt, of the
 // windows' gold: its opaque pixels, taken together, have a hue in the gold
 // range and a clear saturation, and next to none of them is grey. A pale

@@ -568,6 +568,10 @@ bool VolumeCaption(std::vector<Recipe>& out, const std::string& file, const std:
     return true;
 }
 
+// The dark groove under gold etched into the menu panel's cloth.
+const RGB kEtchGroove = Hex(0x06051a);
+void EtchGold(cairo_t* cr, const std::function<void(cairo_t*)>& path, double width, double alpha);
+
 void Letters(std::vector<Recipe>& out) {
     WordBesideDigits(out, "gfx/fonts/match.png", "runes");
     WordBesideDigits(out, "gfx/fonts/points.png", "points");
@@ -601,7 +605,73 @@ void Letters(std::vector<Recipe>& out) {
         c.Shadow(1.5, 2, 2.5, {0, 0, 0}, 0.6);
         ctx.Png(c, "gfx/fonts/download4.png");
     }));
-    Cap(out, "gfx/fonts/menu-are-you-sure.png", "Are you sure?", F_BLACKLETTER, 40, CS_GOLD, 70);
+    // The yes-or-no questions: the question, centred on (400, 310), and its
+    // two answers on the row at y 400 are all a page holds, and alone they
+    // floated in the top half of the panel, the rest a bare field. So the
+    // question's picture frames the answers: a gilt flourish under the
+    // question, its twin under the answers with a star hanging from it,
+    // etched into the cloth as the panel's foot is. The picture reaches as
+    // far below its centre as above; its upper half holds only the words.
+    out.push_back(Picture("gfx/fonts/menu-are-you-sure.png", [](Context& ctx) {
+        constexpr int kW = 260, kH = 340;
+        constexpr double kMid = kH / 2.0;
+        // Screen rows, less the picture's centre (310): the flourishes lie
+        // 42 px under the question's middle and 38 under the answers' (400).
+        constexpr double kUpperY = kMid + 42, kLowerY = kMid + 128, kHalf = 96;
+        Canvas c(kW, kH);
+        cairo_t* cr = c.cr;
+        const Canvas words = Lettering("Are you sure?", F_BLACKLETTER, 40, CS_GOLD, 70, kW);
+        c.Paste(words, (kW - words.w) / 2, static_cast<int>(kMid) - words.h / 2);
+        const double cx = kW / 2.0;
+        for (const double y : {kUpperY, kLowerY}) {
+            // A rule broken round a lozenge, each arm ending in a curl that
+            // turns back towards the middle.
+            EtchGold(
+                cr,
+                [&](cairo_t* t) {
+                    for (int side : {-1, 1}) {
+                        cairo_move_to(t, cx + side * 14, y);
+                        cairo_line_to(t, cx + side * (kHalf - 10), y);
+                        cairo_curve_to(t, cx + side * (kHalf - 2), y, cx + side * kHalf, y - 7,
+                                       cx + side * (kHalf - 6), y - 8);
+                        cairo_curve_to(t, cx + side * (kHalf - 11), y - 9, cx + side * (kHalf - 12), y - 3,
+                                       cx + side * (kHalf - 8), y - 3);
+                    }
+                },
+                1.2, 0.85);
+            for (int side : {-1, 1})
+                for (int i = 1; i <= 4; ++i) {
+                    cairo_new_path(cr);
+                    cairo_arc(cr, cx + side * (14 + i * 13), y + 4, i % 2 ? 1.2 : 1.7, 0, 2 * M_PI);
+                    SetColor(cr, pal::gold, 0.8);
+                    cairo_fill(cr);
+                }
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx, y - 7);
+            cairo_line_to(cr, cx + 10, y);
+            cairo_line_to(cr, cx, y + 7);
+            cairo_line_to(cr, cx - 10, y);
+            cairo_close_path(cr);
+            SetColor(cr, pal::gold, 0.9);
+            cairo_fill(cr);
+            Star(cr, cx, y, 3.2, 1.2, 4);
+            SetColor(cr, kEtchGroove, 0.8);
+            cairo_fill(cr);
+        }
+        // The star hanging under the answers' flourish, on a short chain.
+        for (int i = 1; i <= 2; ++i) {
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, kLowerY + 7 + i * 5, 1.3, 0, 2 * M_PI);
+            SetColor(cr, pal::gold, 0.85);
+            cairo_fill(cr);
+        }
+        cairo_new_path(cr);
+        Star(cr, cx, kLowerY + 30, 9, 2.2, 4);
+        Star(cr, cx, kLowerY + 30, 5.5, 1.6, 4, M_PI / 4);
+        SetColor(cr, pal::gold, 0.9);
+        cairo_fill(cr);
+        ctx.Png(c, "gfx/fonts/menu-are-you-sure.png");
+    }));
     Cap(out, "gfx/fonts/galeria_11.png", "Gallery", F_BLACKLETTER, 36, CS_GOLD, 56, 150);
     WordOnNumbersRow(out, "gfx/mapa/level.png", "Level");
     WordOnNumbersRow(out, "gfx/mapa/of.png", "of");
@@ -807,26 +877,32 @@ void SoftLayer(cairo_t* cr, double radius, const std::function<void(cairo_t*)>& 
 // behind it, the player list's buttons) is the one place gold can lie with
 // no word on it, and every mark keeps low in it, clear of that glow. Each
 // line is a dark groove with the gold laid just above it.
+// A line of gold etched into the panel's cloth: a dark groove with the gold
+// laid just above it.
+void EtchGold(cairo_t* cr, const std::function<void(cairo_t*)>& path, double width, double alpha) {
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_translate(cr, 0.7, 0.9);
+    cairo_new_path(cr);
+    path(cr);
+    SetColor(cr, kEtchGroove, 0.7);
+    cairo_set_line_width(cr, width + 0.6);
+    cairo_stroke(cr);
+    cairo_translate(cr, -0.7, -0.9);
+    cairo_new_path(cr);
+    path(cr);
+    SetColor(cr, pal::gold, alpha);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 void FootFiligree(cairo_t* cr, double left, double right, double foot) {
     const double cx = (left + right) / 2;
-    const RGB groove = Hex(0x06051a);
+    const RGB groove = kEtchGroove;
     auto etch = [&](const std::function<void(cairo_t*)>& path, double width, double alpha) {
-        cairo_save(cr);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_translate(cr, 0.7, 0.9);
-        cairo_new_path(cr);
-        path(cr);
-        SetColor(cr, groove, 0.7);
-        cairo_set_line_width(cr, width + 0.6);
-        cairo_stroke(cr);
-        cairo_translate(cr, -0.7, -0.9);
-        cairo_new_path(cr);
-        path(cr);
-        SetColor(cr, pal::gold, alpha);
-        cairo_set_line_width(cr, width);
-        cairo_stroke(cr);
-        cairo_restore(cr);
+        EtchGold(cr, path, width, alpha);
     };
     // How far the upper rule stands above the foot's, and how far in from
     // the side rules its ends' starbursts sit: in the corners beside the
