@@ -3162,6 +3162,7 @@ TEST_F(ArtLayout, AShortPlayerListLeavesNoBareClothUnderItsNames) {
 // median (relative luminance, as for small type).
 TEST_F(ArtLayout, LetteredPlanksKeepTheirWordsContrasted) {
     constexpr double kContrast = 4.5;
+    constexpr double kAir = 0.25;
     constexpr int kRim = 4, kOutline = 3;
     const struct {
         const char* file;
@@ -3221,6 +3222,13 @@ TEST_F(ArtLayout, LetteredPlanksKeepTheirWordsContrasted) {
             const double dimFill = fill[fill.size() / 4], faceMid = face[face.size() / 2];
             const double contrast = (dimFill + 0.05) / (faceMid + 0.05);
             EXPECT_GE(contrast, kContrast) << "the word's dimmer quarter " << dimFill << " on a face of " << faceMid;
+            // And the word sits in a margin of plank: at either end of its
+            // line at least kAir of its own height lies bare between it and
+            // the rim, or the plank reads as a tag pulled tight round it.
+            const int wordH = word.y1 - word.y0 + 1;
+            const int ends = std::min(word.x0 - inside.x0, inside.x1 - word.x1);
+            EXPECT_GE(ends, kAir * wordH) << "the word (" << wordH << " px high) keeps " << word.x0 - inside.x0
+                                          << " px of plank on its left and " << inside.x1 - word.x1 << " on its right";
         }
     }
 }

@@ -764,7 +764,10 @@ void Buttons(std::vector<Recipe>& out) {
     // game, which puts it at x 358, has it centred over its bar (335..465).
     PlaqueButton(out, "gfx/fonts/menu_mapa.png", 84, 32, "Menu", F_UNCIAL, 20, false);
     PlaqueButton(out, "gfx/fonts/play_mapa.png", 84, 32, "Play", F_UNCIAL, 20, false);
-    PlaqueButton(out, "gfx/gui/profile-change.png", 150, 30, "Change profile", F_UNCIAL, 17, false);
+    // Hung from (22, 525) under the title's left rune stone: its words a size
+    // under the plank's full width, so they sit in a margin of plank and are
+    // not pressed to the rim.
+    PlaqueButton(out, "gfx/gui/profile-change.png", 176, 36, "Change profile", F_UNCIAL, 15, false);
     // Profile screen words, darkened on hover by the game. The list puts
     // them in two rows from (339, 485) and (291, 513), the lower one just
     // above the menu panel's inner rule, the boxes two to four pixels apart:
