@@ -1525,6 +1525,117 @@ TEST_F(ArtLayout, TallySheetStaysWithinItsRollsEnds) {
     }
 }
 
+// The tally's rolls read as rolls: down the middle of each, the rolled
+// sheet brightens smoothly to one sheen and falls smoothly into shade, with
+// no seam across it (straight dark lines along a roll made planks of it),
+// and each end is closed by a gilt cap, not cut off square. The lower roll's picture begins with a lip of
+// open sheet, which is not the roll.
+TEST_F(ArtLayout, TallyRollsAreRoundAndCapped) {
+    constexpr int kNoise = 3;       // levels a row may step against the slope
+    constexpr int kSheen = 90;      // levels from the roll's darker edge to its sheen
+    constexpr int kCapCols = 6;     // the roll's last columns, where its cap stands
+    constexpr double kGold = 0.5;   // the median saturation down a gilt column; the paper's is lower
+    const struct {
+        const char* file;
+        int from;  // the first row of the roll down its middle
+    } kRolls[] = {{"gfx/gui/scroll_01.png", 0}, {"gfx/gui/scroll_03.png", 9}};
+    for (const auto& roll : kRolls) {
+        SCOPED_TRACE(roll.file);
+        const plat::PixmapPtr p = Pixels(roll.file);
+        ASSERT_TRUE(p);
+        // The solid run down a column, from the given row.
+        const auto run = [&](int x, int from) {
+            std::pair<int, int> r{-1, -1};
+            for (int y = from; y < p->height; ++y) {
+                if (Alpha(p, x, y) >= 230) {
+                    if (r.first < 0) r.first = y;
+                    r.second = y;
+                } else if (r.first >= 0) {
+                    break;
+                }
+            }
+            return r;
+        };
+        const int mid = p->width / 2;
+        const auto body = run(mid, roll.from);
+        ASSERT_GE(body.second - body.first, 20) << "the roll down its middle";
+        const auto bright = [&](int x, int y) {
+            const uint32_t c = plat::ReadPixel(p, x, y);
+            return (((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255)) / 3;
+        };
+        for (int x : {mid - 60, mid, mid + 60}) {
+            int peak = body.first;
+            for (int y = body.first; y <= body.second; ++y)
+                if (bright(x, y) > bright(x, peak)) peak = y;
+            for (int y = body.first + 1; y <= body.second; ++y) {
+                const int step = bright(x, y) - bright(x, y - 1);
+                if (y <= peak)
+                    EXPECT_GE(step, -kNoise) << "column " << x << ": a dark line across the roll at row " << y;
+                else
+                    EXPECT_LE(step, kNoise) << "column " << x << ": a light line across the roll's shade at row " << y;
+            }
+            EXPECT_GE(bright(x, peak) - std::max(bright(x, body.first), bright(x, body.second)), kSheen)
+                << "column " << x << ": its sheen against its edges";
+        }
+        // The roll's ends: its outermost columns solid the roll's whole
+        // height (give or take the round of a corner) are a cap, gold, not
+        // the sheet's paper cut off square.
+        const auto saturation = [&](int x, int y) {
+            const uint32_t c = plat::ReadPixel(p, x, y);
+            const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+            const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+            return hi > 0 ? static_cast<double>(hi - lo) / hi : 0.0;
+        };
+        const auto fullHeight = [&](int x) {
+            const auto r = run(x, roll.from);
+            return r.first >= 0 && r.first <= body.first + 1 && r.second >= body.second - 1;
+        };
+        for (const int side : {-1, 1}) {
+            int end = mid;
+            while (end + side >= 0 && end + side < p->width && fullHeight(end + side)) end += side;
+            int gold = 0;
+            for (int i = 0; i < kCapCols; ++i) {
+                const int x = end - side * i;
+                std::vector<double> sats;
+                for (int y = body.first; y <= body.second; ++y) sats.push_back(saturation(x, y));
+                std::nth_element(sats.begin(), sats.begin() + static_cast<long>(sats.size() / 2), sats.end());
+                gold += sats[sats.size() / 2] >= kGold;
+            }
+            EXPECT_GE(gold, kCapCols / 2) << (side < 0 ? "the left" : "the right") << " end (x " << end
+                                          << "): of its last " << kCapCols << " columns " << gold << " are a gold cap";
+        }
+    }
+}
+
+// The open sheet stands off the scene behind it: along its right edge, down
+// its length, a soft shade lies on whatever is behind, dark and part
+// transparent, fading within a few pixels.
+TEST_F(ArtLayout, TallySheetCastsASoftShadow) {
+    const plat::PixmapPtr sheet = Pixels("gfx/gui/scroll_02.png");
+    ASSERT_TRUE(sheet);
+    constexpr int kNear = 4;  // px past the paper's edge where the shade shows
+    int rows = 0, shaded = 0;
+    for (int y = 10; y < sheet->height - 10; ++y) {
+        int edge = -1;
+        for (int x = sheet->width - 1; x >= 0; --x)
+            if (Alpha(sheet, x, y) >= 230) {
+                edge = x;
+                break;
+            }
+        if (edge < 0) continue;
+        ++rows;
+        double a = 0, luma = 0;
+        for (int x = edge + 2; x < edge + 2 + kNear && x < sheet->width; ++x) {
+            const uint32_t c = plat::ReadPixel(sheet, x, y);
+            a += (c >> 24) / 255.0 / kNear;
+            luma += (0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255)) / kNear;
+        }
+        shaded += a >= 0.08 && a <= 0.7 && luma <= 60;
+    }
+    ASSERT_GT(rows, 200);
+    EXPECT_GE(shaded, rows * 9 / 10) << "of " << rows << " rows, " << shaded << " show a shade past the sheet's edge";
+}
+
 // With the scroll open, every tally's last line ("Click to continue", set at
 // its fixed place 25 px above the open band's edge) keeps a margin of bare
 // parchment between its letters' box and the lower roll. The roll starts at

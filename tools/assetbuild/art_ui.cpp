@@ -193,31 +193,67 @@ void Core(std::vector<Recipe>& out) {
 void Roller(Canvas& c, double cy, uint32_t seed) {
     cairo_t* cr = c.cr;
     // The roll ends short of the picture's sides: drawn centred on x 400 its
-    // body spans 249..551 and its knobs 242..558, clear of the gold rims of
-    // the ring game's inner slip pillars (x 238 and 561), which a knob
+    // body spans 249..551 and its caps 243..557, clear of the gold rims of
+    // the ring game's inner slip pillars (x 238 and 561), which a cap
     // resting on would nail the scroll to the stone.
     double W = c.w, r = 26, end = 24;
-    // Rolled parchment.
+    // Rolled parchment, shaded as a cylinder lit from above: dark where it
+    // turns away at its top, a soft sheen a third of the way down, and the
+    // underside falling into its own shade. Straight seams along it read as
+    // the edges of planks.
     cairo_rectangle(cr, end, cy - r, W - 2 * end, 2 * r);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
-    AddStop(g, 0, Hex(0xb08a50));
-    AddStop(g, 0.3, Hex(0xf4e4bc));
-    AddStop(g, 0.55, Hex(0xe8d09a));
-    AddStop(g, 1, Hex(0x7a5a2a));
+    AddStop(g, 0, Hex(0x6e4c20));
+    AddStop(g, 0.1, Hex(0xb8945a));
+    AddStop(g, 0.3, Hex(0xf8ecc8));
+    AddStop(g, 0.42, Hex(0xf0dcac));
+    AddStop(g, 0.65, Hex(0xcfb078));
+    AddStop(g, 0.85, Hex(0x8e6a34));
+    AddStop(g, 1, Hex(0x553a16));
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    for (double y : {cy - r * 0.45, cy + r * 0.2}) {
-        cairo_move_to(cr, end, y);
-        cairo_line_to(cr, W - end, y);
-        SetColor(cr, Hex(0x6a4a1a), 0.35);
+    // The sheet's last turns seen at the roll's ends, curving round it.
+    for (int side : {0, 1}) {
+        const double x = side ? W - end - 3 : end + 3;
+        cairo_save(cr);
+        cairo_translate(cr, x, cy);
+        cairo_scale(cr, 2.5, r);
+        cairo_arc(cr, 0, 0, 1, side ? -M_PI / 2 : M_PI / 2, side ? M_PI / 2 : 3 * M_PI / 2);
+        cairo_restore(cr);
+        SetColor(cr, Hex(0x5a3c14), 0.35);
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
     }
-    // Gold knobs capping the roll's ends, half over the parchment.
-    for (int side : {0, 1}) Stud(cr, side ? W - end + 2 : end - 2, cy, 5);
+    // Turned gold caps on the rod's ends, as tall as the roll (one standing
+    // proud of it would open a slit between the rolls and the sheet) and
+    // shaded round as it is, each closed by a small knob.
+    constexpr double kCapW = 9;
+    for (int side : {0, 1}) {
+        const double x0 = side ? W - end - kCapW / 2 : end - kCapW / 2 - 1;
+        RoundRect(cr, x0, cy - r, kCapW + 1, 2 * r, 3);
+        cairo_pattern_t* cap = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
+        AddStop(cap, 0, pal::goldDeep);
+        AddStop(cap, 0.25, pal::goldLight);
+        AddStop(cap, 0.45, pal::gold);
+        AddStop(cap, 0.85, pal::goldDeep);
+        AddStop(cap, 1, Darker(pal::goldDeep, 0.4));
+        cairo_set_source(cr, cap);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(cap);
+        SetColor(cr, Darker(pal::goldDeep, 0.5), 0.8);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        // A bright fillet down the cap's face, where the turned edge
+        // catches the light.
+        cairo_move_to(cr, x0 + (kCapW + 1) / 2, cy - r + 1);
+        cairo_line_to(cr, x0 + (kCapW + 1) / 2, cy + r - 1);
+        SetColor(cr, pal::goldLight, 0.45);
+        cairo_stroke(cr);
+    }
+    for (int side : {0, 1}) Stud(cr, side ? W - end + 5 : end - 5, cy, 3);
     (void)seed;
-    c.Shadow(0, 3, 4, {0, 0, 0}, 0.5);
+    c.Shadow(0, 5, 6, {0, 0, 0}, 0.45);
 }
 
 void Rope(Canvas& c) {
@@ -273,7 +309,8 @@ void ScrollsAndPanel(std::vector<Recipe>& out) {
     // continue", fixed 25 px above the band's edge, keeps bare parchment
     // under it rather than sitting on the roll.
     out.push_back(Picture("gfx/gui/scroll_03.png", [](Context& ctx) {
-        Canvas c(350, 70);
+        // Tall enough below the roll for the shadow it casts.
+        Canvas c(350, 80);
         Roller(c, 27 + kScrollLip, ctx.seed);
         Canvas sheet(340, 320);
         ParchmentSheet(sheet, kScrollSheetLeft, 0, kScrollSheetWidth, 320, kScrollSheetSeed);
@@ -286,6 +323,10 @@ void ScrollsAndPanel(std::vector<Recipe>& out) {
     out.push_back(Picture("gfx/gui/scroll_02.png", [](Context& ctx) {
         Canvas c(340, 320);
         ParchmentSheet(c, kScrollSheetLeft, 0, kScrollSheetWidth, 320, kScrollSheetSeed);
+        // The open sheet stands off whatever lies behind it: a soft shade
+        // cast down to its right, kept faint past the rolls' ends so the
+        // sheet still reads as wound onto them.
+        c.Shadow(3, 1, 3, {0, 0, 0}, 0.55);
         ctx.Png(c, "gfx/gui/scroll_02.png");
     }));
     out.push_back(Picture("gfx/gui/lina.png", [](Context& ctx) {
