@@ -1525,6 +1525,117 @@ TEST_F(ArtLayout, TallySheetStaysWithinItsRollsEnds) {
     }
 }
 
+// The tally's rolls read as rolls: down the middle of each, the rolled
+// sheet brightens smoothly to one sheen and falls smoothly into shade, with
+// no seam across it (straight dark lines along a roll made planks of it),
+// and each end is closed by a gilt cap, not cut off square. The lower roll's picture begins with a lip of
+// open sheet, which is not the roll.
+TEST_F(ArtLayout, TallyRollsAreRoundAndCapped) {
+    constexpr int kNoise = 3;       // levels a row may step against the slope
+    constexpr int kSheen = 90;      // levels from the roll's darker edge to its sheen
+    constexpr int kCapCols = 6;     // the roll's last columns, where its cap stands
+    constexpr double kGold = 0.5;   // the median saturation down a gilt column; the paper's is lower
+    const struct {
+        const char* file;
+        int from;  // the first row of the roll down its middle
+    } kRolls[] = {{"gfx/gui/scroll_01.png", 0}, {"gfx/gui/scroll_03.png", 9}};
+    for (const auto& roll : kRolls) {
+        SCOPED_TRACE(roll.file);
+        const plat::PixmapPtr p = Pixels(roll.file);
+        ASSERT_TRUE(p);
+        // The solid run down a column, from the given row.
+        const auto run = [&](int x, int from) {
+            std::pair<int, int> r{-1, -1};
+            for (int y = from; y < p->height; ++y) {
+                if (Alpha(p, x, y) >= 230) {
+                    if (r.first < 0) r.first = y;
+                    r.second = y;
+                } else if (r.first >= 0) {
+                    break;
+                }
+            }
+            return r;
+        };
+        const int mid = p->width / 2;
+        const auto body = run(mid, roll.from);
+        ASSERT_GE(body.second - body.first, 20) << "the roll down its middle";
+        const auto bright = [&](int x, int y) {
+            const uint32_t c = plat::ReadPixel(p, x, y);
+            return (((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255)) / 3;
+        };
+        for (int x : {mid - 60, mid, mid + 60}) {
+            int peak = body.first;
+            for (int y = body.first; y <= body.second; ++y)
+                if (bright(x, y) > bright(x, peak)) peak = y;
+            for (int y = body.first + 1; y <= body.second; ++y) {
+                const int step = bright(x, y) - bright(x, y - 1);
+                if (y <= peak)
+                    EXPECT_GE(step, -kNoise) << "column " << x << ": a dark line across the roll at row " << y;
+                else
+                    EXPECT_LE(step, kNoise) << "column " << x << ": a light line across the roll's shade at row " << y;
+            }
+            EXPECT_GE(bright(x, peak) - std::max(bright(x, body.first), bright(x, body.second)), kSheen)
+                << "column " << x << ": its sheen against its edges";
+        }
+        // The roll's ends: its outermost columns solid the roll's whole
+        // height (give or take the round of a corner) are a cap, gold, not
+        // the sheet's paper cut off square.
+        const auto saturation = [&](int x, int y) {
+            const uint32_t c = plat::ReadPixel(p, x, y);
+            const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+            const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+            return hi > 0 ? static_cast<double>(hi - lo) / hi : 0.0;
+        };
+        const auto fullHeight = [&](int x) {
+            const auto r = run(x, roll.from);
+            return r.first >= 0 && r.first <= body.first + 1 && r.second >= body.second - 1;
+        };
+        for (const int side : {-1, 1}) {
+            int end = mid;
+            while (end + side >= 0 && end + side < p->width && fullHeight(end + side)) end += side;
+            int gold = 0;
+            for (int i = 0; i < kCapCols; ++i) {
+                const int x = end - side * i;
+                std::vector<double> sats;
+                for (int y = body.first; y <= body.second; ++y) sats.push_back(saturation(x, y));
+                std::nth_element(sats.begin(), sats.begin() + static_cast<long>(sats.size() / 2), sats.end());
+                gold += sats[sats.size() / 2] >= kGold;
+            }
+            EXPECT_GE(gold, kCapCols / 2) << (side < 0 ? "the left" : "the right") << " end (x " << end
+                                          << "): of its last " << kCapCols << " columns " << gold << " are a gold cap";
+        }
+    }
+}
+
+// The open sheet stands off the scene behind it: along its right edge, down
+// its length, a soft shade lies on whatever is behind, dark and part
+// transparent, fading within a few pixels.
+TEST_F(ArtLayout, TallySheetCastsASoftShadow) {
+    const plat::PixmapPtr sheet = Pixels("gfx/gui/scroll_02.png");
+    ASSERT_TRUE(sheet);
+    constexpr int kNear = 4;  // px past the paper's edge where the shade shows
+    int rows = 0, shaded = 0;
+    for (int y = 10; y < sheet->height - 10; ++y) {
+        int edge = -1;
+        for (int x = sheet->width - 1; x >= 0; --x)
+            if (Alpha(sheet, x, y) >= 230) {
+                edge = x;
+                break;
+            }
+        if (edge < 0) continue;
+        ++rows;
+        double a = 0, luma = 0;
+        for (int x = edge + 2; x < edge + 2 + kNear && x < sheet->width; ++x) {
+            const uint32_t c = plat::ReadPixel(sheet, x, y);
+            a += (c >> 24) / 255.0 / kNear;
+            luma += (0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255)) / kNear;
+        }
+        shaded += a >= 0.08 && a <= 0.7 && luma <= 60;
+    }
+    ASSERT_GT(rows, 200);
+    EXPECT_GE(shaded, rows * 9 / 10) << "of " << rows << " rows, " << shaded << " show a shade past the sheet's edge";
+}
+
 // With the scroll open, every tally's last line ("Click to continue", set at
 // its fixed place 25 px above the open band's edge) keeps a margin of bare
 // parchment between its letters' box and the lower roll. The roll starts at
@@ -2193,6 +2304,19 @@ TEST_F(ArtLayout, HoverGlowLightsTheClothWithCleanEnds) {
     EXPECT_GE(luma(lit), luma(cloth) + 20) << "the glow lifts the cloth from " << luma(cloth) << " to " << luma(lit);
     EXPECT_GE(warmth(lit), warmth(cloth) + kWarming)
         << "the glow turns the cloth's red over blue from " << warmth(cloth) << " only to " << warmth(lit);
+    // At that strength the glow lifts the cloth's red and green by some 60
+    // levels at most and lowers its blue by only a quarter, so the colour it
+    // lands is never more than faint; every level of blue the glow keeps
+    // greys that little further into khaki. Its middle rows land as
+    // saturated as a quarter of a blueless gold can make them (0.31 on the
+    // cloth as built).
+    constexpr double kLeastSaturation = 0.27;
+    const auto saturation = [](const std::array<double, 3>& c) {
+        const double hi = std::max({c[0], c[1], c[2]}), lo = std::min({c[0], c[1], c[2]});
+        return hi > 0 ? (hi - lo) / hi : 0.0;
+    };
+    EXPECT_GE(saturation(lit), kLeastSaturation) << "the glow lands on the cloth as (" << lit[0] << ", " << lit[1]
+                                                 << ", " << lit[2] << ")";
     // Thinned that much, a deep gold lands as brown brass: row by row, from
     // its rim to its ridge, what the glow leaves on the cloth is a clean
     // yellow gold, its green near its red.
@@ -2446,6 +2570,66 @@ TEST_F(ArtLayout, OneGlowServesTheNameBarAndTheCaptions) {
             for (int y = static_cast<int>(std::floor(o.y0)); y < static_cast<int>(std::ceil(o.y1)); ++y)
                 EXPECT_LE(liftAt(u.call, y), kFaint)
                     << "a neighbour's ink (y " << o.y0 << ".." << o.y1 << ") is lit on row " << y;
+    }
+}
+
+// A question page holds only its question and the yes and no on one row
+// under it, all in the panel's upper half; left at that, the rest of the
+// panel was a bare field ending in nothing, and the page read unfinished.
+// As the page is drawn, from the question's top down to the gold band along
+// the panel's foot, no run of rows bare across the answers' width is taller
+// than kBare: something of the page's own keeps the field furnished.
+TEST_F(ArtLayout, QuestionPagesLeaveNoBareFieldUnderTheirAnswers) {
+    constexpr int kBare = 80;      // px, about a quarter of the panel's height
+    constexpr int kFootBand = 40;  // px: the panel's foot rule and its filigree, above its lower edge
+    constexpr int kInk = 64;
+    LoadTheMenuWindow();
+    const plat::PixmapPtr panel = Pixels("gfx/gui/pod-menu.png");
+    ASSERT_TRUE(panel);
+    const struct {
+        int page, yes, no;
+    } kPages[] = {{kMenuQuit, 90, 91}, {kMenuNewGame, 92, 93}};
+    for (const auto& q : kPages) {
+        SCOPED_TRACE("page " + std::to_string(q.page));
+        optionsWindow->SetState(q.page, 0, kMenuWindowX, kMenuWindowY);
+        optionsWindow->alpha = 1.0f;
+        pt::ClearDrawCalls();
+        optionsWindow->Draw();
+        Rect on{};
+        ASSERT_TRUE(DrawnRect(optionsWindow->bg, on));
+        const int footTop = static_cast<int>(on.y0) + InkBox(panel, 230).y1 - kFootBand;
+        const TButtonPtr yes = data->GetButton(q.yes), no = data->GetButton(q.no);
+        ASSERT_TRUE(yes && no);
+        const std::pair<plat::ImagePtr, const char*> drawn[] = {{optionsWindow->areYouSure, "gfx/fonts/menu-are-you-sure.png"},
+                                                                {yes->image, "gfx/fonts/menu-yes.png"},
+                                                                {no->image, "gfx/fonts/menu-no.png"}};
+        Rect yesOn{}, noOn{};
+        ASSERT_TRUE(DrawnRect(yes->image, yesOn) && DrawnRect(no->image, noOn));
+        const float x0 = std::min(yesOn.x0, noOn.x0), x1 = std::max(yesOn.x1, noOn.x1);
+        std::vector<bool> inked(600, false);
+        int top = 600;
+        for (const auto& [image, path] : drawn) {
+            Rect r{};
+            ASSERT_TRUE(DrawnRect(image, r)) << path;
+            const plat::PixmapPtr p = Pixels(path);
+            ASSERT_TRUE(p) << path;
+            for (int y = 0; y < p->height; ++y)
+                for (int x = 0; x < p->width; ++x) {
+                    const float sx = r.x0 + static_cast<float>(x);
+                    const int sy = static_cast<int>(r.y0) + y;
+                    if (sy < 0 || sy >= 600 || sx < x0 || sx > x1 || Alpha(p, x, y) < kInk) continue;
+                    inked[static_cast<size_t>(sy)] = true;
+                    top = std::min(top, sy);
+                }
+        }
+        ASSERT_LT(top, footTop) << "the question";
+        int run = 0, longest = 0, longestEnd = 0;
+        for (int y = top; y < footTop; ++y) {
+            run = inked[static_cast<size_t>(y)] ? 0 : run + 1;
+            if (run > longest) longest = run, longestEnd = y;
+        }
+        EXPECT_LE(longest, kBare) << "bare cloth from y " << longestEnd - longest + 1 << " to " << longestEnd
+                                  << " (the foot's band from y " << footTop << ")";
     }
 }
 
@@ -3138,6 +3322,7 @@ TEST_F(ArtLayout, AShortPlayerListLeavesNoBareClothUnderItsNames) {
 // median (relative luminance, as for small type).
 TEST_F(ArtLayout, LetteredPlanksKeepTheirWordsContrasted) {
     constexpr double kContrast = 4.5;
+    constexpr double kAir = 0.25;
     constexpr int kRim = 4, kOutline = 3;
     const struct {
         const char* file;
@@ -3197,6 +3382,13 @@ TEST_F(ArtLayout, LetteredPlanksKeepTheirWordsContrasted) {
             const double dimFill = fill[fill.size() / 4], faceMid = face[face.size() / 2];
             const double contrast = (dimFill + 0.05) / (faceMid + 0.05);
             EXPECT_GE(contrast, kContrast) << "the word's dimmer quarter " << dimFill << " on a face of " << faceMid;
+            // And the word sits in a margin of plank: at either end of its
+            // line at least kAir of its own height lies bare between it and
+            // the rim, or the plank reads as a tag pulled tight round it.
+            const int wordH = word.y1 - word.y0 + 1;
+            const int ends = std::min(word.x0 - inside.x0, inside.x1 - word.x1);
+            EXPECT_GE(ends, kAir * wordH) << "the word (" << wordH << " px high) keeps " << word.x0 - inside.x0
+                                          << " px of plank on its left and " << inside.x1 - word.x1 << " on its right";
         }
     }
 }

@@ -193,31 +193,67 @@ void Core(std::vector<Recipe>& out) {
 void Roller(Canvas& c, double cy, uint32_t seed) {
     cairo_t* cr = c.cr;
     // The roll ends short of the picture's sides: drawn centred on x 400 its
-    // body spans 249..551 and its knobs 242..558, clear of the gold rims of
-    // the ring game's inner slip pillars (x 238 and 561), which a knob
+    // body spans 249..551 and its caps 243..557, clear of the gold rims of
+    // the ring game's inner slip pillars (x 238 and 561), which a cap
     // resting on would nail the scroll to the stone.
     double W = c.w, r = 26, end = 24;
-    // Rolled parchment.
+    // Rolled parchment, shaded as a cylinder lit from above: dark where it
+    // turns away at its top, a soft sheen a third of the way down, and the
+    // underside falling into its own shade. Straight seams along it read as
+    // the edges of planks.
     cairo_rectangle(cr, end, cy - r, W - 2 * end, 2 * r);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
-    AddStop(g, 0, Hex(0xb08a50));
-    AddStop(g, 0.3, Hex(0xf4e4bc));
-    AddStop(g, 0.55, Hex(0xe8d09a));
-    AddStop(g, 1, Hex(0x7a5a2a));
+    AddStop(g, 0, Hex(0x6e4c20));
+    AddStop(g, 0.1, Hex(0xb8945a));
+    AddStop(g, 0.3, Hex(0xf8ecc8));
+    AddStop(g, 0.42, Hex(0xf0dcac));
+    AddStop(g, 0.65, Hex(0xcfb078));
+    AddStop(g, 0.85, Hex(0x8e6a34));
+    AddStop(g, 1, Hex(0x553a16));
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    for (double y : {cy - r * 0.45, cy + r * 0.2}) {
-        cairo_move_to(cr, end, y);
-        cairo_line_to(cr, W - end, y);
-        SetColor(cr, Hex(0x6a4a1a), 0.35);
+    // The sheet's last turns seen at the roll's ends, curving round it.
+    for (int side : {0, 1}) {
+        const double x = side ? W - end - 3 : end + 3;
+        cairo_save(cr);
+        cairo_translate(cr, x, cy);
+        cairo_scale(cr, 2.5, r);
+        cairo_arc(cr, 0, 0, 1, side ? -M_PI / 2 : M_PI / 2, side ? M_PI / 2 : 3 * M_PI / 2);
+        cairo_restore(cr);
+        SetColor(cr, Hex(0x5a3c14), 0.35);
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
     }
-    // Gold knobs capping the roll's ends, half over the parchment.
-    for (int side : {0, 1}) Stud(cr, side ? W - end + 2 : end - 2, cy, 5);
+    // Turned gold caps on the rod's ends, as tall as the roll (one standing
+    // proud of it would open a slit between the rolls and the sheet) and
+    // shaded round as it is, each closed by a small knob.
+    constexpr double kCapW = 9;
+    for (int side : {0, 1}) {
+        const double x0 = side ? W - end - kCapW / 2 : end - kCapW / 2 - 1;
+        RoundRect(cr, x0, cy - r, kCapW + 1, 2 * r, 3);
+        cairo_pattern_t* cap = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
+        AddStop(cap, 0, pal::goldDeep);
+        AddStop(cap, 0.25, pal::goldLight);
+        AddStop(cap, 0.45, pal::gold);
+        AddStop(cap, 0.85, pal::goldDeep);
+        AddStop(cap, 1, Darker(pal::goldDeep, 0.4));
+        cairo_set_source(cr, cap);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(cap);
+        SetColor(cr, Darker(pal::goldDeep, 0.5), 0.8);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        // A bright fillet down the cap's face, where the turned edge
+        // catches the light.
+        cairo_move_to(cr, x0 + (kCapW + 1) / 2, cy - r + 1);
+        cairo_line_to(cr, x0 + (kCapW + 1) / 2, cy + r - 1);
+        SetColor(cr, pal::goldLight, 0.45);
+        cairo_stroke(cr);
+    }
+    for (int side : {0, 1}) Stud(cr, side ? W - end + 5 : end - 5, cy, 3);
     (void)seed;
-    c.Shadow(0, 3, 4, {0, 0, 0}, 0.5);
+    c.Shadow(0, 5, 6, {0, 0, 0}, 0.45);
 }
 
 void Rope(Canvas& c) {
@@ -273,7 +309,8 @@ void ScrollsAndPanel(std::vector<Recipe>& out) {
     // continue", fixed 25 px above the band's edge, keeps bare parchment
     // under it rather than sitting on the roll.
     out.push_back(Picture("gfx/gui/scroll_03.png", [](Context& ctx) {
-        Canvas c(350, 70);
+        // Tall enough below the roll for the shadow it casts.
+        Canvas c(350, 80);
         Roller(c, 27 + kScrollLip, ctx.seed);
         Canvas sheet(340, 320);
         ParchmentSheet(sheet, kScrollSheetLeft, 0, kScrollSheetWidth, 320, kScrollSheetSeed);
@@ -286,6 +323,10 @@ void ScrollsAndPanel(std::vector<Recipe>& out) {
     out.push_back(Picture("gfx/gui/scroll_02.png", [](Context& ctx) {
         Canvas c(340, 320);
         ParchmentSheet(c, kScrollSheetLeft, 0, kScrollSheetWidth, 320, kScrollSheetSeed);
+        // The open sheet stands off whatever lies behind it: a soft shade
+        // cast down to its right, kept faint past the rolls' ends so the
+        // sheet still reads as wound onto them.
+        c.Shadow(3, 1, 3, {0, 0, 0}, 0.55);
         ctx.Png(c, "gfx/gui/scroll_02.png");
     }));
     out.push_back(Picture("gfx/gui/lina.png", [](Context& ctx) {
@@ -568,6 +609,10 @@ bool VolumeCaption(std::vector<Recipe>& out, const std::string& file, const std:
     return true;
 }
 
+// The dark groove under gold etched into the menu panel's cloth.
+const RGB kEtchGroove = Hex(0x06051a);
+void EtchGold(cairo_t* cr, const std::function<void(cairo_t*)>& path, double width, double alpha);
+
 void Letters(std::vector<Recipe>& out) {
     WordBesideDigits(out, "gfx/fonts/match.png", "runes");
     WordBesideDigits(out, "gfx/fonts/points.png", "points");
@@ -601,7 +646,73 @@ void Letters(std::vector<Recipe>& out) {
         c.Shadow(1.5, 2, 2.5, {0, 0, 0}, 0.6);
         ctx.Png(c, "gfx/fonts/download4.png");
     }));
-    Cap(out, "gfx/fonts/menu-are-you-sure.png", "Are you sure?", F_BLACKLETTER, 40, CS_GOLD, 70);
+    // The yes-or-no questions: the question, centred on (400, 310), and its
+    // two answers on the row at y 400 are all a page holds, and alone they
+    // floated in the top half of the panel, the rest a bare field. So the
+    // question's picture frames the answers: a gilt flourish under the
+    // question, its twin under the answers with a star hanging from it,
+    // etched into the cloth as the panel's foot is. The picture reaches as
+    // far below its centre as above; its upper half holds only the words.
+    out.push_back(Picture("gfx/fonts/menu-are-you-sure.png", [](Context& ctx) {
+        constexpr int kW = 260, kH = 340;
+        constexpr double kMid = kH / 2.0;
+        // Screen rows, less the picture's centre (310): the flourishes lie
+        // 42 px under the question's middle and 38 under the answers' (400).
+        constexpr double kUpperY = kMid + 42, kLowerY = kMid + 128, kHalf = 96;
+        Canvas c(kW, kH);
+        cairo_t* cr = c.cr;
+        const Canvas words = Lettering("Are you sure?", F_BLACKLETTER, 40, CS_GOLD, 70, kW);
+        c.Paste(words, (kW - words.w) / 2, static_cast<int>(kMid) - words.h / 2);
+        const double cx = kW / 2.0;
+        for (const double y : {kUpperY, kLowerY}) {
+            // A rule broken round a lozenge, each arm ending in a curl that
+            // turns back towards the middle.
+            EtchGold(
+                cr,
+                [&](cairo_t* t) {
+                    for (int side : {-1, 1}) {
+                        cairo_move_to(t, cx + side * 14, y);
+                        cairo_line_to(t, cx + side * (kHalf - 10), y);
+                        cairo_curve_to(t, cx + side * (kHalf - 2), y, cx + side * kHalf, y - 7,
+                                       cx + side * (kHalf - 6), y - 8);
+                        cairo_curve_to(t, cx + side * (kHalf - 11), y - 9, cx + side * (kHalf - 12), y - 3,
+                                       cx + side * (kHalf - 8), y - 3);
+                    }
+                },
+                1.2, 0.85);
+            for (int side : {-1, 1})
+                for (int i = 1; i <= 4; ++i) {
+                    cairo_new_path(cr);
+                    cairo_arc(cr, cx + side * (14 + i * 13), y + 4, i % 2 ? 1.2 : 1.7, 0, 2 * M_PI);
+                    SetColor(cr, pal::gold, 0.8);
+                    cairo_fill(cr);
+                }
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx, y - 7);
+            cairo_line_to(cr, cx + 10, y);
+            cairo_line_to(cr, cx, y + 7);
+            cairo_line_to(cr, cx - 10, y);
+            cairo_close_path(cr);
+            SetColor(cr, pal::gold, 0.9);
+            cairo_fill(cr);
+            Star(cr, cx, y, 3.2, 1.2, 4);
+            SetColor(cr, kEtchGroove, 0.8);
+            cairo_fill(cr);
+        }
+        // The star hanging under the answers' flourish, on a short chain.
+        for (int i = 1; i <= 2; ++i) {
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, kLowerY + 7 + i * 5, 1.3, 0, 2 * M_PI);
+            SetColor(cr, pal::gold, 0.85);
+            cairo_fill(cr);
+        }
+        cairo_new_path(cr);
+        Star(cr, cx, kLowerY + 30, 9, 2.2, 4);
+        Star(cr, cx, kLowerY + 30, 5.5, 1.6, 4, M_PI / 4);
+        SetColor(cr, pal::gold, 0.9);
+        cairo_fill(cr);
+        ctx.Png(c, "gfx/fonts/menu-are-you-sure.png");
+    }));
     Cap(out, "gfx/fonts/galeria_11.png", "Gallery", F_BLACKLETTER, 36, CS_GOLD, 56, 150);
     WordOnNumbersRow(out, "gfx/mapa/level.png", "Level");
     WordOnNumbersRow(out, "gfx/mapa/of.png", "of");
@@ -694,7 +805,10 @@ void Buttons(std::vector<Recipe>& out) {
     // game, which puts it at x 358, has it centred over its bar (335..465).
     PlaqueButton(out, "gfx/fonts/menu_mapa.png", 84, 32, "Menu", F_UNCIAL, 20, false);
     PlaqueButton(out, "gfx/fonts/play_mapa.png", 84, 32, "Play", F_UNCIAL, 20, false);
-    PlaqueButton(out, "gfx/gui/profile-change.png", 150, 30, "Change profile", F_UNCIAL, 17, false);
+    // Hung from (22, 525) under the title's left rune stone: its words a size
+    // under the plank's full width, so they sit in a margin of plank and are
+    // not pressed to the rim.
+    PlaqueButton(out, "gfx/gui/profile-change.png", 176, 36, "Change profile", F_UNCIAL, 15, false);
     // Profile screen words, darkened on hover by the game. The list puts
     // them in two rows from (339, 485) and (291, 513), the lower one just
     // above the menu panel's inner rule, the boxes two to four pixels apart:
@@ -807,26 +921,32 @@ void SoftLayer(cairo_t* cr, double radius, const std::function<void(cairo_t*)>& 
 // behind it, the player list's buttons) is the one place gold can lie with
 // no word on it, and every mark keeps low in it, clear of that glow. Each
 // line is a dark groove with the gold laid just above it.
+// A line of gold etched into the panel's cloth: a dark groove with the gold
+// laid just above it.
+void EtchGold(cairo_t* cr, const std::function<void(cairo_t*)>& path, double width, double alpha) {
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_translate(cr, 0.7, 0.9);
+    cairo_new_path(cr);
+    path(cr);
+    SetColor(cr, kEtchGroove, 0.7);
+    cairo_set_line_width(cr, width + 0.6);
+    cairo_stroke(cr);
+    cairo_translate(cr, -0.7, -0.9);
+    cairo_new_path(cr);
+    path(cr);
+    SetColor(cr, pal::gold, alpha);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 void FootFiligree(cairo_t* cr, double left, double right, double foot) {
     const double cx = (left + right) / 2;
-    const RGB groove = Hex(0x06051a);
+    const RGB groove = kEtchGroove;
     auto etch = [&](const std::function<void(cairo_t*)>& path, double width, double alpha) {
-        cairo_save(cr);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_translate(cr, 0.7, 0.9);
-        cairo_new_path(cr);
-        path(cr);
-        SetColor(cr, groove, 0.7);
-        cairo_set_line_width(cr, width + 0.6);
-        cairo_stroke(cr);
-        cairo_translate(cr, -0.7, -0.9);
-        cairo_new_path(cr);
-        path(cr);
-        SetColor(cr, pal::gold, alpha);
-        cairo_set_line_width(cr, width);
-        cairo_stroke(cr);
-        cairo_restore(cr);
+        EtchGold(cr, path, width, alpha);
     };
     // How far the upper rule stands above the foot's, and how far in from
     // the side rules its ends' starbursts sit: in the corners beside the
@@ -1222,10 +1342,10 @@ void Menus(std::vector<Recipe>& out) {
         constexpr double kBody = 26, kEnd = 5;
         // The rim's strength against the body's middle, and the body's just
         // inside the rim: brightest along the caption's own line.
-        constexpr double kRim = 0.31, kBodyEdge = 0.9;
+        constexpr double kRim = 0.31, kBodyEdge = 0.95;
         Canvas c(static_cast<int>(kW), static_cast<int>(kH));
         cairo_t* cr = c.cr;
-        const RGB gold = Hex(0xfff81e);
+        const RGB gold = Hex(0xfffa00);
         const auto band = [&](cairo_t* to, double half) {
             RoundRect(to, kEnd, kMid - half, kW - 2 * kEnd, 2 * half, half);
         };
