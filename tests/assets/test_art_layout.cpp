@@ -915,6 +915,42 @@ TEST_F(ArtLayout, GalleryPlayAsPuzzleStandsOnAPlank) {
     }
 }
 
+// A button the pointer is over lights up: it never reads as switched off.
+// Every strip the game cuts into a look at rest and a look under the pointer
+// (the popups' OK, the name window's plank, the gallery's three) gives more
+// light under the pointer, taken as it lies on a dark ground (each pixel's
+// brightness by its opacity): in all, and at the brightest tenth of what
+// the two looks paint differently (the lettering, a plank's face; a rim
+// both share is left out).
+TEST_F(ArtLayout, EveryButtonStripLightsUnderThePointer) {
+    const char* const kStrips[] = {"gfx/info/ok.png", "gfx/gui/textButton.png", "gfx/fonts/galeria_03.png",
+                                   "gfx/fonts/galeria_05.png", "gfx/fonts/galeria_07.png"};
+    for (const char* file : kStrips) {
+        SCOPED_TRACE(file);
+        const plat::PixmapPtr strip = Pixels(file);
+        ASSERT_TRUE(strip);
+        const int cellW = strip->width / 2;
+        auto lit = [](uint32_t c) { return Luma(c) * static_cast<double>(c >> 24) / 255.0; };
+        double light[2] = {0, 0};
+        std::vector<double> changed[2];
+        for (int y = 0; y < strip->height; ++y)
+            for (int x = 0; x < cellW; ++x) {
+                const uint32_t c[2] = {plat::ReadPixel(strip, x, y), plat::ReadPixel(strip, cellW + x, y)};
+                for (int look = 0; look < 2; ++look) light[look] += lit(c[look]);
+                if (c[0] == c[1]) continue;
+                for (int look = 0; look < 2; ++look) changed[look].push_back(lit(c[look]));
+            }
+        ASSERT_GT(changed[0].size(), 20u) << "the two looks alike";
+        double top[2];
+        for (int look = 0; look < 2; ++look) {
+            std::sort(changed[look].begin(), changed[look].end());
+            top[look] = changed[look][changed[look].size() * 9 / 10];
+        }
+        EXPECT_GT(light[1], light[0]) << "under the pointer " << light[1] << ", at rest " << light[0];
+        EXPECT_GT(top[1], top[0]) << "its brightest tenth under the pointer " << top[1] << ", at rest " << top[0];
+    }
+}
+
 // The puzzle size page stands over the whole gallery, the gallery's own
 // buttons in sight round it: no button of the page carries the same
 // lettering as one of the gallery's, or the player sees two alike that do

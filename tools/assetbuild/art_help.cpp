@@ -198,58 +198,51 @@ void HelpWellPaint(Canvas& c, int i) {
     }
     // The turning block's cells swing round its first cell's corner
     // (120, 60) at up to 40 x sqrt(2) pixels, so together they sweep a
-    // round place about (140, 80) that reaches within 3 pixels of the
-    // page's top. A whole ring that wide cannot fit, so the well is an
-    // alcove hung from the top edge: a round foot, straight sides, and a
-    // gold lintel along the edge with a stud at each end, so the rim is
-    // closed on the page and reads as meant.
-    const double cx = 140, cy = 80, r = 87, lintel = 4;
+    // round place about (140, 80) whose top runs flat a hair under the
+    // page's edge (a rune's top at y 5 from x 116 to 163) and falls away
+    // steeply beyond it. A whole ring that wide cannot fit, so the well is
+    // a cradle: a round foot, straight sides and a low arch for a lid, its
+    // crown a pixel under the edge over the runes' flat top and its ends
+    // well down the page, hung on two ropes that run up out of the page, as
+    // the play screen's panels hang, each tied on with a stud.
+    const double cx = 140, cy = 80, r = 87, band = 2;
+    // The lid's outer edge: an arc of this radius whose crown is at y 1.
+    const double archR = 220, archCy = 1 + archR;
     cairo_t* cr = c.cr;
-    auto alcove = [&](double rr, double top, bool closed = true) {
+    // The outline `in` pixels inside the outer edge, closed.
+    auto cradle = [&](double in) {
+        const double rr = r - in, ar = archR - in;
+        const double spring = archCy - std::sqrt(ar * ar - rr * rr);
         cairo_new_sub_path(cr);
-        cairo_move_to(cr, cx + rr, top);
+        cairo_move_to(cr, cx + rr, spring);
         cairo_line_to(cr, cx + rr, cy);
         cairo_arc(cr, cx, cy, rr, 0, M_PI);
-        cairo_line_to(cr, cx - rr, top);
-        if (closed) cairo_close_path(cr);
+        cairo_line_to(cr, cx - rr, spring);
+        cairo_arc(cr, cx, archCy, ar, std::atan2(spring - archCy, -rr), std::atan2(spring - archCy, rr));
+        cairo_close_path(cr);
     };
+    auto lidY = [&](double x) { return archCy - std::sqrt(archR * archR - (x - cx) * (x - cx)); };
+    // The ropes first, so the lid's gold lies over their lower ends.
+    const double ropeX[2] = {cx - 70, cx + 70};
+    for (double x : ropeX) RopeSegment(cr, x, 0, lidY(x) + band);
     cairo_new_path(cr);
-    alcove(r, 0);
+    cradle(0);
     SetColor(cr, Hex(0x06061a), 0.55);
     cairo_fill(cr);
     cairo_save(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_new_path(cr);
-    alcove(r, 0);
-    alcove(r - 2, 0);
+    cradle(0);
+    cradle(band);
     GoldGradientFill(cr, cx - r, cy - r, cx + r * 0.4, cy + r);
     cairo_restore(cr);
+    // A lit line down the band's middle.
     cairo_new_path(cr);
-    alcove(r - 1, lintel, false);
+    cradle(band / 2);
     cairo_set_line_width(cr, 0.8);
     SetColor(cr, pal::goldLight, 0.5);
     cairo_stroke(cr);
-    // The lintel overhangs the sides a little, shaded under its lower
-    // edge, as a rail the alcove hangs from.
-    const double x0 = cx - r - 9, x1 = cx + r + 9;
-    cairo_new_path(cr);
-    cairo_rectangle(cr, x0, lintel, x1 - x0, 1.5);
-    SetColor(cr, {0, 0, 0}, 0.5);
-    cairo_fill(cr);
-    // A whole rod, outlined above as below: lit on its top row it
-    // would read as the lower half of something cut by the edge.
-    cairo_new_path(cr);
-    RoundRect(cr, x0, 0, x1 - x0, lintel, 1.5);
-    GoldGradientFill(cr, 0, 0, 0, lintel);
-    cairo_new_path(cr);
-    for (double y : {0.5, lintel - 0.5}) {
-        cairo_move_to(cr, x0 + 2, y);
-        cairo_line_to(cr, x1 - 2, y);
-    }
-    cairo_set_line_width(cr, 1);
-    SetColor(cr, Darker(pal::goldDeep, 0.5), 0.9);
-    cairo_stroke(cr);
-    for (double x : {x0 + 1, x1 - 1}) Stud(cr, x, lintel, 4);
+    for (double x : ropeX) Stud(cr, x, lidY(x) + band / 2, 3.5);
 }
 
 // The page's words, one block each, and the well whose demonstration a

@@ -256,26 +256,6 @@ void Roller(Canvas& c, double cy, uint32_t seed) {
     c.Shadow(0, 5, 6, {0, 0, 0}, 0.45);
 }
 
-void Rope(Canvas& c) {
-    cairo_t* cr = c.cr;
-    double W = c.w, H = c.h;
-    cairo_rectangle(cr, W / 2 - 2.5, 0, 5, H);
-    cairo_pattern_t* g = cairo_pattern_create_linear(W / 2 - 2.5, 0, W / 2 + 2.5, 0);
-    AddStop(g, 0, Hex(0x6a4a22));
-    AddStop(g, 0.4, Hex(0xd0a868));
-    AddStop(g, 1, Hex(0x5a3a18));
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    cairo_set_line_width(cr, 1);
-    for (double y = -4; y < H; y += 4) {
-        cairo_move_to(cr, W / 2 - 2.5, y);
-        cairo_line_to(cr, W / 2 + 2.5, y + 3);
-        SetColor(cr, Hex(0x3a2410), 0.6);
-        cairo_stroke(cr);
-    }
-}
-
 // The sheet's grain, shared by the lower roll's lip that continues it.
 constexpr uint32_t kScrollSheetSeed = 0x5c7011;
 // Rows of sheet the lower roll's picture shows before the roll.
@@ -331,7 +311,7 @@ void ScrollsAndPanel(std::vector<Recipe>& out) {
     }));
     out.push_back(Picture("gfx/gui/lina.png", [](Context& ctx) {
         Canvas c(8, 48);
-        Rope(c);
+        RopeSegment(c.cr, c.w / 2.0, 0, c.h);
         ctx.Png(c, "gfx/gui/lina.png");
     }));
     // Score board: seven 12-px digits go in the window at (28, 42), 84x24.

@@ -643,6 +643,29 @@ void Stud(cairo_t* cr, double cx, double cy, double r) {
     cairo_stroke(cr);
 }
 
+void RopeSegment(cairo_t* cr, double cx, double y0, double y1) {
+    cairo_save(cr);
+    cairo_rectangle(cr, cx - 4, y0, 8, y1 - y0);
+    cairo_clip(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, cx - 2.5, y0, 5, y1 - y0);
+    cairo_pattern_t* g = cairo_pattern_create_linear(cx - 2.5, 0, cx + 2.5, 0);
+    AddStop(g, 0, Hex(0x6a4a22));
+    AddStop(g, 0.4, Hex(0xd0a868));
+    AddStop(g, 1, Hex(0x5a3a18));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_line_width(cr, 1);
+    for (double y = y0 - 4; y < y1; y += 4) {
+        cairo_move_to(cr, cx - 2.5, y);
+        cairo_line_to(cr, cx + 2.5, y + 3);
+        SetColor(cr, Hex(0x3a2410), 0.6);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
 void CornerStuds(cairo_t* cr, double left, double right, double top, double bottom, double r) {
     for (double x : {left, right})
         for (double y : {top, bottom}) Stud(cr, x, y, r);

@@ -129,6 +129,9 @@ void ParchmentSheet(Canvas& c, double x, double y, double w, double h, uint32_t 
 void GoldGradientFill(cairo_t* cr, double x0, double y0, double x1, double y1);
 // A gold stud or rivet.
 void Stud(cairo_t* cr, double cx, double cy, double r);
+// A length of the panels' hanging rope, 5 px thick, centred on x = cx
+// from y0 down to y1, its twist cut off square at both ends.
+void RopeSegment(cairo_t* cr, double cx, double y0, double y1);
 // A stud in each corner of a panel, left column first.
 void CornerStuds(cairo_t* cr, double left, double right, double top, double bottom, double r);
 // One damask flower added to the path: a lozenge of four leaves round a
