@@ -74,7 +74,11 @@ Rgba Simulate(Rgba c, Vision v) {
 }
 
 // The built game folder with the headless display open.
-class BoardArt : public InGameFolder {};
+struct MarkOnBoard;
+class BoardArt : public InGameFolder {
+protected:
+    static void ForEachMarkOnEachBossBoard(const std::function<void(const MarkOnBoard&)>& each);
+};
 
 // The boards a level can play on, and the mean colour of one: what a mark
 // laid on it is seen against.
@@ -650,6 +654,37 @@ std::set<std::string> BoardsBossesStandOn() {
     return boards;
 }
 
+// Every boss mark laid on every board a boss stands on: the board's
+// pixels, its mean colour and that colour's luma, and the mark's pixels.
+struct MarkOnBoard {
+    plat::PixmapPtr wood;
+    Rgba mean;
+    double plain;
+    plat::PixmapPtr mark;
+};
+void BoardArt::ForEachMarkOnEachBossBoard(const std::function<void(const MarkOnBoard&)>& each) {
+    const std::set<std::string> boards = BoardsBossesStandOn();
+    ASSERT_GE(boards.size(), 3u) << "boards a boss stands on";
+    for (const std::string& board : boards) {
+        SCOPED_TRACE(board);
+        const plat::PixmapPtr wood = Pixels(board);
+        ASSERT_TRUE(wood);
+        const Rgba mean = MeanColour(wood);
+        for (const char* mark : kMarks) {
+            SCOPED_TRACE(mark);
+            const plat::PixmapPtr p = Pixels(mark);
+            ASSERT_TRUE(p);
+            each({wood, mean, Luma(mean.r, mean.g, mean.b), p});
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+// The luma a mark's pixel shows laid at the boss's alpha over a colour.
+double LaidLuma(const Rgba& m, const Rgba& under) {
+    const double a = m.a * kLaidAlpha;
+    return Luma(under.r + (m.r - under.r) * a, under.g + (m.g - under.g) * a, under.b + (m.b - under.b) * a);
+}
+
 TEST_F(BoardArt, BossArmMarksAreNotTheWallpaperOfTheirBoards) {
     const std::set<std::string> boards = BoardsBossesStandOn();
     ASSERT_GE(boards.size(), 3u) << "boards a boss stands on";
@@ -750,41 +785,26 @@ TEST_F(BoardArt, EveryWallpaperIsWovenCrisp) {
 TEST_F(BoardArt, BossArmMarksStandOutFromTheWallpaperTheyMark) {
     constexpr double kPlain = 32 / 255.0;  // a step of brightness a player sees at a glance
     constexpr double kOverPattern = 1.0;   // against the wallpaper's own 98th-percentile step
-    const std::set<std::string> boards = BoardsBossesStandOn();
-    ASSERT_GE(boards.size(), 3u) << "boards a boss stands on";
-    for (const std::string& board : boards) {
-        SCOPED_TRACE(board);
-        const plat::PixmapPtr wood = Pixels(board);
-        ASSERT_TRUE(wood);
-        const Rgba mean = MeanColour(wood);
-        const double plain = Luma(mean.r, mean.g, mean.b);
+    ForEachMarkOnEachBossBoard([&](const MarkOnBoard& on) {
         std::vector<double> steps;
-        for (int y = 0; y < wood->height; ++y)
-            for (int x = 0; x < wood->width; ++x) {
-                const Rgba c = At(wood, x, y);
-                steps.push_back(std::fabs(Luma(c.r, c.g, c.b) - plain));
+        for (int y = 0; y < on.wood->height; ++y)
+            for (int x = 0; x < on.wood->width; ++x) {
+                const Rgba c = At(on.wood, x, y);
+                steps.push_back(std::fabs(Luma(c.r, c.g, c.b) - on.plain));
             }
         std::nth_element(steps.begin(), steps.begin() + steps.size() * 98 / 100, steps.end());
         const double pattern = steps[steps.size() * 98 / 100];
-        for (const char* mark : kMarks) {
-            SCOPED_TRACE(mark);
-            const plat::PixmapPtr p = Pixels(mark);
-            ASSERT_TRUE(p);
-            double most = 0;
-            for (int y = 0; y < p->height; ++y)
-                for (int x = 0; x < p->width; ++x) {
-                    const Rgba m = At(p, x, y);
-                    if (m.a < 0.5) continue;
-                    const double a = m.a * kLaidAlpha;
-                    const double shown =
-                        Luma(mean.r + (m.r - mean.r) * a, mean.g + (m.g - mean.g) * a, mean.b + (m.b - mean.b) * a);
-                    most = std::max(most, std::fabs(shown - plain));
-                }
-            EXPECT_GE(most, kPlain) << "the mark's strongest step, 0..255: " << most * 255;
-            EXPECT_GE(most, kOverPattern * pattern)
-                << "the mark's strongest step " << most * 255 << " against the wallpaper's own " << pattern * 255;
-        }
-    }
+        double most = 0;
+        for (int y = 0; y < on.mark->height; ++y)
+            for (int x = 0; x < on.mark->width; ++x) {
+                const Rgba m = At(on.mark, x, y);
+                if (m.a < 0.5) continue;
+                most = std::max(most, std::fabs(LaidLuma(m, on.mean) - on.plain));
+            }
+        EXPECT_GE(most, kPlain) << "the mark's strongest step, 0..255: " << most * 255;
+        EXPECT_GE(most, kOverPattern * pattern)
+            << "the mark's strongest step " << most * 255 << " against the wallpaper's own " << pattern * 255;
+    });
 }
 
 // The pale line round a brand is what lifts it off the board, and laid at
@@ -797,39 +817,24 @@ TEST_F(BoardArt, BossArmMarksStandOutFromTheWallpaperTheyMark) {
 // round. (The hairline gave 0.8 on parchment, 1.5 on sandstone.)
 TEST_F(BoardArt, BossArmMarksAreRingedByALineWideEnoughToRead) {
     constexpr double kLineWide = 1.8;
-    const std::set<std::string> boards = BoardsBossesStandOn();
-    ASSERT_GE(boards.size(), 3u) << "boards a boss stands on";
-    for (const std::string& board : boards) {
-        SCOPED_TRACE(board);
-        const plat::PixmapPtr wood = Pixels(board);
-        ASSERT_TRUE(wood);
-        const Rgba mean = MeanColour(wood);
-        const double plain = Luma(mean.r, mean.g, mean.b);
-        for (const char* mark : kMarks) {
-            SCOPED_TRACE(mark);
-            const plat::PixmapPtr p = Pixels(mark);
-            ASSERT_TRUE(p);
-            const int w = p->width, h = p->height;
-            auto shown = [&](int x, int y) {
-                const Rgba m = At(p, x, y);
-                const double a = m.a * kLaidAlpha;
-                return Luma(mean.r + (m.r - mean.r) * a, mean.g + (m.g - mean.g) * a, mean.b + (m.b - mean.b) * a);
-            };
-            auto charred = [&](int x, int y) {
-                return x >= 0 && y >= 0 && x < w && y < h && At(p, x, y).a >= 0.5 && shown(x, y) < plain;
-            };
-            int lit = 0, outline = 0;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    if (shown(x, y) - plain >= kSeenStep) ++lit;
-                    if (charred(x, y) && (!charred(x - 1, y) || !charred(x + 1, y) || !charred(x, y - 1) || !charred(x, y + 1)))
-                        ++outline;
-                }
-            ASSERT_GT(outline, w) << "the char has an outline";
-            EXPECT_GE(static_cast<double>(lit) / outline, kLineWide)
-                << lit << " px of pale line round " << outline << " px of the char's outline";
-        }
-    }
+    ForEachMarkOnEachBossBoard([&](const MarkOnBoard& on) {
+        const plat::PixmapPtr& p = on.mark;
+        const int w = p->width, h = p->height;
+        auto shown = [&](int x, int y) { return LaidLuma(At(p, x, y), on.mean); };
+        auto charred = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < w && y < h && At(p, x, y).a >= 0.5 && shown(x, y) < on.plain;
+        };
+        int lit = 0, outline = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (shown(x, y) - on.plain >= kSeenStep) ++lit;
+                if (charred(x, y) && (!charred(x - 1, y) || !charred(x + 1, y) || !charred(x, y - 1) || !charred(x, y + 1)))
+                    ++outline;
+            }
+        ASSERT_GT(outline, w) << "the char has an outline";
+        EXPECT_GE(static_cast<double>(lit) / outline, kLineWide)
+            << lit << " px of pale line round " << outline << " px of the char's outline";
+    });
 }
 
 // The hint popup shows the bosses the player will meet on the board: each
