@@ -1,8 +1,8 @@
 // A board in play on the real device (SDL's offscreen driver), drawn from
-// the built game's pictures: spells of every kind lying on their runes, one
-// just set off and turning, and a holyfire cross, a vanish, a bomb, a heal,
-// a teleport and a sphere's spark ring in flight, saved as
-// test-output/spells.png for a person to look at.
+// the built game's pictures: spells of every kind lying on their runes, and
+// a clear that set off the two spells on its run, their holyfire cross and
+// bomb burst in flight, saved as test-output/spells.png for a person to look
+// at.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -71,17 +71,17 @@ TEST_F(SpellsDisplay, SpellsAndTheirEffectsOnABoard) {
     for (size_t k = 1; k <= 6; ++k) ASSERT_NE(bonusManagerAlt->spellIcons[k], nullptr) << k;
     for (const auto& g : bonusManagerAlt->glowImages) ASSERT_NE(g, nullptr);
 
-    level->Set("level_08.tsc");
+    // A level that grants all six kinds from its clears.
+    level->Set("level_29.tsc");
     ASSERT_EQ(level->TryLoad(1), 1);
     level->loadGfx();
     board->createBoardImage(1);
-    ASSERT_EQ(board->cellSize, 40);
     timeManager->Set(0);
     timeManager->Reset(0);
     board->lastPetrifyTime = plat::MilliSecs();
 
-    // A board half full of runes, with stones here and there.
-    const int now = plat::MilliSecs();
+    // A board half full of runes, with stones here and there, as play leaves
+    // it: no run of three stands, for every run is cleared as it forms.
     plat::SeedRnd(2024);
     for (int x = 0; x < kBoardCells; ++x)
         for (int y = 0; y < kBoardCells; ++y) {
@@ -90,67 +90,106 @@ TEST_F(SpellsDisplay, SpellsAndTheirEffectsOnABoard) {
             if (plat::Rand(0, 9) == 0) id += 20;
             board->runeLayer[x][y] = id;
             board->colorLayer[x][y] = razod->getRuneColor(std::to_string(id));
-            board->placeTimeLayer[x][y] = now;
+            board->placeTimeLayer[x][y] = plat::MilliSecs();
         }
     auto put = [&](int x, int y, int id) {
         board->runeLayer[x][y] = id;
         board->colorLayer[x][y] = razod->getRuneColor(std::to_string(id));
+        board->placeTimeLayer[x][y] = plat::MilliSecs();
     };
-    // Six spells lying on runes, and one just set off.
-    const int lying[6][3] = {{2, 2, kHolyfire}, {7, 1, kVanish}, {9, 5, kBomb},
-                             {1, 7, kDrain},    {5, 8, kHeal},   {4, 4, kTeleport}};
-    for (const auto& s : lying) {
-        put(s[0], s[1], 1 + s[2] % 5);
-        bonusManagerAlt->AddBonusExt(s[2], s[0], s[1], board->colorLayer[s[0]][s[1]]);
+    // The player's run to come: three cells of row 5, the two ends already
+    // laid in colour 2, the middle left for the block that completes it; the
+    // cells either side hold another colour, so the clear is these three.
+    const int runY = 5, runX = 2;
+    for (int x = runX - 1; x <= runX + 3; ++x) ASSERT_NE(board->shapeLayer[x][runY], 0) << x;
+    put(runX - 1, runY, 3);
+    put(runX, runY, 2);
+    put(runX + 1, runY, 4);
+    put(runX + 2, runY, 2);
+    put(runX + 3, runY, 1);
+    for (int guard = 0; board->clearMatchingRazod(0) > 0; ++guard) ASSERT_LT(guard, 20);
+    bonusManagerAlt->ClearSpells();
+    bonusManagerAlt->ClearEfects();
+    modes::ClearEffectLists();
+    ASSERT_NE(board->runeLayer[runX][runY], 0);
+    ASSERT_NE(board->runeLayer[runX + 2][runY], 0);
+
+    // The spells the board has granted so far, each on a plain rune of a cell
+    // without one: the other four where the game's own choice puts them, on
+    // a draw that leaves them out of the way of the two effects to come (the
+    // holyfire's row and column, the bomb's square) so the picture shows all
+    // six kinds; then the holyfire and the bomb at the ends of the run.
+    const auto inTheWay = [&](int x, int y) {
+        return x == runX || y == runY || (std::abs(x - (runX + 2)) <= 2 && std::abs(y - runY) <= 2);
+    };
+    for (int seed = 1;; ++seed) {
+        ASSERT_LT(seed, 1000);
+        bonusManagerAlt->spells.Clear();
+        plat::SeedRnd(seed);
+        for (int kind : {kVanish, kDrain, kHeal, kTeleport}) bonusManagerAlt->AddBonus(kind);
+        bool clear = bonusManagerAlt->spells.Count() == 4;
+        for (const TBonusAPtr& s : bonusManagerAlt->spells) clear = clear && !inTheWay(s->x, s->y);
+        if (clear) break;
     }
-    put(6, 6, 3);
-    bonusManagerAlt->AddBonusExt(kBomb, 6, 6, 0);
+    bonusManagerAlt->AddBonusExt(kHolyfire, runX, runY, 0);
+    bonusManagerAlt->AddBonusExt(kBomb, runX + 2, runY, 0);
+    std::set<int> kinds;
+    for (const TBonusAPtr& s : bonusManagerAlt->spells) {
+        const int id = board->runeLayer[s->x][s->y];
+        EXPECT_NE(id, 0) << "spell " << s->kind << " on an empty cell";
+        EXPECT_EQ(razod->isBlocked(id), 0) << "spell " << s->kind << " on a stone";
+        kinds.insert(s->kind);
+    }
+    ASSERT_EQ(kinds.size(), 6u) << "every kind lies on the board once";
     magicSphere->sphereFill[0] = 5;
     magicSphere->sphereFill[3] = 9;
     points->pointsActual = 2350;
 
-    // Effects already on their way: a holyfire cross through (5, 3), a
-    // vanish from (8, 8), every stone healing, a teleport fading in and a
-    // sphere's spark ring; a bomb bursting in the lower left corner.
-    put(5, 3, 2);
-    BonusRemoveCross(5, 3);
-    BonusRemoveRandomColors(8, 8);
-    BonusHeal();
-    bonusManagerAlt->teleportProgress = 0.0f;
-    int sx = 0, sy = 0;
-    magicSphere->GetColorXY(1, sx, sy);
-    TRingEmiter::Create(sx, sy, 26, 240, 60, 60, 0.8f, 1.2f, 1);
-
-    plat::PixmapPtr frame;
-    for (int f = 0; f < 30; ++f) {
-        if (f == 14) TRemoveBlockEmiter::add(CellCentreX(2), CellCentreY(8), 2.0f, 8);
-        if (f == 28) {
-            // Set off and halfway through its wait in the picture, however
-            // slowly the software renderer draws the frames.
-            bonusManagerAlt->Clear(6, 6);
-            const TBonusAPtr bomb = bonusManagerAlt->activeSpells.First();
-            bomb->delay = 600000;
-            bomb->activatedAt = plat::MilliSecs() - 300000;
-        }
-        // The quest's own frame, so the picture shows the play order.
+    // The quest's own frame, so the picture shows the play order.
+    auto frameOnce = [](bool grab) {
         plat::Cls();
         modes::PlayScene();
-        if (f == 29) frame = plat::GrabPixmap(0, 0, 800, 600);
+        plat::PixmapPtr f = grab ? plat::GrabPixmap(0, 0, 800, 600) : nullptr;
         plat::Flip(-1);
+        return f;
+    };
+    for (int f = 0; f < 24; ++f) frameOnce(false);
+
+    // The block lands on the middle of the run and the board clears it: the
+    // clear empties the three cells and sets off the two spells on them.
+    put(runX + 1, runY, 2);
+    ASSERT_EQ(board->clearMatchingRazod(0), 3);
+    ASSERT_EQ(bonusManagerAlt->activeSpells.Count(), 2);
+    for (const TBonusAPtr& s : bonusManagerAlt->activeSpells)
+        EXPECT_EQ(board->runeLayer[s->x][s->y], 0) << "spell " << s->kind << " set off over a rune";
+    // Nothing else is under way: no effect, no teleport.
+    EXPECT_TRUE(volcanoList->IsEmpty());
+    EXPECT_GE(bonusManagerAlt->teleportProgress, 1.0f);
+
+    // Both wait out the same delay and go off in one update, however slowly
+    // the software renderer draws; then the picture is taken a fixed number
+    // of frames on, with the holyfire's lines half run and the bomb's square
+    // burning but not yet struck.
+    for (int f = 0; !bonusManagerAlt->activeSpells.IsEmpty(); ++f) {
+        ASSERT_LT(f, 100000);
+        frameOnce(false);
     }
+    const int afterCast = 24;
+    plat::PixmapPtr frame;
+    for (int f = 0; f < afterCast; ++f) frame = frameOnce(f == afterCast - 1);
     ASSERT_TRUE(frame);
     Save(frame, "spells.png");
 
-    // The effects are in flight and the spells lie where they were put.
+    // The effects are in flight, and the four spells away from them lie
+    // where the game put them.
     EXPECT_FALSE(volcanoList->IsEmpty());
-    EXPECT_FALSE(ringEmiterList->IsEmpty());
-    // (The heal's cell lies on the holyfire's column and may be gone.)
-    EXPECT_GE(bonusManagerAlt->spells.Count(), 5);
-    EXPECT_EQ(bonusManagerAlt->activeSpells.Count(), 1);
-    EXPECT_LT(bonusManagerAlt->teleportProgress, 1.0f);
+    EXPECT_EQ(bonusManagerAlt->activeSpells.Count(), 0);
+    EXPECT_GE(bonusManagerAlt->teleportProgress, 1.0f);
+    EXPECT_EQ(bonusManagerAlt->spells.Count(), 4);
     // Every lying spell's cell shows its icon: many colours, not the board's few.
     const int cell = board->cellSize;
     for (const TBonusAPtr& s : bonusManagerAlt->spells) {
+        EXPECT_NE(board->runeLayer[s->x][s->y], 0) << "spell " << s->kind << " left on an emptied cell";
         std::set<uint32_t> colours;
         const int x0 = board->originX + s->x * cell, y0 = board->originY + s->y * cell;
         for (int y = y0; y < y0 + cell; y += 2)
