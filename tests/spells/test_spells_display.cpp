@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <vector>
 #include <string>
@@ -66,12 +67,25 @@ void LoadPlayPictures() {
     bonusManagerAlt->LoadResources();
 }
 
-TEST_F(SpellsDisplay, SpellsAndTheirEffectsOnABoard) {
-    LoadPlayPictures();
-    for (size_t k = 1; k <= 6; ++k) ASSERT_NE(bonusManagerAlt->spellIcons[k], nullptr) << k;
-    for (const auto& g : bonusManagerAlt->glowImages) ASSERT_NE(g, nullptr);
+// The player's run to come: three cells of row kRunY from column kRunX.
+constexpr int kRunX = 2, kRunY = 5;
 
-    // A level that grants all six kinds from its clears.
+void PutRune(int x, int y, int id) {
+    board->runeLayer[x][y] = id;
+    board->colorLayer[x][y] = razod->getRuneColor(std::to_string(id));
+    board->placeTimeLayer[x][y] = plat::MilliSecs();
+}
+
+// A level that grants all six kinds from its clears, its board half full of
+// runes with stones here and there, as play leaves it: no run of three
+// stands, for every run is cleared as it forms. The run's two ends are laid
+// in colour 2 and its middle is left for the block that completes it; the
+// cells either side hold other colours, so the clear will be these three.
+void LayBoardWithRun() {
+    bonusManagerAlt->ClearSpells();
+    bonusManagerAlt->ClearEfects();
+    modes::ClearEffectLists();
+    ringEmiterList->Clear();
     level->Set("level_29.tsc");
     ASSERT_EQ(level->TryLoad(1), 1);
     level->loadGfx();
@@ -79,48 +93,106 @@ TEST_F(SpellsDisplay, SpellsAndTheirEffectsOnABoard) {
     timeManager->Set(0);
     timeManager->Reset(0);
     board->lastPetrifyTime = plat::MilliSecs();
-
-    // A board half full of runes, with stones here and there, as play leaves
-    // it: no run of three stands, for every run is cleared as it forms.
     plat::SeedRnd(2024);
     for (int x = 0; x < kBoardCells; ++x)
         for (int y = 0; y < kBoardCells; ++y) {
+            board->runeLayer[x][y] = board->colorLayer[x][y] = board->highlightLayer[x][y] = 0;
             if (board->shapeLayer[x][y] == 0 || plat::Rand(0, 9) < 4) continue;
             int id = plat::Rand(1, 5);
             if (plat::Rand(0, 9) == 0) id += 20;
-            board->runeLayer[x][y] = id;
-            board->colorLayer[x][y] = razod->getRuneColor(std::to_string(id));
-            board->placeTimeLayer[x][y] = plat::MilliSecs();
+            PutRune(x, y, id);
         }
-    auto put = [&](int x, int y, int id) {
-        board->runeLayer[x][y] = id;
-        board->colorLayer[x][y] = razod->getRuneColor(std::to_string(id));
-        board->placeTimeLayer[x][y] = plat::MilliSecs();
-    };
-    // The player's run to come: three cells of row 5, the two ends already
-    // laid in colour 2, the middle left for the block that completes it; the
-    // cells either side hold another colour, so the clear is these three.
-    const int runY = 5, runX = 2;
-    for (int x = runX - 1; x <= runX + 3; ++x) ASSERT_NE(board->shapeLayer[x][runY], 0) << x;
-    put(runX - 1, runY, 3);
-    put(runX, runY, 2);
-    put(runX + 1, runY, 4);
-    put(runX + 2, runY, 2);
-    put(runX + 3, runY, 1);
+    for (int x = kRunX - 1; x <= kRunX + 3; ++x) ASSERT_NE(board->shapeLayer[x][kRunY], 0) << x;
+    const int row[5] = {3, 2, 4, 2, 1};
+    for (int k = 0; k < 5; ++k) PutRune(kRunX - 1 + k, kRunY, row[k]);
     for (int guard = 0; board->clearMatchingRazod(0) > 0; ++guard) ASSERT_LT(guard, 20);
     bonusManagerAlt->ClearSpells();
     bonusManagerAlt->ClearEfects();
     modes::ClearEffectLists();
-    ASSERT_NE(board->runeLayer[runX][runY], 0);
-    ASSERT_NE(board->runeLayer[runX + 2][runY], 0);
+    ASSERT_EQ(board->colorLayer[kRunX][kRunY], 2);
+    ASSERT_EQ(board->colorLayer[kRunX + 2][kRunY], 2);
+    magicSphere->sphereFill[0] = 5;
+    magicSphere->sphereFill[3] = 9;
+    points->pointsActual = 2350;
+}
 
-    // The spells the board has granted so far, each on a plain rune of a cell
-    // without one: the other four where the game's own choice puts them, on
-    // a draw that leaves them out of the way of the two effects to come (the
-    // holyfire's row and column, the bomb's square) so the picture shows all
-    // six kinds; then the holyfire and the bomb at the ends of the run.
-    const auto inTheWay = [&](int x, int y) {
-        return x == runX || y == runY || (std::abs(x - (runX + 2)) <= 2 && std::abs(y - runY) <= 2);
+// Every lying spell lies on a plain rune, as the game grants them.
+void ExpectSpellsOnPlainRunes() {
+    for (const TBonusAPtr& s : bonusManagerAlt->spells) {
+        const int id = board->runeLayer[s->x][s->y];
+        EXPECT_NE(id, 0) << "spell " << s->kind << " on an empty cell";
+        EXPECT_EQ(razod->isBlocked(id), 0) << "spell " << s->kind << " on a stone";
+    }
+}
+
+// The quest's own frame, so the picture shows the play order.
+plat::PixmapPtr PlayFrame(bool grab) {
+    plat::Cls();
+    modes::PlayScene();
+    plat::PixmapPtr f = grab ? plat::GrabPixmap(0, 0, 800, 600) : nullptr;
+    plat::Flip(-1);
+    return f;
+}
+
+// The block lands on the middle of the run and the board clears it: the
+// clear empties the three cells and sets off the `setOff` spells on them,
+// with nothing else under way. They wait out their delay, however slowly the
+// software renderer draws, and go off; `frame` is the picture `after` frames
+// later, and `cleared` the runes the clear left.
+void ClearTheRunAndCast(int setOff, int after, plat::PixmapPtr& frame, TBoardLayer& cleared) {
+    for (int f = 0; f < 24; ++f) PlayFrame(false);
+    PutRune(kRunX + 1, kRunY, 2);
+    ASSERT_EQ(board->clearMatchingRazod(0), 3);
+    cleared = board->runeLayer;
+    ASSERT_EQ(bonusManagerAlt->activeSpells.Count(), setOff);
+    for (const TBonusAPtr& s : bonusManagerAlt->activeSpells)
+        EXPECT_EQ(board->runeLayer[s->x][s->y], 0) << "spell " << s->kind << " set off over a rune";
+    EXPECT_TRUE(volcanoList->IsEmpty());
+    EXPECT_GE(bonusManagerAlt->teleportProgress, 1.0f);
+    for (int f = 0; !bonusManagerAlt->activeSpells.IsEmpty(); ++f) {
+        ASSERT_LT(f, 100000);
+        PlayFrame(false);
+    }
+    for (int f = 0; f < after; ++f) frame = PlayFrame(f == after - 1);
+    ASSERT_TRUE(frame);
+}
+
+// The cells whose rune has gone or changed since `before`.
+std::set<std::pair<int, int>> Changed(const TBoardLayer& before) {
+    std::set<std::pair<int, int>> cells;
+    for (int x = 0; x < kBoardCells; ++x)
+        for (int y = 0; y < kBoardCells; ++y)
+            if (board->runeLayer[x][y] != before[x][y]) cells.insert({x, y});
+    return cells;
+}
+
+// Every lying spell's cell shows its icon: many colours, not the board's few.
+void ExpectIconsShow(const plat::PixmapPtr& frame) {
+    const int cell = board->cellSize;
+    for (const TBonusAPtr& s : bonusManagerAlt->spells) {
+        EXPECT_NE(board->runeLayer[s->x][s->y], 0) << "spell " << s->kind << " left on an emptied cell";
+        std::set<uint32_t> colours;
+        const int x0 = board->originX + s->x * cell, y0 = board->originY + s->y * cell;
+        for (int y = y0; y < y0 + cell; y += 2)
+            for (int x = x0; x < x0 + cell; x += 2) colours.insert(plat::ReadPixel(frame, x, y) & 0xFFFFFFu);
+        EXPECT_GT(colours.size(), 30u) << "spell " << s->kind << " at " << s->x << "," << s->y;
+    }
+}
+
+TEST_F(SpellsDisplay, SpellsAndTheirEffectsOnABoard) {
+    LoadPlayPictures();
+    for (size_t k = 1; k <= 6; ++k) ASSERT_NE(bonusManagerAlt->spellIcons[k], nullptr) << k;
+    for (const auto& g : bonusManagerAlt->glowImages) ASSERT_NE(g, nullptr);
+    LayBoardWithRun();
+    if (HasFatalFailure()) return;
+
+    // The spells the board has granted so far: four where the game's own
+    // choice puts them, on a draw that leaves them out of the way of the two
+    // effects to come (the holyfire's row and column, the bomb's square) so
+    // the picture shows all six kinds; then the holyfire and the bomb at the
+    // ends of the run.
+    const auto inTheWay = [](int x, int y) {
+        return x == kRunX || y == kRunY || (std::abs(x - (kRunX + 2)) <= 2 && std::abs(y - kRunY) <= 2);
     };
     for (int seed = 1;; ++seed) {
         ASSERT_LT(seed, 1000);
@@ -131,70 +203,75 @@ TEST_F(SpellsDisplay, SpellsAndTheirEffectsOnABoard) {
         for (const TBonusAPtr& s : bonusManagerAlt->spells) clear = clear && !inTheWay(s->x, s->y);
         if (clear) break;
     }
-    bonusManagerAlt->AddBonusExt(kHolyfire, runX, runY, 0);
-    bonusManagerAlt->AddBonusExt(kBomb, runX + 2, runY, 0);
+    bonusManagerAlt->AddBonusExt(kHolyfire, kRunX, kRunY, 0);
+    bonusManagerAlt->AddBonusExt(kBomb, kRunX + 2, kRunY, 0);
+    ExpectSpellsOnPlainRunes();
     std::set<int> kinds;
-    for (const TBonusAPtr& s : bonusManagerAlt->spells) {
-        const int id = board->runeLayer[s->x][s->y];
-        EXPECT_NE(id, 0) << "spell " << s->kind << " on an empty cell";
-        EXPECT_EQ(razod->isBlocked(id), 0) << "spell " << s->kind << " on a stone";
-        kinds.insert(s->kind);
-    }
+    for (const TBonusAPtr& s : bonusManagerAlt->spells) kinds.insert(s->kind);
     ASSERT_EQ(kinds.size(), 6u) << "every kind lies on the board once";
-    magicSphere->sphereFill[0] = 5;
-    magicSphere->sphereFill[3] = 9;
-    points->pointsActual = 2350;
 
-    // The quest's own frame, so the picture shows the play order.
-    auto frameOnce = [](bool grab) {
-        plat::Cls();
-        modes::PlayScene();
-        plat::PixmapPtr f = grab ? plat::GrabPixmap(0, 0, 800, 600) : nullptr;
-        plat::Flip(-1);
-        return f;
-    };
-    for (int f = 0; f < 24; ++f) frameOnce(false);
-
-    // The block lands on the middle of the run and the board clears it: the
-    // clear empties the three cells and sets off the two spells on them.
-    put(runX + 1, runY, 2);
-    ASSERT_EQ(board->clearMatchingRazod(0), 3);
-    ASSERT_EQ(bonusManagerAlt->activeSpells.Count(), 2);
-    for (const TBonusAPtr& s : bonusManagerAlt->activeSpells)
-        EXPECT_EQ(board->runeLayer[s->x][s->y], 0) << "spell " << s->kind << " set off over a rune";
-    // Nothing else is under way: no effect, no teleport.
-    EXPECT_TRUE(volcanoList->IsEmpty());
-    EXPECT_GE(bonusManagerAlt->teleportProgress, 1.0f);
-
-    // Both wait out the same delay and go off in one update, however slowly
-    // the software renderer draws; then the picture is taken a fixed number
-    // of frames on, with the holyfire's lines half run and the bomb's square
+    // Both go off in one update; the picture is taken with the holyfire's
+    // lines part run, runes still ahead of them, and the bomb's square
     // burning but not yet struck.
-    for (int f = 0; !bonusManagerAlt->activeSpells.IsEmpty(); ++f) {
-        ASSERT_LT(f, 100000);
-        frameOnce(false);
-    }
-    const int afterCast = 24;
     plat::PixmapPtr frame;
-    for (int f = 0; f < afterCast; ++f) frame = frameOnce(f == afterCast - 1);
-    ASSERT_TRUE(frame);
+    TBoardLayer cleared{};
+    ClearTheRunAndCast(2, 24, frame, cleared);
+    if (HasFatalFailure()) return;
     Save(frame, "spells.png");
-
-    // The effects are in flight, and the four spells away from them lie
-    // where the game put them.
+    const auto onCross = [](int x, int y) { return x == kRunX || y == kRunY; };
+    int ahead = 0;
+    for (int x = 0; x < kBoardCells; ++x)
+        for (int y = 0; y < kBoardCells; ++y)
+            if (onCross(x, y) && board->runeLayer[x][y] != 0) ++ahead;
+    EXPECT_GT(ahead, 0) << "the holyfire's sweep is over";
+    const std::set<std::pair<int, int>> gone = Changed(cleared);
+    EXPECT_FALSE(gone.empty()) << "the holyfire has taken nothing yet";
+    for (const auto& [x, y] : gone) EXPECT_TRUE(onCross(x, y)) << "the bomb has struck at " << x << "," << y;
     EXPECT_FALSE(volcanoList->IsEmpty());
-    EXPECT_EQ(bonusManagerAlt->activeSpells.Count(), 0);
     EXPECT_GE(bonusManagerAlt->teleportProgress, 1.0f);
     EXPECT_EQ(bonusManagerAlt->spells.Count(), 4);
-    // Every lying spell's cell shows its icon: many colours, not the board's few.
-    const int cell = board->cellSize;
-    for (const TBonusAPtr& s : bonusManagerAlt->spells) {
-        EXPECT_NE(board->runeLayer[s->x][s->y], 0) << "spell " << s->kind << " left on an emptied cell";
-        std::set<uint32_t> colours;
-        const int x0 = board->originX + s->x * cell, y0 = board->originY + s->y * cell;
-        for (int y = y0; y < y0 + cell; y += 2)
-            for (int x = x0; x < x0 + cell; x += 2) colours.insert(plat::ReadPixel(frame, x, y) & 0xFFFFFFu);
-        EXPECT_GT(colours.size(), 30u) << "spell " << s->kind << " at " << s->x << "," << s->y;
+    ExpectIconsShow(frame);
+}
+
+// Each kind going off alone, as a clear over the run sets it off, saved as
+// test-output/spell-cast-NAME.png at a frame where its effect reads: its
+// particles in flight before their work is done, the teleport's new runes
+// half faded in and marked in their own colours.
+TEST_F(SpellsDisplay, EachSpellGoingOffAlone) {
+    LoadPlayPictures();
+    const struct {
+        int kind;
+        const char* name;
+        int after;
+    } casts[] = {{kHolyfire, "holyfire", 24}, {kVanish, "vanish", 24}, {kBomb, "bomb", 30},
+                 {kDrain, "drain", 24},       {kHeal, "heal", 40},     {kTeleport, "teleport", 55}};
+    for (const auto& c : casts) {
+        SCOPED_TRACE(c.name);
+        LayBoardWithRun();
+        if (HasFatalFailure()) return;
+        // A heal is granted only while a stone lies on the board.
+        ASSERT_EQ(bonusManagerAlt->StonesOnBoard(), 1);
+        bonusManagerAlt->AddBonusExt(c.kind, kRunX + 2, kRunY, board->colorLayer[kRunX + 2][kRunY]);
+        ExpectSpellsOnPlainRunes();
+        plat::PixmapPtr frame;
+        TBoardLayer cleared{};
+        ClearTheRunAndCast(1, c.after, frame, cleared);
+        if (HasFatalFailure()) return;
+        Save(frame, std::string("spell-cast-") + c.name + ".png");
+        // The holyfire takes its runes as its lines run; the others all at
+        // once when their particles arrive, which has not happened yet.
+        const size_t gone = Changed(cleared).size();
+        if (c.kind == kHolyfire)
+            EXPECT_GT(gone, 0u);
+        else
+            EXPECT_EQ(gone, 0u) << "the effect's work is done before the picture";
+        if (c.kind == kTeleport) {
+            EXPECT_GT(bonusManagerAlt->teleportProgress, 0.4f);
+            EXPECT_LE(bonusManagerAlt->teleportProgress, 0.8f);
+            EXPECT_FALSE(bonusManagerAlt->teleportCells.empty());
+        } else {
+            EXPECT_FALSE(volcanoList->IsEmpty());
+        }
     }
 }
 
