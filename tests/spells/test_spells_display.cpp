@@ -67,6 +67,10 @@ void LoadPlayPictures() {
     bonusManagerAlt->LoadResources();
 }
 
+using Grid = std::array<std::array<double, 3>, 16>;
+Grid Shrunk(const plat::PixmapPtr& f, int x0, int y0, int cell);
+int RuneBlocks(const Grid& spell, const Grid& bare);
+
 // The player's run to come: three cells of row kRunY from column kRunX.
 constexpr int kRunX = 2, kRunY = 5;
 
@@ -191,9 +195,9 @@ TEST_F(SpellsDisplay, SpellsAndTheirEffectsOnABoard) {
     // effects to come (the holyfire's row and column, the bomb's square) so
     // the picture shows all six kinds; then the holyfire and the bomb at the
     // ends of the run.
-    const auto inTheWay = [](int x, int y) {
-        return x == kRunX || y == kRunY || (std::abs(x - (kRunX + 2)) <= 2 && std::abs(y - kRunY) <= 2);
-    };
+    const auto onCross = [](int x, int y) { return x == kRunX || y == kRunY; };
+    const auto inSquare = [](int x, int y) { return std::abs(x - (kRunX + 2)) <= 2 && std::abs(y - kRunY) <= 2; };
+    const auto inTheWay = [&](int x, int y) { return onCross(x, y) || inSquare(x, y); };
     for (int seed = 1;; ++seed) {
         ASSERT_LT(seed, 1000);
         bonusManagerAlt->spells.Clear();
@@ -218,7 +222,6 @@ TEST_F(SpellsDisplay, SpellsAndTheirEffectsOnABoard) {
     ClearTheRunAndCast(2, 24, frame, cleared);
     if (HasFatalFailure()) return;
     Save(frame, "spells.png");
-    const auto onCross = [](int x, int y) { return x == kRunX || y == kRunY; };
     int ahead = 0;
     for (int x = 0; x < kBoardCells; ++x)
         for (int y = 0; y < kBoardCells; ++y)
@@ -231,6 +234,27 @@ TEST_F(SpellsDisplay, SpellsAndTheirEffectsOnABoard) {
     EXPECT_GE(bonusManagerAlt->teleportProgress, 1.0f);
     EXPECT_EQ(bonusManagerAlt->spells.Count(), 4);
     ExpectIconsShow(frame);
+
+    // A rune no effect works on reads as itself under whatever trail passes
+    // over it: shrunk to a few blocks, at least ten of its sixteen blocks keep
+    // the colour of the same cell drawn without the effects.
+    plat::Cls();
+    level->Draw();
+    board->Draw(0);
+    const plat::PixmapPtr bare = plat::GrabPixmap(0, 0, 800, 600);
+    plat::Flip(-1);
+    ASSERT_TRUE(bare);
+    const int cell = board->cellSize;
+    int looked = 0;
+    for (int x = 0; x < kBoardCells; ++x)
+        for (int y = 0; y < kBoardCells; ++y) {
+            if (board->runeLayer[x][y] == 0 || inTheWay(x, y) || bonusManagerAlt->FindBonus(x, y) != 0) continue;
+            ++looked;
+            const int x0 = board->originX + x * cell, y0 = board->originY + y * cell;
+            EXPECT_GE(RuneBlocks(Shrunk(frame, x0, y0, cell), Shrunk(bare, x0, y0, cell)), 10)
+                << "the rune at " << x << "," << y << " is washed out by a trail it is not hit by";
+        }
+    EXPECT_GT(looked, 20);
 }
 
 // Each kind going off alone, as a clear over the run sets it off, saved as
@@ -278,7 +302,6 @@ TEST_F(SpellsDisplay, EachSpellGoingOffAlone) {
 // ---- telling the spells apart --------------------------------------------------------------
 // A cell's picture shrunk to a 4 x 4 grid of mean colours: what a player
 // makes out of a cell from the usual distance.
-using Grid = std::array<std::array<double, 3>, 16>;
 
 Grid Shrunk(const plat::PixmapPtr& f, int x0, int y0, int cell) {
     Grid g{};
