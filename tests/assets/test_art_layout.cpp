@@ -3348,6 +3348,23 @@ TEST_F(ArtLayout, AShortPlayerListLeavesNoBareClothUnderItsNames) {
     profileLinks.highlightImage = nullptr;
 }
 
+// The brightness that best parts a set of lights into two groups (the
+// split with the most variance between them); a word's fill above it.
+double BestSplit(const std::vector<double>& all) {
+    const auto [lo, hi] = std::minmax_element(all.begin(), all.end());
+    double split = *hi, bestSpread = -1;
+    for (int k = 1; k < 255; ++k) {
+        const double t = *lo + (*hi - *lo) * k / 255.0;
+        double sa = 0, sb = 0;
+        int na = 0, nb = 0;
+        for (const double v : all) (v < t ? (sa += v, ++na) : (sb += v, ++nb));
+        if (!na || !nb) continue;
+        const double d = sb / nb - sa / na, spread = static_cast<double>(na) * nb * d * d;
+        if (spread > bestSpread) bestSpread = spread, split = t;
+    }
+    return split;
+}
+
 // ---- lettered planks -----------------------------------------------------------------------------
 // The wooden buttons that carry their own gold words (the popups' OK, which
 // every popup shares, and the others on the same plank), each look: the
@@ -3386,18 +3403,7 @@ TEST_F(ArtLayout, LetteredPlanksKeepTheirWordsContrasted) {
             std::vector<double> all;
             for (int y = inside.y0; y <= inside.y1; ++y)
                 for (int x = inside.x0; x <= inside.x1; ++x) all.push_back(lum(x, y));
-            // The split that best parts the two groups (between-class variance).
-            const auto [lo, hi] = std::minmax_element(all.begin(), all.end());
-            double split = *hi, bestSpread = -1;
-            for (int k = 1; k < 255; ++k) {
-                const double t = *lo + (*hi - *lo) * k / 255.0;
-                double sa = 0, sb = 0;
-                int na = 0, nb = 0;
-                for (const double v : all) (v < t ? (sa += v, ++na) : (sb += v, ++nb));
-                if (!na || !nb) continue;
-                const double d = sb / nb - sa / na, spread = static_cast<double>(na) * nb * d * d;
-                if (spread > bestSpread) bestSpread = spread, split = t;
-            }
+            const double split = BestSplit(all);
             std::vector<double> fill, face;
             Box word{cellW, p->height, -1, -1};
             for (int y = inside.y0; y <= inside.y1; ++y)
@@ -3426,6 +3432,143 @@ TEST_F(ArtLayout, LetteredPlanksKeepTheirWordsContrasted) {
             EXPECT_GE(ends, kAir * wordH) << "the word (" << wordH << " px high) keeps " << word.x0 - inside.x0
                                           << " px of plank on its left and " << inside.x1 - word.x1 << " on its right";
         }
+    }
+}
+
+// ---- darkened buttons ------------------------------------------------------------------------------
+// A button darkened under the pointer must still read as a lit label, not
+// a dimmed, disabled one: at the tint it is drawn with, its lettering keeps
+// a clear contrast of light to the plank it stands on. Every such button
+// the game shows: the image buttons that darken, found on the screens that
+// make them (map, ring game, player list, main menu), and the two pages that
+// draw their own darkened labels over a plate painted into the page (the
+// story's Skip and Next, the puzzle's Menu and Hint).
+// The look is composed as the screen shows it (the page's plate under the
+// label, untinted; the label at its tint); the lettering is the bright
+// group of the plain look's pixels (the split that best parts two groups),
+// the plank what lies more than kOutline px from any letter. The letters'
+// dimmer quarter keeps kContrast to the plank's median, hovered.
+TEST_F(ArtLayout, DarkenedButtonsKeepTheirLabelsLit) {
+    constexpr double kContrast = 5.0;  // the map's plaques, which read well darkened, give 5.5 to 5.8
+    constexpr int kOutline = 2, kGrow = 2;
+    struct Look {
+        std::string what;
+        plat::PixmapPtr label, page;  // page: the full-screen picture under the label, or none
+        int x = 0, y = 0, pageY = 0;
+        int tint[3] = {255, 255, 255};
+    };
+    std::vector<Look> looks;
+    // The image buttons that darken, with the tint their own draw sets.
+    auto addButton = [&](const std::string& what, const TButtonPtr& button) {
+        const TImageButtonPtr b = std::dynamic_pointer_cast<TImageButton>(button);
+        ASSERT_TRUE(b && b->image) << what;
+        if (b->hoverStyle != kHoverDarken) return;
+        b->hover = 1;
+        pt::ClearDrawCalls();
+        b->Draw();
+        b->hover = 0;
+        Look l{what, b->image->frames.at(0), nullptr};
+        for (const pt::DrawCall& c : pt::DrawCalls())
+            if (c.kind == pt::DrawCall::IMAGE && c.image == b->image.get()) l.tint[0] = c.r, l.tint[1] = c.g, l.tint[2] = c.b;
+        looks.push_back(l);
+    };
+    map = std::make_shared<TMapCore>();
+    map->LoadPictures();
+    addButton("the map's menu", map->menu->GetItem(TMapCore::kMenuButton));
+    addButton("the map's play", map->menu->GetItem(TMapCore::kPlayButton));
+    points = std::make_shared<TPointsManager>();
+    TRingGame ring;
+    ring.loadGfx();
+    addButton("the ring game's menu", ring.menuButton);
+    profileLoader = std::make_shared<TProfileLoader>();
+    profileLoader->Load();
+    for (int id = 1; id <= 5; ++id) addButton("player list button " + std::to_string(id), profileLoader->listMenu->GetItem(id));
+    LoadTheMenuWindow();
+    optionsWindow->SetState(kMenuMain, 0, kMenuWindowX, kMenuWindowY);
+    addButton("the main menu's change profile", data->GetButton(81));
+    ASSERT_GE(looks.size(), 9u) << "the darkening image buttons";
+    // The pages' own: drawn at 200, 200, 200 over their plates.
+    const plat::PixmapPtr story = Pixels("gfx/story/bottom.png"), puzzle = Pixels("gfx/puzzle/game-puzle.jpg");
+    ASSERT_TRUE(story && puzzle);
+    const struct {
+        const char* what;
+        const char* label;
+        const plat::PixmapPtr& page;
+        int x, y, pageY;
+    } kDrawnOnPages[] = {{"the story's Skip", "gfx/story/skip-g.png", story, 319, 572, 381},
+                         {"the story's Next", "gfx/story/next-g.png", story, 413, 572, 381},
+                         {"the puzzle's Menu", "gfx/puzzle/b-menu.png", puzzle, 287, 572, 0},
+                         {"the puzzle's Hint", "gfx/puzzle/b-hint.png", puzzle, 417, 572, 0}};
+    for (const auto& d : kDrawnOnPages) {
+        Look l{d.what, Pixels(d.label), d.page, d.x, d.y, d.pageY, {200, 200, 200}};
+        ASSERT_TRUE(l.label) << d.label;
+        looks.push_back(l);
+    }
+
+    for (const Look& l : looks) {
+        SCOPED_TRACE(l.what);
+        const int grow = l.page ? kGrow : 0;
+        const int w = l.label->width + 2 * grow, h = l.label->height + 2 * grow;
+        // Each pixel of the box round the label, plain and hovered; on a
+        // button without a page only its solid pixels count.
+        std::vector<double> plain(static_cast<size_t>(w * h), -1), lit(static_cast<size_t>(w * h), -1);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double under[3] = {0, 0, 0};
+                if (l.page) {
+                    const uint32_t c = plat::ReadPixel(l.page, l.x - grow + x, l.y - grow + y - l.pageY);
+                    under[0] = (c >> 16) & 255, under[1] = (c >> 8) & 255, under[2] = c & 255;
+                }
+                const int lx = x - grow, ly = y - grow;
+                const uint32_t c = lx >= 0 && ly >= 0 && lx < l.label->width && ly < l.label->height
+                                       ? plat::ReadPixel(l.label, lx, ly)
+                                       : 0;
+                const double a = (c >> 24) / 255.0;
+                if (!l.page && a < 200 / 255.0) continue;
+                double p[3], q[3];
+                for (int k = 0; k < 3; ++k) {
+                    const double v = (c >> (16 - 8 * k)) & 255;
+                    p[k] = under[k] * (1 - a) + v * a;
+                    q[k] = under[k] * (1 - a) + v * l.tint[k] / 255.0 * a;
+                }
+                auto lum = [](const double* v) {
+                    return RelativeLuminance(static_cast<uint32_t>(std::lround(v[0])) << 16 |
+                                             static_cast<uint32_t>(std::lround(v[1])) << 8 |
+                                             static_cast<uint32_t>(std::lround(v[2])));
+                };
+                plain[static_cast<size_t>(y * w + x)] = lum(p);
+                lit[static_cast<size_t>(y * w + x)] = lum(q);
+            }
+        std::vector<double> all;
+        for (const double v : plain)
+            if (v >= 0) all.push_back(v);
+        ASSERT_GE(all.size(), 200u);
+        const double split = BestSplit(all);
+        std::vector<double> letters, plank;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double v = plain[static_cast<size_t>(y * w + x)];
+                if (v < 0) continue;
+                if (v >= split) {
+                    letters.push_back(lit[static_cast<size_t>(y * w + x)]);
+                    continue;
+                }
+                bool nearLetter = false;
+                for (int dy = -kOutline; dy <= kOutline && !nearLetter; ++dy)
+                    for (int dx = -kOutline; dx <= kOutline && !nearLetter; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        nearLetter = nx >= 0 && ny >= 0 && nx < w && ny < h &&
+                                     plain[static_cast<size_t>(ny * w + nx)] >= split;
+                    }
+                if (!nearLetter) plank.push_back(lit[static_cast<size_t>(y * w + x)]);
+            }
+        ASSERT_GE(letters.size(), 40u);
+        ASSERT_GE(plank.size(), 16u) << "bare plank round the letters";
+        std::sort(letters.begin(), letters.end());
+        std::sort(plank.begin(), plank.end());
+        const double dim = letters[letters.size() / 4], face = plank[plank.size() / 2];
+        const double contrast = (dim + 0.05) / (face + 0.05);
+        EXPECT_GE(contrast, kContrast) << "hovered, the letters' dimmer quarter " << dim << " on a plank of " << face;
     }
 }
 

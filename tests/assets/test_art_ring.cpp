@@ -468,3 +468,42 @@ TEST_F(RingArt, PendulumNeverShowsInTheRingsHole) {
 }
 
 }  // namespace
+
+// The intro sheets' picture of the ring game draws the pendulum's swing
+// faint to either side. Its faint strings are seen to hang from one pin:
+// followed up, the left and the right string end where they meet, not on
+// the ring's rim apart from each other, which read as tied to the ring's
+// edge. A faint string's pixel: a warm, thin veil (alpha kFaintLow to
+// kFaintHigh) with no solid pixel within kClear.
+TEST_F(RingArt, TheIntroPendulumsFaintSwingHangsFromOnePin) {
+    constexpr int kFaintLow = 40, kFaintHigh = 120, kSolid = 200, kClear = 2;
+    constexpr int kMeet = 10;  // px between the two strings' visible tops
+    const plat::PixmapPtr p = Pixels("gfx/info/icon-ring.png");
+    ASSERT_TRUE(p);
+    auto px = [&](int x, int y) { return plat::ReadPixel(p, x, y); };
+    const int mid = p->width / 2;
+    struct Top {
+        int x = -1, y = 1 << 20;
+    } tops[2];
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) {
+            const uint32_t c = px(x, y);
+            const int a = static_cast<int>(c >> 24), r = (c >> 16) & 255, b = c & 255;
+            if (a < kFaintLow || a > kFaintHigh || r - b < 40 || x == mid) continue;
+            bool nearSolid = false;
+            for (int dy = -kClear; dy <= kClear && !nearSolid; ++dy)
+                for (int dx = -kClear; dx <= kClear && !nearSolid; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    nearSolid = nx >= 0 && ny >= 0 && nx < p->width && ny < p->height &&
+                                static_cast<int>(px(nx, ny) >> 24) >= kSolid;
+                }
+            if (nearSolid) continue;
+            Top& t = tops[x < mid ? 0 : 1];
+            if (y < t.y) t = {x, y};
+        }
+    ASSERT_GE(tops[0].x, 0) << "a faint string on the left";
+    ASSERT_GE(tops[1].x, 0) << "a faint string on the right";
+    EXPECT_LE(std::hypot(tops[1].x - tops[0].x, tops[1].y - tops[0].y), kMeet)
+        << "the left string is seen from (" << tops[0].x << ", " << tops[0].y << "), the right from (" << tops[1].x
+        << ", " << tops[1].y << ")";
+}

@@ -225,6 +225,20 @@ TEST_F(ScreensDisplay, TheQuitQuestion) {
     EXPECT_GT(Colours(frame, 280, 290, 240, 40).size(), 20u) << "the question's heading";
 }
 
+// Asked on the title whether to go on with the quest: with a quest under
+// way the page offers to resume it; with none, the rows close up.
+TEST_F(ScreensDisplay, TheResumeQuestion) {
+    const int saved = gameState;
+    for (const int state : {1, 0}) {
+        gameState = state;
+        const plat::PixmapPtr frame = Page(kMenuResume, 0);
+        ASSERT_TRUE(frame);
+        Save(frame, state ? "menu-resume.png" : "menu-resume-none.png");
+        EXPECT_GT(Colours(frame, 300, 320, 200, 30).size(), 20u) << "the new game row";
+    }
+    gameState = saved;
+}
+
 TEST_F(ScreensDisplay, TheInGamePauseMenu) {
     const plat::PixmapPtr frame = Page(kMenuInGame, 22);
     Save(frame, "menu-paused.png");

@@ -392,7 +392,14 @@ void RingIcon(Canvas& c) {
 // swing it makes drawn faint to either side.
 void RingAndPendulum(Canvas& c) {
     cairo_t* cr = c.cr;
-    constexpr double kPivotX = 60, kPivotY = 46, kLength = 104, kBob = 12, kSwing = 20 * M_PI / 180;
+    // The ring stands centred on (60, 46), 42 across its half; the pendulum
+    // hangs from a pin just under its rim, where the strings of its swing
+    // are seen to meet. Hung from the ring's hidden middle, the faint
+    // strings came out of the rim apart from one another and looked tied to
+    // the ring's edge.
+    constexpr double kRingX = 60, kRingY = 46, kRingHalf = 42;
+    constexpr double kPivotX = kRingX, kPivotY = kRingY + kRingHalf + 5, kLength = 57, kBob = 12;
+    constexpr double kSwing = 30 * M_PI / 180;
     auto pendulum = [&](double angle, double alpha) {
         const double bx = kPivotX + std::sin(angle) * kLength, by = kPivotY + std::cos(angle) * kLength;
         cairo_new_path(cr);
@@ -427,12 +434,27 @@ void RingAndPendulum(Canvas& c) {
     pendulum(kSwing, 0.3);
     pendulum(0, 1);
     DrawGem(c, kPivotX - 7, kPivotY + kLength - 7, 14, RuneOf(5), 1);
+    // The pin's stem up into the ring's rim, under the ring.
+    cairo_new_path(cr);
+    cairo_move_to(cr, kPivotX, kRingY);
+    cairo_line_to(cr, kPivotX, kPivotY);
+    cairo_set_line_width(cr, 3);
+    SetColor(cr, pal::goldDeep);
+    cairo_stroke(cr);
     // The ring over the pendulum's top, as the game lays it.
     cairo_save(cr);
-    cairo_translate(cr, kPivotX - 48, kPivotY - 48);
+    cairo_translate(cr, kRingX - 48, kRingY - 48);
     cairo_scale(cr, 1.5, 1.5);
     RingIcon(c);
     cairo_restore(cr);
+    // The pin the pendulum swings on.
+    cairo_new_path(cr);
+    cairo_arc(cr, kPivotX, kPivotY, 3.5, 0, 2 * M_PI);
+    SetColor(cr, pal::gold);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1.2);
+    SetColor(cr, Hex(0x3a2206));
+    cairo_stroke(cr);
 }
 
 // A jigsaw cut of side `a` at (x, y); tabs: +1 out, -1 in, 0 flat, for the

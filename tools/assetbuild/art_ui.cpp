@@ -825,15 +825,17 @@ void Buttons(std::vector<Recipe>& out) {
             cairo_set_line_width(cr, 1);
             SetColor(cr, pal::goldDeep, 0.9);
             cairo_stroke(cr);
-            FitCaption(c, F_UNCIAL, 15, word.w / 2.0, top + h / 2, word.w - 2 * inset - 6, word.text, CS_GOLD);
+            FitCaption(c, F_UNCIAL, 15, word.w / 2.0, top + h / 2, word.w - 2 * inset - 6, word.text, CS_GOLD_PALE);
             ctx.Png(c, word.path);
         }));
     }
     // Lit looks of captions painted into full-screen pictures.
-    BoxCaption(out, "gfx/puzzle/b-menu.png", 73, 20, "Menu", F_UNCIAL, 18, CS_GOLD_LIT, true);
-    BoxCaption(out, "gfx/puzzle/b-hint.png", 113, 20, "Hint", F_UNCIAL, 18, CS_GOLD_LIT, true);
-    BoxCaption(out, "gfx/story/skip-g.png", 64, 20, "Skip", F_UNCIAL, 18, CS_GOLD, false);
-    BoxCaption(out, "gfx/story/next-g.png", 58, 20, "Next", F_UNCIAL, 18, CS_GOLD, false);
+    // The puzzle's and the story's are drawn darkened under the pointer:
+    // their gold is the pale one that still reads lit at that shade.
+    BoxCaption(out, "gfx/puzzle/b-menu.png", 73, 20, "Menu", F_UNCIAL, 18, CS_GOLD_PALE, true);
+    BoxCaption(out, "gfx/puzzle/b-hint.png", 113, 20, "Hint", F_UNCIAL, 18, CS_GOLD_PALE, true);
+    BoxCaption(out, "gfx/story/skip-g.png", 64, 20, "Skip", F_UNCIAL, 18, CS_GOLD_PALE, false);
+    BoxCaption(out, "gfx/story/next-g.png", 58, 20, "Next", F_UNCIAL, 18, CS_GOLD_PALE, false);
     BoxCaption(out, "gfx/gui/tut-play2.png", 65, 24, "Play", F_UNCIAL, 20, CS_GOLD_LIT, true);
     BoxCaption(out, "gfx/gui/tut-play.png", 64, 24, "Play", F_UNCIAL, 20, CS_GOLD_LIT, true);
 }

@@ -653,6 +653,15 @@ void DrawCaptionText(Canvas& c, FontId f, double px, double cx, double baseline,
             AddStop(g, 0.55, Hex(0xffc040));
             AddStop(g, 1, Hex(0xe08a20));
             break;
+        case CS_GOLD_PALE:
+            // Drawn at four fifths of its light while hovered, a gold that
+            // starts out this bright still reads lit; the usual gold's amber
+            // foot went a dull brown that looked switched off.
+            AddStop(g, 0, Hex(0xfffbe6));
+            AddStop(g, 0.45, Hex(0xffeaa0));
+            AddStop(g, 0.55, Hex(0xffd768));
+            AddStop(g, 1, Hex(0xf2bc4c));
+            break;
         case CS_SILVER:
             AddStop(g, 0, Hex(0xffffff));
             AddStop(g, 0.5, Hex(0xc8d4f0));
@@ -680,7 +689,7 @@ void DrawCaptionText(Canvas& c, FontId f, double px, double cx, double baseline,
     }
     cairo_pattern_destroy(g);
     // A thin upper highlight inside the letters.
-    if (style == CS_GOLD || style == CS_GOLD_LIT) {
+    if (style == CS_GOLD || style == CS_GOLD_LIT || style == CS_GOLD_PALE) {
         cairo_new_path(cr);
         TextPath(cr, f, px, x, baseline, text, tracking);
         cairo_clip(cr);

@@ -152,6 +152,7 @@ enum CaptionStyle {
     CS_SILVER,     // pale silver-blue
     CS_INK,        // dark brown ink, for parchment
     CS_GOLD_LIT,   // brighter gold with a warm glow (hover looks)
+    CS_GOLD_PALE,  // pale bright gold, for labels the game darkens under the pointer
     CS_WHITE       // white with a dark outline
 };
 // Draws text centred on (cx, baselineY). A `bold` above 0 grows the fill
