@@ -607,13 +607,15 @@ const std::vector<std::string> kFigureKinds = {"Apprentice", "Keeper",    "Villa
                                                "Well",       "Hourglass", "Bush",      "Rock",  "Haystack",
                                                "Lantern",    "RuneGem",   "Book",      "Banner", "Bunting"};
 // Over the play screen every thing a stage places is a thing of its own: a
-// person, a lone tree, a fir, a cottage, a bird, the moon. Cut by a board's
-// frame or a panel it reads as broken, not as standing behind it. Only the
-// land itself runs on behind a board: the reeds of the marsh and the
-// boardwalks laid across it, and the castle and the great gate that fill the
-// skyline. (The hills, forest bands, fields and the sea are the terrain,
-// painted under every thing and never listed.)
-const std::vector<std::string> kLandKinds = {"Reeds", "Boardwalk", "Castle", "Gate"};
+// person, a lone tree, a fir, a cottage, a bird, the moon, and every plant
+// standing up from the ground or the water (a clump of reeds, a bush, a
+// flower bed). Cut by a board's frame or a panel it reads as broken, not as
+// standing behind it: a reed clump whose heads a rail hides shows its bare
+// stalks as a fringe hanging from the frame. Only the land itself runs on
+// behind a board: the boardwalks laid across the marsh, and the castle and
+// the great gate that fill the skyline. (The hills, forest bands, fields and
+// the sea are the terrain, painted under every thing and never listed.)
+const std::vector<std::string> kLandKinds = {"Boardwalk", "Castle", "Gate"};
 
 // A screen-sized field of yes and no.
 struct Mask {
@@ -821,8 +823,8 @@ TEST_F(FiguresOnThePlayScreen, NoFigureStandsCutByABoardOrBehindAPanel) {
     // whole: kFrameClearance px off the frame, kPanelClearance px off the
     // panels and kBoardSideClearance px off a panel's right, so nobody stands
     // half behind the score plank or at its end, nothing is squeezed between
-    // a panel and a rail, no tree is cut flat by a rail and no stub shows
-    // under a frame's corner. Only the land (kLandKinds) may run on behind a
+    // a panel and a rail, no tree is cut flat by a rail, no reed stalks hang
+    // headless under a rail and no stub shows under a frame's corner. Only the land (kLandKinds) may run on behind a
     // board; behind a panel it may not, nor stick out at a panel's end.
     const std::set<std::string> land = {kLandKinds.begin(), kLandKinds.end()};
     const auto stage = StageFigures();
@@ -832,7 +834,7 @@ TEST_F(FiguresOnThePlayScreen, NoFigureStandsCutByABoardOrBehindAPanel) {
     for (const auto& entry : fs::directory_iterator(dir))
         if (entry.path().extension() == ".tsc") files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
-    int boards = 0, held = 0;
+    int boards = 0, held = 0, plants = 0;
     // The thing a free mode's picture is about shows whole over every one
     // of its boards: the time attack's hourglass tower.
     const std::map<std::string, std::string> theme = {{"gfx/slides/slide-16.jpg", "HourglassTower"}};
@@ -853,6 +855,7 @@ TEST_F(FiguresOnThePlayScreen, NoFigureStandsCutByABoardOrBehindAPanel) {
         for (size_t i = 0; i < nearPanels.on.size(); ++i) nearPanels.on[i] |= boardSide.on[i];
         for (const Figure& f : it->second) {
             ++held;
+            plants += f.kind == "Reeds" || f.kind == "Bush" || f.kind == "Flowers";
             const std::string faults = FigureFaults(f, cover, nearFrame, nearPanels, land.count(f.kind) != 0);
             EXPECT_EQ(faults, "") << file << " over " << cover.picture << ": thing " << f.index << " (" << f.kind << ")";
             const auto about = theme.find(cover.picture);
@@ -866,6 +869,7 @@ TEST_F(FiguresOnThePlayScreen, NoFigureStandsCutByABoardOrBehindAPanel) {
     }
     EXPECT_GE(boards, 90);
     EXPECT_GT(held, boards * 10) << "every stage places its things, its trees and its sky's disc";
+    EXPECT_GE(plants, boards) << "the stages' reeds, bushes and flower beds are held with the rest";
 }
 
 // ---- figures clear of the puzzle's tally scroll ----------------------------------------------

@@ -908,6 +908,76 @@ TEST(StagingWater, EveryThingStandingInAPoolOfTheStagePicturesMeetsTheWater) {
     EXPECT_GE(wet, 5) << "the reeds and walkway posts in Willowfen's pools";
 }
 
+// A plant of the land (a flower bed, a bush) grows on the bank, never out
+// on a pool or the sea: rooted in the water it floats on the water's face.
+// (Reeds grow in the water and wade there.) Its roots are the lowest pixel
+// it covers in each column where that lies in its lower half, where each
+// stem meets the ground; beside a stem the lowest pixel is the rim of a
+// flower's head, which may stand over the water behind the bed.
+const std::set<std::string> kLandPlantKinds = {"Flowers", "Bush"};
+
+int RootsInWater(const Staged& s, const std::vector<int>& pixels) {
+    if (pixels.empty()) return 0;
+    std::map<int, int> lowest;
+    int top = pixels.front() / kWide, foot = top;
+    for (int key : pixels) {
+        int& y = lowest[key % kWide];
+        y = std::max(y, key / kWide);
+        top = std::min(top, key / kWide), foot = std::max(foot, key / kWide);
+    }
+    int wet = 0;
+    for (const auto& [x, y] : lowest) wet += 2 * y >= top + foot && Wet(s, x + 0.5, y + 0.5);
+    return wet;
+}
+
+void ExpectLandPlantsOnTheBank(const std::map<std::string, Staged>& pictures, int& plants) {
+    for (const auto& [picture, s] : pictures)
+        for (const Thing& t : s.things) {
+            if (!kLandPlantKinds.count(t.kind)) continue;
+            ++plants;
+            if (s.pools.empty() && s.seas.empty()) continue;
+            EXPECT_EQ(RootsInWater(s, t.pixels), 0) << picture << ": the " << t.kind << " whose foot is at y "
+                                                    << t.Foot() << " grows in the water";
+        }
+}
+
+TEST(StagingMeasures, APlantRootedInThePoolIsWetAndOneOnTheBankBeforeItIsNot) {
+    Staged s;
+    s.pools = {{100, 100, 50, 10}};
+    s.seas = {{{300, 50}, {300, 150}}};
+    // A bed of stems eight pixels tall, a head of three by three on each.
+    const auto bed = [](int x0, int x1, int root) {
+        std::vector<int> keys;
+        for (int x = x0; x <= x1; x += 4) {
+            for (int y = root - 8; y <= root; ++y) keys.push_back(y * kWide + x);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) keys.push_back((root - 9 + dy) * kWide + x + dx);
+        }
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    const struct {
+        std::vector<int> plant;
+        bool wet;
+        const char* what;
+    } cases[] = {
+        {bed(80, 120, 104), true, "rooted in the pool's middle"},
+        {bed(80, 120, 116), false, "on the bank before the pool, its heads over the water"},
+        {bed(130, 170, 100), true, "half of it rooted past the pool's end, half in it"},
+        {bed(80, 120, 80), false, "on the bank behind the pool"},
+        {bed(305, 325, 100), true, "out in the sea"},
+        {bed(270, 290, 100), false, "on the beach before the sea"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RootsInWater(s, c.plant) > 0, c.wet) << c.what;
+}
+
+TEST(StagingWater, EveryFlowerBedAndBushGrowsOnTheBank) {
+    int plants = 0;
+    ExpectLandPlantsOnTheBank(StageListing(), plants);
+    ExpectLandPlantsOnTheBank(StoryListing(), plants);
+    EXPECT_GE(plants, 20) << "the flower beds and bushes of the stages and the story";
+}
+
 // ---- marks on their things -----------------------------------------------------------------------
 // The points round a mark's rim (a circle of its reach) that lie outside
 // the outline.

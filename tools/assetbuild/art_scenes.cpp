@@ -1243,7 +1243,9 @@ SceneDesc SlideScene(int n) {
             Aboard(s, Kind::Villager, -0.01, 0.9, 4);
             Put(s, Kind::Boardwalk, 0.75, 0.55, 1.2, 2);
             Put(s, Kind::Lantern, 0.68, 0.55, 1.0);
-            Put(s, Kind::Reeds, 0.4, 0.6, 1.3, 2);
+            // Far enough right that every board of the stage hides the clump
+            // whole: further left its stalks showed headless beside a rail.
+            Put(s, Kind::Reeds, 0.45, 0.6, 1.3, 2);
             Put(s, Kind::TreeWillow, -0.085, 0.7, 1.2, 7);
             // Far enough right that his staff, held out on his left, stands
             // clear of the puzzle tally's scroll instead of cut by its edge.
@@ -1252,10 +1254,16 @@ SceneDesc SlideScene(int n) {
             // the pool at the boardwalk's end: further back he stood on its
             // water.
             Put(s, Kind::Keeper, 0.767, 0.42, 0.9, 0, true);
-            Put(s, Kind::Reeds, 0.92, 0.85, 1.4, 3);
-            Put(s, Kind::Reeds, 0.38, 0.9, 1.3, 4);
-            // The bed keeps low along the bottom edge, below every board's frame.
-            Put(s, Kind::Flowers, 0.6, 1.0, 0.45, 3);
+            // The near reeds stand in the screen's corners, wholly clear of
+            // every board's frame, the panels and the menu's plaque, heads
+            // and all: under the board's lower rail the rail hid their heads
+            // and the stalks hung from it like a fringe.
+            Put(s, Kind::Reeds, 1.0, 0.95, 0.55, 3);
+            Put(s, Kind::Reeds, 0.015, 0.96, 0.8, 4);
+            // The bed grows on the bank right of the near pool, low along the
+            // bottom edge below every board's frame: further left it stood
+            // out on the pool's water.
+            Put(s, Kind::Flowers, 0.9, 1.0, 0.45, 3);
             Flock(s, 0.5, 0.3, 4, 0.9, 3, 21);
             break;
         }
