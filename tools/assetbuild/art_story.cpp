@@ -5059,7 +5059,7 @@ Page StoryPicture(int n) {
                 FallenWarden(c, 190, 292, 1.3);
             };
             add(Posed(On(s, Kind::Keeper, 0.5, 0.8, 3.4, 0, true),
-                      Act(Mood::Sad, 0.7).Tilt(0.3).Lean(0.3).Kneel().Front(0.45, 2.1, Hold::Mask).Back(0.2, 0.5)));
+                      Act(Mood::Sad, 0.7).Tilt(0.3).Lean(0.3).Kneel().Front(0.45, 2.1, Hold::Mask).Back(-0.25, 1.2)));
             add(Posed(On(s, Kind::Apprentice, 0.61, 0.7, 2.8, 0, true),
                       Act(Mood::Wonder, 0.45).Tilt(0.12).Front(0.5, 1.1, Hold::Open).Back(-0.25, 0.1)));
             add(On(s, Kind::Reeds, 0.915, 0.96, 1.8, 2));
