@@ -5187,27 +5187,43 @@ Page StoryPicture(int n) {
             // Three seal stones, two on the grass and one out in the
             // shallows, each seal carved in the middle of its face.
             pg.back = [](Canvas& c) {
-                for (const auto& [x, foot, w, h] : kSealStones) SealStone(c.cr, x, foot, w, h, Hex(0x94969c));
-                // The sea laps round the foot of the one in the shallows.
+                // The sea laps round the foot of the one in the shallows, in
+                // the sea's own colour there.
                 const auto& [x, foot, w, h] = kSealStones[2];
-                // In swells and broken dashes: ruled straight across, the
-                // lines cut the stone off at its foot.
-                for (int i = 0; i < 3; ++i) {
-                    const double half = w * (0.58 - 0.04 * i);
-                    for (int j = 0; j < 12; ++j) {
-                        if ((j + i) % 4 == 3) continue;
-                        const double t0 = j / 12.0, t1 = (j + 0.8) / 12.0;
-                        const auto at = [&](double t) {
-                            return foot - 2 + 3 * i + 1.3 * std::sin(t * M_PI * 5 + i * 1.7) -
-                                   2.0 * std::sin(t * M_PI);
-                        };
-                        cairo_move_to(c.cr, x - half + 2 * half * t0, at(t0));
-                        cairo_line_to(c.cr, x - half + 2 * half * t1, at(t1));
+                const RGB sea = Hex(0x49708e);
+                for (const auto& [sx, sf, sw, sh] : kSealStones) SealStone(c.cr, sx, sf, sw, sh, Hex(0x94969c));
+                // The water wraps round the stone's round foot, bowed towards
+                // the viewer, with one even line of foam along it and a faint
+                // ripple spreading in front: three rows of broken dashes
+                // there read as a scribble.
+                const double half = w * 0.6;
+                const auto crest = [&](double t) { return foot - 4.5 + 1.6 * std::sin(t * M_PI); };
+                const auto along = [&](double lift, double spread) {
+                    cairo_move_to(c.cr, x - half * spread, crest(0) + lift);
+                    for (int i = 1; i <= 24; ++i) {
+                        const double t = i / 24.0;
+                        cairo_line_to(c.cr, x - half * spread + 2 * half * spread * t, crest(t) + lift);
                     }
-                }
-                SetColor(c.cr, Hex(0xd8e8f4), 0.45);
-                cairo_set_line_width(c.cr, 1.2);
+                };
+                along(0, 1);
+                cairo_curve_to(c.cr, x + half * 0.5, foot + 4, x - half * 0.5, foot + 4, x - half, crest(0));
+                cairo_close_path(c.cr);
+                cairo_pattern_t* g = cairo_pattern_create_linear(0, crest(0.5), 0, foot + 4);
+                AddStop(g, 0, sea, 0.95);
+                AddStop(g, 0.6, sea, 0.8);
+                AddStop(g, 1, sea, 0);
+                cairo_set_source(c.cr, g);
+                cairo_fill(c.cr);
+                cairo_pattern_destroy(g);
                 cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
+                cairo_set_line_join(c.cr, CAIRO_LINE_JOIN_ROUND);
+                along(0, 1);
+                SetColor(c.cr, Hex(0xe4eef6), 0.7);
+                cairo_set_line_width(c.cr, 1.5);
+                cairo_stroke(c.cr);
+                along(4.5, 1.25);
+                SetColor(c.cr, Hex(0xd8e8f4), 0.3);
+                cairo_set_line_width(c.cr, 1.0);
                 cairo_stroke(c.cr);
             };
             pg.front = [](Canvas& c) {
