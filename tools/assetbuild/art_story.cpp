@@ -5912,12 +5912,16 @@ Page StoryPicture(int n) {
             // up from the stones below it. Seven rise: the Rose is still
             // held by the last Warden and is freed only on the next page.
             // The lone rune on his right stands square across from the two
-            // on his left, so the ring reads whole and not as a gap.
+            // on his left, so the ring reads whole and not as a gap. The
+            // runes' ring is drawn in narrower than the stones' so each
+            // hangs clear of them: wider, two lay on the face and shoulder
+            // of one stone at the left and one astride a near stone's side,
+            // as if carved on them.
             pg.front = [](Canvas& c) {
                 const double degrees[7] = {0, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5};
                 for (int i = 0; i < 7; ++i) {
                     const double a = degrees[i] * M_PI / 180;
-                    const double x = 400 + std::cos(a) * 150, y = 205 + std::sin(a) * 62;
+                    const double x = 400 + std::cos(a) * 125, y = 205 + std::sin(a) * 62;
                     cairo_pattern_t* trail = cairo_pattern_create_linear(0, y, 0, y + 70);
                     AddStop(trail, 0, RuneOf(1 + i).hue, 0.45);
                     AddStop(trail, 1, RuneOf(1 + i).hue, 0);
