@@ -3,7 +3,8 @@
 //
 // A rune hung over its stone in a ring shows that stone, and touches no
 // other thing: a rune resting on a tree's crown, its stone hidden behind
-// the tree, reads as the tree's.
+// the tree, reads as the tree's. A rune hanging free in the air lies on
+// no stone of the ring: over a stone's face it reads as the stone's own.
 //
 // A figure's boots stand on the ground: never on a thing that stands as
 // near as the figure or nearer and is painted under it (a fence's top rail,
@@ -135,6 +136,9 @@ struct Staged {
     std::vector<Box> decks;
     // Each mark carved on a thing: its middle and the radius its ink reaches.
     std::vector<std::array<double, 3>> marks;
+    // Each rune hanging free in the air, over no stone of its own: its
+    // middle and radius.
+    std::vector<std::array<double, 3>> airRunes;
     // Each knee set down on the ground: its lowest point.
     std::vector<std::array<double, 2>> knees;
 };
@@ -247,6 +251,9 @@ std::map<std::string, Staged> StoryListing() {
                                std::string kind;
                                Box b{};
                                if (words >> kind >> b[0] >> b[1] >> b[2] >> b[3] && kind != "spire") s.ring.emplace_back(kind, b);
+                           } else if (what == "Rune") {
+                               std::array<double, 3> r{};
+                               if (words >> r[0] >> r[1] >> r[2]) s.airRunes.push_back(r);
                            }
                        });
 }
@@ -414,6 +421,62 @@ TEST(StagingRunes, EveryRuneOverAStoneShowsItsStoneAndTouchesNothingElse) {
         }
     }
     EXPECT_GE(runes, 16) << "the lit circle of the tale's first page and of its festival";
+}
+
+// The share of a disc that lies on a stone.
+double ShareOnStone(const Disc& d, const Box& stone) {
+    int disc = 0, on = 0;
+    for (int y = static_cast<int>(d.y - d.r); y <= static_cast<int>(d.y + d.r) + 1; ++y)
+        for (int x = static_cast<int>(d.x - d.r); x <= static_cast<int>(d.x + d.r) + 1; ++x) {
+            const double dx = x + 0.5 - d.x, dy = y + 0.5 - d.y;
+            if (dx * dx + dy * dy > d.r * d.r) continue;
+            ++disc;
+            on += InStone(stone, x + 0.5, y + 0.5);
+        }
+    return disc ? static_cast<double>(on) / disc : 0.0;
+}
+
+TEST(StagingMeasures, TheShareSeesARuneOnAStonesFaceOrShoulderAndLetsOneAboveItBy) {
+    const Box stone{100, 100, 140, 200};  // the cap from y 100 to 160
+    struct Case {
+        const char* what;
+        Disc rune;
+        double least, most;
+    } cases[] = {
+        {"on the stone's face", {120, 170, 10}, 1, 1},
+        {"astride its side", {140, 180, 10}, 0.4, 0.6},
+        {"on its rounded shoulder", {136, 108, 10}, 0.06, 0.5},
+        {"hanging over its top", {120, 88, 10}, 0, 0},
+        {"beside the box's corner, clear of the round top", {96, 96, 6}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const double share = ShareOnStone(c.rune, stone);
+        EXPECT_GE(share, c.least) << c.what;
+        EXPECT_LE(share, c.most) << c.what;
+    }
+}
+
+// A rune hanging free in the air (the runes rising round the apprentice in
+// the circle, the Rose among its Wardens) lies on no stone of the ring: one
+// laid over a stone's face reads as that stone's own carved sign, one
+// astride its side or shoulder as stuck to its edge, and two on one stone
+// as a stone with two runes.
+constexpr double kAirRuneOnStone = 0.05;
+
+TEST(StagingRunes, EveryRuneInTheAirLiesOnNoStoneOfTheRing) {
+    int runes = 0;
+    for (const auto& [picture, s] : StoryListing())
+        for (const auto& [x, y, r] : s.airRunes) {
+            ++runes;
+            for (const auto& [kind, stone] : s.ring) {
+                if (kind != "stone") continue;
+                const double share = ShareOnStone({x, y, r}, stone);
+                EXPECT_LE(share, kAirRuneOnStone)
+                    << picture << ": " << static_cast<int>(100 * share) << "% of the rune at " << x << ", " << y
+                    << " lies on the stone " << stone[0] << "-" << stone[2] << ", " << stone[1] << "-" << stone[3];
+            }
+        }
+    EXPECT_GE(runes, 8) << "the runes rising round the apprentice and the Rose among its Wardens";
 }
 
 // ---- boots on the ground ------------------------------------------------------------------------

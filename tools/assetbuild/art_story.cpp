@@ -5059,7 +5059,7 @@ Page StoryPicture(int n) {
                 FallenWarden(c, 190, 292, 1.3);
             };
             add(Posed(On(s, Kind::Keeper, 0.5, 0.8, 3.4, 0, true),
-                      Act(Mood::Sad, 0.7).Tilt(0.3).Lean(0.3).Kneel().Front(0.45, 2.1, Hold::Mask).Back(0.2, 0.5)));
+                      Act(Mood::Sad, 0.7).Tilt(0.3).Lean(0.3).Kneel().Front(0.45, 2.1, Hold::Mask).Back(-0.25, 1.2)));
             add(Posed(On(s, Kind::Apprentice, 0.61, 0.7, 2.8, 0, true),
                       Act(Mood::Wonder, 0.45).Tilt(0.12).Front(0.5, 1.1, Hold::Open).Back(-0.25, 0.1)));
             add(On(s, Kind::Reeds, 0.915, 0.96, 1.8, 2));
@@ -5187,27 +5187,43 @@ Page StoryPicture(int n) {
             // Three seal stones, two on the grass and one out in the
             // shallows, each seal carved in the middle of its face.
             pg.back = [](Canvas& c) {
-                for (const auto& [x, foot, w, h] : kSealStones) SealStone(c.cr, x, foot, w, h, Hex(0x94969c));
-                // The sea laps round the foot of the one in the shallows.
+                // The sea laps round the foot of the one in the shallows, in
+                // the sea's own colour there.
                 const auto& [x, foot, w, h] = kSealStones[2];
-                // In swells and broken dashes: ruled straight across, the
-                // lines cut the stone off at its foot.
-                for (int i = 0; i < 3; ++i) {
-                    const double half = w * (0.58 - 0.04 * i);
-                    for (int j = 0; j < 12; ++j) {
-                        if ((j + i) % 4 == 3) continue;
-                        const double t0 = j / 12.0, t1 = (j + 0.8) / 12.0;
-                        const auto at = [&](double t) {
-                            return foot - 2 + 3 * i + 1.3 * std::sin(t * M_PI * 5 + i * 1.7) -
-                                   2.0 * std::sin(t * M_PI);
-                        };
-                        cairo_move_to(c.cr, x - half + 2 * half * t0, at(t0));
-                        cairo_line_to(c.cr, x - half + 2 * half * t1, at(t1));
+                const RGB sea = Hex(0x49708e);
+                for (const auto& [sx, sf, sw, sh] : kSealStones) SealStone(c.cr, sx, sf, sw, sh, Hex(0x94969c));
+                // The water wraps round the stone's round foot, bowed towards
+                // the viewer, with one even line of foam along it and a faint
+                // ripple spreading in front: three rows of broken dashes
+                // there read as a scribble.
+                const double half = w * 0.6;
+                const auto crest = [&](double t) { return foot - 4.5 + 1.6 * std::sin(t * M_PI); };
+                const auto along = [&](double lift, double spread) {
+                    cairo_move_to(c.cr, x - half * spread, crest(0) + lift);
+                    for (int i = 1; i <= 24; ++i) {
+                        const double t = i / 24.0;
+                        cairo_line_to(c.cr, x - half * spread + 2 * half * spread * t, crest(t) + lift);
                     }
-                }
-                SetColor(c.cr, Hex(0xd8e8f4), 0.45);
-                cairo_set_line_width(c.cr, 1.2);
+                };
+                along(0, 1);
+                cairo_curve_to(c.cr, x + half * 0.5, foot + 4, x - half * 0.5, foot + 4, x - half, crest(0));
+                cairo_close_path(c.cr);
+                cairo_pattern_t* g = cairo_pattern_create_linear(0, crest(0.5), 0, foot + 4);
+                AddStop(g, 0, sea, 0.95);
+                AddStop(g, 0.6, sea, 0.8);
+                AddStop(g, 1, sea, 0);
+                cairo_set_source(c.cr, g);
+                cairo_fill(c.cr);
+                cairo_pattern_destroy(g);
                 cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
+                cairo_set_line_join(c.cr, CAIRO_LINE_JOIN_ROUND);
+                along(0, 1);
+                SetColor(c.cr, Hex(0xe4eef6), 0.7);
+                cairo_set_line_width(c.cr, 1.5);
+                cairo_stroke(c.cr);
+                along(4.5, 1.25);
+                SetColor(c.cr, Hex(0xd8e8f4), 0.3);
+                cairo_set_line_width(c.cr, 1.0);
                 cairo_stroke(c.cr);
             };
             pg.front = [](Canvas& c) {
@@ -5896,12 +5912,16 @@ Page StoryPicture(int n) {
             // up from the stones below it. Seven rise: the Rose is still
             // held by the last Warden and is freed only on the next page.
             // The lone rune on his right stands square across from the two
-            // on his left, so the ring reads whole and not as a gap.
+            // on his left, so the ring reads whole and not as a gap. The
+            // runes' ring is drawn in narrower than the stones' so each
+            // hangs clear of them: wider, two lay on the face and shoulder
+            // of one stone at the left and one astride a near stone's side,
+            // as if carved on them.
             pg.front = [](Canvas& c) {
                 const double degrees[7] = {0, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5};
                 for (int i = 0; i < 7; ++i) {
                     const double a = degrees[i] * M_PI / 180;
-                    const double x = 400 + std::cos(a) * 150, y = 205 + std::sin(a) * 62;
+                    const double x = 400 + std::cos(a) * 125, y = 205 + std::sin(a) * 62;
                     cairo_pattern_t* trail = cairo_pattern_create_linear(0, y, 0, y + 70);
                     AddStop(trail, 0, RuneOf(1 + i).hue, 0.45);
                     AddStop(trail, 1, RuneOf(1 + i).hue, 0);

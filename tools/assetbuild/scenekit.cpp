@@ -2915,11 +2915,12 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
             leg(3.2, hip, 3.2 + t, -9, 3.4 + t * 1.5, -1, b.legs);
         }
     }
-    // Under a robe the legs are hidden. Kneeling, only the heel of the foot
-    // knelt on shows behind the hem, its toes dug into the ground, small
-    // and turned so it reads as a boot and not as a block.
+    // Under a robe the legs are hidden. Kneeling, the toe of the foot set
+    // flat before the knelt leg peeks out under the hem, under the raised
+    // knee: the heel of the other foot, set on end behind the hem, read as
+    // a dark stub lying on the grass.
     if (b.robe && pose.kneel) {
-        boot(-16.8, -5.3, M_PI / 2);
+        boot(17.5, 0, 0);
         // The knee set down under the robe, where its hem runs along the
         // ground: the body bends over it at the hip, the legs stay down.
         NoteKnee(cr, -2, 0.5, 0);
@@ -2954,8 +2955,12 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
             cairo_curve_to(cr, -sw - 2, sh + 10, -sw - 1.5, hip - 5, -sw - 0.5, hip);
             cairo_save(cr);
             toGround();
-            cairo_curve_to(cr, -sw - 1, hip + 5, -14, hip + 7, -15, -4);
-            cairo_curve_to(cr, -15.5, -2, -15.5, hem - 1, -15, hem);
+            // The seat rounds over the heel it sits on; behind it the shin
+            // lies low along the ground to the toes, so the back reads as a
+            // leg folded under and not as a ramp of cloth.
+            cairo_curve_to(cr, -sw - 2.5, hip + 2.5, -13, hip + 5, -12.2, hip + 7.5);
+            cairo_curve_to(cr, -12.5, hip + 8.8, -16, -3.6, -18, -3);
+            cairo_curve_to(cr, -19.4, -2.5, -19.6, hem - 0.8, -19, hem);
         } else {
             cairo_curve_to(cr, -sw - 1, sh + 8, -hw * 0.8, hem - 14, -hw, hem);
         }
@@ -2972,10 +2977,13 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
             // ground showed through under it as a hole in the robe); down
             // the front of the shin over the foot, round over the knee and
             // back along the thigh to the belly.
+            // The knee stands out round past the shin below it, so the
+            // cloth reads as a leg bent under it and not as a block.
             cairo_line_to(cr, 12.5, hem);
-            cairo_curve_to(cr, 15, hem + 0.6, 18.5, hem + 0.6, 20, hem);
-            cairo_curve_to(cr, 19, hem - 4, 17.5, hip + 2, 17.8, hip - 1);
-            cairo_curve_to(cr, 18, hip - 4.5, 15, hip - 5.2, 11, hip - 4.8);
+            cairo_curve_to(cr, 14, hem + 0.6, 16, hem + 0.6, 17, hem);
+            cairo_curve_to(cr, 16.6, hem - 5, 20.4, hip + 6, 21.2, hip + 0.5);
+            cairo_curve_to(cr, 21.7, hip - 3.5, 19.5, hip - 5.8, 16.5, hip - 5.5);
+            cairo_curve_to(cr, 14, hip - 5.3, 12.5, hip - 5, 11, hip - 4.8);
             cairo_restore(cr);
             cairo_curve_to(cr, sw + 2.5, hip - 4.5, sw + 1.5, hip - 5, sw + 1, hip - 7);
             cairo_curve_to(cr, sw + 1.5, sh + 8, sw + 0.5, sh + 4, sw, sh);
@@ -3200,9 +3208,21 @@ void Keeper(Pen& p, const Element& e) {
         Ellipse(cr, -1, sh - 1, 9.5, 4.2);
         p.Shade(Darker(b.cloth, 0.1), -10, 9, 0.3, 0.4);
         cairo_new_path(cr);
-        for (double s : {-1.0, 1.0}) {
-            cairo_move_to(cr, s * 3.5, sh + 1);
-            cairo_line_to(cr, s * 5, sh + (pose.kneel ? 27 : 38));
+        if (pose.kneel) {
+            // Bent over, the stole falls plumb from his neck, clear of the
+            // belly: laid along the leaning chest its ends crossed the belt.
+            const double dx = std::sin(pose.lean), dy = std::cos(pose.lean);
+            for (const double x : {4.6, 7.0}) {
+                const double len = x < 5 ? 24 : 22.5;
+                cairo_move_to(cr, x, sh + 1.5);
+                cairo_curve_to(cr, x + dx * len * 0.3 + 0.6, sh + 1.5 + dy * len * 0.3, x + dx * len * 0.7 + 0.3,
+                               sh + 1.5 + dy * len * 0.7, x + dx * len, sh + 1.5 + dy * len);
+            }
+        } else {
+            for (double s : {-1.0, 1.0}) {
+                cairo_move_to(cr, s * 3.5, sh + 1);
+                cairo_line_to(cr, s * 5, sh + 38);
+            }
         }
         p.Stroke(b.trim, 2.2, 0.9);
     });
