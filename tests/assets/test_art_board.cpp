@@ -77,6 +77,7 @@ Rgba Simulate(Rgba c, Vision v) {
 struct MarkOnBoard;
 class BoardArt : public InGameFolder {
 protected:
+    static void ForEachBossBoard(const std::function<void(const plat::PixmapPtr&)>& each);
     static void ForEachMarkOnEachBossBoard(const std::function<void(const MarkOnBoard&)>& each);
 };
 
@@ -662,13 +663,19 @@ struct MarkOnBoard {
     double plain;
     plat::PixmapPtr mark;
 };
-void BoardArt::ForEachMarkOnEachBossBoard(const std::function<void(const MarkOnBoard&)>& each) {
+void BoardArt::ForEachBossBoard(const std::function<void(const plat::PixmapPtr&)>& each) {
     const std::set<std::string> boards = BoardsBossesStandOn();
     ASSERT_GE(boards.size(), 3u) << "boards a boss stands on";
     for (const std::string& board : boards) {
         SCOPED_TRACE(board);
         const plat::PixmapPtr wood = Pixels(board);
         ASSERT_TRUE(wood);
+        each(wood);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+void BoardArt::ForEachMarkOnEachBossBoard(const std::function<void(const MarkOnBoard&)>& each) {
+    ForEachBossBoard([&](const plat::PixmapPtr& wood) {
         const Rgba mean = MeanColour(wood);
         for (const char* mark : kMarks) {
             SCOPED_TRACE(mark);
@@ -677,7 +684,7 @@ void BoardArt::ForEachMarkOnEachBossBoard(const std::function<void(const MarkOnB
             each({wood, mean, Luma(mean.r, mean.g, mean.b), p});
             if (::testing::Test::HasFatalFailure()) return;
         }
-    }
+    });
 }
 // The luma a mark's pixel shows laid at the boss's alpha over a colour.
 double LaidLuma(const Rgba& m, const Rgba& under) {
@@ -686,16 +693,11 @@ double LaidLuma(const Rgba& m, const Rgba& under) {
 }
 
 TEST_F(BoardArt, BossArmMarksAreNotTheWallpaperOfTheirBoards) {
-    const std::set<std::string> boards = BoardsBossesStandOn();
-    ASSERT_GE(boards.size(), 3u) << "boards a boss stands on";
-    for (const std::string& board : boards) {
-        SCOPED_TRACE(board);
-        const plat::PixmapPtr wood = Pixels(board);
-        ASSERT_TRUE(wood);
+    ForEachBossBoard([&](const plat::PixmapPtr& wood) {
         const int w = wood->width, h = wood->height;
         const std::vector<double> shapes = Shapes(wood);
         const int across = Repeat(shapes, w, h, false, 100), down = Repeat(shapes, w, h, true, 160);
-        if (across == 0 || down == 0) continue;
+        if (across == 0 || down == 0) return;
         // Folded onto one repeat.
         std::vector<double> motif(static_cast<size_t>(across * down), 0.0);
         for (int y = 0; y < h / down * down; ++y)
@@ -731,7 +733,7 @@ TEST_F(BoardArt, BossArmMarksAreNotTheWallpaperOfTheirBoards) {
                                     << " down, has the brand's four arms round (" << mx + p->width / 2 << ", "
                                     << my + p->width / 2 << ") of its repeat";
         }
-    }
+    });
 }
 
 // A board's wallpaper is woven, not dabbed: small soft rosettes far apart
