@@ -128,6 +128,9 @@ struct Staged {
     // standing in a pool meets the water (the middle of its rings and how
     // far they spread).
     std::vector<std::array<double, 4>> pools;
+    // For each pool, the first pool of the body of water it is painted in
+    // with one shoreline; a pool listed without one is painted alone.
+    std::vector<int> poolBodies;
     std::vector<std::array<double, 3>> stands, wades;
     // Each stretch of open water (a coast's sea): the left edge of its
     // water from the horizon down; the water runs from there to the right.
@@ -147,7 +150,11 @@ struct Staged {
 bool ReadWater(const std::string& what, std::istringstream& words, Staged& s) {
     if (what == "Pool") {
         std::array<double, 4> p{};
-        if (words >> p[0] >> p[1] >> p[2] >> p[3]) s.pools.push_back(p);
+        if (!(words >> p[0] >> p[1] >> p[2] >> p[3])) return true;
+        int body = static_cast<int>(s.pools.size());
+        if (!(words >> body)) body = static_cast<int>(s.pools.size());
+        s.pools.push_back(p);
+        s.poolBodies.push_back(body);
         return true;
     }
     if (what == "Deck") {
@@ -969,6 +976,68 @@ TEST(StagingWater, EveryThingStandingInAPoolOfTheStagePicturesMeetsTheWater) {
     int wet = 0;
     ExpectWadingWhereWet(StageListing(), wet);
     EXPECT_GE(wet, 5) << "the reeds and walkway posts in Willowfen's pools";
+}
+
+// Two pools painted apart keep a strip of bank between them: where one's
+// rim band ran across the other's water the two read as flat cut-outs laid
+// one on the other. Pools that meet are painted as one body of water.
+
+// The pairs of pools, each painted apart, whose band crosses the other's water.
+std::vector<std::pair<size_t, size_t>> RimsAcrossWater(const Staged& s) {
+    std::vector<std::pair<size_t, size_t>> crossed;
+    const auto in = [](const std::array<double, 4>& p, double x, double y) {
+        const double dx = (x - p[0]) / p[2], dy = (y - p[1]) / p[3];
+        return dx * dx + dy * dy <= 1;
+    };
+    constexpr int kRound = 180;
+    for (size_t a = 0; a < s.pools.size(); ++a)
+        for (size_t b = 0; b < s.pools.size(); ++b) {
+            if (a == b || s.poolBodies[a] == s.poolBodies[b]) continue;
+            const auto& [x, y, rx, ry] = s.pools[a];
+            bool across = false;
+            // The band runs from the water's edge out over the bank.
+            for (double out : {0.0, kBank / 2, kBank})
+                for (int i = 0; i < kRound && !across; ++i) {
+                    const double t = i * 2 * M_PI / kRound;
+                    across = in(s.pools[b], x + (rx + out) * std::cos(t), y + (ry + out) * std::sin(t));
+                }
+            if (across) crossed.push_back({a, b});
+        }
+    return crossed;
+}
+
+TEST(StagingMeasures, PoolsPaintedApartKeepABankBetweenThem) {
+    const struct {
+        std::vector<std::array<double, 4>> pools;
+        std::vector<int> bodies;
+        size_t crossed;
+        const char* what;
+    } cases[] = {
+        {{{100, 100, 50, 10}, {160, 108, 50, 10}}, {0, 1}, 2, "two pools overlapping, each painted alone"},
+        {{{100, 100, 50, 10}, {160, 108, 50, 10}}, {0, 0}, 0, "the same two under one shoreline"},
+        {{{100, 100, 50, 10}, {204, 100, 50, 10}}, {0, 1}, 2, "apart by less than a strip of bank"},
+        {{{100, 100, 50, 10}, {220, 100, 50, 10}}, {0, 1}, 0, "a strip of bank between them"},
+        {{{100, 100, 50, 10}, {100, 100, 20, 4}}, {0, 1}, 1, "a small pool painted on a wide one's water"},
+        {{{100, 100, 50, 10}, {160, 108, 50, 10}, {400, 100, 30, 5}}, {0, 0, 2}, 0, "a body and a pool apart"},
+    };
+    for (const auto& c : cases) {
+        Staged s;
+        s.pools = c.pools;
+        s.poolBodies = c.bodies;
+        EXPECT_EQ(RimsAcrossWater(s).size(), c.crossed) << c.what;
+    }
+}
+
+TEST(StagingWater, NoPoolsRimRunsAcrossAnotherPoolsWater) {
+    int pools = 0;
+    for (const auto& listing : {StageListing(), StoryListing()})
+        for (const auto& [picture, s] : listing) {
+            pools += static_cast<int>(s.pools.size());
+            for (const auto& [a, b] : RimsAcrossWater(s))
+                ADD_FAILURE() << picture << ": the rim of the pool at " << s.pools[a][0] << ", " << s.pools[a][1]
+                              << " runs across the water of the pool at " << s.pools[b][0] << ", " << s.pools[b][1];
+        }
+    EXPECT_GE(pools, 27) << "the pools of Willowfen and of the story's marshes";
 }
 
 // A plant of the land (a flower bed, a bush) grows on the bank, never out

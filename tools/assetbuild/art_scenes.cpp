@@ -1981,13 +1981,14 @@ void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
     // in a marsh's pool is painted wading in it.
     {
         Canvas ground(800, 600);
-        std::vector<std::array<double, 4>> pools;
-        scene::SetPoolProbe([&pools](double x, double y, double rx, double ry) { pools.push_back({x, y, rx, ry}); });
+        std::vector<std::array<double, 5>> pools;
+        scene::SetPoolProbe(
+            [&pools](double x, double y, double rx, double ry, int body) { pools.push_back({x, y, rx, ry, double(body)}); });
         scene::PaintTerrain(ground, s);
         scene::SetPoolProbe({});
         for (size_t i = 0; i < pools.size(); ++i)
-            std::fprintf(out, "%s %zu Pool %.2f %.2f %.2f %.2f\n", picture.c_str(), i, pools[i][0], pools[i][1], pools[i][2],
-                         pools[i][3]);
+            std::fprintf(out, "%s %zu Pool %.2f %.2f %.2f %.2f %.0f\n", picture.c_str(), i, pools[i][0], pools[i][1],
+                         pools[i][2], pools[i][3], pools[i][4]);
     }
     for (size_t i = 0; i < s.elements.size(); ++i) {
         Canvas c(800, 600);
@@ -2047,7 +2048,7 @@ void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
 // in a marsh's pool: picture, index, "Wade", the middle of its rings and
 // how far they spread; and "Behind" when the picture means it
 // to stand behind what is painted over it. Before a picture's things, each
-// pool of its marsh: picture, index, "Pool", its middle and two radii. The stage
+// pool of its marsh: picture, index, "Pool", its middle, two radii and the body of water it is painted in. The stage
 // pictures, then the title's things, then its hiscores' and credits' pages'
 // things with their obelisks and the credits' panel, then the boss help page's things, each
 // with the sky's disc (index -1) and the edges of the shafts of light under

@@ -6162,8 +6162,8 @@ void Story(std::vector<Recipe>& out) {
 // one: picture, 0, "SkyDisc", "sun" or "moon", its middle and radius.
 // And the skyline of the nearest ground: picture, 0, "Skyline", its points
 // "x,y" apart by ';'; each pool of a marsh: picture, index, "Pool", its
-// middle and two radii; where each thing standing in a pool meets the
-// water: picture, index, "Wade", the middle of its rings and how far they
+// middle, two radii and the body of water it is painted in; where each
+// thing standing in a pool meets the water: picture, index, "Wade", the middle of its rings and how far they
 // spread; where each thing standing on the ground meets it (a trunk, each
 // post of a walkway, every few pixels of a clump of reeds): picture, index,
 // "Stand", its middle and half width; each tuft of
@@ -6338,8 +6338,9 @@ void ListStoryFigures(std::FILE* out) {
         scene::SetArmProbe(armProbe);
         std::vector<std::array<double, 3>> snores;
         snoreProbe = [&snores](double x, double y, double hh) { snores.push_back({x, y, hh}); };
-        std::vector<std::array<double, 4>> pools;
-        scene::SetPoolProbe([&pools](double x, double y, double rx, double ry) { pools.push_back({x, y, rx, ry}); });
+        std::vector<std::array<double, 5>> pools;
+        scene::SetPoolProbe(
+            [&pools](double x, double y, double rx, double ry, int body) { pools.push_back({x, y, rx, ry, double(body)}); });
         std::vector<std::array<double, 3>> wades, stands;
         scene::SetWadeProbe([&wades](double x, double y, double r) { wades.push_back({x, y, r}); });
         scene::SetStandProbe([&stands](double x, double y, double hw) { stands.push_back({x, y, hw}); });
@@ -6683,8 +6684,8 @@ void ListStoryFigures(std::FILE* out) {
         for (size_t i = 0; i < wheels.size(); ++i)
             std::fprintf(out, "%s %zu Wheel %.2f %.2f %.2f\n", picture.c_str(), i, wheels[i][0], wheels[i][1], wheels[i][2]);
         for (size_t i = 0; i < pools.size(); ++i)
-            std::fprintf(out, "%s %zu Pool %.2f %.2f %.2f %.2f\n", picture.c_str(), i, pools[i][0], pools[i][1], pools[i][2],
-                         pools[i][3]);
+            std::fprintf(out, "%s %zu Pool %.2f %.2f %.2f %.2f %.0f\n", picture.c_str(), i, pools[i][0], pools[i][1],
+                         pools[i][2], pools[i][3], pools[i][4]);
         for (size_t i = 0; i < wades.size(); ++i)
             std::fprintf(out, "%s %zu Wade %.2f %.2f %.2f\n", picture.c_str(), i, wades[i][0], wades[i][1], wades[i][2]);
         for (size_t i = 0; i < stands.size(); ++i)

@@ -496,6 +496,33 @@ struct Pool {
     }
 };
 
+// For each pool, the first pool of the body of water it belongs to: two
+// pools whose shores, each widened by a strip of bank, meet or cross join
+// one body, and so do the bodies they join.
+std::vector<int> WaterBodies(const std::vector<Pool>& pools, double bank) {
+    const auto near = [bank](const Pool& a, const Pool& b) {
+        const Pool wide{b.x, b.y, b.rx + bank, b.ry + bank};
+        if (wide.Holds(a.x, a.y)) return true;
+        constexpr int kRound = 96;
+        for (int i = 0; i < kRound; ++i) {
+            const double t = i * 2 * M_PI / kRound;
+            if (wide.Holds(a.x + (a.rx + bank) * std::cos(t), a.y + (a.ry + bank) * std::sin(t))) return true;
+        }
+        return false;
+    };
+    std::vector<int> body(pools.size());
+    for (size_t i = 0; i < pools.size(); ++i) body[i] = static_cast<int>(i);
+    const std::function<int(int)> root = [&](int i) { return body[i] == i ? i : body[i] = root(body[i]); };
+    for (size_t i = 0; i < pools.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (near(pools[i], pools[j]) || near(pools[j], pools[i])) {
+                const int a = root(static_cast<int>(i)), b = root(static_cast<int>(j));
+                body[std::max(a, b)] = std::min(a, b);
+            }
+    for (size_t i = 0; i < pools.size(); ++i) body[i] = root(static_cast<int>(i));
+    return body;
+}
+
 // The pools of the marsh last painted on this thread, and the scene and
 // canvas they belong to: a thing standing in one is painted wading in it.
 // Kept per scene so a thing painted over some other picture never takes
@@ -947,9 +974,25 @@ void PaintTerrain(Canvas& c, const SceneDesc& s) {
                 double y = top + (H - top) * rng.Range(0.08, 0.95), d = (y - top) / (H - top);
                 double x = rng.Range(0, W), rx = (60 + 180 * d) * k * (s.terrain == Terrain::Flooded ? 4 : 1);
                 water.push_back({x, y, rx, rx * 0.14});
-                if (poolProbe) poolProbe(x, y, rx, rx * 0.14);
-                Ellipse(cr, x, y, rx, rx * 0.14);
-                gr = cairo_pattern_create_linear(0, y - rx * 0.14, 0, y + rx * 0.14);
+            }
+            // Pools that meet, or lie closer than a strip of bank, are one
+            // body of water under one shoreline: each painted alone, the pale
+            // upper rim of one ran across the other's water like a cut-out
+            // laid on it.
+            const std::vector<int> body = WaterBodies(water, 8 * k);
+            for (size_t i = 0; i < water.size(); ++i)
+                if (poolProbe) poolProbe(water[i].x, water[i].y, water[i].rx, water[i].ry, body[i]);
+            for (size_t b = 0; b < water.size(); ++b) {
+                if (body[b] != static_cast<int>(b)) continue;
+                double y0 = H, y1 = 0;
+                cairo_new_path(cr);
+                for (size_t i = b; i < water.size(); ++i) {
+                    if (body[i] != static_cast<int>(b)) continue;
+                    Ellipse(cr, water[i].x, water[i].y, water[i].rx, water[i].ry);
+                    y0 = std::min(y0, water[i].y - water[i].ry), y1 = std::max(y1, water[i].y + water[i].ry);
+                }
+                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+                gr = cairo_pattern_create_linear(0, y0, 0, y1);
                 AddStop(gr, 0, Mix(L.hz, L.mid, 0.3), 0.85);
                 AddStop(gr, 1, Mix(L.mid, L.top, 0.5), 0.85);
                 cairo_set_source(cr, gr);

@@ -273,8 +273,9 @@ void SetKneeClothProbe(KneeClothProbe probe);
 void NoteKneeCloth(cairo_t* cr);
 // Where a marsh's pools lie and where its grass grows, for the listings the
 // tests read: while set, each pool tells its middle and its two radii (an
-// ellipse), and each tuft of grass its root and height, in pixels.
-using PoolProbe = std::function<void(double x, double y, double rx, double ry)>;
+// ellipse) and the body of water it is painted in (the index of that body's
+// first pool), and each tuft of grass its root and height, in pixels.
+using PoolProbe = std::function<void(double x, double y, double rx, double ry, int body)>;
 void SetPoolProbe(PoolProbe probe);
 // Where a water mill's wheel turns, for the listings the tests read: while
 // set, each wheel tells its middle and radius in pixels.
