@@ -673,8 +673,9 @@ std::map<std::string, std::vector<Figure>> StageFigures() {
         std::string picture, spans;
         Figure f;
         words >> picture >> f.index >> f.kind >> spans;
-        // Numbers, not pixels: read by the shafts' and the staging tests.
-        if (f.kind == "Shaft" || f.kind == "Foot" || f.kind == "Behind" || f.kind == "Wheel") continue;
+        // Numbers, not pixels: read by the shafts' and the staging tests;
+        // and a marsh's water, which is ground, not a thing standing on it.
+        if (f.kind == "Shaft" || f.kind == "Foot" || f.kind == "Behind" || f.kind == "Wheel" || f.kind == "Body") continue;
         ForEachListedPixel(spans, [&f](int x, int y) {
             if (y >= 0 && y < Mask::H && x >= 0 && x < Mask::W) f.pixels.push_back(y * Mask::W + x);
         });

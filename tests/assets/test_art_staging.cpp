@@ -131,6 +131,10 @@ struct Staged {
     // For each pool, the first pool of the body of water it is painted in
     // with one shoreline; a pool listed without one is painted alone.
     std::vector<int> poolBodies;
+    // The water of each body joined from more than one pool, whose lobes
+    // melt into each other (the pixels it covers), by the body's index; a
+    // body listed without it is the plain union of its pools.
+    std::map<int, std::vector<int>> bodyWater;
     std::vector<std::array<double, 3>> stands, wades;
     // Each stretch of open water (a coast's sea): the left edge of its
     // water from the horizon down; the water runs from there to the right.
@@ -147,7 +151,7 @@ struct Staged {
 };
 
 // The pools, feet and wades of a listing's line; false for any other line.
-bool ReadWater(const std::string& what, std::istringstream& words, Staged& s) {
+bool ReadWater(const std::string& what, int index, std::istringstream& words, Staged& s) {
     if (what == "Pool") {
         std::array<double, 4> p{};
         if (!(words >> p[0] >> p[1] >> p[2] >> p[3])) return true;
@@ -155,6 +159,11 @@ bool ReadWater(const std::string& what, std::istringstream& words, Staged& s) {
         if (!(words >> body)) body = static_cast<int>(s.pools.size());
         s.pools.push_back(p);
         s.poolBodies.push_back(body);
+        return true;
+    }
+    if (what == "Body") {
+        std::string runs;
+        if (words >> runs) s.bodyWater[index] = KeysOf(runs);
         return true;
     }
     if (what == "Deck") {
@@ -220,7 +229,7 @@ std::map<std::string, Staged> ReadListing(const char* path, const std::function<
         } else if (what == "Mark") {
             std::array<double, 3> m{};
             if (words >> m[0] >> m[1] >> m[2]) s.marks.push_back(m);
-        } else if (!ReadWater(what, words, s)) {
+        } else if (!ReadWater(what, index, words, s)) {
             other(picture, what, index, words, s);
         }
     }
@@ -796,7 +805,15 @@ bool AtSea(const std::vector<Outline>& seas, double x, double y) {
     return false;
 }
 
-bool Wet(const Staged& s, double x, double y) { return InPool(s.pools, x, y) || AtSea(s.seas, x, y); }
+bool InBodyWater(const Staged& s, double x, double y) {
+    return std::any_of(s.bodyWater.begin(), s.bodyWater.end(), [&](const auto& body) {
+        return Has(body.second, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+    });
+}
+
+bool Wet(const Staged& s, double x, double y) {
+    return InPool(s.pools, x, y) || InBodyWater(s, x, y) || AtSea(s.seas, x, y);
+}
 
 bool Wading(const std::vector<std::array<double, 3>>& wades, double x, double y) {
     for (const auto& [wx, wy, r] : wades)

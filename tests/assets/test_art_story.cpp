@@ -2706,14 +2706,22 @@ TEST(StoryMarsh, NoTuftOfGrassStandsInAPool) {
     const auto inPool = [](const std::array<double, 4>& p, double x, double y) {
         return std::hypot((x - p[0]) / p[2], (y - p[1]) / p[3]) <= 1;
     };
+    // Where pools join, their lobes melt into each other: the water
+    // between them is listed pixel by pixel.
+    std::map<std::string, std::set<std::pair<int, int>>> melted;
+    for (const auto& [picture, runs] : ListedOfKind("Body"))
+        ForEachListedPixel(runs, [&, &picture = picture](int x, int y) { melted[picture].insert({x, y}); });
     std::map<std::string, int> grass;
     for (const auto& [picture, spot] : ListedSpots("Tuft")) {
         for (const auto& [x, y, len] : spot) {
             ++grass[picture];
-            for (const auto& p : pools[picture])
-                for (const auto& [tx, ty] : {std::pair{x, y}, std::pair{x - len / 2, y - len}, std::pair{x + len / 2, y - len}})
+            for (const auto& [tx, ty] : {std::pair{x, y}, std::pair{x - len / 2, y - len}, std::pair{x + len / 2, y - len}}) {
+                for (const auto& p : pools[picture])
                     EXPECT_FALSE(inPool(p, tx, ty)) << picture << ": the tuft rooted at " << x << ", " << y
                                                     << " stands in the pool at " << p[0] << ", " << p[1];
+                EXPECT_FALSE(melted[picture].count({static_cast<int>(std::floor(tx)), static_cast<int>(std::floor(ty))}))
+                    << picture << ": the tuft rooted at " << x << ", " << y << " stands in the water where pools join";
+            }
         }
     }
     for (const char* marsh : {"gfx/story/pic-08.jpg", "gfx/story/pic-09.jpg", "gfx/story/pic-10.jpg"}) {

@@ -1984,11 +1984,15 @@ void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
         std::vector<std::array<double, 5>> pools;
         scene::SetPoolProbe(
             [&pools](double x, double y, double rx, double ry, int body) { pools.push_back({x, y, rx, ry, double(body)}); });
+        std::vector<std::pair<int, std::string>> bodies;
+        scene::SetBodyProbe([&bodies](int body, const std::string& runs) { bodies.emplace_back(body, runs); });
         scene::PaintTerrain(ground, s);
         scene::SetPoolProbe({});
+        scene::SetBodyProbe({});
         for (size_t i = 0; i < pools.size(); ++i)
             std::fprintf(out, "%s %zu Pool %.2f %.2f %.2f %.2f %.0f\n", picture.c_str(), i, pools[i][0], pools[i][1],
                          pools[i][2], pools[i][3], pools[i][4]);
+        for (const auto& [body, runs] : bodies) std::fprintf(out, "%s %d Body %s\n", picture.c_str(), body, runs.c_str());
     }
     for (size_t i = 0; i < s.elements.size(); ++i) {
         Canvas c(800, 600);
@@ -2048,7 +2052,8 @@ void ListScene(std::FILE* out, const std::string& picture, const SceneDesc& s) {
 // in a marsh's pool: picture, index, "Wade", the middle of its rings and
 // how far they spread; and "Behind" when the picture means it
 // to stand behind what is painted over it. Before a picture's things, each
-// pool of its marsh: picture, index, "Pool", its middle, two radii and the body of water it is painted in. The stage
+// pool of its marsh: picture, index, "Pool", its middle, two radii and the body of water it is painted in;
+// and each body joined from more than one pool: picture, its index, "Body", the runs of its water. The stage
 // pictures, then the title's things, then its hiscores' and credits' pages'
 // things with their obelisks and the credits' panel, then the boss help page's things, each
 // with the sky's disc (index -1) and the edges of the shafts of light under

@@ -6162,7 +6162,9 @@ void Story(std::vector<Recipe>& out) {
 // one: picture, 0, "SkyDisc", "sun" or "moon", its middle and radius.
 // And the skyline of the nearest ground: picture, 0, "Skyline", its points
 // "x,y" apart by ';'; each pool of a marsh: picture, index, "Pool", its
-// middle, two radii and the body of water it is painted in; where each
+// middle, two radii and the body of water it is painted in; each body
+// joined from more than one pool: picture, its index, "Body", the runs of
+// its water; where each
 // thing standing in a pool meets the water: picture, index, "Wade", the middle of its rings and how far they
 // spread; where each thing standing on the ground meets it (a trunk, each
 // post of a walkway, every few pixels of a clump of reeds): picture, index,
@@ -6341,6 +6343,8 @@ void ListStoryFigures(std::FILE* out) {
         std::vector<std::array<double, 5>> pools;
         scene::SetPoolProbe(
             [&pools](double x, double y, double rx, double ry, int body) { pools.push_back({x, y, rx, ry, double(body)}); });
+        std::vector<std::pair<int, std::string>> bodies;
+        scene::SetBodyProbe([&bodies](int body, const std::string& runs) { bodies.emplace_back(body, runs); });
         std::vector<std::array<double, 3>> wades, stands;
         scene::SetWadeProbe([&wades](double x, double y, double r) { wades.push_back({x, y, r}); });
         scene::SetStandProbe([&stands](double x, double y, double hw) { stands.push_back({x, y, hw}); });
@@ -6547,6 +6551,7 @@ void ListStoryFigures(std::FILE* out) {
         markProbe = nullptr;
         snoreProbe = nullptr;
         scene::SetPoolProbe({});
+        scene::SetBodyProbe({});
         scene::SetWadeProbe({});
         scene::SetStandProbe({});
         scene::SetWheelProbe({});
@@ -6686,6 +6691,7 @@ void ListStoryFigures(std::FILE* out) {
         for (size_t i = 0; i < pools.size(); ++i)
             std::fprintf(out, "%s %zu Pool %.2f %.2f %.2f %.2f %.0f\n", picture.c_str(), i, pools[i][0], pools[i][1],
                          pools[i][2], pools[i][3], pools[i][4]);
+        for (const auto& [body, runs] : bodies) std::fprintf(out, "%s %d Body %s\n", picture.c_str(), body, runs.c_str());
         for (size_t i = 0; i < wades.size(); ++i)
             std::fprintf(out, "%s %zu Wade %.2f %.2f %.2f\n", picture.c_str(), i, wades[i][0], wades[i][1], wades[i][2]);
         for (size_t i = 0; i < stands.size(); ++i)

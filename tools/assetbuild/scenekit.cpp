@@ -35,6 +35,7 @@ DeckProbe deckProbe;
 GemProbe gemProbe;
 FringeProbe fringeProbe;
 PoolProbe poolProbe;
+BodyProbe bodyProbe;
 WheelProbe wheelProbe;
 SpotProbe tuftProbe;
 thread_local LyingProbe lyingProbe;
@@ -523,6 +524,145 @@ std::vector<int> WaterBodies(const std::vector<Pool>& pools, double bank) {
     return body;
 }
 
+// How far a point lies from a pool's shore, in pixels, below zero in the
+// water: the nearest point of the rim found by a few steps along it.
+double ShoreDistance(const Pool& p, double px, double py) {
+    const double a = p.rx, b = p.ry, qx = std::abs(px - p.x), qy = std::abs(py - p.y);
+    double tx = M_SQRT1_2, ty = M_SQRT1_2;
+    for (int i = 0; i < 5; ++i) {
+        const double ex = (a * a - b * b) * tx * tx * tx / a, ey = (b * b - a * a) * ty * ty * ty / b;
+        const double r = std::hypot(a * tx - ex, b * ty - ey), q = std::max(std::hypot(qx - ex, qy - ey), 1e-9);
+        tx = std::clamp(((qx - ex) * r / q + ex) / a, 0.0, 1.0);
+        ty = std::clamp(((qy - ey) * r / q + ey) / b, 0.0, 1.0);
+        const double t = std::hypot(tx, ty);
+        tx /= t, ty /= t;
+    }
+    const double d = std::hypot(qx - a * tx, qy - b * ty);
+    return p.Holds(px, py) ? -d : d;
+}
+
+// A marsh's pools as one water. Where two lobes of one body meet, their
+// plain ellipses leave the grass between them in knife-sharp points and
+// needle spits, which read as seams cut in the turf. So the grass of a body
+// is what a disc `roll` pixels across in radius reaches rolled through it:
+// a bank ends round, and one too thin for the disc goes under water.
+struct Pools {
+    std::vector<Pool> lobes;
+    std::vector<int> body;
+    double roll = 0;
+    // Each body joined from more than one lobe: its box on the canvas and,
+    // at each pixel's middle, how far the grass it leaves lies, in pixels,
+    // below zero in its water.
+    struct Melted {
+        int b = 0, x0 = 0, y0 = 0, w = 0, h = 0;
+        std::vector<float> land;
+    };
+    std::vector<Melted> melted;
+
+    Pools() = default;
+    Pools(std::vector<Pool> pools, std::vector<int> bodies, double radius, int cw, int ch)
+        : lobes(std::move(pools)), body(std::move(bodies)), roll(radius) {
+        for (size_t b = 0; b < lobes.size(); ++b)
+            if (body[b] == static_cast<int>(b) && Lobes(static_cast<int>(b)) > 1) Melt(static_cast<int>(b), cw, ch);
+    }
+    int Lobes(int b) const { return static_cast<int>(std::count(body.begin(), body.end(), b)); }
+    // How far a point lies from the plain union of body b's lobes.
+    double Union(int b, double x, double y) const {
+        double d = 1e9;
+        for (size_t i = 0; i < lobes.size(); ++i)
+            if (body[i] == b) d = std::min(d, ShoreDistance(lobes[i], x, y));
+        return d;
+    }
+    void Melt(int b, int cw, int ch) {
+        Melted m;
+        m.b = b;
+        double left = cw, top = ch, right = 0, foot = 0;
+        for (size_t i = 0; i < lobes.size(); ++i)
+            if (body[i] == b)
+                left = std::min(left, lobes[i].x - lobes[i].rx), right = std::max(right, lobes[i].x + lobes[i].rx),
+                top = std::min(top, lobes[i].y - lobes[i].ry), foot = std::max(foot, lobes[i].y + lobes[i].ry);
+        const int pad = static_cast<int>(std::ceil(roll)) + 3;
+        m.x0 = std::max(0, static_cast<int>(left) - pad), m.y0 = std::max(0, static_cast<int>(top) - pad);
+        m.w = std::min(cw, static_cast<int>(right) + pad + 1) - m.x0, m.h = std::min(ch, static_cast<int>(foot) + pad + 1) - m.y0;
+        if (m.w <= 0 || m.h <= 0) return;
+        std::vector<float> plain(static_cast<size_t>(m.w) * m.h);
+        for (int y = 0; y < m.h; ++y)
+            for (int x = 0; x < m.w; ++x) plain[y * m.w + x] = static_cast<float>(Union(b, m.x0 + x + 0.5, m.y0 + y + 0.5));
+        // The grass a disc reaches is the union of the widest discs that
+        // fit round every middle at least `roll` from the water; near the
+        // shore only those middles close by can reach a pixel.
+        m.land = plain;
+        const int reach = static_cast<int>(std::ceil(roll)) + 2;
+        for (int y = 0; y < m.h; ++y)
+            for (int x = 0; x < m.w; ++x) {
+                const float u = plain[y * m.w + x];
+                if (u >= roll || u <= -1) continue;
+                float best = -1;
+                for (int qy = std::max(0, y - reach); qy <= std::min(m.h - 1, y + reach); ++qy)
+                    for (int qx = std::max(0, x - reach); qx <= std::min(m.w - 1, x + reach); ++qx) {
+                        const float r = plain[qy * m.w + qx];
+                        if (r < roll) continue;
+                        best = std::max(best, r - static_cast<float>(std::hypot(qx - x, qy - y)));
+                    }
+                m.land[y * m.w + x] = std::min(u, best);
+            }
+        // A small islet of grass left out in the water is too small for its
+        // tufts, and bare it reads as a scrap cut out of the turf.
+        std::vector<char> seen(m.land.size());
+        for (size_t start = 0; start < m.land.size(); ++start) {
+            if (seen[start] || m.land[start] <= 0) continue;
+            std::vector<size_t> islet, todo{start};
+            seen[start] = 1;
+            bool ashore = false;
+            while (!todo.empty()) {
+                const size_t at = todo.back();
+                todo.pop_back();
+                islet.push_back(at);
+                const int x = static_cast<int>(at % m.w), y = static_cast<int>(at / m.w);
+                ashore |= x == 0 || y == 0 || x == m.w - 1 || y == m.h - 1;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= m.w || ny >= m.h) continue;
+                        const size_t n = static_cast<size_t>(ny) * m.w + nx;
+                        if (!seen[n] && m.land[n] > 0) seen[n] = 1, todo.push_back(n);
+                    }
+            }
+            // Its shore's soft edge goes under with it: left, it rings the
+            // water where the islet was.
+            if (!ashore && islet.size() < 25 * roll * roll)
+                for (size_t at : islet)
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int x = static_cast<int>(at % m.w) + dx, y = static_cast<int>(at / m.w) + dy;
+                            if (x >= 0 && y >= 0 && x < m.w && y < m.h) m.land[y * m.w + x] = -1;
+                        }
+        }
+        melted.push_back(std::move(m));
+    }
+    // How far a point lies from the shore of body `b`, below zero in its water.
+    double Shore(int b, double x, double y) const {
+        for (const Melted& m : melted) {
+            if (m.b != b) continue;
+            const double fx = x - 0.5 - m.x0, fy = y - 0.5 - m.y0;
+            if (fx < 0 || fy < 0 || fx > m.w - 1 || fy > m.h - 1) break;
+            const int ix = std::min(static_cast<int>(fx), m.w - 2 < 0 ? 0 : m.w - 2);
+            const int iy = std::min(static_cast<int>(fy), m.h - 2 < 0 ? 0 : m.h - 2);
+            const double tx = fx - ix, ty = fy - iy;
+            const auto at = [&](int i, int j) { return static_cast<double>(m.land[(iy + j) * m.w + ix + i]); };
+            return (at(0, 0) * (1 - tx) + at(1, 0) * tx) * (1 - ty) + (at(0, 1) * (1 - tx) + at(1, 1) * tx) * ty;
+        }
+        return Union(b, x, y);
+    }
+    double Shore(double x, double y) const {
+        double d = 1e9;
+        for (size_t i = 0; i < lobes.size(); ++i)
+            if (body[i] == static_cast<int>(i)) d = std::min(d, Shore(static_cast<int>(i), x, y));
+        return d;
+    }
+    bool Holds(double x, double y) const { return !lobes.empty() && Shore(x, y) <= 0; }
+};
+
 // The pools of the marsh last painted on this thread, and the scene and
 // canvas they belong to: a thing standing in one is painted wading in it.
 // Kept per scene so a thing painted over some other picture never takes
@@ -532,13 +672,13 @@ struct StillWater {
     Terrain terrain = Terrain::Hills;
     double horizon = 0;
     int w = 0, h = 0;
-    std::vector<Pool> pools;
+    Pools pools;
     // A coast's sea: the left edge of its water from the horizon down, in
     // pixels; the water runs from there to the right edge.
     std::vector<std::pair<double, double>> sea;
     // Whether a point in pixels lies in the water.
     bool Holds(double x, double y) const {
-        if (std::any_of(pools.begin(), pools.end(), [&](const Pool& q) { return q.Holds(x, y); })) return true;
+        if (pools.Holds(x, y)) return true;
         for (size_t i = 1; i < sea.size(); ++i) {
             const auto& [x0, y0] = sea[i - 1];
             const auto& [x1, y1] = sea[i];
@@ -560,12 +700,13 @@ const StillWater& WaterOf(const Canvas& c, const SceneDesc& s) {
 
 
 // Small dabs that give the ground its texture: grass tufts, stubble, stones.
-// No grass grows in a pool: a tuft rooted in the water, or one whose blades
-// rise over it, reads as drawn on the water's face. Such a tuft is left out
-// but its draws are made all the same, so the rest of the ground comes out
-// as it would without the pools.
+// No grass grows in a pool: a tuft rooted in the water reads as drawn on the
+// water's face. One whose blades would rise over the water grows shorter, so
+// a narrow bank between two pools keeps its grass like the land round it;
+// one that cannot is left out. Its draws are made all the same, so the rest
+// of the ground comes out as it would without the pools.
 void GroundDabs(cairo_t* cr, const Pen& p, double W, double H, double top, RGB base, int kind, Rng& rng,
-                const std::vector<Pool>& pools = {}) {
+                const Pools& pools = {}) {
     double k = W / 800.0;
     int n = static_cast<int>(W * (H - top) / 170);
     for (int i = 0; i < n; ++i) {
@@ -578,23 +719,24 @@ void GroundDabs(cairo_t* cr, const Pen& p, double W, double H, double top, RGB b
         // the grass stands on the grass.
         const bool clear = kind != 1 || OffTheSoles(x, len * 0.5, y - len * 0.3, y + len * 0.3);
         if (kind == 0) {  // grass
-            for (int b = -1; b <= 1; ++b) {
-                cairo_move_to(cr, x + b * len * 0.2, y);
-                cairo_line_to(cr, x + b * len * 0.5 + rng.Range(-1, 1) * k, y - len);
-            }
+            double lean[3];
+            for (double& l : lean) l = rng.Range(-1, 1) * k;
             // The blades' ink spreads a little past the root and the tips.
             const double m = 1.5 * k;
-            bool wet = false;
-            for (const Pool& w : pools) {
-                const Pool edge{w.x, w.y, w.rx + m, w.ry + m};
-                wet |= edge.Holds(x, y) || edge.Holds(x, y - len) || edge.Holds(x - len * 0.5, y - len) ||
-                       edge.Holds(x + len * 0.5, y - len);
+            const auto wet = [&](double px, double py) { return !pools.lobes.empty() && pools.Shore(px, py) <= m; };
+            double tall = 0;
+            if (!wet(x, y))
+                for (double h : {len, len * 0.65, len * 0.4})
+                    if (!wet(x, y - h) && !wet(x - h * 0.5, y - h) && !wet(x + h * 0.5, y - h)) {
+                        tall = h;
+                        break;
+                    }
+            if (tall <= 0) continue;
+            for (int b = -1; b <= 1; ++b) {
+                cairo_move_to(cr, x + b * tall * 0.2, y);
+                cairo_line_to(cr, x + b * tall * 0.5 + lean[b + 1], y - tall);
             }
-            if (wet) {
-                cairo_new_path(cr);
-                continue;
-            }
-            if (tuftProbe) tuftProbe(x, y, len);
+            if (tuftProbe) tuftProbe(x, y, tall);
             p.Stroke(col, 0.9 * k, 0.7);
         } else if (kind == 1) {  // stones and pebbles
             if (!clear) continue;
@@ -979,9 +1121,22 @@ void PaintTerrain(Canvas& c, const SceneDesc& s) {
             // body of water under one shoreline: each painted alone, the pale
             // upper rim of one ran across the other's water like a cut-out
             // laid on it.
-            const std::vector<int> body = WaterBodies(water, 8 * k);
+            const Pools marsh(water, WaterBodies(water, 8 * k), 7 * k, c.w, c.h);
+            const std::vector<int>& body = marsh.body;
             for (size_t i = 0; i < water.size(); ++i)
                 if (poolProbe) poolProbe(water[i].x, water[i].y, water[i].rx, water[i].ry, body[i]);
+            // Every pool's water, for the ripples to lie on: the pools alone
+            // here, each melted body's as it is painted.
+            const int cw = c.w, ch = c.h;
+            cairo_surface_t* wet = cairo_image_surface_create(CAIRO_FORMAT_A8, cw, ch);
+            {
+                cairo_t* m = cairo_create(wet);
+                for (size_t i = 0; i < water.size(); ++i)
+                    if (marsh.Lobes(body[i]) == 1) Ellipse(m, water[i].x, water[i].y, water[i].rx, water[i].ry);
+                cairo_fill(m);
+                cairo_destroy(m);
+                cairo_surface_flush(wet);
+            }
             for (size_t b = 0; b < water.size(); ++b) {
                 if (body[b] != static_cast<int>(b)) continue;
                 double y0 = H, y1 = 0;
@@ -996,21 +1151,60 @@ void PaintTerrain(Canvas& c, const SceneDesc& s) {
                 AddStop(gr, 0, Mix(L.hz, L.mid, 0.3), 0.85);
                 AddStop(gr, 1, Mix(L.mid, L.top, 0.5), 0.85);
                 cairo_set_source(cr, gr);
-                cairo_fill(cr);
+                if (marsh.Lobes(static_cast<int>(b)) == 1) {
+                    cairo_fill(cr);
+                } else {
+                    // Lobes melted into one: the water's cover at each
+                    // pixel from its distance to the shore.
+                    cairo_new_path(cr);
+                    cairo_surface_t* cover = cairo_image_surface_create(CAIRO_FORMAT_A8, cw, ch);
+                    unsigned char* own = cairo_image_surface_get_data(cover);
+                    unsigned char* all = cairo_image_surface_get_data(wet);
+                    const int stride = cairo_image_surface_get_stride(cover), allStride = cairo_image_surface_get_stride(wet);
+                    double x0 = W, x1 = 0;
+                    for (size_t i = b; i < water.size(); ++i)
+                        if (body[i] == static_cast<int>(b))
+                            x0 = std::min(x0, water[i].x - water[i].rx), x1 = std::max(x1, water[i].x + water[i].rx);
+                    const double reach = marsh.roll + 2;
+                    std::string runs;
+                    for (int py = std::max(0, int(y0 - reach)); py < std::min(ch, int(y1 + reach) + 1); ++py) {
+                        std::string row;
+                        int from = -1;
+                        for (int px = std::max(0, int(x0 - reach)); px <= std::min(cw, int(x1 + reach) + 1); ++px) {
+                            const double d = px < cw ? marsh.Shore(static_cast<int>(b), px + 0.5, py + 0.5) : 1;
+                            const double a = std::clamp(0.5 - d, 0.0, 1.0);
+                            if (px < cw) {
+                                own[py * stride + px] = static_cast<unsigned char>(std::lround(a * 255));
+                                unsigned char& w = all[py * allStride + px];
+                                w = std::max(w, own[py * stride + px]);
+                            }
+                            if (a >= 0.5 && from < 0) from = px;
+                            if (a < 0.5 && from >= 0) {
+                                row += "," + std::to_string(from) + "," + std::to_string(px);
+                                from = -1;
+                            }
+                        }
+                        if (!row.empty()) runs += (runs.empty() ? "" : ";") + std::to_string(py) + row;
+                    }
+                    if (bodyProbe) bodyProbe(static_cast<int>(b), runs);
+                    cairo_surface_mark_dirty(cover);
+                    cairo_mask_surface(cr, cover, 0, 0);
+                    cairo_surface_destroy(cover);
+                }
                 cairo_pattern_destroy(gr);
             }
-            if (s.terrain == Terrain::Marsh) stillWater = {s.seed, s.terrain, s.horizon, c.w, c.h, water, {}};
+            cairo_surface_mark_dirty(wet);
+            if (s.terrain == Terrain::Marsh) stillWater = {s.seed, s.terrain, s.horizon, c.w, c.h, marsh, {}};
             // Ripples only where there is water: on the marsh's grass they
             // were pale dashes across the turf.
-            cairo_save(cr);
-            if (s.terrain == Terrain::Marsh) {
-                cairo_new_path(cr);
-                for (const Pool& p : water) Ellipse(cr, p.x, p.y, p.rx, p.ry);
-                cairo_clip(cr);
-            }
+            if (s.terrain == Terrain::Marsh) cairo_push_group(cr);
             GroundDabs(cr, pen, W, H, top, Mix(L.hz, g.mid, 0.5), 3, rng);
-            cairo_restore(cr);
-            GroundDabs(cr, pen, W, H, top, g.mid, s.terrain == Terrain::Marsh ? 0 : 1, rng, water);
+            if (s.terrain == Terrain::Marsh) {
+                cairo_pop_group_to_source(cr);
+                cairo_mask_surface(cr, wet, 0, 0);
+            }
+            cairo_surface_destroy(wet);
+            GroundDabs(cr, pen, W, H, top, g.mid, s.terrain == Terrain::Marsh ? 0 : 1, rng, marsh);
             // A drowned land is water from edge to edge.
             if (waterProbe && s.terrain == Terrain::Flooded) waterProbe({{-1.0, top}, {-1.0, H}});
             break;
@@ -4066,6 +4260,7 @@ void SetWaterProbe(WaterProbe probe) { waterProbe = std::move(probe); }
 void SetDeckProbe(DeckProbe probe) { deckProbe = std::move(probe); }
 
 void SetPoolProbe(PoolProbe probe) { poolProbe = std::move(probe); }
+void SetBodyProbe(BodyProbe probe) { bodyProbe = std::move(probe); }
 void SetWadeProbe(SpotProbe probe) { wadeProbe = std::move(probe); }
 void NoteWade(double x, double y, double r) {
     if (wadeProbe) wadeProbe(x, y, r);

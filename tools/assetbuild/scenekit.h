@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -277,6 +278,12 @@ void NoteKneeCloth(cairo_t* cr);
 // first pool), and each tuft of grass its root and height, in pixels.
 using PoolProbe = std::function<void(double x, double y, double rx, double ry, int body)>;
 void SetPoolProbe(PoolProbe probe);
+// The water of each body of a marsh joined from more than one pool, whose
+// lobes melt into each other, for the listings the tests read: while set,
+// each tells its index and the pixels it covers, row by row as
+// "y,x0,x1,x0,x1;y,..." (x1 past the run's end).
+using BodyProbe = std::function<void(int body, const std::string& runs)>;
+void SetBodyProbe(BodyProbe probe);
 // Where a water mill's wheel turns, for the listings the tests read: while
 // set, each wheel tells its middle and radius in pixels.
 using WheelProbe = std::function<void(double x, double y, double r)>;
