@@ -1057,6 +1057,167 @@ TEST(StagingWater, NoPoolsRimRunsAcrossAnotherPoolsWater) {
     EXPECT_GE(pools, 27) << "the pools of Willowfen and of the story's marshes";
 }
 
+// Where pools meet as one body of water, the grass left between its lobes
+// is a bank: it ends round, as a bank does, never in a knife-sharp point or
+// a needle spit too thin for a tuft to stand on, which read as seams cut in
+// the turf. A disc rolled through the grass of the picture reaches every
+// pixel of a bank that ends round; the grass it cannot reach in one place
+// is a point or a spit. The disc's radius is what a tuft needs; a point
+// sharper than about half a right angle leaves more than kLostAtOnce pixels
+// beyond it.
+constexpr int kRoll = 3;
+constexpr int kLostAtOnce = 12;
+
+struct SharpBank {
+    int body = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0, pixels = 0;
+};
+
+// The points and spits of grass between the lobes of each body of a
+// picture `height` pixels tall.
+std::vector<SharpBank> SharpBanks(const Staged& s, int height) {
+    std::vector<SharpBank> found;
+    std::map<int, std::vector<size_t>> lobes;
+    for (size_t i = 0; i < s.pools.size(); ++i) lobes[s.poolBodies[i]].push_back(i);
+    for (const auto& [body, of] : lobes) {
+        if (of.size() < 2) continue;
+        // The body's water, and round it a margin wide enough that past it
+        // the disc rolls freely.
+        constexpr int kMargin = 3 * kRoll + 2;
+        double left = kWide, top = height, right = 0, foot = 0;
+        for (size_t i : of) {
+            const auto& [x, y, rx, ry] = s.pools[i];
+            left = std::min(left, x - rx), right = std::max(right, x + rx);
+            top = std::min(top, y - ry), foot = std::max(foot, y + ry);
+        }
+        const int x0 = std::max(0, static_cast<int>(left) - kMargin), x1 = std::min(kWide, static_cast<int>(right) + kMargin);
+        const int y0 = std::max(0, static_cast<int>(top) - kMargin), y1 = std::min(height, static_cast<int>(foot) + kMargin);
+        if (x1 <= x0 || y1 <= y0) continue;
+        const int w = x1 - x0, h = y1 - y0;
+        const auto listed = s.bodyWater.find(body);
+        std::vector<char> water(static_cast<size_t>(w) * h);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                bool wet = false;
+                if (listed != s.bodyWater.end()) {
+                    wet = Has(listed->second, x, y);
+                } else {
+                    for (size_t i : of) wet |= InPool({s.pools[i]}, x + 0.5, y + 0.5);
+                }
+                water[static_cast<size_t>(y - y0) * w + (x - x0)] = wet;
+            }
+        const auto wetAt = [&](int x, int y) {
+            return x >= x0 && x < x1 && y >= y0 && y < y1 && water[static_cast<size_t>(y - y0) * w + (x - x0)];
+        };
+        std::vector<std::pair<int, int>> disc;
+        for (int dy = -kRoll; dy <= kRoll; ++dy)
+            for (int dx = -kRoll; dx <= kRoll; ++dx)
+                if (dx * dx + dy * dy <= kRoll * kRoll) disc.push_back({dx, dy});
+        // Where the disc's middle can stand: no water under it. Off the
+        // picture and past the margin it stands anywhere.
+        std::vector<char> free(water.size());
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                free[static_cast<size_t>(y - y0) * w + (x - x0)] =
+                    std::none_of(disc.begin(), disc.end(), [&](const auto& d) { return wetAt(x + d.first, y + d.second); });
+        const auto freeAt = [&](int x, int y) {
+            return x < x0 || x >= x1 || y < y0 || y >= y1 || free[static_cast<size_t>(y - y0) * w + (x - x0)];
+        };
+        std::vector<char> lost(water.size());
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                lost[static_cast<size_t>(y - y0) * w + (x - x0)] =
+                    !wetAt(x, y) &&
+                    std::none_of(disc.begin(), disc.end(), [&](const auto& d) { return freeAt(x + d.first, y + d.second); });
+        // Each place the disc cannot reach: the grass out of its reach there.
+        for (size_t start = 0; start < lost.size(); ++start) {
+            if (!lost[start]) continue;
+            SharpBank b{body, kWide, height, 0, 0, 0};
+            std::vector<size_t> todo{start};
+            lost[start] = 0;
+            while (!todo.empty()) {
+                const size_t at = todo.back();
+                todo.pop_back();
+                const int x = static_cast<int>(at % w), y = static_cast<int>(at / w);
+                ++b.pixels;
+                b.x0 = std::min(b.x0, x0 + x), b.x1 = std::max(b.x1, x0 + x);
+                b.y0 = std::min(b.y0, y0 + y), b.y1 = std::max(b.y1, y0 + y);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || nx >= w || ny < 0 || ny >= h) continue;
+                        const size_t n = static_cast<size_t>(ny) * w + nx;
+                        if (lost[n]) lost[n] = 0, todo.push_back(n);
+                    }
+            }
+            if (b.pixels > kLostAtOnce) found.push_back(b);
+        }
+    }
+    return found;
+}
+
+TEST(StagingMeasures, TheBankBetweenTwoLobesOfOneBodyEndsRound) {
+    // Made-up bodies on a picture 300 tall. A listed body's water: all of
+    // a box but a bank of grass `thick` pixels high running in from the
+    // left to x 200, its end cut as `end` says.
+    enum End { kRound, kPoint, kBlunt };
+    const auto bank = [](int thick, End end) {
+        std::vector<int> keys;
+        const double mid = 150, half = thick / 2.0;
+        for (int y = 100; y < 200; ++y)
+            for (int x = 20; x < 400; ++x) {
+                const double cx = x + 0.5, cy = y + 0.5, dy = std::abs(cy - mid);
+                bool grass = false;
+                if (end == kRound) grass = dy < half && (cx <= 200 - half || std::hypot(cx - (200 - half), dy) < half);
+                if (end == kPoint) grass = cx <= 200 && dy < half * (200 - cx) / 60;  // a long taper to x 200
+                if (end == kBlunt) grass = cx <= 200 && dy < half;
+                if (!grass) keys.push_back(y * kWide + x);
+            }
+        return keys;
+    };
+    const struct {
+        std::vector<std::array<double, 4>> pools;
+        std::vector<int> bodies;
+        std::vector<int> water;  // listed, or empty for the pools' union
+        bool sharp;
+        const char* what;
+    } cases[] = {
+        {{{100, 100, 60, 10}, {150, 117, 60, 10}}, {0, 0}, {}, true, "two flat pools crossing: a point of grass each side"},
+        {{{100, 100, 60, 10}, {150, 117, 60, 10}}, {0, 1}, {}, false, "the same two painted apart: no bank between lobes"},
+        {{{100, 100, 60, 60}, {110, 100, 60, 60}}, {0, 0}, {}, false, "two round pools, nearly one: the grass's corner is wide"},
+        {{{100, 100, 80, 10}, {110, 116, 80, 10}}, {0, 0}, {}, true, "a needle of grass between two pools stacked close"},
+        {{{100, 100, 80, 10}, {110, 140, 80, 10}}, {0, 0}, {}, false, "a wide bank between two pools stacked apart"},
+        {{{200, 150, 180, 50}, {200, 150, 180, 50}}, {0, 0}, bank(14, kRound), false, "a bank ending round"},
+        {{{200, 150, 180, 50}, {200, 150, 180, 50}}, {0, 0}, bank(14, kBlunt), false, "a bank ending square"},
+        {{{200, 150, 180, 50}, {200, 150, 180, 50}}, {0, 0}, bank(14, kPoint), true, "a bank tapering to a point"},
+        {{{200, 150, 180, 50}, {200, 150, 180, 50}}, {0, 0}, bank(4, kRound), true, "a spit thinner than a tuft, however round"},
+    };
+    for (const auto& c : cases) {
+        Staged s;
+        s.pools = c.pools;
+        s.poolBodies = c.bodies;
+        if (!c.water.empty()) s.bodyWater[0] = c.water;
+        EXPECT_EQ(!SharpBanks(s, 300).empty(), c.sharp) << c.what;
+    }
+}
+
+using StagingBanks = InGameFolder;
+
+TEST_F(StagingBanks, TheBanksBetweenTheLobesOfEveryJoinedBodyEndRound) {
+    int joined = 0;
+    for (const auto& listing : {StageListing(), StoryListing()})
+        for (const auto& [picture, s] : listing) {
+            if (std::set<int>(s.poolBodies.begin(), s.poolBodies.end()).size() == s.pools.size()) continue;
+            const plat::PixmapPtr p = Pixels(picture);
+            ASSERT_TRUE(p) << picture;
+            ++joined;
+            for (const SharpBank& b : SharpBanks(s, p->height))
+                ADD_FAILURE() << picture << ": the grass between the lobes of body " << b.body << " ends in a point or a "
+                              << "thin spit at x " << b.x0 << "-" << b.x1 << ", y " << b.y0 << "-" << b.y1 << " ("
+                              << b.pixels << " pixels no tuft could stand on)";
+        }
+    EXPECT_GE(joined, 9) << "Willowfen and a drowned stage, the story's three marshes and four drowned lands";
+}
+
 // A plant of the land (a flower bed, a bush) grows on the bank, never out
 // on a pool or the sea: rooted in the water it floats on the water's face.
 // (Reeds grow in the water and wade there.) Its roots are the lowest pixel
