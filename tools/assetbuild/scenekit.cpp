@@ -3145,7 +3145,21 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
         fold({18.5, hip + 2, 19.5, hip + 6, 20, hem - 3, 19.6, hem - 0.5});
         fold({-sw + 3, hip + 2, -sw + 1, hip + 6, -9, hem - 3, -9.5, hem - 0.5});
         fold({-sw + 6, hip + 3, -6, hip + 7, -7, hem - 3, -6.2, hem - 0.5});
-        fold({-2.5, hem - 1, -0.5, hem - 3.5, 2, hem - 3.5, 4.5, hem - 0.8});
+        // The raised leg as a shape of its own: a dark line under the thigh
+        // where it parts from the cloth hanging below, the knee cap lit
+        // round, and folds pulled from the knee down and back to the knee
+        // set on the ground, the cloth stretched between the two. Without
+        // them (and with a crumple drawn as an arch at the foot) the lower
+        // robe read as a stump.
+        cairo_move_to(cr, 1, hip + 2.6);
+        cairo_curve_to(cr, 6, hip + 3.6, 12, hip + 3.4, 17.5, hip + 1.2);
+        p.Stroke(Darker(b.cloth, 0.62), 1.4, 0.8);
+        RadialGlow(cr, 19, hip - 2.2, 4.2, p.Col(Lighter(b.cloth, 0.7)), 0.55 * (1 - p.haze));
+        cairo_move_to(cr, 16.5, hip - 4.2);
+        cairo_curve_to(cr, 19.5, hip - 4.4, 21, hip - 2.2, 20.6, hip + 0.2);
+        p.Stroke(Lighter(b.cloth, 0.55), 1.1, 0.7);
+        fold({15.5, hip + 2.6, 11, hip + 6, 6, hem - 4.5, 1, hem - 1.2});
+        fold({16.8, hip + 4, 13.5, hip + 8, 10, hem - 3, 7.5, hem - 0.6});
         cairo_restore(cr);
     }
     // Creases pulled across the chest towards the near shoulder.
@@ -3254,9 +3268,11 @@ void Keeper(Pen& p, const Element& e) {
         if (pose.kneel) {
             // Bent over, the stole falls plumb from his neck, clear of the
             // belly: laid along the leaning chest its ends crossed the belt.
+            // Its ends come to rest on his lap: longer, they hung over the
+            // raised thigh and hid the knee's shape under the robe.
             const double dx = std::sin(pose.lean), dy = std::cos(pose.lean);
             for (const double x : {4.6, 7.0}) {
-                const double len = x < 5 ? 24 : 22.5;
+                const double len = x < 5 ? 18 : 16.5;
                 cairo_move_to(cr, x, sh + 1.5);
                 cairo_curve_to(cr, x + dx * len * 0.3 + 0.6, sh + 1.5 + dy * len * 0.3, x + dx * len * 0.7 + 0.3,
                                sh + 1.5 + dy * len * 0.7, x + dx * len, sh + 1.5 + dy * len);
