@@ -3366,72 +3366,137 @@ double BestSplit(const std::vector<double>& all) {
 }
 
 // ---- lettered planks -----------------------------------------------------------------------------
-// The wooden buttons that carry their own gold words (the popups' OK, which
-// every popup shares, and the others on the same plank), each look: the
-// word reads against its plank. The plank's inside, a rim's width in, splits
-// at the brightness that best parts two groups (the letters' fill above it);
-// the bare face is the inside clear of the fill's box and its outline.
-// The fill's dimmer quarter keeps a contrast of 4.5 to 1 with the face's
-// median (relative luminance, as for small type).
+// The buttons that carry their own gold words on a rimmed plank or plate
+// (the popups' OK, which every popup shares, the map's, the gallery's, the
+// title's, the side panel's, the lost level's, the tutorials' painted ones
+// and the profile list's velvet plates), each look: the word reads against
+// its plank, and sits in a margin of bare plank, never pressed to the rim.
+// The plank's inside, a rim's width in, splits at the brightness that best
+// parts two groups (the letters' fill above it); the bare face is the
+// inside clear of the fill's box and its outline. The fill's dimmer quarter
+// keeps a contrast of 4.5 to 1 with the face's median (relative luminance,
+// as for small type).
 TEST_F(ArtLayout, LetteredPlanksKeepTheirWordsContrasted) {
     constexpr double kContrast = 4.5;
-    constexpr double kAir = 0.25;
-    constexpr int kRim = 4, kOutline = 3;
-    const struct {
+    // Bare plank between the word and the rim, in the word's own height: at
+    // either end of its line, and above and below it.
+    constexpr double kAir = 0.6, kAirOver = 0.2;
+    constexpr int kOutline = 3, kCorner = 6;
+    // Every plank the game shows with a word on it: the buttons' own
+    // pictures, and the planks painted into a larger picture (x, y, w, h: the
+    // plank there; w 0 for a picture that is its planks). A wooden plank's
+    // gold rim is up to four pixels wide, less on a small plank; a velvet
+    // plate's is a line. A painted plank's look under the pointer is the
+    // `hover` picture the game lays over it at the plank's corner.
+    struct Plank {
         const char* file;
-        int looks;
-    } kPlanks[] = {{"gfx/info/ok.png", 2},         {"gfx/fonts/galeria_05.png", 2},
-                   {"gfx/fonts/menu_mapa.png", 1}, {"gfx/fonts/play_mapa.png", 1},
-                   {"gfx/gui/profile-change.png", 1}};
+        int looks = 1, rim = 4;
+        int x = 0, y = 0, w = 0, h = 0;
+        const char* hover = nullptr;
+    };
+    const Plank kPlanks[] = {{.file = "gfx/info/ok.png", .looks = 2},
+                             {.file = "gfx/fonts/galeria_05.png", .looks = 2},
+                             {.file = "gfx/fonts/menu_mapa.png"},
+                             {.file = "gfx/fonts/play_mapa.png"},
+                             {.file = "gfx/gui/profile-change.png"},
+                             {.file = "gfx/gui/menuS1.png", .rim = 3},
+                             {.file = "gfx/gui/menuS2.png", .rim = 3},
+                             {.file = "gfx/gui/lose3_03.png"},
+                             {.file = "gfx/gui/lose3_05.png"},
+                             {.file = "gfx/gui/lose3.png", .x = 88, .y = 142, .w = 164, .h = 44},
+                             {.file = "gfx/gui/lose3.png", .x = 88, .y = 197, .w = 164, .h = 44},
+                             {.file = "gfx/gui/tutorial.jpg", .rim = 3, .x = 369, .y = 570, .w = 64, .h = 24,
+                              .hover = "gfx/gui/tut-play.png"},
+                             {.file = "gfx/gui/tutorial2boss.jpg", .rim = 3, .x = 371, .y = 571, .w = 64, .h = 24,
+                              .hover = "gfx/gui/tut-play2.png"},
+                             {.file = "gfx/gui/profile-ok.png", .rim = 2},
+                             {.file = "gfx/gui/profile-cancel.png", .rim = 2},
+                             {.file = "gfx/gui/profile-new.png", .rim = 2},
+                             {.file = "gfx/gui/profile-rename.png", .rim = 2},
+                             {.file = "gfx/gui/profile-delete.png", .rim = 2}};
     auto linear = [](int v) {
         const double c = v / 255.0;
         return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     };
-    for (const auto& plank : kPlanks) {
-        const plat::PixmapPtr p = Pixels(plank.file);
-        ASSERT_TRUE(p);
+    // One look of one plank; a plank found wanting stops only its own check.
+    auto check = [&](const Plank& plank, const plat::PixmapPtr& p, int look) {
         const int cellW = p->width / plank.looks;
+        // The velvet plates are a shade see-through; every plank is more
+        // solid than the soft edge round it.
+        const Box solid = plank.w ? Box{plank.x, plank.y, plank.x + plank.w - 1, plank.y + plank.h - 1}
+                                  : InkBox(p, 200, look * cellW, 0, cellW, p->height);
+        ASSERT_FALSE(solid.Empty());
+        const Box inside{solid.x0 + plank.rim, solid.y0 + plank.rim, solid.x1 - plank.rim, solid.y1 - plank.rim};
+        auto lum = [&](int x, int y) {
+            const uint32_t c = plat::ReadPixel(p, look * cellW + x, y);
+            return 0.2126 * linear((c >> 16) & 255) + 0.7152 * linear((c >> 8) & 255) + 0.0722 * linear(c & 255);
+        };
+        // The inside's corners are rounded as the plank's are, so the rim's
+        // gold where it turns is never taken for the word.
+        auto in = [&](int x, int y) {
+            const int dx = std::max({inside.x0 + kCorner - x, x - (inside.x1 - kCorner), 0});
+            const int dy = std::max({inside.y0 + kCorner - y, y - (inside.y1 - kCorner), 0});
+            return dx * dx + dy * dy <= kCorner * kCorner;
+        };
+        std::vector<double> all;
+        for (int y = inside.y0; y <= inside.y1; ++y)
+            for (int x = inside.x0; x <= inside.x1; ++x)
+                if (in(x, y)) all.push_back(lum(x, y));
+        ASSERT_FALSE(all.empty());
+        const double split = BestSplit(all);
+        std::vector<double> fill, face;
+        Box word{cellW, p->height, -1, -1};
+        for (int y = inside.y0; y <= inside.y1; ++y)
+            for (int x = inside.x0; x <= inside.x1; ++x)
+                if (in(x, y) && lum(x, y) >= split) {
+                    fill.push_back(lum(x, y));
+                    word = {std::min(word.x0, x), std::min(word.y0, y), std::max(word.x1, x), std::max(word.y1, y)};
+                }
+        for (int y = inside.y0; y <= inside.y1; ++y)
+            for (int x = inside.x0; x <= inside.x1; ++x)
+                if (in(x, y) && (x < word.x0 - kOutline || x > word.x1 + kOutline || y < word.y0 - kOutline ||
+                                 y > word.y1 + kOutline))
+                    face.push_back(lum(x, y));
+        ASSERT_GE(fill.size(), 50u);
+        ASSERT_GE(face.size(), 50u) << "bare plank round the word";
+        std::sort(fill.begin(), fill.end());
+        std::sort(face.begin(), face.end());
+        const double dimFill = fill[fill.size() / 4], faceMid = face[face.size() / 2];
+        const double contrast = (dimFill + 0.05) / (faceMid + 0.05);
+        EXPECT_GE(contrast, kContrast) << "the word's dimmer quarter " << dimFill << " on a face of " << faceMid;
+        // A plank with its word pressed to the rim reads as a tag pulled
+        // tight round it.
+        const int wordH = word.y1 - word.y0 + 1;
+        const int ends = std::min(word.x0 - inside.x0, inside.x1 - word.x1);
+        EXPECT_GE(ends, kAir * wordH) << "the word (" << wordH << " px high) keeps " << word.x0 - inside.x0
+                                      << " px of plank on its left and " << inside.x1 - word.x1 << " on its right";
+        const int over = std::min(word.y0 - inside.y0, inside.y1 - word.y1);
+        EXPECT_GE(over, kAirOver * wordH) << "the word (" << wordH << " px high) keeps " << word.y0 - inside.y0
+                                          << " px of plank above it and " << inside.y1 - word.y1 << " below";
+    };
+    for (const Plank& plank : kPlanks) {
+        const plat::PixmapPtr p = Pixels(plank.file);
+        ASSERT_TRUE(p) << plank.file;
         for (int look = 0; look < plank.looks; ++look) {
-            SCOPED_TRACE(std::string(plank.file) + " look " + std::to_string(look));
-            const Box solid = InkBox(p, 250, look * cellW, 0, cellW, p->height);
-            ASSERT_FALSE(solid.Empty());
-            const Box inside{solid.x0 + kRim, solid.y0 + kRim, solid.x1 - kRim, solid.y1 - kRim};
-            auto lum = [&](int x, int y) {
-                const uint32_t c = plat::ReadPixel(p, look * cellW + x, y);
-                return 0.2126 * linear((c >> 16) & 255) + 0.7152 * linear((c >> 8) & 255) + 0.0722 * linear(c & 255);
-            };
-            std::vector<double> all;
-            for (int y = inside.y0; y <= inside.y1; ++y)
-                for (int x = inside.x0; x <= inside.x1; ++x) all.push_back(lum(x, y));
-            const double split = BestSplit(all);
-            std::vector<double> fill, face;
-            Box word{cellW, p->height, -1, -1};
-            for (int y = inside.y0; y <= inside.y1; ++y)
-                for (int x = inside.x0; x <= inside.x1; ++x)
-                    if (lum(x, y) >= split) {
-                        fill.push_back(lum(x, y));
-                        word = {std::min(word.x0, x), std::min(word.y0, y), std::max(word.x1, x), std::max(word.y1, y)};
-                    }
-            for (int y = inside.y0; y <= inside.y1; ++y)
-                for (int x = inside.x0; x <= inside.x1; ++x)
-                    if (x < word.x0 - kOutline || x > word.x1 + kOutline || y < word.y0 - kOutline ||
-                        y > word.y1 + kOutline)
-                        face.push_back(lum(x, y));
-            ASSERT_GE(fill.size(), 50u);
-            ASSERT_GE(face.size(), 100u) << "bare plank round the word";
-            std::sort(fill.begin(), fill.end());
-            std::sort(face.begin(), face.end());
-            const double dimFill = fill[fill.size() / 4], faceMid = face[face.size() / 2];
-            const double contrast = (dimFill + 0.05) / (faceMid + 0.05);
-            EXPECT_GE(contrast, kContrast) << "the word's dimmer quarter " << dimFill << " on a face of " << faceMid;
-            // And the word sits in a margin of plank: at either end of its
-            // line at least kAir of its own height lies bare between it and
-            // the rim, or the plank reads as a tag pulled tight round it.
-            const int wordH = word.y1 - word.y0 + 1;
-            const int ends = std::min(word.x0 - inside.x0, inside.x1 - word.x1);
-            EXPECT_GE(ends, kAir * wordH) << "the word (" << wordH << " px high) keeps " << word.x0 - inside.x0
-                                          << " px of plank on its left and " << inside.x1 - word.x1 << " on its right";
+            SCOPED_TRACE(std::string(plank.file) + " look " + std::to_string(look) + " at " + std::to_string(plank.x) +
+                         ", " + std::to_string(plank.y));
+            check(plank, p, look);
         }
+        if (!plank.hover) continue;
+        const plat::PixmapPtr lit = Pixels(plank.hover), shown = plat::CopyPixmap(p);
+        ASSERT_TRUE(lit) << plank.hover;
+        for (int y = 0; y < lit->height; ++y)
+            for (int x = 0; x < lit->width; ++x) {
+                const uint32_t a = plat::ReadPixel(lit, x, y), b = plat::ReadPixel(shown, plank.x + x, plank.y + y);
+                const uint32_t alpha = a >> 24;
+                uint32_t mixed = 0xff000000u;
+                for (int shift : {16, 8, 0})
+                    mixed |= ((((a >> shift) & 255) * alpha + ((b >> shift) & 255) * (255 - alpha) + 127) / 255)
+                             << shift;
+                plat::WritePixel(shown, plank.x + x, plank.y + y, mixed);
+            }
+        SCOPED_TRACE(std::string(plank.file) + " under the pointer, with " + plank.hover);
+        check(plank, shown, 0);
     }
 }
 

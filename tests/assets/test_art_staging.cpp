@@ -146,6 +146,11 @@ struct Staged {
     // Each rune hanging free in the air, over no stone of its own: its
     // middle and radius.
     std::vector<std::array<double, 3>> airRunes;
+    // Each trail of light a rising rune draws: its rune's middle and the
+    // trail's outline; and every rune painted as a lit gem, wherever it
+    // is: its middle and radius.
+    std::vector<std::pair<std::array<double, 2>, Outline>> trails;
+    std::vector<std::array<double, 3>> gems;
     // Each knee set down on the ground: its lowest point.
     std::vector<std::array<double, 2>> knees;
 };
@@ -270,6 +275,14 @@ std::map<std::string, Staged> StoryListing() {
                            } else if (what == "Rune") {
                                std::array<double, 3> r{};
                                if (words >> r[0] >> r[1] >> r[2]) s.airRunes.push_back(r);
+                           } else if (what == "Trail") {
+                               std::array<double, 2> rune{};
+                               std::string points;
+                               if (words >> rune[0] >> rune[1] >> points) s.trails.emplace_back(rune, PointsOf(points));
+                           } else if (what == "RuneGem") {
+                               double cls = 0;
+                               std::array<double, 3> g{};
+                               if (words >> cls >> g[0] >> g[1] >> g[2]) s.gems.push_back(g);
                            }
                        });
 }
@@ -493,6 +506,44 @@ TEST(StagingRunes, EveryRuneInTheAirLiesOnNoStoneOfTheRing) {
             }
         }
     EXPECT_GE(runes, 8) << "the runes rising round the apprentice and the Rose among its Wardens";
+}
+
+// A rising rune's trail of light runs down from it and touches no other
+// rune, two pixels round it: one running onto a rune below reads as the
+// two runes joined, or the lower one lit from above.
+bool InOrNear(const Outline& o, double x, double y, double reach);
+bool TrailMeets(const Outline& trail, const Disc& rune) {
+    return DiscMeets(rune, kRuneClear, [&trail](int x, int y) { return InOrNear(trail, x + 0.5, y + 0.5, 0); });
+}
+
+TEST(StagingMeasures, ATrailMeetsARuneOnlyWhereItRuns) {
+    const Outline trail{{93, 100}, {107, 100}, {102, 170}, {98, 170}};
+    struct Case {
+        const char* what;
+        Disc rune;
+        bool meets;
+    } cases[] = {
+        {"a rune under the trail's faint end", {100, 160, 12}, true},
+        {"a rune beside its broad top", {118, 110, 12}, true},
+        {"a rune beside its narrow end, clear of it", {118, 160, 12}, false},
+        {"a rune under its foot, clear of it", {100, 186, 12}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TrailMeets(trail, c.rune), c.meets) << c.what;
+}
+
+TEST(StagingRunes, EveryRisingRunesTrailTouchesNoOtherRune) {
+    int trails = 0;
+    for (const auto& [picture, s] : StoryListing())
+        for (const auto& [from, trail] : s.trails) {
+            ++trails;
+            for (const auto& [x, y, r] : s.gems) {
+                if (std::hypot(x - from[0], y - from[1]) < 1) continue;
+                EXPECT_FALSE(TrailMeets(trail, {x, y, r}))
+                    << picture << ": the trail of the rune at " << from[0] << ", " << from[1]
+                    << " runs onto the rune at " << x << ", " << y;
+            }
+        }
+    EXPECT_GE(trails, 7) << "the runes rising round the apprentice in the circle";
 }
 
 // ---- boots on the ground ------------------------------------------------------------------------

@@ -79,9 +79,12 @@ TEST_F(LevelDisplay, ABossLevelInPlay) {
     board->lastPetrifyTime = plat::MilliSecs();
 
     // A game some way in: runes and stones around the boss, two spheres
-    // partly filled, a score, and the captions of a clear just made.
+    // partly filled, a score, and the captions of a clear just made: the
+    // five runes of the top row the captions rise from are gone (one left
+    // under "points" showed a sliver below the word, as if the word lay on
+    // a rune by mistake).
     const int runes[10][10] = {
-        {1, 2, 3, 0, 0, 0, 0, 5, 1, 2}, {3, 21, 2, 4, 0, 0, 0, 2, 3, 1}, {0, 4, 22, 1, 0, 0, 0, 0, 0, 0},
+        {1, 2, 3, 0, 0, 0, 0, 0, 1, 2}, {3, 21, 2, 4, 0, 0, 0, 2, 3, 1}, {0, 4, 22, 1, 0, 0, 0, 0, 0, 0},
         {0, 0, 0, 0, 0, 0, 4, 4, 0, 0}, {2, 0, 0, 0, 0, 0, 4, 4, 0, 0}, {5, 3, 0, 0, 0, 0, 0, 0, 0, 3},
         {1, 23, 0, 0, 0, 0, 0, 0, 24, 2}, {2, 1, 5, 0, 0, 0, 0, 25, 1, 5}, {3, 2, 1, 4, 0, 0, 3, 2, 1, 3},
         {4, 5, 2, 1, 3, 22, 2, 1, 4, 2}};

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <vector>
 #include <string>
@@ -73,6 +74,10 @@ int RuneBlocks(const Grid& spell, const Grid& bare);
 
 // The player's run to come: three cells of row kRunY from column kRunX.
 constexpr int kRunX = 2, kRunY = 5;
+// The generator's start for the frame that casts the spells: a draw whose
+// teleport makes no run of its new runes, so no caption of the board's own
+// comes in under the spell's.
+constexpr int kCastSeed = 1;
 
 void PutRune(int x, int y, int id) {
     board->runeLayer[x][y] = id;
@@ -138,12 +143,122 @@ plat::PixmapPtr PlayFrame(bool grab) {
     return f;
 }
 
+// When the spell captions come. The game counts their wait on the clock
+// (the block freeze a cast starts), the effects and the teleport in frames,
+// and the software renderer here may draw far below the game's 60 frames a
+// second on a busy machine: left to the clock, the captions would come at
+// another frame of the effect on every run. So their wait is counted in
+// frames: none at all, for a picture of an effect in flight under its
+// captions, or as many as the game's 60 frames a second take.
+enum class CaptionsCome { AtOnce, AtTheGamesPace };
+
+void CountCaptionWaitInFrames(int framesSinceCast, CaptionsCome come) {
+    const int now = plat::MilliSecs();
+    captions->ForEach([&](const TCaptionsPtr& c) {
+        if (c->delay == 0) return;
+        const bool over = come == CaptionsCome::AtOnce || framesSinceCast * 1000.0 / 60.0 >= c->delay;
+        // Far ahead: a frame however slow does not end the wait.
+        c->startTime = over ? now - c->delay : now + (1 << 20);
+    });
+}
+
+// What the next frame will draw, read before it: each caption it shows, at
+// the alpha its previous frame left (a caption shows the next frame's alpha
+// only from the frame after), the alpha the teleport will draw its new runes
+// at over the old ones, -1 when none runs, and whether a teleport has been
+// and written its runes.
+struct Moment {
+    std::vector<int> captionKinds;
+    std::vector<float> captionAlphas;
+    std::vector<std::array<float, 4>> captionBoxes;  // left, top, right, bottom on the screen
+    float teleportAlpha = -1.0f;
+    bool teleportOver = false;
+    bool Covers(int x0, int y0, int x1, int y1) const {
+        for (const auto& b : captionBoxes)
+            if (x0 < b[2] && x1 > b[0] && y0 < b[3] && y1 > b[1]) return true;
+        return false;
+    }
+};
+
+Moment NextFrame() {
+    Moment m;
+    captions->ForEach([&](const TCaptionsPtr& c) {
+        if (c->delay != 0 && plat::MilliSecs() - c->startTime < c->delay) return;
+        m.captionKinds.push_back(c->kind);
+        m.captionAlphas.push_back(c->alpha);
+        if (c->kind == TCaptions::Picture) {
+            const float hw = plat::ImageWidth(c->image) * c->scale / 2, hh = plat::ImageHeight(c->image) * c->scale / 2;
+            m.captionBoxes.push_back({c->x - hw, c->y - hh, c->x + hw, c->y + hh});
+        } else {
+            // A rising caption climbs half a pixel before it draws.
+            const float w = static_cast<float>(c->GetWidth()) * c->scale;
+            m.captionBoxes.push_back({c->x, c->y - 1, c->x + w, c->y + 44 * c->scale});
+        }
+    });
+    if (bonusManagerAlt->teleportProgress < 1.0f) m.teleportAlpha = bonusManagerAlt->teleportProgress + 0.01f;
+    m.teleportOver = bonusManagerAlt->teleportProgress >= 1.0f && !bonusManagerAlt->teleportCells.empty();
+    return m;
+}
+
+// A caption this opaque hides the runes under its letters.
+constexpr float kReadAlpha = 0.95f;
+
+// The first moment a player reads the captions: all three of the spell's
+// (its points, its runes and its name) faded in near their height.
+bool CaptionsRead(const Moment& m) {
+    return m.captionAlphas.size() == 3 &&
+           std::all_of(m.captionAlphas.begin(), m.captionAlphas.end(), [](float a) { return a >= kReadAlpha; });
+}
+
+// The first frame after a teleport: while it runs it draws each new rune
+// over the old one, its last frame too, so no frame before shows a changed
+// cell in one colour; now the board draws the new runes alone, and the
+// sparks that marked the cells still fly.
+bool TeleportJustOver(const Moment& m) { return m.teleportOver; }
+
+// The spell's three captions stand in the picture, none of them so faded
+// that the runes under them show through their letters.
+void ExpectCaptionsRead(const Moment& m) {
+    std::multiset<int> kinds(m.captionKinds.begin(), m.captionKinds.end());
+    EXPECT_EQ(kinds, (std::multiset<int>{TCaptions::Points, TCaptions::Match, TCaptions::Picture}))
+        << "the spell's points, runes and name";
+    for (size_t i = 0; i < m.captionAlphas.size(); ++i)
+        EXPECT_GE(m.captionAlphas[i], kReadAlpha) << "caption of kind " << m.captionKinds[i] << " half faded";
+}
+
+// No rune the teleport changes shows in the picture as a blend of its old
+// rune and its new one.
+void ExpectNoRuneMidBlend(const Moment& m) {
+    EXPECT_LT(m.teleportAlpha, 0.0f) << "the teleport draws its new runes over the old ones";
+}
+
+// The teleport has been: each cell it chose holds its new rune (or is empty,
+// where the new runes made a run that the board cleared), and sparks in the
+// new runes' colours still fly round those cells.
+void ExpectTeleportShows(const Moment& m) {
+    EXPECT_TRUE(m.teleportOver);
+    ASSERT_FALSE(bonusManagerAlt->teleportCells.empty());
+    const int cell = board->cellSize;
+    int sparks = 0;
+    for (const auto& [x, y, id] : bonusManagerAlt->teleportCells) {
+        const int now = board->runeLayer[x][y];
+        EXPECT_TRUE(now == id || now == 0) << "cell " << x << "," << y << " holds " << now << ", not " << id;
+        const float cx = board->originX + (x + 0.5f) * cell, cy = board->originY + (y + 0.5f) * cell;
+        SparkList->ForEach([&](const TSparkPtr& s) {
+            if (std::fabs(s->x - cx) < cell && std::fabs(s->y - cy) < cell) ++sparks;
+        });
+    }
+    EXPECT_GT(sparks, 0) << "nothing of the teleport shows";
+}
+
 // The block lands on the middle of the run and the board clears it: the
 // clear empties the three cells and sets off the `setOff` spells on them,
 // with nothing else under way. They wait out their delay, however slowly the
-// software renderer draws, and go off; `frame` is the picture `after` frames
-// later, and `cleared` the runes the clear left.
-void ClearTheRunAndCast(int setOff, int after, plat::PixmapPtr& frame, TBoardLayer& cleared) {
+// software renderer draws, and go off; `frame` is the picture of the first
+// frame after the cast that `moment` picks, `drawn` what that frame showed,
+// and `cleared` the runes the clear left.
+void ClearTheRunAndCast(int setOff, CaptionsCome come, const std::function<bool(const Moment&)>& moment,
+                        plat::PixmapPtr& frame, Moment& drawn, TBoardLayer& cleared) {
     for (int f = 0; f < 24; ++f) PlayFrame(false);
     PutRune(kRunX + 1, kRunY, 2);
     ASSERT_EQ(board->clearMatchingRazod(0), 3);
@@ -153,11 +268,24 @@ void ClearTheRunAndCast(int setOff, int after, plat::PixmapPtr& frame, TBoardLay
         EXPECT_EQ(board->runeLayer[s->x][s->y], 0) << "spell " << s->kind << " set off over a rune";
     EXPECT_TRUE(volcanoList->IsEmpty());
     EXPECT_GE(bonusManagerAlt->teleportProgress, 1.0f);
+    // Each frame until the cast starts the generator afresh, so whichever
+    // frame the clock lets the spells go in, they draw the same numbers.
     for (int f = 0; !bonusManagerAlt->activeSpells.IsEmpty(); ++f) {
         ASSERT_LT(f, 100000);
+        plat::SeedRnd(kCastSeed);
         PlayFrame(false);
     }
-    for (int f = 0; f < after; ++f) frame = PlayFrame(f == after - 1);
+    for (int f = 1;; ++f) {
+        ASSERT_LT(f, 400) << "no frame after the cast shows the moment";
+        CountCaptionWaitInFrames(f, come);
+        const Moment m = NextFrame();
+        const bool pick = moment(m);
+        frame = PlayFrame(pick);
+        if (pick) {
+            drawn = m;
+            break;
+        }
+    }
     ASSERT_TRUE(frame);
 }
 
@@ -214,14 +342,16 @@ TEST_F(SpellsDisplay, SpellsAndTheirEffectsOnABoard) {
     for (const TBonusAPtr& s : bonusManagerAlt->spells) kinds.insert(s->kind);
     ASSERT_EQ(kinds.size(), 6u) << "every kind lies on the board once";
 
-    // Both go off in one update; the picture is taken with the holyfire's
-    // lines part run, runes still ahead of them, and the bomb's square
-    // burning but not yet struck.
+    // Both go off in one update; the picture is taken with their captions
+    // faded in, the holyfire's lines part run, runes still ahead of them,
+    // and the bomb's square burning but not yet struck.
     plat::PixmapPtr frame;
+    Moment drawn;
     TBoardLayer cleared{};
-    ClearTheRunAndCast(2, 24, frame, cleared);
+    ClearTheRunAndCast(2, CaptionsCome::AtOnce, CaptionsRead, frame, drawn, cleared);
     if (HasFatalFailure()) return;
     Save(frame, "spells.png");
+    ExpectCaptionsRead(drawn);
     int ahead = 0;
     for (int x = 0; x < kBoardCells; ++x)
         for (int y = 0; y < kBoardCells; ++y)
@@ -237,7 +367,8 @@ TEST_F(SpellsDisplay, SpellsAndTheirEffectsOnABoard) {
 
     // A rune no effect works on reads as itself under whatever trail passes
     // over it: shrunk to a few blocks, at least ten of its sixteen blocks keep
-    // the colour of the same cell drawn without the effects.
+    // the colour of the same cell drawn without the effects. The captions
+    // stand over some of them by design and hide them.
     plat::Cls();
     level->Draw();
     board->Draw(0);
@@ -249,8 +380,9 @@ TEST_F(SpellsDisplay, SpellsAndTheirEffectsOnABoard) {
     for (int x = 0; x < kBoardCells; ++x)
         for (int y = 0; y < kBoardCells; ++y) {
             if (board->runeLayer[x][y] == 0 || inTheWay(x, y) || bonusManagerAlt->FindBonus(x, y) != 0) continue;
-            ++looked;
             const int x0 = board->originX + x * cell, y0 = board->originY + y * cell;
+            if (drawn.Covers(x0, y0, x0 + cell, y0 + cell)) continue;
+            ++looked;
             EXPECT_GE(RuneBlocks(Shrunk(frame, x0, y0, cell), Shrunk(bare, x0, y0, cell)), 10)
                 << "the rune at " << x << "," << y << " is washed out by a trail it is not hit by";
         }
@@ -258,17 +390,24 @@ TEST_F(SpellsDisplay, SpellsAndTheirEffectsOnABoard) {
 }
 
 // Each kind going off alone, as a clear over the run sets it off, saved as
-// test-output/spell-cast-NAME.png at a frame where its effect reads: its
-// particles in flight before their work is done, the teleport's new runes
-// half faded in and marked in their own colours.
+// test-output/spell-cast-NAME.png at a frame a player reads: the spell's
+// captions faded in over its particles in flight, before their work is
+// done; the teleport, whose new runes fade in over the old ones the whole
+// time it runs, just after it, its runes whole in their new colours and its
+// captions come as the game brings them.
 TEST_F(SpellsDisplay, EachSpellGoingOffAlone) {
     LoadPlayPictures();
     const struct {
         int kind;
         const char* name;
-        int after;
-    } casts[] = {{kHolyfire, "holyfire", 24}, {kVanish, "vanish", 24}, {kBomb, "bomb", 30},
-                 {kDrain, "drain", 24},       {kHeal, "heal", 40},     {kTeleport, "teleport", 55}};
+        CaptionsCome come;
+        bool (*moment)(const Moment&);
+    } casts[] = {{kHolyfire, "holyfire", CaptionsCome::AtOnce, CaptionsRead},
+                 {kVanish, "vanish", CaptionsCome::AtOnce, CaptionsRead},
+                 {kBomb, "bomb", CaptionsCome::AtOnce, CaptionsRead},
+                 {kDrain, "drain", CaptionsCome::AtOnce, CaptionsRead},
+                 {kHeal, "heal", CaptionsCome::AtOnce, CaptionsRead},
+                 {kTeleport, "teleport", CaptionsCome::AtTheGamesPace, TeleportJustOver}};
     for (const auto& c : casts) {
         SCOPED_TRACE(c.name);
         LayBoardWithRun();
@@ -278,21 +417,23 @@ TEST_F(SpellsDisplay, EachSpellGoingOffAlone) {
         bonusManagerAlt->AddBonusExt(c.kind, kRunX + 2, kRunY, board->colorLayer[kRunX + 2][kRunY]);
         ExpectSpellsOnPlainRunes();
         plat::PixmapPtr frame;
+        Moment drawn;
         TBoardLayer cleared{};
-        ClearTheRunAndCast(1, c.after, frame, cleared);
+        ClearTheRunAndCast(1, c.come, c.moment, frame, drawn, cleared);
         if (HasFatalFailure()) return;
         Save(frame, std::string("spell-cast-") + c.name + ".png");
-        // The holyfire takes its runes as its lines run; the others all at
-        // once when their particles arrive, which has not happened yet.
+        ExpectCaptionsRead(drawn);
+        ExpectNoRuneMidBlend(drawn);
+        // The holyfire takes its runes as its lines run, the teleport has
+        // written its own; the others take theirs all at once when
+        // their particles arrive, which has not happened yet.
         const size_t gone = Changed(cleared).size();
-        if (c.kind == kHolyfire)
+        if (c.kind == kHolyfire || c.kind == kTeleport)
             EXPECT_GT(gone, 0u);
         else
             EXPECT_EQ(gone, 0u) << "the effect's work is done before the picture";
         if (c.kind == kTeleport) {
-            EXPECT_GT(bonusManagerAlt->teleportProgress, 0.4f);
-            EXPECT_LE(bonusManagerAlt->teleportProgress, 0.8f);
-            EXPECT_FALSE(bonusManagerAlt->teleportCells.empty());
+            ExpectTeleportShows(drawn);
         } else {
             EXPECT_FALSE(volcanoList->IsEmpty());
         }

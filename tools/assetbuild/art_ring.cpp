@@ -131,6 +131,20 @@ void Ring(std::vector<Recipe>& out) {
         cairo_rectangle(cr, 18.5, 12, 3, 130);
         SetColor(cr, pal::goldDeep);
         cairo_fill(cr);
+        // The pin the rod seems to hang from, where it comes out under the
+        // band's outer rim (128 from the centre): the intro's diagram shows
+        // the pendulum swinging on it, and a bare rod sliding out from under
+        // the gold looked unfastened. Its top tucks under the rim, and it
+        // swings with the rod, so it stays on the rim at any angle.
+        cairo_arc(cr, 20, 132 - 72, 5.5, 0, 2 * M_PI);
+        SetColor(cr, pal::gold);
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 1.6);
+        SetColor(cr, Hex(0x3a2206));
+        cairo_stroke(cr);
+        cairo_arc(cr, 18.6, 132 - 72 - 1.6, 1.8, 0, 2 * M_PI);
+        SetColor(cr, pal::goldLight, 0.8);
+        cairo_fill(cr);
         cairo_arc(cr, 20, 158, 18, 0, 2 * M_PI);
         cairo_pattern_t* g = cairo_pattern_create_radial(14, 152, 2, 20, 158, 18);
         AddStop(g, 0, pal::goldLight);

@@ -3141,6 +3141,24 @@ void FloatingRune(Canvas& c, double x, double y, double size, int rune, uint32_t
     if (runeProbe) runeProbe(x, y, size / 2);
 }
 
+// Where each rune's trail of light runs, for the listing: the middle of
+// its rune and the trail's outline in canvas pixels.
+std::function<void(double, double, const std::vector<std::pair<double, double>>&)> trailProbe;
+
+// The fading trail of light a rune rising at (x, y) draws up from below
+// it, `length` long: a narrowing streak of its own colour.
+void RuneTrail(Canvas& c, double x, double y, double length, int rune) {
+    cairo_pattern_t* trail = cairo_pattern_create_linear(0, y, 0, y + length);
+    AddStop(trail, 0, RuneOf(rune).hue, 0.45);
+    AddStop(trail, 1, RuneOf(rune).hue, 0);
+    const std::vector<std::pair<double, double>> outline{{x - 7, y}, {x + 7, y}, {x + 2, y + length}, {x - 2, y + length}};
+    Poly(c.cr, {x - 7, y, x + 7, y, x + 2, y + length, x - 2, y + length});
+    cairo_set_source(c.cr, trail);
+    cairo_fill(c.cr);
+    cairo_pattern_destroy(trail);
+    if (trailProbe) trailProbe(x, y, outline);
+}
+
 // A lantern on a post by the road, foot on (x, foot), k canvas pixels a
 // unit (the post 60 tall): a tapering post, an iron bracket, and hanging
 // from it a lantern with a pointed cap, glass narrowing to the cap between
@@ -5918,18 +5936,20 @@ Page StoryPicture(int n) {
             // of one stone at the left and one astride a near stone's side,
             // as if carved on them.
             pg.front = [](Canvas& c) {
+                // A trail fades out short of a rune rising under it: run on
+                // to it, it joined the two.
                 const double degrees[7] = {0, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5};
+                double xs[7], ys[7];
                 for (int i = 0; i < 7; ++i) {
                     const double a = degrees[i] * M_PI / 180;
-                    const double x = 400 + std::cos(a) * 125, y = 205 + std::sin(a) * 62;
-                    cairo_pattern_t* trail = cairo_pattern_create_linear(0, y, 0, y + 70);
-                    AddStop(trail, 0, RuneOf(1 + i).hue, 0.45);
-                    AddStop(trail, 1, RuneOf(1 + i).hue, 0);
-                    Poly(c.cr, {x - 7, y, x + 7, y, x + 2, y + 70, x - 2, y + 70});
-                    cairo_set_source(c.cr, trail);
-                    cairo_fill(c.cr);
-                    cairo_pattern_destroy(trail);
-                    FloatingRune(c, x, y, 26, 1 + i, 460 + i);
+                    xs[i] = 400 + std::cos(a) * 125, ys[i] = 205 + std::sin(a) * 62;
+                }
+                for (int i = 0; i < 7; ++i) {
+                    double length = 70;
+                    for (int j = 0; j < 7; ++j)
+                        if (ys[j] > ys[i] && std::fabs(xs[j] - xs[i]) < 24) length = std::min(length, ys[j] - ys[i] - 22);
+                    RuneTrail(c, xs[i], ys[i], length, 1 + i);
+                    FloatingRune(c, xs[i], ys[i], 26, 1 + i, 460 + i);
                 }
             };
             break;
@@ -6091,6 +6111,8 @@ void Story(std::vector<Recipe>& out) {
 // picture, index, "Standing", its left, top, right and foot, and how many
 // figures were painted before it (those it can stand in front of); each rune
 // hanging in the air: picture, index, "Rune", its middle and radius; each
+// trail of light a rising rune draws: picture, index, "Trail", its rune's
+// middle, then the trail's outline as an outline's points; each
 // rune of a flight: picture, index, "Flight", its middle and size across; each
 // rune painted awake as a lit gem, wherever it is (hung over its stone in a
 // lit ring, in the air, in flight, in a hand, lying on the ground or under
@@ -6298,6 +6320,10 @@ void ListStoryFigures(std::FILE* out) {
         SetRuneGemProbe([&awake](int cls, double x, double y, double r) { awake.push_back({1.0 * cls, x, y, r}); });
         std::vector<std::array<double, 3>> runes;
         runeProbe = [&runes](double x, double y, double r) { runes.push_back({x, y, r}); };
+        std::vector<std::pair<std::array<double, 2>, std::vector<std::pair<double, double>>>> trails;
+        trailProbe = [&trails](double x, double y, const std::vector<std::pair<double, double>>& outline) {
+            trails.push_back({{x, y}, outline});
+        };
         std::vector<std::array<double, 3>> flight;
         flightProbe = [&flight](double x, double y, double s) { flight.push_back({x, y, s}); };
         std::vector<std::array<double, 4>> caldrins;
@@ -6571,6 +6597,7 @@ void ListStoryFigures(std::FILE* out) {
         creatureProbe = nullptr;
         standingProbe = nullptr;
         runeProbe = nullptr;
+        trailProbe = nullptr;
         SetRuneGemProbe({});
         ringProbe = nullptr;
         flightProbe = nullptr;
@@ -6668,6 +6695,10 @@ void ListStoryFigures(std::FILE* out) {
         }
         for (size_t i = 0; i < runes.size(); ++i)
             std::fprintf(out, "%s %zu Rune %.2f %.2f %.2f\n", picture.c_str(), i, runes[i][0], runes[i][1], runes[i][2]);
+        for (size_t i = 0; i < trails.size(); ++i) {
+            std::fprintf(out, "%s %zu Trail %.2f %.2f ", picture.c_str(), i, trails[i].first[0], trails[i].first[1]);
+            writePoints(trails[i].second);
+        }
         for (size_t i = 0; i < flight.size(); ++i)
             std::fprintf(out, "%s %zu Flight %.2f %.2f %.2f\n", picture.c_str(), i, flight[i][0], flight[i][1], flight[i][2]);
         for (size_t i = 0; i < awake.size(); ++i)

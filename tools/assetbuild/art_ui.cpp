@@ -86,15 +86,18 @@ void PlaqueButton(std::vector<Recipe>& out, const std::string& path, int w, int 
     }));
 }
 
-// A caption in a fixed box (buttons whose size the layout fixes).
+// A caption in a fixed box (buttons whose size the layout fixes). One laid
+// over a plank painted the box's height under it (`onPlank`) takes the size
+// of that plank's own word, so the word keeps its place and its margin of
+// plank under the pointer.
 void BoxCaption(std::vector<Recipe>& out, const std::string& path, int w, int h, const std::string& text, FontId f,
-                double px, CaptionStyle style, bool glow) {
+                double px, CaptionStyle style, bool glow, bool onPlank = false) {
     out.push_back(Picture(path, [=](Context& ctx) {
         Canvas c(w, h);
         if (glow) {
             OvalGlow(c.cr, w / 2.0, h / 2.0, w * 0.5, double(h) / w, Hex(0xffd070), 0.5);
         }
-        FitCaption(c, f, px, w / 2.0, h / 2.0, w - 6, text, style);
+        FitCaption(c, f, onPlank ? PlaqueWordSize(f, px, text, w, h) : px, w / 2.0, h / 2.0, w - 6, text, style);
         ctx.Png(c, path);
     }));
 }
@@ -799,33 +802,47 @@ void Buttons(std::vector<Recipe>& out) {
     // reaches below it only to take clicks. The plates are set in from the
     // box's sides by four pixels and their words a size smaller than the
     // menus', so on a list of ten players the two rows still read as five
-    // words apart rather than one gold band.
+    // words apart rather than one gold band. The words keep a margin of
+    // plate as a plank's word does, all five at one size so the rows read
+    // as one set; "Ok", in the narrowest box, sets that size, so its plate
+    // is set in by two pixels only, which still leaves a gap to the next.
     struct ProfileWord {
         const char* path;
         int w;
         const char* text;
+        double inset = 4;
     };
-    static const ProfileWord kProfileWords[] = {{"gfx/gui/profile-ok.png", 38, "Ok"},
+    static const ProfileWord kProfileWords[] = {{"gfx/gui/profile-ok.png", 38, "Ok", 2},
                                                 {"gfx/gui/profile-cancel.png", 80, "Cancel"},
                                                 {"gfx/gui/profile-new.png", 55, "New"},
                                                 {"gfx/gui/profile-rename.png", 84, "Rename"},
                                                 {"gfx/gui/profile-delete.png", 75, "Delete"}};
+    constexpr double kPlateH = 19;
+    auto wordSize = [] {
+        double px = 15;
+        for (const ProfileWord& word : kProfileWords)
+            px = std::min(px, PlankWordSize(F_UNCIAL, px, word.text, word.w - 2 * word.inset - 2, kPlateH - 2));
+        return px;
+    };
     for (const ProfileWord& word : kProfileWords) {
-        out.push_back(Picture(word.path, [word](Context& ctx) {
+        out.push_back(Picture(word.path, [word, wordSize](Context& ctx) {
             Canvas c(word.w, 26);
             cairo_t* cr = c.cr;
-            const double inset = 4, top = 0.5, h = 19;
+            const double inset = word.inset, top = 0.5, h = kPlateH;
             RoundRect(cr, inset, top, word.w - 2 * inset, h, 6);
             cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, top + h);
-            AddStop(g, 0, Hex(0x1c1848), 0.92);
-            AddStop(g, 1, Hex(0x0a0822), 0.92);
+            // Dark enough that the small word, darkened by the game under
+            // the pointer, still reads lit on it.
+            AddStop(g, 0, Hex(0x100c30), 0.92);
+            AddStop(g, 1, Hex(0x050414), 0.92);
             cairo_set_source(cr, g);
             cairo_fill_preserve(cr);
             cairo_pattern_destroy(g);
             cairo_set_line_width(cr, 1);
             SetColor(cr, pal::goldDeep, 0.9);
             cairo_stroke(cr);
-            FitCaption(c, F_UNCIAL, 15, word.w / 2.0, top + h / 2, word.w - 2 * inset - 6, word.text, CS_GOLD_PALE);
+            FitCaption(c, F_UNCIAL, wordSize(), word.w / 2.0, top + h / 2, word.w - 2 * inset - 2, word.text,
+                       CS_GOLD_PALE);
             ctx.Png(c, word.path);
         }));
     }
@@ -836,8 +853,8 @@ void Buttons(std::vector<Recipe>& out) {
     BoxCaption(out, "gfx/puzzle/b-hint.png", 113, 20, "Hint", F_UNCIAL, 18, CS_GOLD_PALE, true);
     BoxCaption(out, "gfx/story/skip-g.png", 64, 20, "Skip", F_UNCIAL, 18, CS_GOLD_PALE, false);
     BoxCaption(out, "gfx/story/next-g.png", 58, 20, "Next", F_UNCIAL, 18, CS_GOLD_PALE, false);
-    BoxCaption(out, "gfx/gui/tut-play2.png", 65, 24, "Play", F_UNCIAL, 20, CS_GOLD_LIT, true);
-    BoxCaption(out, "gfx/gui/tut-play.png", 64, 24, "Play", F_UNCIAL, 20, CS_GOLD_LIT, true);
+    BoxCaption(out, "gfx/gui/tut-play2.png", 65, 24, "Play", F_UNCIAL, 18, CS_GOLD_LIT, true, true);
+    BoxCaption(out, "gfx/gui/tut-play.png", 64, 24, "Play", F_UNCIAL, 18, CS_GOLD_LIT, true, true);
 }
 
 // Thin gold rules across a panel, one at each y.

@@ -703,11 +703,37 @@ void GoldGradientFill(cairo_t* cr, double x0, double y0, double x1, double y1) {
     cairo_pattern_destroy(g);
 }
 
+double PlankWordSize(FontId f, double px, const std::string& text, double faceW, double faceH) {
+    // A word set to fill its plank is pressed to the rim and reads as a tag
+    // pulled tight round it. Bare face the width of three quarters of the
+    // word's height at either end of its line, and a third of it above and
+    // below, reads as a label set on a plank. The margins go by the word's
+    // ink, so a word with a descender is no more crowded than one without.
+    constexpr double kEnds = 0.75, kOver = 0.35;
+    for (int i = 0; i < 16; ++i) {
+        const TextBox b = MeasureText(f, px, text);
+        const double need =
+            std::max((b.Width() + 2 * kEnds * b.Height()) / faceW, b.Height() * (1 + 2 * kOver) / faceH);
+        if (need <= 1) break;
+        px *= std::min(0.98, 1 / need);
+    }
+    return px;
+}
+
+namespace {
+double PlaqueRim(double h) { return std::max(1.5, std::min(3.0, h * 0.1)); }
+}  // namespace
+
+double PlaqueWordSize(FontId f, double px, const std::string& text, double w, double h) {
+    const double rim = PlaqueRim(h);
+    return PlankWordSize(f, px, text, w - 2 * rim, h - 2 * rim);
+}
+
 void Plaque(Canvas& c, double x, double y, double w, double h, const std::string& text, FontId f, double px, bool lit,
             uint32_t seed) {
     cairo_t* cr = c.cr;
     double r = std::min(h * 0.3, 8.0);
-    double rim = std::max(1.5, std::min(3.0, h * 0.1));
+    double rim = PlaqueRim(h);
     // Wood plank inside a gold rim.
     RoundRect(cr, x, y, w, h, r);
     GoldGradientFill(cr, x, y, x, y + h);
@@ -730,7 +756,11 @@ void Plaque(Canvas& c, double x, double y, double w, double h, const std::string
     cairo_pattern_destroy(g);
     if (lit) RadialGlow(cr, x + w / 2, y + h / 2, w * 0.55, Hex(0xffc860), lettered ? 0.15 : 0.35);
     cairo_restore(cr);
-    FitCaption(c, f, px, x + w / 2, y + h / 2, w - 2 * rim - 6, text, lit ? CS_GOLD_LIT : CS_GOLD);
+    // Pale gold: at the size that leaves its margin a word's strokes are
+    // thin, its outline takes more of each, and the usual gold's amber foot
+    // came within a shade of the stain.
+    FitCaption(c, f, PlaqueWordSize(f, px, text, w, h), x + w / 2, y + h / 2, w - 2 * rim, text,
+               lit ? CS_GOLD_LIT : CS_GOLD_PALE);
 }
 
 void InkButton(Canvas& c, double x, double y, double w, double h, const std::string& text, FontId f, double px,

@@ -104,6 +104,11 @@ extern const LetteringInk kCreamInk, kGoldInk;
 void Lettering(cairo_t* cr, double px, double baseline, double outline, const LetteringInk& ink);
 
 // ---- widgets -----------------------------------------------------------------------
+// The size, at most `px`, at which `text` sits on a plank's face (faceW by
+// faceH, inside its rim) with a margin of bare face all round it.
+double PlankWordSize(FontId f, double px, const std::string& text, double faceW, double faceH);
+// The size, at most `px`, of the word on a plaque w by h (as Plaque sets it).
+double PlaqueWordSize(FontId f, double px, const std::string& text, double w, double h);
 // A wooden plaque with gold rim and a caption (buttons, labels).
 void Plaque(Canvas& c, double x, double y, double w, double h, const std::string& text, FontId f, double px,
             bool lit, uint32_t seed);

@@ -3339,7 +3339,21 @@ void Figure(Pen& p, const Build& built, const Pose& pose, int rune, const std::f
         fold({18.5, hip + 2, 19.5, hip + 6, 20, hem - 3, 19.6, hem - 0.5});
         fold({-sw + 3, hip + 2, -sw + 1, hip + 6, -9, hem - 3, -9.5, hem - 0.5});
         fold({-sw + 6, hip + 3, -6, hip + 7, -7, hem - 3, -6.2, hem - 0.5});
-        fold({-2.5, hem - 1, -0.5, hem - 3.5, 2, hem - 3.5, 4.5, hem - 0.8});
+        // The raised leg as a shape of its own: a dark line under the thigh
+        // where it parts from the cloth hanging below, the knee cap lit
+        // round, and folds pulled from the knee down and back to the knee
+        // set on the ground, the cloth stretched between the two. Without
+        // them (and with a crumple drawn as an arch at the foot) the lower
+        // robe read as a stump.
+        cairo_move_to(cr, 1, hip + 2.6);
+        cairo_curve_to(cr, 6, hip + 3.6, 12, hip + 3.4, 17.5, hip + 1.2);
+        p.Stroke(Darker(b.cloth, 0.62), 1.4, 0.8);
+        RadialGlow(cr, 19, hip - 2.2, 4.2, p.Col(Lighter(b.cloth, 0.7)), 0.55 * (1 - p.haze));
+        cairo_move_to(cr, 16.5, hip - 4.2);
+        cairo_curve_to(cr, 19.5, hip - 4.4, 21, hip - 2.2, 20.6, hip + 0.2);
+        p.Stroke(Lighter(b.cloth, 0.55), 1.1, 0.7);
+        fold({15.5, hip + 2.6, 11, hip + 6, 6, hem - 4.5, 1, hem - 1.2});
+        fold({16.8, hip + 4, 13.5, hip + 8, 10, hem - 3, 7.5, hem - 0.6});
         cairo_restore(cr);
     }
     // Creases pulled across the chest towards the near shoulder.
@@ -3445,23 +3459,54 @@ void Keeper(Pen& p, const Element& e) {
         Ellipse(cr, -1, sh - 1, 9.5, 4.2);
         p.Shade(Darker(b.cloth, 0.1), -10, 9, 0.3, 0.4);
         cairo_new_path(cr);
-        if (pose.kneel) {
-            // Bent over, the stole falls plumb from his neck, clear of the
-            // belly: laid along the leaning chest its ends crossed the belt.
-            const double dx = std::sin(pose.lean), dy = std::cos(pose.lean);
-            for (const double x : {4.6, 7.0}) {
-                const double len = x < 5 ? 24 : 22.5;
-                cairo_move_to(cr, x, sh + 1.5);
-                cairo_curve_to(cr, x + dx * len * 0.3 + 0.6, sh + 1.5 + dy * len * 0.3, x + dx * len * 0.7 + 0.3,
-                               sh + 1.5 + dy * len * 0.7, x + dx * len, sh + 1.5 + dy * len);
+        // The stole: one long band of crimson cloth laid round the back of
+        // his neck over the hood, its two ends falling in front. Drawn as
+        // two thin gold lines over the gold belt it read as a "#"; as broad
+        // cloth of its own colour, joined over the shoulders and finished
+        // with a gold fringe, it reads as one stole lying over the belt.
+        const RGB stole = Hex(0x8a2836);
+        cairo_move_to(cr, -6.6, sh + 0.2);
+        cairo_curve_to(cr, -4, sh - 2.6, 4, sh - 2.6, 6.6, sh + 0.2);
+        p.Stroke(Darker(stole, 0.2), 2.6);
+        // Bent over, the ends fall plumb from his neck, clear of the belly
+        // (laid along the leaning chest they crossed the belt), and come to
+        // rest on his lap: longer, they hung over the raised thigh and hid
+        // the knee's shape under the robe.
+        const double dx = pose.kneel ? std::sin(pose.lean) : 0, dy = pose.kneel ? std::cos(pose.lean) : 1;
+        for (const double side : {-1.0, 1.0}) {
+            const double inner = pose.kneel ? (side < 0 ? 3.4 : 6.2) : side * 2.6;
+            const double outer = pose.kneel ? inner + 2.6 : side * 6.2;
+            const double len = pose.kneel ? 17.2 : 37;
+            const double spread = pose.kneel ? 0 : side * 0.9;  // the ends part a little as they fall
+            const double y0 = sh + 0.8;
+            const double ix = inner + dx * len, ox = outer + dx * len + spread, iy = y0 + dy * len;
+            cairo_move_to(cr, inner, y0);
+            cairo_curve_to(cr, inner + dx * len * 0.4, y0 + dy * len * 0.4, ix - dx * len * 0.3, iy - dy * len * 0.3, ix, iy);
+            cairo_line_to(cr, ox, iy + 0.6);
+            cairo_curve_to(cr, ox - dx * len * 0.3 - spread * 0.5, iy - dy * len * 0.3, outer + dx * len * 0.4,
+                           y0 + dy * len * 0.4, outer, y0 - 0.6);
+            cairo_close_path(cr);
+            p.Shade(stole, std::min(inner, outer), std::max(inner, outer), 0.3, 0.35);
+            cairo_new_path(cr);
+            // A fold down its middle, and the fringe at its end.
+            const double mx = (inner + outer) / 2;
+            cairo_move_to(cr, mx, y0 + 3);
+            cairo_curve_to(cr, mx + dx * len * 0.4, y0 + dy * len * 0.4, (ix + ox) / 2 - dx * 3, iy - dy * 3,
+                           (ix + ox) / 2, iy - 0.5);
+            p.Stroke(Darker(stole, 0.45), 0.7, 0.55);
+            const double fringe = pose.kneel ? 1.4 : 2.2;
+            for (int k = 0; k < 5; ++k) {
+                const double fx = ix + (ox - ix) * (0.1 + 0.2 * k), fy = iy + 0.3 + 0.12 * k;
+                cairo_move_to(cr, fx, fy);
+                cairo_line_to(cr, fx + dx * fringe, fy + dy * fringe);
             }
-        } else {
-            for (double s : {-1.0, 1.0}) {
-                cairo_move_to(cr, s * 3.5, sh + 1);
-                cairo_line_to(cr, s * 5, sh + 38);
+            p.Stroke(b.trim, 0.6, 0.85);
+            if (!pose.kneel) {
+                cairo_move_to(cr, ix, iy);
+                cairo_line_to(cr, ox, iy + 0.6);
+                p.Stroke(b.trim, 0.9, 0.95);
             }
         }
-        p.Stroke(b.trim, 2.2, 0.9);
     });
 }
 
