@@ -148,15 +148,12 @@ plat::PixmapPtr PlayFrame(bool grab) {
 // and the software renderer here may draw far below the game's 60 frames a
 // second on a busy machine: left to the clock, the captions would come at
 // another frame of the effect on every run. So their wait is counted in
-// frames: none at all, for a picture of an effect in flight under its
-// captions, or as many as the game's 60 frames a second take.
-enum class CaptionsCome { AtOnce, AtTheGamesPace };
-
-void CountCaptionWaitInFrames(int framesSinceCast, CaptionsCome come) {
+// frames, as many as the game's 60 frames a second take.
+void CountCaptionWaitInFrames(int framesSinceCast) {
     const int now = plat::MilliSecs();
     captions->ForEach([&](const TCaptionsPtr& c) {
         if (c->delay == 0) return;
-        const bool over = come == CaptionsCome::AtOnce || framesSinceCast * 1000.0 / 60.0 >= c->delay;
+        const bool over = framesSinceCast * 1000.0 / 60.0 >= c->delay;
         // Far ahead: a frame however slow does not end the wait.
         c->startTime = over ? now - c->delay : now + (1 << 20);
     });
@@ -173,6 +170,7 @@ struct Moment {
     std::vector<std::array<float, 4>> captionBoxes;  // left, top, right, bottom on the screen
     float teleportAlpha = -1.0f;
     bool teleportOver = false;
+    int framesSinceCast = 0;
     bool Covers(int x0, int y0, int x1, int y1) const {
         for (const auto& b : captionBoxes)
             if (x0 < b[2] && x1 > b[0] && y0 < b[3] && y1 > b[1]) return true;
@@ -203,11 +201,14 @@ Moment NextFrame() {
 // A caption this opaque hides the runes under its letters.
 constexpr float kReadAlpha = 0.95f;
 
-// The first moment a player reads the captions: all three of the spell's
-// (its points, its runes and its name) faded in near their height.
-bool CaptionsRead(const Moment& m) {
-    return m.captionAlphas.size() == 3 &&
-           std::all_of(m.captionAlphas.begin(), m.captionAlphas.end(), [](float a) { return a >= kReadAlpha; });
+// A spell's particles still in flight: the holyfire's lines part run and
+// the others' work not yet done. The game brings the spell's captions only
+// once the block freeze the cast started is over, so none stands here yet.
+constexpr int kInFlightFrames = 24;
+bool EffectInFlight(const Moment& m) { return m.framesSinceCast >= kInFlightFrames; }
+
+void ExpectCaptionsStillWait(const Moment& m) {
+    EXPECT_TRUE(m.captionKinds.empty()) << m.captionKinds.size() << " captions drawn over an effect in flight";
 }
 
 // The first frame after a teleport: while it runs it draws each new rune
@@ -257,7 +258,7 @@ void ExpectTeleportShows(const Moment& m) {
 // software renderer draws, and go off; `frame` is the picture of the first
 // frame after the cast that `moment` picks, `drawn` what that frame showed,
 // and `cleared` the runes the clear left.
-void ClearTheRunAndCast(int setOff, CaptionsCome come, const std::function<bool(const Moment&)>& moment,
+void ClearTheRunAndCast(int setOff, const std::function<bool(const Moment&)>& moment,
                         plat::PixmapPtr& frame, Moment& drawn, TBoardLayer& cleared) {
     for (int f = 0; f < 24; ++f) PlayFrame(false);
     PutRune(kRunX + 1, kRunY, 2);
@@ -277,8 +278,9 @@ void ClearTheRunAndCast(int setOff, CaptionsCome come, const std::function<bool(
     }
     for (int f = 1;; ++f) {
         ASSERT_LT(f, 400) << "no frame after the cast shows the moment";
-        CountCaptionWaitInFrames(f, come);
-        const Moment m = NextFrame();
+        CountCaptionWaitInFrames(f);
+        Moment m = NextFrame();
+        m.framesSinceCast = f;
         const bool pick = moment(m);
         frame = PlayFrame(pick);
         if (pick) {
@@ -342,16 +344,16 @@ TEST_F(SpellsDisplay, SpellsAndTheirEffectsOnABoard) {
     for (const TBonusAPtr& s : bonusManagerAlt->spells) kinds.insert(s->kind);
     ASSERT_EQ(kinds.size(), 6u) << "every kind lies on the board once";
 
-    // Both go off in one update; the picture is taken with their captions
-    // faded in, the holyfire's lines part run, runes still ahead of them,
-    // and the bomb's square burning but not yet struck.
+    // Both go off in one update; the picture is taken with the holyfire's
+    // lines part run, runes still ahead of them, and the bomb's square
+    // burning but not yet struck; their captions wait for the freeze.
     plat::PixmapPtr frame;
     Moment drawn;
     TBoardLayer cleared{};
-    ClearTheRunAndCast(2, CaptionsCome::AtOnce, CaptionsRead, frame, drawn, cleared);
+    ClearTheRunAndCast(2, EffectInFlight, frame, drawn, cleared);
     if (HasFatalFailure()) return;
     Save(frame, "spells.png");
-    ExpectCaptionsRead(drawn);
+    ExpectCaptionsStillWait(drawn);
     int ahead = 0;
     for (int x = 0; x < kBoardCells; ++x)
         for (int y = 0; y < kBoardCells; ++y)
@@ -391,8 +393,8 @@ TEST_F(SpellsDisplay, SpellsAndTheirEffectsOnABoard) {
 
 // Each kind going off alone, as a clear over the run sets it off, saved as
 // test-output/spell-cast-NAME.png at a frame a player reads: the spell's
-// captions faded in over its particles in flight, before their work is
-// done; the teleport, whose new runes fade in over the old ones the whole
+// particles in flight, before their work is done and before its captions
+// come; the teleport, whose new runes fade in over the old ones the whole
 // time it runs, just after it, its runes whole in their new colours and its
 // captions come as the game brings them.
 TEST_F(SpellsDisplay, EachSpellGoingOffAlone) {
@@ -400,14 +402,13 @@ TEST_F(SpellsDisplay, EachSpellGoingOffAlone) {
     const struct {
         int kind;
         const char* name;
-        CaptionsCome come;
         bool (*moment)(const Moment&);
-    } casts[] = {{kHolyfire, "holyfire", CaptionsCome::AtOnce, CaptionsRead},
-                 {kVanish, "vanish", CaptionsCome::AtOnce, CaptionsRead},
-                 {kBomb, "bomb", CaptionsCome::AtOnce, CaptionsRead},
-                 {kDrain, "drain", CaptionsCome::AtOnce, CaptionsRead},
-                 {kHeal, "heal", CaptionsCome::AtOnce, CaptionsRead},
-                 {kTeleport, "teleport", CaptionsCome::AtTheGamesPace, TeleportJustOver}};
+    } casts[] = {{kHolyfire, "holyfire", EffectInFlight},
+                 {kVanish, "vanish", EffectInFlight},
+                 {kBomb, "bomb", EffectInFlight},
+                 {kDrain, "drain", EffectInFlight},
+                 {kHeal, "heal", EffectInFlight},
+                 {kTeleport, "teleport", TeleportJustOver}};
     for (const auto& c : casts) {
         SCOPED_TRACE(c.name);
         LayBoardWithRun();
@@ -419,10 +420,13 @@ TEST_F(SpellsDisplay, EachSpellGoingOffAlone) {
         plat::PixmapPtr frame;
         Moment drawn;
         TBoardLayer cleared{};
-        ClearTheRunAndCast(1, c.come, c.moment, frame, drawn, cleared);
+        ClearTheRunAndCast(1, c.moment, frame, drawn, cleared);
         if (HasFatalFailure()) return;
         Save(frame, std::string("spell-cast-") + c.name + ".png");
-        ExpectCaptionsRead(drawn);
+        if (c.kind == kTeleport)
+            ExpectCaptionsRead(drawn);
+        else
+            ExpectCaptionsStillWait(drawn);
         ExpectNoRuneMidBlend(drawn);
         // The holyfire takes its runes as its lines run, the teleport has
         // written its own; the others take theirs all at once when
